@@ -1,0 +1,39 @@
+# One object library per subsystem folder, made from every source in it.
+# A folder without sources yet yields no target, so a subsystem can be
+# filled in file by file without touching the build description.  The
+# subsystems reach each other's records freely, so they are not linked one
+# to another: engine/CMakeLists.txt gathers all their objects into the
+# static engine (for tests and the program) and the shared liblumora.
+function(lumora_subsystem_library name)
+  file(GLOB _srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_library(${name} OBJECT ${_srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt5::Core PkgConfig::CJSON Threads::Threads)
+  set_property(GLOBAL APPEND PROPERTY LUMORA_ENGINE_LIBS ${name})
+endfunction()
+
+# One test executable per test folder; every test is registered with CTest
+# under the given labels.
+function(lumora_test_folder name)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  set(_libs)
+  foreach(d IN LISTS ARG_LIBS)
+    if(TARGET ${d} OR d MATCHES "::")
+      list(APPEND _libs ${d})
+    endif()
+  endforeach()
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE lumora_test_support ${_libs})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,23 @@
+// The engine's modal message box. With a GUI the program installs a
+// presenter that shows the box on the GUI thread and returns once the
+// operator has pressed OK; headless the text goes to standard error and to
+// the log. Tests install a hook that records every call instead.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace platform {
+
+using MessageFn = std::function<void(const std::string& text, const std::string& caption)>;
+
+void ShowMessage(const std::string& text, const std::string& caption);
+
+// The desktop program's presenter (may be empty to remove it).
+void SetMessagePresenter(MessageFn presenter);
+// Tests: takes precedence over the presenter while set.
+void SetMessageHook(MessageFn hook);
+// Where headless messages are logged besides standard error; the engine log
+// installs itself here.
+void SetMessageLogSink(MessageFn sink);
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/command_runner.h"
+#include "platform/ini_file.h"
+#include "platform/language.h"
+#include "platform/memory.h"
+#include "platform/message.h"
+#include "platform/named_lock.h"
+#include "platform/net_query.h"
+#include "platform/paths.h"
+#include "platform/tick.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+TEST(TickTest, IsTheSteadyClockInThirtyTwoBits) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+  const uint32_t tick = platform::GetTickCount();
+  // The tick is the low 32 bits of the clock's milliseconds, so it wraps.
+  EXPECT_LE(static_cast<uint32_t>(tick - static_cast<uint32_t>(ms)), 50u);
+  const uint32_t before = platform::GetTickCount();
+  platform::Sleep(20);
+  EXPECT_GE(static_cast<uint32_t>(platform::GetTickCount() - before), 19u);
+}
+
+uint32_t g_fakeTick = 0;
+uint32_t FakeTick() { return g_fakeTick; }
+
+TEST(TickTest, TestSourceReplacesClock) {
+  g_fakeTick = 0xFFFFFFF0u;
+  platform::SetTickSourceForTests(&FakeTick);
+  EXPECT_EQ(platform::GetTickCount(), 0xFFFFFFF0u);
+  g_fakeTick += 0x20;  // wraps
+  EXPECT_EQ(platform::GetTickCount(), 0x10u);
+  platform::SetTickSourceForTests(nullptr);
+}
+
+TEST(MemoryTest, ZeroedAlignedAndFailurePath) {
+  auto* block = static_cast<uint8_t*>(platform::AllocZeroed(1000));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(block[i], 0);
+  platform::FreeZeroed(block);
+
+  platform::SetAllocFailAfterForTests(1);
+  void* ok = platform::AllocZeroed(64);
+  EXPECT_NE(ok, nullptr);
+  EXPECT_EQ(platform::AllocZeroed(64), nullptr);
+  EXPECT_EQ(platform::AllocZeroed(64), nullptr);
+  platform::SetAllocFailAfterForTests(-1);
+  void* again = platform::AllocZeroed(64);
+  EXPECT_NE(again, nullptr);
+  platform::FreeZeroed(ok);
+  platform::FreeZeroed(again);
+  EXPECT_EQ(platform::AllocZeroed(SIZE_MAX), nullptr);
+}
+
+TEST(MessageTest, HookRecordsTextAndCaption) {
+  platform::ShowMessage("连接失败", "Error Tip");
+  const auto messages = testenv::Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "连接失败");
+  EXPECT_EQ(messages[0].caption, "Error Tip");
+}
+
+TEST(MessageTest, HeadlessGoesToLogSinkAndPresenterWhenNoHook) {
+  platform::SetMessageHook(nullptr);
+  std::vector<std::string> seen;
+  platform::SetMessageLogSink([&](const std::string& t, const std::string& c) { seen.push_back(c + "|" + t); });
+  platform::ShowMessage("Memory fail", "Error");
+  EXPECT_EQ(seen, std::vector<std::string>{"Error|Memory fail"});
+  std::vector<std::string> shown;
+  platform::SetMessagePresenter([&](const std::string& t, const std::string&) { shown.push_back(t); });
+  platform::ShowMessage("Tip text", "Tip");
+  EXPECT_EQ(shown, std::vector<std::string>{"Tip text"});
+  EXPECT_EQ(seen.size(), 1u);
+  platform::SetMessagePresenter(nullptr);
+  platform::SetMessageLogSink(nullptr);
+}
+
+TEST(LanguageTest, LocaleNamesAndOverride) {
+  EXPECT_EQ(platform::LcidForLocaleName("zh_CN"), 2052);
+  EXPECT_EQ(platform::LcidForLocaleName("zh_CN.UTF-8"), 2052);
+  EXPECT_EQ(platform::LcidForLocaleName("zh_TW"), 1028);
+  EXPECT_EQ(platform::LcidForLocaleName("zh_HK"), 3076);
+  EXPECT_EQ(platform::LcidForLocaleName("zh_SG"), 4100);
+  EXPECT_EQ(platform::LcidForLocaleName("en_US"), 1033);
+  EXPECT_EQ(platform::LcidForLocaleName("de_DE@euro"), 1033);
+  ::setenv("LUMORA_LCID", "2052", 1);
+  EXPECT_EQ(platform::SystemDefaultLCID(), 2052);
+  EXPECT_EQ(platform::UserDefaultUILanguage(), 2052);
+  ::setenv("LUMORA_LCID", "3076", 1);
+  EXPECT_EQ(platform::UserDefaultUILanguage(), 3076);
+  ::unsetenv("LUMORA_LCID");
+}
+
+TEST(IniTest, ProfileIntSemantics) {
+  testenv::WriteFile("language.ini",
+                     "[Other]\r\nLanguage=7\r\n[Config]\r\nLanguage=1x\r\nneg=-12\r\nword=abc\r\n"
+                     "  Spaced  =  42  \r\n");
+  EXPECT_EQ(platform::GetPrivateProfileInt("Config", "Language", 3, ".\\language.ini"), 1);
+  EXPECT_EQ(platform::GetPrivateProfileInt("config", "LANGUAGE", 3, ".\\language.ini"), 1);
+  EXPECT_EQ(platform::GetPrivateProfileInt("Config", "neg", 3, ".\\language.ini"), -12);
+  EXPECT_EQ(platform::GetPrivateProfileInt("Config", "word", 3, ".\\language.ini"), 0);
+  EXPECT_EQ(platform::GetPrivateProfileInt("Config", "Spaced", 3, ".\\language.ini"), 42);
+  EXPECT_EQ(platform::GetPrivateProfileInt("Config", "absent", 3, ".\\language.ini"), 3);
+  EXPECT_EQ(platform::GetPrivateProfileInt("Nope", "Language", 3, ".\\language.ini"), 3);
+  EXPECT_EQ(platform::GetPrivateProfileInt("Config", "Language", 3, ".\\missing.ini"), 3);
+}
+
+TEST(IniTest, WriteReplacesAddsAndKeepsOtherLines) {
+  testenv::WriteFile("k.ini", "; note\r\n[Config]\r\nLanguage=0\r\nOther=5\r\n[Tail]\r\nx=1\r\n");
+  ASSERT_TRUE(platform::WritePrivateProfileString("Config", "Language", "2", ".\\k.ini"));
+  ASSERT_TRUE(platform::WritePrivateProfileString("Config", "PortNum", "8888", ".\\k.ini"));
+  ASSERT_TRUE(platform::WritePrivateProfileString("New", "a", "b", ".\\k.ini"));
+  EXPECT_EQ(testenv::ReadFile("k.ini"),
+            "; note\r\n[Config]\r\nLanguage=2\r\nOther=5\r\nPortNum=8888\r\n[Tail]\r\nx=1\r\n[New]\r\na=b\r\n");
+  ASSERT_TRUE(platform::WritePrivateProfileString("Config", "Language", "1", "fresh.ini"));
+  EXPECT_EQ(platform::GetPrivateProfileInt("Config", "Language", 3, "fresh.ini"), 1);
+}
+
+TEST(CommandRunnerTest, ArgumentsAreNeverInterpretedByAShell) {
+  platform::ProcessRunner runner;
+  std::string out;
+  const std::string marker = testenv::TempDir() + "/pwned";
+  EXPECT_EQ(runner.Run({"echo", "a; touch " + marker, "$(touch " + marker + ")", "`id`"}, &out), 0);
+  EXPECT_EQ(out, "a; touch " + marker + " $(touch " + marker + ") `id`\n");
+  EXPECT_FALSE(platform::FileExists(marker));
+  EXPECT_EQ(runner.Run({"sh", "-c", "exit 3"}, &out), 3);
+  EXPECT_EQ(runner.Run({"/nonexistent/program"}, &out), 127);
+  EXPECT_EQ(runner.Run({}, &out), -1);
+}
+
+TEST(CommandRunnerTest, RecordingRunnerTakesThePlaceOfTheRealOne) {
+  platform::RecordingRunner recorder;
+  recorder.reply = [](const std::vector<std::string>& argv, std::string* out) {
+    *out = "done";
+    return argv.size() == 3 ? 0 : 1;
+  };
+  platform::SetRunnerForTests(&recorder);
+  std::string out;
+  EXPECT_EQ(platform::Runner().Run({"ip", "link", "show"}, &out), 0);
+  EXPECT_EQ(out, "done");
+  platform::SetRunnerForTests(nullptr);
+  ASSERT_EQ(recorder.calls.size(), 1u);
+  EXPECT_EQ(recorder.calls[0], (std::vector<std::string>{"ip", "link", "show"}));
+}
+
+TEST(NetQueryTest, ParsesAddressesStrictly) {
+  uint32_t v = 0;
+  ASSERT_TRUE(platform::ParseIpv4("196.12.0.25", &v));
+  EXPECT_EQ(v, 196u | (12u << 8) | (0u << 16) | (25u << 24));
+  EXPECT_EQ(platform::FormatIpv4(v), "196.12.0.25");
+  for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1.2.3.4 ", " 1.2.3.4", "1..2.3",
+                          "1.2.3.a", "1.2.3.4;rm", "0001.2.3.4", "-1.2.3.4"})
+    EXPECT_FALSE(platform::ParseIpv4(bad, &v)) << bad;
+
+  platform::MacAddress mac{};
+  ASSERT_TRUE(platform::ParseMac("00:1A:2b:3c:4d:5e", &mac));
+  EXPECT_EQ(platform::FormatMac(mac), "00:1a:2b:3c:4d:5e");
+  ASSERT_TRUE(platform::ParseMac("00-1a-2b-3c-4d-5e", &mac));
+  for (const char* bad : {"", "00:1a:2b:3c:4d", "00:1a:2b:3c:4d:5g", "00:1a:2b:3c:4d:5e:", "001a2b3c4d5e0000x"})
+    EXPECT_FALSE(platform::ParseMac(bad, &mac)) << bad;
+}
+
+TEST(NetQueryTest, SystemQuerySeesLoopbackAndFakeReplacesIt) {
+  bool sawLoopback = false;
+  for (const auto& a : platform::SystemNetQuery().Adapters()) {
+    if (!a.loopback) continue;
+    sawLoopback = true;
+    ASSERT_FALSE(a.addresses.empty());
+    EXPECT_EQ(platform::FormatIpv4(a.addresses[0].address), "127.0.0.1");
+    EXPECT_EQ(platform::FormatIpv4(a.addresses[0].mask), "255.0.0.0");
+    EXPECT_GT(a.mtu, 0u);
+  }
+  EXPECT_TRUE(sawLoopback);
+
+  platform::FakeNetQuery fake;
+  platform::NetAdapter eth;
+  eth.name = "eth9";
+  eth.mtu = 1500;
+  fake.adapters.push_back(eth);
+  platform::SetNetQueryForTests(&fake);
+  ASSERT_EQ(platform::Net().Adapters().size(), 1u);
+  EXPECT_EQ(platform::Net().Adapters()[0].name, "eth9");
+  platform::SetNetQueryForTests(nullptr);
+}
+
+TEST(NamedLockTest, SerialisesAnotherProcess) {
+  const std::string folder = testenv::TempDir();
+  platform::NamedLock lock("LogWR", folder);
+  ASSERT_TRUE(lock.valid());
+  lock.lock();
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    platform::NamedLock other("LogWR", folder);
+    other.lock();  // waits for the parent
+    const char c = 'x';
+    (void)!::write(pipeFds[1], &c, 1);
+    other.unlock();
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  // The child must still be waiting.
+  pollfd pfd{pipeFds[0], POLLIN, 0};
+  EXPECT_EQ(::poll(&pfd, 1, 200), 0);
+  lock.unlock();
+  EXPECT_EQ(::poll(&pfd, 1, 5000), 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipeFds[0]);
+}
+
+TEST(NamedLockTest, SerialisesThreads) {
+  platform::NamedLock lock("LogWR", testenv::TempDir());
+  int counter = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 1000; ++i) {
+        lock.lock();
+        ++counter;
+        lock.unlock();
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(counter, 4000);
+}
+
+}  // namespace

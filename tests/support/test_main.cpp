@@ -1,0 +1,79 @@
+// One main for every test program: a QCoreApplication, a fresh temporary
+// LUMORA_SYSTEM_ROOT and working folder per test, and the message hook.
+#include <QCoreApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <mutex>
+#include <unistd.h>
+
+#include "platform/message.h"
+#include "tests/support/test_env.h"
+
+namespace testenv {
+namespace {
+std::string g_tempDir;
+std::string g_startDir;
+std::mutex g_messagesMutex;
+std::vector<Message> g_messages;
+}  // namespace
+
+const std::string& TempDir() { return g_tempDir; }
+
+std::vector<Message> Messages() {
+  std::lock_guard<std::mutex> guard(g_messagesMutex);
+  return g_messages;
+}
+
+void ClearMessages() {
+  std::lock_guard<std::mutex> guard(g_messagesMutex);
+  g_messages.clear();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+class PerTestFolders : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    g_tempDir = pattern;
+    ::setenv("LUMORA_SYSTEM_ROOT", g_tempDir.c_str(), 1);
+    if (::chdir(g_tempDir.c_str()) != 0) std::abort();
+    ClearMessages();
+    platform::SetMessageHook([](const std::string& text, const std::string& caption) {
+      std::lock_guard<std::mutex> guard(g_messagesMutex);
+      g_messages.push_back({text, caption});
+    });
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (::chdir(g_startDir.c_str()) != 0) std::abort();
+    std::error_code ec;
+    // Make everything removable again (tests leave read-only files behind).
+    for (auto& entry : std::filesystem::recursive_directory_iterator(g_tempDir, ec))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(g_tempDir, ec);
+  }
+};
+}  // namespace
+}  // namespace testenv
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QCoreApplication app(argc, argv);
+  char cwd[4096];
+  testenv::g_startDir = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+  ::testing::UnitTest::GetInstance()->listeners().Append(new testenv::PerTestFolders);
+  return RUN_ALL_TESTS();
+}
