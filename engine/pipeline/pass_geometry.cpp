@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/passes/soften_tables.h"
+#include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/job_links.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
@@ -539,4 +540,18 @@ uint16_t Zorn_GetSoftenDots720(const UISetupPara* s) {
   else dots = 102;
   LogPrintf("\n Zorn_GetSoftenDots720 Pass:%d softdots:%d\n", gPassInfo.pass, dots);
   return dots;
+}
+
+uint8_t Zorn_GetChanOfColor(uint8_t color) {
+  const uint8_t cfg = Zorn_GetChanConfig();
+  if (cfg == 4) {
+    switch (color) { case 4: return 13; case 5: return 10; case 6: return 0; case 7: return 1; default: break; }
+  } else if (cfg == 5) {
+    switch (color) { case 6: return 3; case 7: return 0; default: break; }
+  } else if (cfg == 6) {
+    switch (color) { case 4: return 10; case 5: return 1; case 6: return 13; default: break; }
+  }
+  for (uint8_t p = 0; p < 6; ++p)
+    if (gFormatInfo.head1chan[p] == color) return static_cast<uint8_t>(cfg == 5 ? 13 - p : 5 - p);
+  return 0;
 }

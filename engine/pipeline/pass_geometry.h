@@ -110,3 +110,5 @@ uint32_t Zorn_GetChanByteOffset(uint32_t chan, uint32_t slice, uint32_t base, ui
 uint32_t Zorn_AddTableEntry(const uint32_t* table, uint32_t index, uint32_t base);
 int32_t Zorn_GetChanOffsetRL(uint32_t chan, uint32_t xdpi, uint32_t dir, const UISetupPara* settings);
 uint16_t Zorn_GetSoftenDots720(const UISetupPara* settings);
+// Head channel of a colour by the channel configuration and head 1's map.
+uint8_t Zorn_GetChanOfColor(uint8_t color);

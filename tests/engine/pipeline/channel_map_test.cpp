@@ -168,3 +168,15 @@ TEST_F(ChannelMapTest, ReversedLookups) {
   EXPECT_EQ(Zorn_DivideStripLines(&d), 240u);
   EXPECT_EQ(Zorn_DivideStripLines(&zero), 0u);
 }
+
+TEST_F(ChannelMapTest, ChannelOfAColour) {
+  const uint8_t h1[8] = {4, 2, 0, 3, 5, 1, 0, 0};
+  std::memcpy(gFormatInfo.head1chan, h1, 8);
+  struct Case { int32_t cfg; uint8_t color; uint8_t chan; };
+  const Case cases[] = {{4, 4, 13}, {4, 5, 10}, {4, 6, 0}, {4, 7, 1}, {5, 6, 3}, {5, 7, 0}, {6, 4, 10}, {6, 5, 1},
+                        {6, 6, 13}, {0, 2, 4}, {5, 2, 12}, {1, 9, 0}, {4, 0, 3}};
+  for (const Case& c : cases) {
+    g_WhiteFunc.channel = c.cfg;
+    EXPECT_EQ(Zorn_GetChanOfColor(c.color), c.chan) << c.cfg << " " << int(c.color);
+  }
+}
