@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/passes/pass_dispatch.h"
-#include "engine/passes/pass_masks.h"
+#include "engine/passes/two_pass_masks.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/settings/log.h"

@@ -13,6 +13,8 @@
 #include "engine/pipeline/strip_buffers.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
 #include "platform/paths.h"
 #include "tests/support/test_env.h"
 
@@ -22,7 +24,14 @@ constexpr uint8_t kSentinel = 0xA5;
 
 inline void SetSettings(uint8_t chanConfig, uint8_t headCount = 2, uint8_t wcSeq = 0,
                         int32_t ySame = 0) {
-  PendingSetAccessors(chanConfig, headCount, wcSeq, ySame);
+  // Two heads: a board with two mechanical heads and both heads chosen;
+  // one head: a board with one.
+  UI_CurSetting.b1Rev2 = 160;
+  UI_CurSetting.headnum = headCount == 2 ? 16 : 0;
+  UI_CurSetting.d4c = 0;
+  g_WhiteFunc.channel = chanConfig;
+  g_WhiteFunc.wcseq = wcSeq;
+  g_WhiteFunc.ysame = ySame;
 }
 
 inline std::string LogText() {
