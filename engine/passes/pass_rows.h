@@ -14,13 +14,26 @@ namespace passrows {
 // strips (order Y, M, C, K, LC, LM, W, V) goes to.
 constexpr int BufferOfPlane(int plane) { return plane < 4 ? 3 - plane : plane; }
 
+// Eight bytes at a time through unaligned word loads (memcpy compiles to
+// plain moves), then the tail byte by byte.
+inline uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
 inline void AndBytes(uint8_t* __restrict dst, const uint8_t* __restrict m, size_t n) {
-  for (size_t i = 0; i < n; ++i) dst[i] &= m[i];
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) Store8(dst + i, Load8(dst + i) & Load8(m + i));
+  for (; i < n; ++i) dst[i] &= m[i];
 }
 
 inline void CopyAndBytes(uint8_t* __restrict dst, const uint8_t* __restrict src,
                          const uint8_t* __restrict m, size_t n) {
-  for (size_t i = 0; i < n; ++i) dst[i] = src[i] & m[i];
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) Store8(dst + i, Load8(src + i) & Load8(m + i));
+  for (; i < n; ++i) dst[i] = src[i] & m[i];
 }
 
 // dst[c] = src[c] & row[(start + c) mod width] for c below n.
