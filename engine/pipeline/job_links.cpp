@@ -11,8 +11,14 @@ JobLinkStandIns gJobLinkStandIns;
 LUMORA_STAND_IN uint8_t gPassScratch[192];
 LUMORA_STAND_IN uint32_t gDotSizeCount[8][4];
 
-LUMORA_STAND_IN uint8_t Zorn_GetPrintMode(JobProp*, UISetupPara*) { return gJobLinkStandIns.printMode; }
-LUMORA_STAND_IN uint8_t Zorn_GetVsdMode() { return gJobLinkStandIns.vsdMode; }
+LUMORA_STAND_IN uint8_t Zorn_GetPrintMode(JobProp*, UISetupPara*) {
+  ++gJobLinkStandIns.calls;
+  return gJobLinkStandIns.printMode;
+}
+LUMORA_STAND_IN uint8_t Zorn_GetVsdMode() {
+  ++gJobLinkStandIns.calls;
+  return gJobLinkStandIns.vsdMode;
+}
 LUMORA_STAND_IN uint32_t Zorn_GetPrintWidth() { return gJobProp.Width; }
 LUMORA_STAND_IN uint32_t Zorn_GetJobXDPI() { return gJobProp.XDPI; }
 LUMORA_STAND_IN void Zorn_ClearSwathHold() {}
@@ -22,4 +28,7 @@ LUMORA_STAND_IN uint8_t* Zorn_GetSoftenArea() {
   return area;
 }
 LUMORA_STAND_IN const uint8_t* Zorn_GetColorStripBarPattern(uint8_t) { return nullptr; }
-LUMORA_STAND_IN uint16_t Zorn_GetBoardCode() { return gJobLinkStandIns.boardCode; }
+LUMORA_STAND_IN uint16_t Zorn_GetBoardCode() {
+  ++gJobLinkStandIns.calls;
+  return gJobLinkStandIns.boardCode;
+}

@@ -32,5 +32,6 @@ struct JobLinkStandIns {
   uint8_t printMode = 0;
   uint8_t vsdMode = 0;
   uint16_t boardCode = 0x4757;
+  uint32_t calls = 0;  // counted by every stand-in, so a test can tell it is in use
 };
 extern JobLinkStandIns gJobLinkStandIns;
