@@ -13,6 +13,7 @@
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/job_peers.h"
 #include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/swath_fill.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
@@ -82,7 +83,7 @@ void Zorn_SetJobVsdInfo(const JobProp* job) {
             gPrintResolution.pass, gPrintResolution.vsd);
 }
 
-uint8_t Zorn_GetPrintMode(const JobProp*, const UISetupPara*) {
+uint8_t Zorn_GetPrintMode(JobProp*, UISetupPara*) {
   if (Zorn_IsTestPatternPrint()) return PRINT_MODE_NORMAL;
   const uint32_t xdpi = gPrintSwath.XDPI;
   const uint32_t ydpi = gPrintSwath.YDPI;
@@ -119,7 +120,7 @@ void Zorn_SetJobPass(UISetupPara* settings) {
   LogPrintf("Zorn_SetPrintResoution(pUI, HIGH_RESOLUTION_MODE)\n");
   const uint16_t nozzle = Zorn_GetNozzleYDPI();
   const uint8_t ratio = static_cast<uint8_t>(nozzle ? gJobProp.YDPI / nozzle : 0);
-  const uint8_t mode = Zorn_GetPrintMode();
+  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
   LogPrintf("Zorn_GetPrintMode:%d\n", mode);
   switch (mode) {
     case PRINT_MODE_HALF_X:
@@ -202,7 +203,7 @@ uint8_t Zorn_GetXResCode() {
     case 300: case 360: code = 2; break;
     case 450: case 540: code = 3; break;
     case 600: case 720: {
-      const uint8_t mode = Zorn_GetPrintMode();
+      const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
       code = (mode == PRINT_MODE_HALF_X || mode == HIGH_XDPI_RESOLUTION_MODE) ? 2 : 4;
       break;
     }

@@ -38,7 +38,7 @@ bool Zorn_EndJobOnBoard();
 void Zorn_InitJobState();
 void Zorn_SetJobVsdInfo(const JobProp* job);
 void Zorn_SetJobPass(UISetupPara* settings);
-uint8_t Zorn_GetPrintMode(const JobProp* job = nullptr, const UISetupPara* settings = nullptr);
+uint8_t Zorn_GetPrintMode(JobProp* job, UISetupPara* settings);
 uint8_t Zorn_GetVsdMode();
 uint16_t Zorn_GetVsdCode();
 uint8_t Zorn_GetXResCode();

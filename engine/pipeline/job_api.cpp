@@ -15,6 +15,7 @@
 #include "engine/pipeline/job_peers.h"
 #include "engine/pipeline/layer_density_mask.h"
 #include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/swath_fill.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
@@ -300,7 +301,7 @@ int32_t API_InitPrinter() {
   gXdpiHalved = 0;
   gLeadInState = 1;
   gPrintSwath.gAllSteps = 0;
-  gPrintSwath.st = -1;
+  gPrintSwath.st = 0xFFFFFFFFu;
   gPrintSwath.ed = 0;
   gPrintSwath.m_maxminFlg = 0;
   return 1;
@@ -411,7 +412,6 @@ int32_t API_StartPrint(JobProp* job) {
   gMaxoffset = (maxOffset + 256) & ~3u;
   gPrintSwath.gMaxoffset = gMaxoffset;
   LogPrintf("gMaxoffset:%d\n", gMaxoffset);
-  Zorn_ClearSwathVertSize();
 
   if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, bufferWidth + 4 * job->XDPI)) {
     gJobOpen.store(1);
@@ -439,7 +439,7 @@ int32_t API_StartPrint(JobProp* job) {
       gColorStripBytes = Zorn_GetColorStripWidthBytes() + Zorn_GetColorStripDistBytes();
     }
   }
-  const uint8_t mode = Zorn_GetPrintMode();
+  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
   if (mode == PRINT_MODE_HALF_X || mode == HIGH_XDPI_RESOLUTION_MODE) {
     gPassLineBytes = (gLineBytes + 1) / 2;
     gColorStripBytes = (gColorStripBytes + 1) / 2;
@@ -531,6 +531,14 @@ int32_t API_ClosePrint() {
   if (tRefusedJob) {
     LogPrintf("API_ClosePrint ignored: this thread's job was refused\n");
     return 0;
+  }
+  {
+    // Another thread is still starting its job: nothing here to close.
+    std::lock_guard<std::mutex> lock(gJobGate);
+    if (gJobClaimed && gJobOpen.load() == 0 && gJobOwner != std::this_thread::get_id()) {
+      LogPrintf("API_ClosePrint ignored: another thread is starting a job\n");
+      return 0;
+    }
   }
   bool ended = false;
   if (gJobOpen.load() == 1) {

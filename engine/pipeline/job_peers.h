@@ -9,7 +9,6 @@
 #include "engine/pipeline/job_record.h"
 
 struct UISetupPara;
-struct SwathSlot;
 
 // --- line input and strip buffers ------------------------------------------
 // Bytes of the line buffer: the largest raster line (all planes) the engine
@@ -35,23 +34,8 @@ void Zorn_ResetPlaneCounter();
 // Clears the eight vertical output pointers of the line collection.
 void Zorn_ClearVertOutPtrs();
 
-// --- swath fill ----------------------------------------------------------------
-// The job's swath state: what the job start records for the line input and
-// the swath fill, and the swath held back until the next one is filled.
-struct PrintSwathState {
-  uint8_t* inverseBuf;
-  uint32_t Colors;        // plane calls per raster line (the caller's Colors)
-  uint32_t gAllSteps;     // sum of the job's paper steps
-  SwathSlot* pCurSwath;
-  SwathSlot* gHeldSwath;
-  int32_t st, ed;         // merged swath extent
-  uint32_t m_maxminFlg;   // 0 nothing recorded, 1 recording, 2 job end
-  uint32_t XDPI;          // the caller's XDPI (never halved)
-  uint32_t reserved;
-  uint32_t YDPI;          // the caller's YDPI after the up-conversion
-  uint32_t Pass;
-  uint32_t gMaxoffset;
-};
-extern PrintSwathState gPrintSwath;
-// The vertical size of the swath state, cleared at the job start.
-void Zorn_ClearSwathVertSize();
+// --- swath queue -------------------------------------------------------------
+struct LinkRecord;
+// Waits until the transmit thread has taken every queued swath, or the job
+// ended, stopped or was cancelled; then clears the job-end flag.
+void WaitAllSwathFinish(LinkRecord* link);
