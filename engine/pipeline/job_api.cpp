@@ -8,6 +8,7 @@
 #include "engine/link/link.h"
 #include "engine/link/swath_queue.h"
 #include "engine/passes/pass_masks.h"
+#include "engine/passes/seam_masks.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/dot_tables.h"
