@@ -83,7 +83,7 @@ TEST(LayerDensityMask, PatternsAreFixedData) {
     const uint8_t* m = Zorn_GetLayerDensityMask(level);
     for (uint32_t b = 0; b < kLayerMaskBytes; ++b) h = (h ^ m[b]) * 1099511628211ull;
   }
-  EXPECT_EQ(h, 0ull) << std::hex << h;
+  EXPECT_EQ(h, 0xf22307ee9d0096cdull) << std::hex << h;
 }
 
 TEST(LayerDensityMask, PercentIndexSelectsTheLevel) {
