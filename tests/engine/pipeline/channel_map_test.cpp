@@ -5,6 +5,7 @@
 
 #include "engine/pipeline/channel_map.h"
 #include "engine/settings/log.h"
+#include "engine/pipeline/board_job.h"
 #include "tests/engine/pipeline/geometry_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -122,6 +123,7 @@ TEST_F(ChannelMapTest, ChannelColourList) {
 TEST_F(ChannelMapTest, WhiteInkOrderWidthAndChannelBits) {
   const int32_t codes[6] = {13, 0, 1, 2, 10, 11};
   std::memcpy(g_WhiteFunc.w_colorarr, codes, sizeof codes);
+  Zorn_SetPrintWidth(gJobProp.Width);
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
   EXPECT_EQ(Map(gFormatInfo.whiteinkorder, 6), (std::vector<uint8_t>{3, 6, 10, 11, 0, 1}));
   EXPECT_EQ(gFormatInfo.widthrem, 0);
@@ -134,6 +136,7 @@ TEST_F(ChannelMapTest, WhiteInkOrderWidthAndChannelBits) {
   // An unknown code leaves its entry as the last job left it.
   g_WhiteFunc.w_colorarr[0] = 7;
   gJobProp.Width = 1001;
+  Zorn_SetPrintWidth(gJobProp.Width);
   gJobProp.Bits = 0;
   UI_CurSetting.m_headType = 1;
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);

@@ -4,6 +4,7 @@
 #include "engine/passes/soften_tables.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
+#include "engine/pipeline/board_job.h"
 #include "tests/engine/pipeline/geometry_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -327,6 +328,7 @@ TEST_F(GeometryTest, SoftenAndColourStripModeSetters) {
 
 TEST_F(GeometryTest, AreaLengthAndSoftenDots720) {
   gJobProp.Width = 7200;
+  Zorn_SetPrintWidth(gJobProp.Width);
   gJobProp.XDPI = 720;
   gPassInfo.softendots = 90;
   // 100 swaths x 90 rows at 360 dpi = 25 in = 0.635 m -> 6 tenths; 10 in wide.
