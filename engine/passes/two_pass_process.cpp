@@ -33,7 +33,13 @@ void Zorn_HighResolutionTrue2PassProcess(uint8_t* K, uint8_t* C, uint8_t* M, uin
   }
 
   const uint32_t s = seq % P;
-  const int32_t o = static_cast<int32_t>(P / 2 - 1) - static_cast<int32_t>(s / 2);
+  // With more than two passes per image row the pairs of a cycle walk the
+  // interleave phases r - 1 .. 0 once per share, so every pass reads lines
+  // of the collected pass only; with two they walk P / 2 - 1 .. 0 once.
+  const bool shared = twopass::SharesPerRow(info) > 1;
+  const uint32_t r = info->ydpi / info->nozzledpi;
+  const uint32_t phases = shared ? r : P / 2;
+  const int32_t o = static_cast<int32_t>(phases - 1) - static_cast<int32_t>(shared ? (s / 2) % r : s / 2);
   uint32_t missing = 0;
   for (uint32_t j = 0; j < colors; ++j) {
     uint8_t* const buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
@@ -59,10 +65,10 @@ void Zorn_HighResolutionTrue2PassProcess(uint8_t* K, uint8_t* C, uint8_t* M, uin
 
   uint32_t step = interleave::PlainStep(info);
   if (band.odd) {
-    if (s < P - 2)
+    if (s / 2 % phases < phases - 1)
       step -= 1;
     else
-      step += P / 2 - 1;
+      step += phases - 1;
   }
   info->shiftdots = step;
   ++info->passsec;
