@@ -169,6 +169,21 @@ void Zorn_ProcessInverseData(uint8_t* K, uint8_t* C, uint8_t* M, uint8_t* Y, uin
   }
 }
 
+namespace {
+
+// Colours the process of the job can write: the processes that receive
+// six pass buffers stop at 6, the mode-9 process at 4; 8 otherwise.
+uint32_t SixBufferLimit(uint8_t passmode, uint32_t pass, uint32_t interleave) {
+  if (passmode == HIGH_YDPI_HIGH_PASS_MODE) return 4;
+  if (passmode == HIGH_XDPI_RESOLUTION_MODE || passmode == HIGH_YDPI_RESOLUTION_MODE) return 6;
+  const bool onePerRow = pass == 1 || (interleave > 0 && pass / interleave / (passmode == 1 ? 2 : 1) == 1);
+  if (passmode == 0 && pass == 1) return 6;
+  if ((passmode == 0 || passmode == 1) && onePerRow && Zorn_GetChanConfig() == 1) return 6;
+  return 8;
+}
+
+}  // namespace
+
 int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi,
                       uint32_t nozzles, uint32_t colors) {
   char reason[160] = {};
@@ -188,9 +203,15 @@ int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t n
     std::snprintf(reason, sizeof reason, "print mode %u needs at least 2 passes", passmode);
   else if (passmode == HIGH_YDPI_HIGH_PASS_MODE && pass < 2)
     std::snprintf(reason, sizeof reason, "print mode 9 needs at least 2 passes");
-  else if (passmode == 0 && pass == 1 && colors > 6)
-    std::snprintf(reason, sizeof reason, "a one-pass job prints at most 6 colours, not %u",
-                  colors);
+  else if (passmode == HIGH_YDPI_HIGH_PASS_MODE && pass % 2 != 0)
+    std::snprintf(reason, sizeof reason, "print mode 9 needs an even pass count, not %u", pass);
+  else if (passmode == 1 && pass < 2)
+    std::snprintf(reason, sizeof reason, "print mode 1 needs at least 2 passes");
+  else if (passmode == HIGH_SPEED_PASS_MODE && pass < 4)
+    std::snprintf(reason, sizeof reason, "print mode 10 needs at least 4 passes");
+  else if (colors > SixBufferLimit(passmode, pass, interleave))
+    std::snprintf(reason, sizeof reason, "print mode %u with %u passes prints at most %u colours, not %u",
+                  passmode, pass, SixBufferLimit(passmode, pass, interleave), colors);
   if (reason[0] == '\0') return 1;
   LogPrintf("Zorn_CheckPassJob: %s\n", reason);
   platform::ShowMessage(std::string("Job refused: ") + reason, "Error");

@@ -90,3 +90,12 @@ LUMORA_PASS_PROCESS_10(Zorn_HighSpeedTrue1PassProcess_TableWhite);
 LUMORA_PASS_PROCESS_10(Zorn_HighSpeedTrue1PassProcess_Normal);
 LUMORA_PASS_PROCESS_8(Zorn_HighSpeedTrue1PassProcess_Table);
 LUMORA_PASS_PROCESS_8(Zorn_HighSpeedTrue1PassProcess_TableWindow);
+
+// Members that nothing selects.
+LUMORA_PASS_PROCESS_8(Zorn_HighSpeedTrue1PassProcess);
+LUMORA_PASS_PROCESS_8(Zorn_HighSpeedTrue1PassProcess_Tav);
+LUMORA_PASS_PROCESS_8(Zorn_HighXDPIResolution1PassProcess_Table180);
+LUMORA_PASS_PROCESS_8(Zorn_HighYDPIResolutionTrue1PassProcess_Table180);
+// The masking step of the high-speed skip path: the two-pass masking over
+// the one-pass output buffers (leaves shiftdots and passsec to its caller).
+LUMORA_PASS_PROCESS_10(Zorn_HighPassProcess);

@@ -62,6 +62,35 @@ inline void AndCyclic(uint8_t* dst, size_t n, const uint8_t* row, size_t width, 
   }
 }
 
+// dst[j] = table[src[2j] | src[2j + 1] << 8] for j below n: one dot-split
+// lookup halves a pair of strip bytes into one pass-buffer byte.
+inline void SplitRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n,
+                     const uint8_t* __restrict table) {
+  for (size_t j = 0; j < n; ++j)
+    dst[j] = table[static_cast<unsigned>(src[2 * j]) | static_cast<unsigned>(src[2 * j + 1]) << 8];
+}
+
+// dst[j] = table[src[j]] for j below n.
+inline void MapRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n,
+                   const uint8_t* __restrict table) {
+  for (size_t j = 0; j < n; ++j) dst[j] = table[src[j]];
+}
+
+// dst[j] |= table[src[j]] for j below n.
+inline void OrMapRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n,
+                     const uint8_t* __restrict table) {
+  for (size_t j = 0; j < n; ++j) dst[j] |= table[src[j]];
+}
+
+// True when the n bytes are all zero.
+inline bool IsBlank(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  uint64_t any = 0;
+  for (; i + 8 <= n; i += 8) any |= Load8(p + i);
+  for (; i < n; ++i) any |= p[i];
+  return any == 0;
+}
+
 inline void ClearRows(uint8_t* buf, size_t firstRow, size_t rows, size_t bytesPerRow) {
   if (buf != nullptr && rows > 0) std::memset(buf + firstRow * bytesPerRow, 0, rows * bytesPerRow);
 }

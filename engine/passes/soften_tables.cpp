@@ -190,6 +190,10 @@ uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t pass, uint8_t mode) {
   std::memcpy(g_SoftenRampInBuf, mask.data(), static_cast<size_t>(N) * 200);
   std::memcpy(g_SoftenRampOutBuf, mask.data(), static_cast<size_t>(N) * 200);
   g_SoftWid = 200;
+  // The stacks hold the whole mask: the ramp-in rows are its first h rows,
+  // the ramp-out rows its last h rows (row N - h on), which print the dots
+  // the first ones leave out.
+  g_SoftenRampOut = g_SoftenRampOutBuf + static_cast<size_t>(N - h) * 200;
   LogPrintf("@Zorn_GetPassSoftDots_QV_Soft softHeight:%d  g_SoftWid:%d  pass:%d\n", h, 200, p);
   return static_cast<uint16_t>(h);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/passes/pass_dispatch.h"
+#include "engine/passes/soften_tables.h"
 #include "engine/passes/two_pass_masks.h"
 #include "engine/settings/log.h"
 #include "tests/engine/passes/pass_test_util.h"
@@ -44,14 +45,14 @@ PassInfo SmallInfo(uint8_t mode, uint8_t pass, uint8_t rowpasses, uint8_t colors
 }
 
 // One pass of `layers` layer sub-passes, as the line writer runs it.
-void RunPass(PassBuffers& bufs, PassInfo& info, int layers) {
+void RunPass(PassBuffers& bufs, PassInfo& info, int layers, uint8_t* table = nullptr) {
   for (int s = layers; s >= 1; --s) {
     info.lastlayer = s == 1 ? 2 : 0;
     info.secondhalf = 0;
-    bufs.Dispatch(nullptr, &info);
+    bufs.Dispatch(table, &info);
     if (info.passmode == 5 || info.passmode == 6 || info.passmode == 9) {
       info.secondhalf = 1;
-      bufs.Dispatch(nullptr, &info);
+      bufs.Dispatch(table, &info);
     }
   }
 }
@@ -63,13 +64,17 @@ TEST_P(DispatchTable, ChoosesLogsAndCounts) {
   InitLog();
   passtest::SetSettings(c.config);
   passtest::StripModel strips(8, 16, 64, 0, 0);
+  for (int k = 0; k < 8; ++k) pSrc2[k] = pSrc[k];  // the second set of the two-head modes
   PassInfo info = SmallInfo(c.mode, c.pass, c.rowpasses, c.colors);
   EXPECT_STREQ(Zorn_SelectPassProcess(&info).name, c.process);
 
   PassBuffers bufs(2 * 4 * 8);
   gPassSeq = 0;
   const uint32_t first = g_passnum;
-  RunPass(bufs, info, c.layers);
+  std::vector<uint8_t> table(4 * 8, 0xFF);
+  g_SoftWid = 8;
+  g_softenlines = 0;
+  RunPass(bufs, info, c.layers, table.data());
   EXPECT_EQ(gPassSeq, c.seqAfter);
 
   std::string expected;
@@ -83,6 +88,7 @@ TEST_P(DispatchTable, ChoosesLogsAndCounts) {
     for (const auto& l : c.lines) want += l;
     EXPECT_EQ(log.compare(at, want.size(), want), 0) << "call " << k << ":\n" << log.substr(at, 300);
   }
+  for (auto& p : pSrc2) p = nullptr;
   CloseLog();
 }
 
@@ -92,34 +98,34 @@ std::vector<DispatchCase> Cases() {
   return {
       {0, 1, 1, 5, 6, 1, "ZornTrue1PassProcess", {"ENTER-777-ZornTrue1PassProcess\n"}, 1},
       {0, 1, 1, 1, 4, 1, "ZornTrue1PassProcess", {"ENTER-777-ZornTrue1PassProcess\n"}, 1},
-      {0, 4, 1, 1, 4, 1, "Zorn_HighResolutionTrue1PassProcess_DX5", {kRw, "Zorn_HighResolutionTrue1PassProcess_DX5"}, 1},
+      {0, 4, 1, 1, 4, 1, "Zorn_HighResolutionTrue1PassProcess_DX5", {kRw, "pmsg->shiftdots:"}, 1},
       {0, 4, 1, 2, 6, 1, "Zorn_HighResolutionTrue1PassProcess_Normal",
-       {kRw, "ENTER-222-Zorn_HighResolutionTrue1PassProcess_Normal\n"}, 1},
+       {kRw, "ENTER-222-Zorn_HighResolutionTrue1PassProcess_Normal\n", "startlines:0\n"}, 1},
       {0, 4, 1, 0, 4, 1, "Zorn_HighResolutionTrue1PassProcess_Table",
-       {kRw, "ENETR-333-Zorn_HighResolutionTrue1PassProcess_Table\n"}, 1},
+       {kRw, "ENETR-333-Zorn_HighResolutionTrue1PassProcess_Table\n", "line:0,pObjLineK:"}, 1},
       {0, 4, 1, 0, 6, 1, "Zorn_HighResolutionTrue1PassProcess_Normal",
-       {kRw, "ENTER-555-Zorn_HighResolutionTrue1PassProcess_Normal\n"}, 1},
+       {kRw, "ENTER-555-Zorn_HighResolutionTrue1PassProcess_Normal\n", "startlines:0\n"}, 1},
       {0, 4, 2, 0, 4, 1, "Zorn_HighResolutionTrue2PassProcess",
        {"ENTER-666-Zorn_HighResolutionTrue2PassProcess\n", "Zorn_HighResolutionTrue2PassProcess\n"}, 1},
       {2, 4, 2, 0, 4, 1, "Zorn_HighResolutionTrue2PassProcess", {"Zorn_HighResolutionTrue2PassProcess\n"}, 1},
       {2, 4, 2, 0, 4, 3, "Zorn_HighResolutionTrue2PassProcess", {"Zorn_HighResolutionTrue2PassProcess\n"}, 1},
       {5, 2, 1, 0, 4, 1, "Zorn_HighXDPIResolution1PassProcess_Table_DX5",
-       {"ENTER-888-Zorn_HighXDPIResolution1PassProcess_Table_DX5Zorn_HighXDPIResolution1PassProcess_Table_DX5"}, 1},
+       {"ENTER-888-Zorn_HighXDPIResolution1PassProcess_Table_DX5HighXDPIResolution_DX5 N2pass"}, 1},
       {5, 2, 1, 0, 6, 1, "Zorn_HighXDPIResolution1PassProcess_Normal",
-       {"ENTER-999-Zorn_HighXDPIResolution1PassProcess_NormalZorn_HighXDPIResolution1PassProcess_Normal"}, 1},
+       {"ENTER-999-Zorn_HighXDPIResolution1PassProcess_Normallineindex:0\n"}, 1},
       {6, 2, 1, 0, 4, 1, "Zorn_HighYDPIResolutionTrue1PassProcess_Table_DX5",
-       {"ENTER-101010-Zorn_HighYDPIResolutionTrue1PassProcess_Table_DX5 \n"}, 1},
+       {"ENTER-101010-Zorn_HighYDPIResolutionTrue1PassProcess_Table_DX5 \n", "pmsg->shiftdots:"}, 1},
       {6, 2, 1, 0, 6, 2, "Zorn_HighYDPIResolutionTrue1PassProcess",
-       {"ENTER-111111-Zorn_HighYDPIResolutionTrue1PassProcess \n"}, 1},
-      {9, 2, 1, 0, 4, 1, "Zorn_High_YDPI_High_PassProcess", {"Zorn_High_YDPI_High_PassProcess"}, 2},
-      {10, 2, 1, 0, 4, 1, "Zorn_HighSpeedPassProcess_RW", {"Zorn_HighSpeedPassProcess_RW"}, 1},
-      {1, 2, 1, 1, 4, 1, "Zorn_HighSpeedTrue1PassProcess_White", {"Zorn_HighSpeedTrue1PassProcess_White"}, 1},
+       {"ENTER-111111-Zorn_HighYDPIResolutionTrue1PassProcess \n", "Zorn_HighYDPIResolutionTrue1PassProcess N2pass lineindex:"}, 1},
+      {9, 2, 1, 0, 4, 1, "Zorn_High_YDPI_High_PassProcess", {"Zorn_High_YDPI_High_PassProcess\n", "start1:4, 4\n"}, 2},
+      {10, 2, 1, 0, 4, 1, "Zorn_HighSpeedPassProcess_RW", {"Zorn_HighSpeedPassProcess_RW: pass count below 4, pass left blank\n"}, 1},
+      {1, 2, 1, 1, 4, 1, "Zorn_HighSpeedTrue1PassProcess_White", {"lineindex:0\n"}, 1},
       {1, 2, 1, 2, 6, 1, "Zorn_HighSpeedTrue1PassProcess_Normal",
-       {"ENTER-131313-Zorn_HighSpeedTrue1PassProcess_NormalZorn_HighSpeedTrue1PassProcess_Normal"}, 1},
+       {"ENTER-131313-Zorn_HighSpeedTrue1PassProcess_Normallineindex:0\n"}, 1},
       {1, 2, 1, 0, 4, 1, "Zorn_HighSpeedTrue1PassProcess_Table",
-       {"ENTER-151515-Zorn_HighSpeedTrue1PassProcess_TableZorn_HighSpeedTrue1PassProcess_Table"}, 1},
+       {"ENTER-151515-Zorn_HighSpeedTrue1PassProcess_Tablelineindex:0\n"}, 1},
       {1, 2, 1, 0, 6, 1, "Zorn_HighSpeedTrue1PassProcess_Normal",
-       {"ENTER-161616-Zorn_HighSpeedTrue1PassProcess_NormalZorn_HighSpeedTrue1PassProcess_Normal"}, 1},
+       {"ENTER-161616-Zorn_HighSpeedTrue1PassProcess_Normallineindex:0\n"}, 1},
   };
 }
 

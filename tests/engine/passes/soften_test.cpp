@@ -220,8 +220,19 @@ TEST(RampSelectionEdges, GeneratedHeights) {
     EXPECT_EQ(h, c.height) << int(c.type) << " " << c.percent;
     EXPECT_EQ(g_SoftWid, c.width);
     if (c.same) {
-      EXPECT_EQ(0, std::memcmp(g_SoftenRampIn, g_SoftenRampOut, 360 * 200));
+      // One mask in both stacks; the ramp-out rows are its last h rows, each
+      // exclusive with the ramp-in row of the same index (and, when the two
+      // ramps do not meet, its exact complement).
+      EXPECT_EQ(0, std::memcmp(g_SoftenRampInBuf, g_SoftenRampOutBuf, 360 * 200));
+      EXPECT_EQ(g_SoftenRampIn, g_SoftenRampInBuf);
+      EXPECT_EQ(g_SoftenRampOut, g_SoftenRampOutBuf + (360 - h) * 200);
       EXPECT_EQ((360 - h) % c.pass, 0u);
+      for (size_t i = 0; i < h * 200u; ++i) {
+        ASSERT_EQ(g_SoftenRampIn[i] & g_SoftenRampOut[i], 0) << i;
+        if (2 * h <= 360) {
+          ASSERT_EQ(g_SoftenRampIn[i] | g_SoftenRampOut[i], 0xFF) << i;
+        }
+      }
     } else {
       for (size_t i = 0; i < h * 50u; ++i) ASSERT_EQ(g_SoftenRampIn[i] ^ g_SoftenRampOut[i], 0xFF);
     }

@@ -1,0 +1,157 @@
+#include "engine/passes/interleave_core.h"
+
+#include <cstring>
+
+#include "engine/passes/pass_rows.h"
+#include "engine/passes/pass_tables.h"
+#include "engine/settings/log.h"
+
+namespace interleave {
+
+namespace {
+
+enum { kK, kC, kM, kY, kLC, kLM, kW, kV };
+
+// ANDs one output row with mask row `row` from column `start`; inside
+// the image window only when the plan asks for it.
+void MaskRow(uint8_t* out, uint32_t B, const uint8_t* row, const Plan& plan, uint32_t start) {
+  const uint32_t W = plan.maskWidth;
+  if (!plan.window) {
+    passrows::AndCyclic(out, B, row, W, start);
+    return;
+  }
+  const uint64_t first = gImageByteFirst;
+  if (first >= B) return;
+  uint64_t last = first + gImageByteWidth;  // masked up to and including this byte
+  if (last >= B) last = B - 1;
+  passrows::AndCyclic(out + first, static_cast<size_t>(last - first + 1), row, W,
+                      static_cast<size_t>((start + first) % W));
+}
+
+}  // namespace
+
+uint8_t PlaneBuffers(uint32_t planes) {
+  uint8_t m = 0;
+  for (uint32_t j = 0; j < planes && j < 8; ++j)
+    m = static_cast<uint8_t>(m | 1u << passrows::BufferOfPlane(static_cast<int>(j)));
+  return m;
+}
+
+uint8_t Outputs(const Plan& plan) {
+  switch (plan.layout) {
+    case Layout::Four:
+      return 0x3F;
+    case Layout::White:
+      return static_cast<uint8_t>(0x3F | (plan.planes > 4 ? 0x40 : 0) | (plan.planes > 5 ? 0x80 : 0));
+    case Layout::Plain:
+    default:
+      return PlaneBuffers(plan.planes);
+  }
+}
+
+uint32_t PlainStep(const PassInfo* info) {
+  return info->nozzledpi ? static_cast<uint32_t>(static_cast<uint64_t>(info->softendots) * info->ydpi /
+                                                 info->nozzledpi)
+                         : 0;
+}
+
+void LeaveBlank(uint8_t* const bufs[8], uint8_t buffers, uint32_t firstRow, const PassInfo* info,
+                const char* name, const char* why) {
+  LogPrintf("%s: %s, pass left blank\n", name, why);
+  for (int b = 0; b < 8; ++b)
+    if ((buffers >> b) & 1)
+      passrows::ClearRows(bufs[b], firstRow, info->nozzles, info->bytesperline);
+}
+
+uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
+  const uint32_t N = plan.rows ? plan.rows : info->nozzles;
+  const uint32_t B = info->bytesperline;
+  const uint32_t srcBytes = plan.split ? 2 * B : B;
+  const uint64_t pitch = plan.linePitch ? plan.linePitch
+                                        : (info->nozzledpi ? info->ydpi / info->nozzledpi : 0);
+  const uint32_t Z = plan.zeroRows < N ? plan.zeroRows : N;
+  const uint8_t outputs = Outputs(plan);
+  const uint8_t zeroMask = static_cast<uint8_t>(plan.zeroMask | outputs);
+  const uint32_t maskRowBytes = plan.maskRowBytes ? plan.maskRowBytes : plan.maskWidth;
+  const bool masking = plan.mask != nullptr && plan.maskWidth != 0;
+  uint32_t missing = 0;
+  if (plan.layout != Layout::Plain)
+    for (int b = 0; b < 6; ++b)
+      if (bufs[b] == nullptr) {
+        LeaveBlank(bufs, outputs, plan.firstRow, info, plan.name, "a colour buffer is missing");
+        return 0;
+      }
+
+  for (int b = 0; b < 8; ++b)
+    if ((zeroMask >> b) & 1) passrows::ClearRows(bufs[b], plan.firstRow, Z, B);
+
+  for (uint32_t n = Z; n < N; ++n) {
+    const uint64_t pos64 = static_cast<uint64_t>(n) * pitch + plan.phase;
+    const uint32_t pos = pos64 <= 0xFFFFFFFEu ? static_cast<uint32_t>(pos64) : 0xFFFFFFFEu;
+    const size_t at = static_cast<size_t>(plan.firstRow + n) * B;
+    const uint8_t* maskRow = masking ? plan.mask + static_cast<size_t>(n) * maskRowBytes : nullptr;
+    if (n >= plan.copyFrom && n < plan.copyTo) maskRow = nullptr;
+
+    // Takes plane j's line into `out` (halved when splitting); false and a
+    // blank row when the line is not in the strips.
+    auto take = [&](uint8_t* out, int plane) {
+      const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, srcBytes, missing);
+      if (src == nullptr) {
+        std::memset(out, 0, B);
+        return;
+      }
+      if (plan.split)
+        passrows::SplitRow(out, src, B, plan.split);
+      else
+        std::memcpy(out, src, B);
+    };
+
+    if (plan.layout == Layout::Plain) {
+      const uint32_t planes = plan.planes < 8 ? plan.planes : 8;
+      for (uint32_t j = 0; j < planes; ++j) {
+        uint8_t* const buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
+        if (buf == nullptr) continue;
+        uint8_t* const out = buf + at;
+        take(out, static_cast<int>(j));
+        if (maskRow) {
+          uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
+          if (plan.offsetMod256) start &= 0xFF;
+          MaskRow(out, B, maskRow, plan, start);
+        }
+      }
+      continue;
+    }
+
+    // Four-colour layouts: K, C, M and Y first take their own planes; the
+    // light channels derive from C and M before any black is added.
+    uint8_t* const K = bufs[kK] + at;
+    uint8_t* const C = bufs[kC] + at;
+    uint8_t* const M = bufs[kM] + at;
+    uint8_t* const Y = bufs[kY] + at;
+    uint8_t* const LC = bufs[kLC] + at;
+    uint8_t* const LM = bufs[kLM] + at;
+    take(Y, 0);
+    take(M, 1);
+    take(C, 2);
+    take(K, 3);
+    passrows::MapRow(LC, C, B, LightDotTable);
+    passrows::MapRow(LM, M, B, LightDotTable);
+    uint8_t* outs[8] = {K, C, M, Y, LC, LM, nullptr, nullptr};
+    if (plan.layout == Layout::Four) {
+      // Pure black keeps every dot: K stays as taken.
+      passrows::OrMapRow(C, K, B, CompositeBlackTable);
+      passrows::OrMapRow(M, K, B, CompositeBlackTable);
+      passrows::OrMapRow(Y, K, B, CompositeBlackTable);
+    } else {
+      if (plan.planes > 4 && bufs[kW] != nullptr) take(outs[kW] = bufs[kW] + at, 4);
+      if (plan.planes > 5 && bufs[kV] != nullptr) take(outs[kV] = bufs[kV] + at, 5);
+    }
+    if (maskRow)
+      for (uint8_t* out : outs)
+        if (out != nullptr)
+          MaskRow(out, B, maskRow, plan, plan.offsetMod256 ? plan.colOffset & 0xFF : plan.colOffset);
+  }
+  return missing;
+}
+
+}  // namespace interleave

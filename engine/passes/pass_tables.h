@@ -1,0 +1,42 @@
+// Byte tables and job buffers the pass processes share: the dot-split
+// tables that halve a 720 dpi row into its even or odd dots, the
+// four-colour conversion tables, the image byte window, the one-pass
+// output buffers of the high-speed skip path and its blank-pass flag.
+#pragma once
+#include <cstdint>
+
+// Indexed by (first byte | second byte << 8) of two strip bytes: the even
+// table packs dots 0 and 2 of the first byte, then dots 0 and 2 of the
+// second, from the high bits down; the odd table dots 1 and 3 likewise.
+extern const uint8_t* const EvenDotSplitTable;
+extern const uint8_t* const OddDotSplitTable;
+// Dot by dot over a byte of four 2-bit dots: LightDotTable 3 -> 3,
+// 2 -> 1, 1 and 0 -> 0; CompositeBlackTable 3 -> 2, else 0; PureBlackTable
+// keeps every dot.
+extern const uint8_t* const LightDotTable;
+extern const uint8_t* const CompositeBlackTable;
+extern const uint8_t* const PureBlackTable;
+
+// Image byte window of the job inside a pass-buffer row (set by the job
+// start): bytes from gImageByteFirst to gImageByteFirst + gImageByteWidth
+// carry the image, the colour-strip bars lie outside.
+extern uint32_t gImageByteFirst;
+extern uint32_t gImageByteWidth;
+
+// One-pass output buffers of the high-speed skip path (channel order K, C,
+// M, Y, LC, LM, W, V), each gPassOutBufBytes long; nullptr while the job
+// start has not allocated them.
+extern uint8_t* gPassOutBuf_K;
+extern uint8_t* gPassOutBuf_C;
+extern uint8_t* gPassOutBuf_M;
+extern uint8_t* gPassOutBuf_Y;
+extern uint8_t* gPassOutBuf_LC;
+extern uint8_t* gPassOutBuf_LM;
+extern uint8_t* gPassOutBuf_W;
+extern uint8_t* gPassOutBuf_V;
+extern uint32_t gPassOutBufBytes;
+
+// Cleared by the line writer before each dispatch; a pass process that
+// finds the pass blank leaves it set and the line writer skips the format
+// process.
+extern uint8_t gPassBlankFlag;

@@ -1,0 +1,121 @@
+#include "engine/passes/two_pass_core.h"
+
+#include <cstring>
+
+#include "engine/passes/pass_rows.h"
+#include "engine/passes/soften_tables.h"
+#include "engine/passes/two_pass_masks.h"
+#include "engine/settings/log.h"
+
+namespace twopass {
+
+namespace {
+
+// Share of dot cell `cell` (0 to 511 of a 128-byte row) among q pairs: a
+// fixed scattered assignment, the same for every row and pass, so the q
+// shares are disjoint and together make up every dot.
+uint32_t ShareOfCell(uint32_t cell, uint32_t q) {
+  uint32_t x = cell * 0x9E3779B1u;
+  x ^= x >> 15;
+  x *= 0x85EBCA77u;
+  x ^= x >> 13;
+  return x % q;
+}
+
+}  // namespace
+
+uint32_t SharesPerRow(const PassInfo* info) {
+  if (info->nozzledpi == 0 || info->pass < 2) return 1;
+  const uint32_t r = info->ydpi / info->nozzledpi;
+  if (r == 0 || info->pass % (2 * r) != 0) return 1;
+  return info->pass / (2 * r);
+}
+
+const char* Prepare(const PassInfo* info, const uint8_t* softenTable, uint32_t seq, Band& band,
+                    bool shareRows) {
+  const uint32_t P = info->pass;
+  const uint32_t N = info->nozzles;
+  const uint32_t d = info->softendots;
+  const uint32_t SL = info->softenmode == 3 ? 0 : g_softenlines;
+  const uint32_t cycleRows = d * P;  // rows the paper advances in one cycle of P passes
+  const uint64_t V64 = static_cast<uint64_t>(cycleRows) + SL;
+  const bool overlap = SL > cycleRows;
+  const uint32_t Wid = g_SoftWid;
+
+  if (P < 2) return "pass count below 2";
+  if (N == 0 || N > kMaxNozzles) return "nozzle rows outside 1 to 360";
+  if (info->nozzledpi == 0) return "nozzle pitch 0";
+  if (V64 > N) return "band taller than the nozzle rows";
+  if (SL > 0 && (Wid == 0 || (overlap ? softenTable == nullptr
+                                      : (g_SoftenRampIn == nullptr || g_SoftenRampOut == nullptr))))
+    return "no feather rows";
+
+  const uint32_t half = P / 2;
+  const uint32_t s = seq % P;
+  band.P = P;
+  band.N = N;
+  band.d = d;
+  band.B = info->bytesperline;
+  band.SL = SL;
+  band.V = static_cast<uint32_t>(V64);
+  band.Z = N - band.V;
+  band.Wid = Wid;
+  band.cs = SL > 0 ? (Wid / half) * (s / 2) : 0;
+  band.overlap = overlap;
+  band.odd = (seq & 1) != 0;
+  band.mask = band.odd ? TwoPassMaskB : TwoPassMaskA;
+  LogPrintf("start1:%d, %d\n", N, band.V);
+
+  // Mask row of each nozzle row. Rows that print the same image line in
+  // later cycles (cycleRows apart) take the same mask row; the odd pass's
+  // row n takes the even pass's row n + d, which prints the same line.
+  const uint32_t Z = band.Z;
+  const uint32_t base = Z + SL;
+  // n - base lies in [-SL, N): adding whole cycles keeps it non-negative.
+  const uint32_t lift = cycleRows ? (SL / cycleRows + 1) * cycleRows : 0;
+  const uint32_t shift = band.odd ? d : 0;
+  for (uint32_t n = 0; n < N; ++n) {
+    if (n < Z || cycleRows == 0)
+      band.map[n] = static_cast<uint16_t>(n < Z ? 0 : n);
+    else
+      band.map[n] = static_cast<uint16_t>(base + (n + shift + lift - base) % cycleRows);
+  }
+
+  // Pairs of one image row: pair s / 2 of the cycle takes share
+  // (s / 2) / (rows per nozzle pitch) of the dots.
+  const uint32_t q = shareRows ? SharesPerRow(info) : 1;
+  band.share = nullptr;
+  if (q > 1) {
+    const uint32_t r = info->ydpi / info->nozzledpi;
+    const uint32_t mine = (s / 2) / r;
+    for (uint32_t b = 0; b < kMaskRowBytes; ++b) {
+      uint8_t v = 0;
+      for (uint32_t k = 0; k < 4; ++k)
+        if (ShareOfCell(4 * b + k, q) == mine) v = static_cast<uint8_t>(v | 3u << (6 - 2 * k));
+      band.shareRow[b] = v;
+    }
+    band.share = band.shareRow;
+  }
+  LogPrintf("start\n");
+  return nullptr;
+}
+
+void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable) {
+  const uint32_t B = band.B;
+  passrows::CopyAndCyclic(out, src, B, band.mask + static_cast<size_t>(band.map[n]) * kMaskRowBytes,
+                          kMaskRowBytes, 0);
+  if (band.share != nullptr) passrows::AndCyclic(out, B, band.share, kMaskRowBytes, 0);
+  if (band.SL == 0) return;
+  const uint32_t Wid = band.Wid;
+  if (band.overlap) {
+    passrows::AndCyclic(out, B, softenTable + static_cast<size_t>(n) * Wid, Wid, band.cs);
+    return;
+  }
+  if (n < band.Z + band.SL)
+    passrows::AndCyclic(out, B, g_SoftenRampIn + static_cast<size_t>(n - band.Z) * Wid, Wid, band.cs);
+  if (n >= band.N - band.SL)
+    passrows::AndCyclic(out, B, g_SoftenRampOut + static_cast<size_t>(n - (band.N - band.SL)) * Wid, Wid,
+                        band.cs);
+}
+
+}  // namespace twopass
