@@ -1,8 +1,14 @@
 #include "engine/passes/pass_masks.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 #include "engine/passes/seam_masks.h"
+#include "engine/passes/soften_masks.h"
+#include "platform/paths.h"
 #include "engine/settings/log.h"
 
 namespace {
@@ -63,6 +69,25 @@ void Unpack1to2(uint8_t* table) {
   }
 }
 
+// Low 16 bits of a fast-running counter, the reseed value of the random
+// mask tools.
+uint32_t CounterLow16() {
+  return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) & 0xFFFFu;
+}
+
+// Replaces the file whole through a temporary file beside it.
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+  const std::string tmp = path + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
 struct TableRef {
   uint8_t* table;
   uint8_t pass;
@@ -97,4 +122,47 @@ void RebuildAll1to2PassTable() {
   LogBatch log;
   for (const TableRef& t : kTables) DumpPassTable(log, t.table, t.pass);
   log.Printf("\nRebuildAll1to2PassTable\n");
+}
+
+uint8_t gRandomLevelTable[kRandomLevelRows * kRandomLevelRowBytes];
+
+bool WriteRandomPassMaskFile() {
+  uint8_t mask[kPassMaskBytes];
+  std::string text;
+  SoftenSeed(static_cast<uint32_t>(std::time(nullptr)));
+  for (int i = 0; i < 180; ++i) {
+    uint8_t* row = mask + i * 16;
+    uint16_t sum = 0;
+    for (int j = 0; j < 16; ++j) {
+      SoftenSeed(CounterLow16());
+      const int r = SoftenRand();
+      uint8_t b = 0;
+      for (int k = 0; k < 4; ++k)
+        if (r & (1 << k)) b |= static_cast<uint8_t>(3u << (2 * k));
+      row[j] = b;
+      mask[(i + 180) * 16 + j] = static_cast<uint8_t>(~b);
+      sum = static_cast<uint16_t>(sum + b);
+    }
+    for (uint32_t k = 0; k < sum; ++k) {
+      text += std::to_string(row[k % 16]);
+      text += ',';
+    }
+  }
+  const std::string path = platform::MapPath("tt.bin");
+  const bool ok = WriteWholeFile(path, text);
+  LogBatch log;
+  if (!ok) log.Printf("WriteRandomPassMaskFile: cannot write %s\n", path.c_str());
+  log.Printf("\n\n\n");
+  DumpPassTable(log, mask, 2);
+  return ok;
+}
+
+uint16_t FillRandomPassTable() {
+  SoftenSeed(static_cast<uint32_t>(std::time(nullptr)));
+  for (int r = 0; r < kRandomLevelRows; ++r) {
+    SoftenSeed(CounterLow16());
+    uint8_t* row = gRandomLevelTable + r * kRandomLevelRowBytes;
+    for (int i = 0; i < kRandomLevelRowBytes; ++i) row[i] = static_cast<uint8_t>(SoftenRand() % 40);
+  }
+  return 360;
 }

@@ -10,6 +10,38 @@ uint8_t g_RowToColTableB[kRowToColLines * 12];
 uint16_t g_maxfidwid = 0;
 
 namespace {
+
+constexpr int kSeamRows = 360;
+constexpr int kSeamDots = 92;
+constexpr int kSeamRowBytes = 23;
+
+void PackSeamMask(const uint8_t* dots, uint8_t* out) {
+  for (int i = 0; i < kSeamRows * kSeamRowBytes; ++i) {
+    const uint8_t* d = dots + i * 4;
+    uint8_t b = 0;
+    for (int k = 0; k < 4; ++k)
+      if (d[k]) b |= static_cast<uint8_t>(3u << (6 - 2 * k));
+    out[i] = b;
+  }
+}
+
+void DumpSeamMask(LogBatch& log, const char* name, const uint8_t* mask) {
+  log.Printf("\nUint8 %s[%d*360]={\n", name, kSeamRowBytes);
+  char line[kSeamRowBytes * 5 + 2];
+  for (int r = 0; r < kSeamRows; ++r) {
+    char* p = line;
+    for (int i = 0; i < kSeamRowBytes; ++i) {
+      Zorn_MakeHexByteText(mask[r * kSeamRowBytes + i], p);
+      p[4] = ',';
+      p += 5;
+    }
+    *p++ = '\n';
+    *p = 0;
+    log.Printf("%s", line);
+  }
+  log.Printf("};\n\n");
+}
+
 // The seam width in dots that the program uses: the 48-dot pair.
 constexpr int kRowToColSelector = 12;
 constexpr uint16_t kSeamPixels = 48;
@@ -64,4 +96,22 @@ void Zorn_MakeHexByteText(uint8_t value, char* out) {
   out[2] = kDigits[value >> 4];
   out[3] = kDigits[value & 15];
   out[4] = 0;
+}
+
+void Zorn_DumpPassT1(const uint8_t* dots, uint8_t* out) {
+  PackSeamMask(dots, out);
+  gSeamWidth = kSeamRowBytes;
+  LogBatch log;
+  for (int i = 0; i < kSeamRowBytes; ++i) {
+    const uint8_t* d = dots + i * 4;
+    log.Printf("\n%d 0x%x,0x%x,0x%x,0x%x,", i, d[0], d[1], d[2], d[3]);
+    log.Printf("--0x%x", out[i]);
+  }
+  DumpSeamMask(log, "PassT1", out);
+}
+
+void Zorn_DumpPassT2(const uint8_t* dots, uint8_t* out) {
+  PackSeamMask(dots, out);
+  LogBatch log;
+  DumpSeamMask(log, "PassT2", out);
 }

@@ -24,3 +24,10 @@ void CheckRowToColTable(const uint8_t* a, const uint8_t* b, uint16_t pixels, uin
 
 // "0x" and two lower-case hex digits and a terminating zero (5 chars).
 void Zorn_MakeHexByteText(uint8_t value, char* out);
+
+// Pack 360 rows of 92 one-byte dots (nonzero: cell 11, else 00) into a 360 x 23
+// byte mask at `out` and write it to the log as a C array named PassT1 or
+// PassT2. The PassT1 variant also sets gSeamWidth to 23 and logs the source
+// dots of the first row beside the bytes they make.
+void Zorn_DumpPassT1(const uint8_t* dots, uint8_t* out);
+void Zorn_DumpPassT2(const uint8_t* dots, uint8_t* out);

@@ -224,6 +224,18 @@ uint32_t GetSoftenHeight(uint32_t pass, uint8_t mode) {
   }
 }
 
+void LaySoftenSections(uint8_t* table, uint32_t N, size_t W, uint32_t sec0start, uint32_t h, const uint8_t* in,
+                       const uint8_t* out) {
+  const uint32_t sec1start = h <= N ? N - h : 0;
+  if (sec0start > sec1start) sec0start = sec1start;
+  const uint32_t sec0end = sec0start + h;
+  std::memset(table, 0, N * W);
+  const uint32_t inRows = sec0end <= sec1start ? h : sec1start - sec0start;
+  std::memcpy(table + sec0start * W, in, inRows * W);
+  if (sec0end < sec1start) std::memset(table + sec0end * W, 0xFF, (sec1start - sec0end) * W);
+  std::memcpy(table + sec1start * W, out, (N - sec1start) * W);
+}
+
 void BuildSoftenTable360(uint8_t* table, PassInfo* info) {
   const uint32_t N = Zorn_GetOutputNozzles();
   if (info->softenmode == 3) {
@@ -244,15 +256,8 @@ void BuildSoftenTable360(uint8_t* table, PassInfo* info) {
   LogPrintf("--BuildSoftenTable360 pass:%d passstep:%d softlines:%d sec0start:%d sec0end:%d sec1start:%d sec1end:%d\n",
             info->pass, info->softendots, h, sec0start, sec0end, sec1start, sec1end);
   const size_t W = g_SoftWid;
-  if (h > N / 2) {
-    std::memcpy(table, g_SoftenRampIn, N * W);
-  } else {
-    std::memset(table, 0, N * W);
-    const uint32_t inRows = sec0end <= sec1start ? h : sec1start - sec0start;
-    std::memcpy(table + sec0start * W, g_SoftenRampIn, inRows * W);
-    if (sec0end < sec1start) std::memset(table + sec0end * W, 0xFF, (sec1start - sec0end) * W);
-    std::memcpy(table + sec1start * W, g_SoftenRampOut, (sec1end - sec1start) * W);
-  }
+  if (h > N / 2) std::memcpy(table, g_SoftenRampIn, N * W);
+  else LaySoftenSections(table, N, W, sec0start, h, g_SoftenRampIn, g_SoftenRampOut);
   LogPrintf("BuildSoftenTable360 pass:%d passstep:%d softlines:%d sec0start:%d sec0end:%d sec1start:%d sec1end:%d\n",
             info->pass, info->softendots, h, sec0start, sec0end, sec1start, sec1end);
 }

@@ -1,5 +1,6 @@
 // Soften (feather) height and ramp selection, and the job's soften table.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct PassInfo;
@@ -26,3 +27,29 @@ uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t pass, uint8_t softenMode);
 // Lays out the job's soften table (nozzles x g_SoftWid bytes) for the pass
 // set-up and sets g_softenlines.
 void BuildSoftenTable360(uint8_t* table, PassInfo* info);
+
+// Lays the sections of a soften table of N rows of W bytes: rows before
+// sec0start 00, h ramp-in rows, FF rows, and the last h rows ramp-out rows.
+// Ramps that would overlap are cut at the start of the ramp-out rows.
+void LaySoftenSections(uint8_t* table, uint32_t N, size_t W, uint32_t sec0start, uint32_t h, const uint8_t* in,
+                       const uint8_t* out);
+
+// --- selectors and builders that the printing paths do not use -------------
+// Ramps for 180 output rows by head selection and soft type.
+uint16_t Zorn_GetPassSoftDots180(uint32_t pass, uint8_t softenMode);
+// These point the ramp pointers straight at stored pairs (no copy).
+uint16_t Zorn_GetPassSoftDots_W880(uint32_t pass, uint8_t softenMode);
+uint16_t Zorn_GetPassSoftDots_W880Pass(uint32_t pass, uint8_t softenMode);
+uint16_t Zorn_GetPassSoftDots_W128(uint32_t pass, uint8_t softenMode);
+uint16_t Zorn_GetPassSoftDots_W512(uint32_t pass, uint8_t softenMode);
+
+// The soften table with the 180-row selector (height always even).
+void BuildSoftenTable180(uint8_t* table, PassInfo* info);
+// A table of info->nozzles rows of 128 bytes from stored pairs chosen by
+// pass count (2, 3, 4, 6, 8, 12; any other count leaves the table as it
+// was); the ramp pointers are left pointing into the table.
+void BuildSoftenTable720(uint8_t* table, PassInfo* info);
+// Builds 180-row tables for 2, 3, 4, 6, 8 and 12 passes and hands each to
+// SoftenTableDumpStub.
+void BuildSoftenTable180Test();
+void SoftenTableDumpStub(const char* name, const uint8_t* table, uint32_t rows, uint32_t width);

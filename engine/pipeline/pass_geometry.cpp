@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/passes/soften_tables.h"
+#include "engine/pipeline/board_job.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/job_links.h"
 #include "engine/settings/config_accessors.h"
@@ -12,6 +13,7 @@
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "platform/message.h"
 
 PassInfo gPassInfo = {};
 uint32_t gLinesPerStrip = 0;
@@ -554,4 +556,40 @@ uint8_t Zorn_GetChanOfColor(uint8_t color) {
   for (uint8_t p = 0; p < 6; ++p)
     if (gFormatInfo.head1chan[p] == color) return static_cast<uint8_t>(cfg == 5 ? 13 - p : 5 - p);
   return 0;
+}
+
+uint16_t Zorn_GetSoftenDots180(JobProp* job, UISetupPara* settings) {
+  const uint32_t N = Zorn_GetOutputNozzles();
+  const uint32_t nozzleYdpi = Zorn_GetNozzleYDPI();
+  uint32_t p = nozzleYdpi ? job->YDPI / nozzleYdpi : 0;
+  const uint8_t printMode = Zorn_GetPrintMode(job, settings);
+  if (printMode == 1 || printMode == 2) p *= 2;
+  else if (printMode == 6) p /= 2;
+  if (p == 0) p = 1;  // a job at or below the nozzle pitch must not divide by zero
+  const uint8_t mode = Zorn_GetSoftenMode(settings);
+  const uint32_t softlines = Zorn_GetPassSoftDots180(job->Pass, mode);
+  const uint16_t dots = static_cast<uint16_t>(softlines < N ? (N - softlines) / p : 0);
+  LogPrintf("%dSoftDots: pass:%d softlines:%d dots:%d mode:%d\n", N, job->Pass, softlines, dots, mode);
+  return dots;
+}
+
+void Zorn_CheckHighYPass(JobProp* job) {
+  gPassForce = 0;
+  if (job->Reserved == 0xABCE) return;
+  const uint32_t nozzleYdpi = Zorn_GetNozzleYDPI();
+  // At least one pass: a YDPI below the nozzle pitch would leave none.
+  job->Pass = std::max<uint32_t>(1, nozzleYdpi ? job->YDPI / nozzleYdpi : 1);
+  if (Zorn_GetPrintMode(job, &UI_CurSetting) != 4) return;
+  if (job->XDPI < 600 || job->YDPI < 540) {
+    platform::ShowMessage("Error: XDPI <720 !!!", "Error");
+    return;
+  }
+  switch (job->YDPI) {
+    case 540: job->Pass = 3; break;
+    case 720: job->Pass = 4; break;
+    case 1080: job->Pass = 6; break;
+    case 1440: job->Pass = 8; break;
+    default: break;
+  }
+  gPassForce = 1;
 }

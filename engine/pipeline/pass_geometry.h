@@ -110,5 +110,9 @@ uint32_t Zorn_GetChanByteOffset(uint32_t chan, uint32_t slice, uint32_t base, ui
 uint32_t Zorn_AddTableEntry(const uint32_t* table, uint32_t index, uint32_t base);
 int32_t Zorn_GetChanOffsetRL(uint32_t chan, uint32_t xdpi, uint32_t dir, const UISetupPara* settings);
 uint16_t Zorn_GetSoftenDots720(const UISetupPara* settings);
+// Soften dots from the 180-row ramp selector.
+uint16_t Zorn_GetSoftenDots180(JobProp* job, UISetupPara* settings);
+// Pass count from the Y interleave; print mode 4 forces it by YDPI.
+void Zorn_CheckHighYPass(JobProp* job);
 // Head channel of a colour by the channel configuration and head 1's map.
 uint8_t Zorn_GetChanOfColor(uint8_t color);
