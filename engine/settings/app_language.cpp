@@ -1,0 +1,3 @@
+#include "engine/settings/app_language.h"
+
+int g_language = 1;
