@@ -1,0 +1,3 @@
+#include "engine/pipeline/job_record.h"
+
+JobProp gJobProp = {};

@@ -1,0 +1,260 @@
+// The engine's configuration accessors.
+#include "engine/settings/config_accessors.h"
+
+#include <atomic>
+
+#include "engine/pipeline/job_record.h"
+#include "engine/settings/log.h"
+#include "engine/settings/pattern_request.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+
+namespace {
+
+std::atomic<uint8_t> gColumnBlockMode{0};
+
+bool TestPattern() { return gPatternRequest.testPatternPrint.load() != 0; }
+
+int32_t Saved(int32_t WhiteFuncSettings::*member) {
+  SetupRecordGuard guard;
+  return g_WhiteFunc.*member;
+}
+
+uint8_t SavedLow(int32_t WhiteFuncSettings::*member) {
+  return static_cast<uint8_t>(Saved(member));
+}
+
+// A layer's sub-pass count from its setting: 1 to 5.
+uint8_t SubPasses(uint8_t v) { return v < 5 ? static_cast<uint8_t>(v + 1) : 1; }
+
+}  // namespace
+
+bool IsPlainChanConfig(uint8_t code) {
+  return code == kChanDoubleC || code == kChanSixCCS || code == kChanDoubleC180;
+}
+
+// --- white-function settings -----------------------------------------------
+
+uint8_t Zorn_GetChanConfig() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::channel); }
+uint8_t Zorn_GetChanConfigSetting() { return SavedLow(&WhiteFuncSettings::channel); }
+uint8_t Zorn_GetPrintModeFlag() {
+  return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::printmode);
+}
+uint8_t Zorn_GetWcSet() {
+  const uint8_t v = SavedLow(&WhiteFuncSettings::wcset);
+  return (v >= 1 && v <= 4) ? v : 0;
+}
+uint8_t Zorn_GetWcSeq() { return TestPattern() ? 0 : Zorn_GetWcSeqSetting(); }
+uint8_t Zorn_GetWcSeqSetting() { return SavedLow(&WhiteFuncSettings::wcseq) != 0 ? 1 : 0; }
+uint8_t Zorn_GetWhitePer() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::whiteper); }
+uint8_t Zorn_GetVarnishPer() {
+  return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::varnishper);
+}
+uint8_t Zorn_GetGluePer() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::glueper); }
+uint8_t Zorn_GetCutDots() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::cutdots); }
+int32_t Zorn_GetYSame() { return Saved(&WhiteFuncSettings::ysame); }
+int32_t Zorn_GetYHome() { return Saved(&WhiteFuncSettings::yhome); }
+uint16_t Zorn_GetVertDistDots() {
+  return static_cast<uint16_t>(Saved(&WhiteFuncSettings::twoheadv));
+}
+uint8_t Zorn_GetUVOffset() { return SavedLow(&WhiteFuncSettings::uvoffset); }
+
+uint8_t Zorn_GetWhiteMulPass() {
+  if (TestPattern() || IsPlainChanConfig(Zorn_GetChanConfig())) return 1;
+  return SubPasses(SavedLow(&WhiteFuncSettings::wmulpass));
+}
+uint8_t Zorn_GetVarnishMulPass() {
+  if (TestPattern() || IsPlainChanConfig(Zorn_GetChanConfig())) return 1;
+  return SubPasses(SavedLow(&WhiteFuncSettings::vmulpass));
+}
+uint8_t Zorn_GetGlueMulPass() {
+  if (TestPattern() || IsPlainChanConfig(Zorn_GetChanConfig())) return 1;
+  return SubPasses(SavedLow(&WhiteFuncSettings::gmulpass));
+}
+uint8_t Zorn_GetLayerPassCount() {
+  if (TestPattern() || IsPlainChanConfig(Zorn_GetChanConfig())) return 1;
+  SetupRecordGuard guard;
+  uint8_t v = static_cast<uint8_t>(g_WhiteFunc.wmulpass);
+  const uint8_t vv = static_cast<uint8_t>(g_WhiteFunc.vmulpass);
+  const uint8_t gv = static_cast<uint8_t>(g_WhiteFunc.gmulpass);
+  if (vv > v) v = vv;
+  if (gv > v) v = gv;
+  return SubPasses(v);
+}
+
+// --- board's set-up record ----------------------------------------------------
+
+uint8_t Zorn_GetHeadType() {
+  SetupRecordGuard guard;
+  return UI_CurSetting.m_headType;
+}
+
+uint8_t Zorn_GetBoardHeadNum() {
+  SetupRecordGuard guard;
+  if (UI_CurSetting.b1Rev2 < 160) return 1;
+  return UI_CurSetting.headnum < 16 ? 1 : 2;
+}
+
+uint8_t Zorn_GetMechHeadNum() { return Zorn_GetBoardHeadNum(); }
+
+bool Zorn_IsOldBoardVersion() {
+  SetupRecordGuard guard;
+  return UI_CurSetting.CarVersion <= 366;
+}
+
+bool Zorn_IsWhiteSupported() {
+  if (IsPlainChanConfig(Zorn_GetChanConfig())) return true;
+  SetupRecordGuard guard;
+  return UI_CurSetting.funcFlg == 1;
+}
+
+uint8_t Zorn_IsNewParaSupported() {
+  uint8_t temp;
+  {
+    SetupRecordGuard guard;
+    temp = UI_CurSetting.flagData[3];
+  }
+  LogPrintf("temp = %d\n", temp);
+  return (temp >> 1) & 1;
+}
+
+uint8_t Zorn_GetTempBit0() {
+  SetupRecordGuard guard;
+  return UI_CurSetting.flagData[3] & 1;
+}
+
+uint8_t Zorn_GetBoardOptionBit6() {
+  SetupRecordGuard guard;
+  return (UI_CurSetting.flagData[0] >> 6) & 1;
+}
+
+uint8_t Zorn_GetEncType() {
+  SetupRecordGuard guard;
+  return static_cast<uint8_t>((UI_CurSetting.EncoderWord >> 12) & 7);
+}
+
+uint8_t Zorn_GetSoftType() {
+  SetupRecordGuard guard;
+  return static_cast<uint8_t>((UI_CurSetting.chantable[0] >> 6) & 3);
+}
+
+uint16_t Zorn_GetSoftPercent() {
+  SetupRecordGuard guard;
+  return UI_CurSetting.SoftPercent;
+}
+
+// --- derived ------------------------------------------------------------------
+
+bool Zorn_IsWhiteConfig() {
+  SetupRecordGuard guard;
+  switch (static_cast<uint8_t>(g_WhiteFunc.channel)) {
+    case kChanDoubleC:
+    case kChan1W4C2V:
+    case kChanSixCCS:
+    case kChanDoubleC180:
+      return false;
+    case kChanW4C:
+    case kChanW6C:
+      if (UI_CurSetting.MulHeadBlock[0] & 0x02) return true;
+      return g_WhiteFunc.wcseq == 0;
+    default:
+      return true;
+  }
+}
+
+uint8_t Zorn_GetHeadSel() {
+  if (Zorn_GetMechHeadNum() <= 1) return 2;
+  if (TestPattern() && gPatternRequest.currentId.load() == 4)
+    return Zorn_IsWhiteConfig() ? 2 : 1;
+  SetupRecordGuard guard;
+  return UI_CurSetting.d4c;
+}
+
+uint8_t Zorn_GetHeadCount() { return Zorn_GetHeadSel() == 0 ? 2 : 1; }
+
+uint16_t Zorn_GetOutputNozzles() {
+  SetupRecordGuard guard;  // one consistent view of the settings
+  const uint8_t head = Zorn_GetHeadSel();
+  if (TestPattern()) return head == 0 ? 360 : 180;
+  const uint8_t chan = Zorn_GetChanConfig();
+  const uint8_t cut = Zorn_GetCutDots();
+  const bool fourColors = Zorn_GetJobColors() == 4;
+  if (head != 0) {
+    if (chan == kChanOneHeadW4C) {
+      const uint16_t base = (Zorn_GetWcSet() != 0 || !fourColors) ? 90 : 180;
+      // Cut codes above 2 only come from a hand-edited file: no cut.
+      return cut == 1 ? base / 2 : cut == 2 ? base / 4 : base;
+    }
+    if (chan == kChanDoubleC180) return 180;
+    return fourColors ? 360 : 180;
+  }
+  switch (chan) {
+    case kChanDoubleC:
+      return fourColors ? 360 : 180;
+    case kChanW4C:
+      return cut == 1 ? 180 : cut == 2 ? 90 : 360;
+    case kChanW6C:
+      return cut == 1 ? 90 : cut == 2 ? 45 : 180;
+    case kChan2W4C1V:
+    case kChanGWCV:
+      return Zorn_GetWcSeqSetting() == 1 ? 180 : 90;
+    case kChan1W4C2V:
+    case kChan2G1W4C:
+    case kChanWCCV:
+      return 90;
+    default:
+      return 180;
+  }
+}
+
+uint16_t Zorn_GetNozzleYDPI() {
+  SetupRecordGuard guard;
+  if (TestPattern()) return 180;
+  const uint8_t head = Zorn_GetHeadSel();
+  const uint8_t chan = Zorn_GetChanConfig();
+  const bool fourColors = Zorn_GetJobColors() == 4;
+  if (head != 0) {
+    if (chan == kChanOneHeadW4C || chan == kChanDoubleC180) return 180;
+    return fourColors ? 360 : 180;
+  }
+  if (chan == kChanW4C) return 360;
+  if (chan == kChanDoubleC && fourColors) return 360;
+  return 180;
+}
+
+uint8_t Zorn_GetMidFeatherMode(const UISetupPara*) { return TestPattern() ? 0 : 2; }
+bool Zorn_IsMidFeatherMode1() { return Zorn_GetMidFeatherMode(nullptr) == 1; }
+bool Zorn_UseMidFeather(uint32_t bytesPerLine) {
+  return !TestPattern() && Zorn_GetMidFeatherMode(nullptr) != 0 && bytesPerLine > 2638;
+}
+
+uint16_t Zorn_GetColumnBlockSize() { return gColumnBlockMode.load() != 0 ? 180 : 360; }
+
+// --- pattern request -----------------------------------------------------------
+
+uint8_t Zorn_IsTestPatternPrint() { return gPatternRequest.testPatternPrint.load(); }
+uint8_t Zorn_GetPatternHeadSel() { return gPatternHeadSel.load(); }
+
+// --- job record ----------------------------------------------------------------
+
+uint8_t Zorn_GetJobColors() { return static_cast<uint8_t>(gJobProp.Colors); }
+uint32_t Zorn_GetJobPropXDPI() { return gJobProp.XDPI; }
+uint32_t Zorn_GetJobWidth() { return gJobProp.Width; }
+
+// --- column-block mode -----------------------------------------------------------
+
+void Zorn_SetColumnBlockMode(uint8_t mode) { gColumnBlockMode = mode & 3; }
+uint8_t Zorn_GetColumnBlockMode() { return gColumnBlockMode.load(); }
+
+// --- constants ---------------------------------------------------------------------
+
+uint8_t Zorn_UseStartExtCmd() { return 1; }
+bool Zorn_GetHalfNozzleFlag() { return false; }
+uint8_t Zorn_GetPrintResoution(const UISetupPara*) { return 0; }
+void Zorn_SetPrintResoution(UISetupPara*, uint8_t) {}
+void Zorn_SetMidFeatherMode(UISetupPara*, uint8_t) {}
+bool Zorn_IsYResDisabled() { return false; }
+uint16_t Zorn_GetCmdReserved1() { return 0; }
+uint16_t Zorn_GetCmdReserved2() { return 0; }
+uint16_t Zorn_GetCmdReserved3() { return 0; }
+uint16_t Zorn_GetCmdReserved4() { return 0; }
