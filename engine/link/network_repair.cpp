@@ -154,15 +154,15 @@ void ArpSweep() {
 
 const NetRepairTiming& NetRepairTimes() { return g_timing; }
 
-void ScaleNetRepairTimingForTests(uint32_t divisor) {
-  if (divisor == 0) divisor = 1;
+void ScaleNetRepairTimingForTests(double factor) {
   g_timing = kDesignTiming;
-  g_timing.arpDeletePauseMs /= divisor;
-  g_timing.settleMs /= divisor;
-  g_timing.sweepAnswerMs /= divisor;
-  g_timing.probeConnectMs = std::max<uint32_t>(g_timing.probeConnectMs / divisor, 50);
-  g_timing.probeReplyMs = std::max<uint32_t>(g_timing.probeReplyMs / divisor, 50);
-  g_timing.sendRetryPauseMs /= divisor;
+  auto scale = [factor](uint32_t v) { return static_cast<uint32_t>(v * factor); };
+  g_timing.arpDeletePauseMs = scale(g_timing.arpDeletePauseMs);
+  g_timing.settleMs = scale(g_timing.settleMs);
+  g_timing.sweepAnswerMs = scale(g_timing.sweepAnswerMs);
+  g_timing.probeConnectMs = std::max<uint32_t>(scale(g_timing.probeConnectMs), 50);
+  g_timing.probeReplyMs = std::max<uint32_t>(scale(g_timing.probeReplyMs), 50);
+  g_timing.sendRetryPauseMs = scale(g_timing.sendRetryPauseMs);
 }
 
 void SetNetRepairConnectMapForTests(std::function<uint32_t(uint32_t)> map) {

@@ -26,8 +26,9 @@ struct NetRepairTiming {
   uint32_t sendRetries = 100;
 };
 const NetRepairTiming& NetRepairTimes();
-// Tests only: divides every wait by `divisor` (1 restores the design's values).
-void ScaleNetRepairTimingForTests(uint32_t divisor);
+// Tests only: every duration multiplied by `factor` (counts unchanged);
+// 1.0 restores the design's values.
+void ScaleNetRepairTimingForTests(double factor);
 
 // The subnet that the sweep and the search look at (196.12.0.0/24) and the
 // PC addresses the repair may give an interface besides the caller's.

@@ -122,7 +122,7 @@ class NetworkRepair : public ::testing::Test {
   void SetUp() override {
     ::setenv("LUMORA_LCID", "1033", 1);
     g_language = 1;
-    ScaleNetRepairTimingForTests(100);
+    ScaleNetRepairTimingForTests(0.01);
     ResetNetRepairForTests();
     platform::SetNetQueryForTests(&net_);
     platform::SetRunnerForTests(&runner_);
@@ -173,7 +173,7 @@ class NetworkRepair : public ::testing::Test {
     platform::SetArpProbeForTests(nullptr);
     platform::SetNetAdminCheckForTests(nullptr);
     SetNetRepairConnectMapForTests(nullptr);
-    ScaleNetRepairTimingForTests(1);
+    ScaleNetRepairTimingForTests(1.0);
     ::unsetenv("LUMORA_LCID");
   }
 
