@@ -1,5 +1,6 @@
 #include "engine/link/board_address.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>

@@ -15,8 +15,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/link/link.h"
 #include "engine/link/network_repair_text.h"
-#include "engine/settings/app_language.h"
+#include "engine/link/reply_parser.h"
 #include "engine/settings/log.h"
 #include "platform/command_runner.h"
 #include "platform/language.h"
@@ -34,7 +35,6 @@ std::function<uint32_t(uint32_t)> g_connectMap;
 // The rights check runs once per process, at the first address change.
 std::atomic<uint8_t> g_adminChecked{0};
 
-constexpr uint8_t kRepairBoardTag = 0x47;
 constexpr uint32_t kReplyMinimum = 28;
 constexpr size_t kReplyBuffer = 3000;
 constexpr size_t kReplyRead = 1500;
@@ -89,7 +89,7 @@ std::string MaskText(uint32_t mask) { return platform::FormatIpv4(mask); }
 void BuildProbeFrame(uint8_t frame[64]) {
   std::memset(frame, 0, 64);
   frame[0] = 3;
-  frame[1] = kRepairBoardTag;
+  frame[1] = Zorn_GetBoardTag();
   frame[4] = 237;
   frame[5] = 185;
   frame[30] = 101;
@@ -425,7 +425,7 @@ uint8_t SetupPrinterNetwork(const char* localText, const char* printerText, uint
 
   // The final message follows the program's language setting; a missing
   // right to change the network is part of the reason and is said so.
-  const int lang = g_language;
+  const int lang = g_language.load();
   if (lang == 0 || lang == 1) {
     const bool zh = lang == 0;
     std::string text = zh ? kTextConnectFailed.chinese : kTextConnectFailed.english;

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "engine/link/network_repair.h"
-#include "engine/settings/app_language.h"
+#include "engine/link/reply_parser.h"
 #include "platform/command_runner.h"
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
