@@ -1,0 +1,198 @@
+// Command jobs end to end against the simulated mainboard over loopback.
+#include <chrono>
+#include <cstring>
+
+#include "engine/link/reply_parser.h"
+#include "tests/engine/link/link_fixture.h"
+
+namespace {
+
+using simboard::Reply;
+using Clock = std::chrono::steady_clock;
+
+uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+
+UISetupPara BoardRecord() {
+  UISetupPara s{};
+  uint8_t* u = reinterpret_cast<uint8_t*>(&s);
+  u[50] = 10;              // PrintDir
+  u[49] = 7;               // PrintSpeed
+  PutLe16(u + 4, 60);      // hori1ch1
+  PutLe16(u + 8, 170);     // hori1ch2
+  PutLe16(u + 32, 23);     // hori2ch0
+  PutLe16(u + 88, 5000);   // Value1M_Steps
+  PutLe16(u + 46, 4811);   // vertch0
+  PutLe16(u + 134, 400);   // CarVersion
+  PutLe16(u + 126, 0x4737);
+  u[90] = 1;               // Resolution
+  u[64] = 20;              // headnum
+  const uint8_t chan[8] = {0x41, 2, 0x10, 0x32, 0x54, 0x76, 1, 'G'};
+  std::memcpy(u + 67, chan, 8);
+  for (int i = 0; i < 50; ++i) u[154 + i] = static_cast<uint8_t>(i + 1);
+  return s;
+}
+
+class CommandJobs : public LinkFixture {};
+
+TEST_F(CommandJobs, GetParaFillsTheRecordInBothFormats) {
+  auto& board = Board(31);
+  board.SetSetting(BoardRecord());
+  for (bool fresh : {true, false}) {
+    board.SetNewReplyFormat(fresh);
+    ResetSettingsForTest();
+    ASSERT_EQ(UL_GetPara(), 1) << fresh;
+    EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+    const uint8_t* u = reinterpret_cast<const uint8_t*>(&UI_CurSetting);
+    EXPECT_EQ(u[0], 85);
+    EXPECT_EQ(u[50], 10);
+    EXPECT_EQ(u[49], 7);
+    EXPECT_EQ(GetLe16(u + 4), 60);
+    EXPECT_EQ(GetLe16(u + 46), 4811);
+    EXPECT_EQ(GetLe16(u + 134), fresh ? 400 : 332);  // the old reader caps it
+    if (fresh) {
+      EXPECT_EQ(u[74], 'G');
+      EXPECT_EQ(u[64], 20);
+      EXPECT_EQ(u[154], 1);
+    }
+    EXPECT_EQ(0, std::memcmp(&UI_CurSetting, &UI_BakSetting, sizeof(UISetupPara)));
+    EXPECT_EQ(PcAlignPara.PrintDir, 10);
+  }
+  auto frames = board.FramesWithCode(3);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].head[1], 'G');  // the board tag ORed in at send
+  EXPECT_EQ(frames[0].head[4], 237);
+  EXPECT_EQ(frames[0].head[5], 185);
+  EXPECT_EQ(frames[0].head[30], 101);
+  EXPECT_EQ(board.ConnectionsAccepted(), 2);  // one connection per job
+}
+
+TEST_F(CommandJobs, UpdateParaWriteArrivesWithTheRecordBytes) {
+  auto& board = Board(32);
+  uint8_t* u = reinterpret_cast<uint8_t*>(&UI_CurSetting);
+  PutLe16(u + 46, 4700);  // vertch0 -> d0-d1
+  u[222] = 0x11;          // vertoffset -> d18
+  u[50] = 11;             // PrintDir -> d50
+  ASSERT_EQ(UL_UpdateParaMode(UPDATE_PARA_SETTINGS), 1);
+  auto frames = board.FramesWithCode(7);
+  ASSERT_EQ(frames.size(), 1u);
+  const auto& f = frames[0].head;
+  EXPECT_EQ(f[4], 205);
+  EXPECT_EQ(f[5], 254);
+  EXPECT_EQ(Le16(f, 6), 4700);
+  EXPECT_EQ(f[24], 0x11);
+  EXPECT_EQ(f[56], 11);
+}
+
+TEST_F(CommandJobs, RefusedDebugCommandIsResentUntilAccepted) {
+  auto& board = Board(33);
+  board.Script({1, NET_DEBUG_PAUSE}, Reply::Refuse(), 2);
+  ASSERT_EQ(UL_PausePrint(), 1);
+  EXPECT_EQ(board.CountFrames(1, NET_DEBUG_PAUSE), 3u);
+}
+
+TEST_F(CommandJobs, RefusedParameterReadFailsAtOnceWithoutResend) {
+  auto& board = Board(34);
+  board.SetSetting(BoardRecord());
+  board.Script({3}, Reply::Refuse(), -1);
+  EXPECT_EQ(UL_GetPara(), 0);
+  EXPECT_EQ(g_sock.ErrorCode.load(), LINK_ERR_COMMAND_FAILED);
+  EXPECT_EQ(board.CountFrames(3), 1u);
+  EXPECT_EQ(UI_CurSetting.PrintDir, 0);  // nothing stored
+}
+
+TEST_F(CommandJobs, SilentBoardFailsWithSixWithinTheScaledBound) {
+  auto& board = Board(35);
+  board.Script({3}, Reply::Silent(), -1);
+  auto start = Clock::now();
+  EXPECT_EQ(UL_GetPara(), 0);
+  EXPECT_EQ(g_sock.ErrorCode.load(), LINK_ERR_COMMAND_FAILED);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
+  // Every unanswered read reconnects and resends.
+  EXPECT_GE(board.CountFrames(3), 2u);
+  EXPECT_GE(board.ConnectionsAccepted(), 2);
+}
+
+TEST_F(CommandJobs, NoBoardFailsWithFiveAfterEightTries) {
+  UpdateIPAddr("127.0.36.25");  // nothing listens here
+  auto start = Clock::now();
+  EXPECT_EQ(UL_AbortPrint(), 0);
+  EXPECT_EQ(g_sock.ErrorCode.load(), LINK_ERR_NO_CONNECTION);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST_F(CommandJobs, DroppedConnectionIsReconnectedAndTheCommandResent) {
+  auto& board = Board(37);
+  board.Script({1, NET_DEBUG_CONTINUE}, Reply::CloseConnection(), 1);
+  ASSERT_EQ(UL_ContinuePrint(), 1);
+  EXPECT_EQ(board.CountFrames(1, NET_DEBUG_CONTINUE), 2u);
+  EXPECT_EQ(board.ConnectionsAccepted(), 2);
+}
+
+TEST_F(CommandJobs, ShortReplyIsAReadErrorNotAnAnswer) {
+  auto& board = Board(38);
+  board.Script({1, NET_DEBUG_STOP}, Reply::ShortReply(), 1);
+  ASSERT_EQ(UL_AbortPrint(), 1);
+  EXPECT_EQ(board.CountFrames(1, NET_DEBUG_STOP), 2u);
+  EXPECT_EQ(board.ConnectionsAccepted(), 2);
+}
+
+TEST_F(CommandJobs, PauseContinueAndAbortArrive) {
+  auto& board = Board(39);
+  EXPECT_EQ(UL_PausePrint(), 1);
+  EXPECT_EQ(UL_ContinuePrint(), 1);
+  EXPECT_EQ(UL_AbortPrint(), 1);
+  auto frames = board.FramesWithCode(1);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].key(), 20);
+  EXPECT_EQ(frames[1].key(), 21);
+  EXPECT_EQ(frames[2].key(), 22);
+}
+
+TEST_F(CommandJobs, WaveTableReadStoresTheBlock) {
+  auto& board = Board(40);
+  std::vector<uint8_t> block(30, 0);
+  block[2] = 30;  // size = 2 * 12 + 6
+  block[4] = 2;   // entries
+  block[6] = 'A';
+  block[18] = 'G';
+  board.SetWaveInfo(block);
+  ASSERT_EQ(UL_ReadWaveTable(), 1);
+  EXPECT_EQ(gWaveInfoValid.load(), 1);
+}
+
+TEST_F(CommandJobs, WaveInfoJobReportsFailureInsteadOfFakeSuccess) {
+  auto& board = Board(41);
+  EXPECT_EQ(UL_GetWaveInfo(1), 0);
+  EXPECT_EQ(g_sock.ErrorCode.load(), LINK_ERR_COMMAND_FAILED);
+  EXPECT_EQ(Kq_WaveInfoSelector(0, 0), 1);
+  EXPECT_TRUE(board.Frames().empty());
+}
+
+TEST_F(CommandJobs, MultiHeadReadBackLandsInTheRecordAndThePage) {
+  auto& board = Board(42);
+  std::vector<uint8_t> payload(244, 0);  // reply bytes 4..247
+  std::memcpy(payload.data(), kMulHeadItemMarker, 16);
+  payload[16] = 3;                          // reply byte 20: the multi-head block
+  for (int i = 0; i < 32; ++i) payload[212 + i] = static_cast<uint8_t>(0xA0 + i);  // bytes 216-247
+  board.SetUpdateParaReply(static_cast<uint16_t>(221 | 172 << 8), payload);
+  ASSERT_EQ(SaveOrGetMulHeadPara(UPDATE_PARA_MULHEAD_READ, 3), 1);
+  const uint8_t* u = reinterpret_cast<const uint8_t*>(&UI_CurSetting);
+  EXPECT_EQ(u[660], 0xA0);
+  EXPECT_EQ(u[691], 0xBF);
+  EXPECT_EQ(PcAlignPara.mulHeadPara[31], 0xBF);
+  auto f = board.FramesWithCode(7);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].head[7], 3);
+}
+
+TEST_F(CommandJobs, CarriageReadBackWithAShortPayloadIsRefused) {
+  auto& board = Board(43);
+  std::vector<uint8_t> payload = {0xED, 0xAB, 1, 2};  // claims CarDefConfig, carries 4 bytes
+  board.SetUpdateParaReply(static_cast<uint16_t>(237 | 171 << 8), payload);
+  uint8_t before[52];
+  std::memcpy(before, reinterpret_cast<const uint8_t*>(&UI_CurSetting) + 608, 52);
+  EXPECT_EQ(UL_UpdateParaMode(UPDATE_PARA_CARRIAGE_READ), 1);  // the board accepted the frame
+  EXPECT_EQ(0, std::memcmp(before, reinterpret_cast<const uint8_t*>(&UI_CurSetting) + 608, 52));
+}
+
+}  // namespace
