@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/link/board_address.h"
+#include "engine/link/link.h"
 #include "engine/link/network_repair.h"
 #include "engine/link/reply_parser.h"
 #include "platform/command_runner.h"
@@ -445,6 +447,30 @@ TEST_F(NetworkRepair, HostileNamesAreNeverUsed) {
   net_.neighbours = {Neighbour("196.12.0.25", kMac25, "eth0 x"), Neighbour("10.0.0.1", kMac25, "a/b", true)};
   EXPECT_EQ(0, Run("196.12.0.188", "196.12.0.25"));
   EXPECT_TRUE(runner_.calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardAddress, HardwareAddressByLastOctet) {
+  struct Case {
+    const char* address;
+    const char* mac;
+  } cases[] = {{"196.12.0.201", "00-60-03-6e-21-0b"},
+               {"196.12.0.101", "00-60-03-6e-21-0b"},  // 101 modulo 100 is 1
+               {"196.12.0.205", "00-60-03-6e-21-04"},  // no row: row 0
+               {"196.12.0.216", "00-60-03-6e-21-1a"},
+               {"196.12.0.25", "00-60-03-6e-21-04"}};
+  for (const auto& c : cases) {
+    UpdateMACAddr(c.address);
+    EXPECT_STREQ(c.mac, Kq_GetPrinterMacText()) << c.address;
+  }
+  uint8_t bytes[6];
+  GetBoardMacBytes("196.12.0.208", bytes);
+  EXPECT_EQ((std::vector<uint8_t>{0x00, 0x60, 0x03, 0x6e, 0x21, 0x12}), std::vector<uint8_t>(bytes, bytes + 6));
+  UpdateLocalIPAddr("196.12.0.188");
+  EXPECT_EQ(0xC40C00BCu, GetLocalIPAddrValue());
 }
 
 }  // namespace
