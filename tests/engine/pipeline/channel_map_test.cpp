@@ -1,0 +1,185 @@
+// Colour order checks, channel maps and the format parameter block.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/pipeline/channel_map.h"
+#include "engine/settings/log.h"
+#include "engine/pipeline/board_job.h"
+#include "tests/engine/pipeline/geometry_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+std::vector<uint8_t> Map(const uint8_t* m, int n = 8) { return std::vector<uint8_t>(m, m + n); }
+std::string Log() { return testenv::ReadFile(LogFilePath()); }
+
+// Packs entries low nibble first.
+std::vector<uint8_t> Order(std::initializer_list<int> entries) {
+  std::vector<uint8_t> out((entries.size() + 1) / 2 + 4, 0);
+  int i = 0;
+  for (int e : entries) {
+    out[i / 2] |= static_cast<uint8_t>(e << (4 * (i % 2)));
+    ++i;
+  }
+  return out;
+}
+
+class ChannelMapTest : public GeometryTest {
+ protected:
+  void SetUp() override {
+    GeometryTest::SetUp();
+    InitLog();
+    gFormatInfo = FormatInfo{};
+    gJobProp.Width = 1000;
+    gJobProp.BytesPerLine = 250;
+    gJobProp.Bits = 2;
+  }
+  void SetOrder(const std::vector<uint8_t>& order) { std::memcpy(&UI_CurSetting.chantable[2], order.data(), 4); }
+};
+
+}  // namespace
+
+TEST_F(ChannelMapTest, TwoHeadOrderThenSixColourOrder) {
+  SetOrder(Order({1, 1, 2, 2, 3, 3, 4, 4}));
+  uint8_t m1[8] = {}, m2[8] = {};
+  Zorn_BuildChanMap4C(&UI_CurSetting.chantable[2], m1, m2);
+  EXPECT_EQ(Map(m1), (std::vector<uint8_t>{6, 4, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Map(m2), (std::vector<uint8_t>{7, 5, 3, 1, 0, 0, 0, 0}));
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_EQ(Map(gFormatInfo.head1chan, 6), (std::vector<uint8_t>{4, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(Map(gFormatInfo.head2chan, 6), (std::vector<uint8_t>{5, 3, 1, 0, 0, 0}));
+  EXPECT_NE(Log().find("<<0>> C1:6 C2:7 O1:6 O2:7\n"), std::string::npos);
+  EXPECT_NE(Log().find("enter-tx800<<0>> C1:4 C2:5 O1:6 O2:7\n"), std::string::npos);
+}
+
+TEST_F(ChannelMapTest, RejectedSixColourOrderTakesItsDefault) {
+  SetOrder(Order({1, 7, 2, 2, 3, 3, 4, 4}));
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  const std::vector<uint8_t> rejected{5, 4, 3, 2, 1, 0, 0, 0};
+  EXPECT_EQ(Map(gFormatInfo.head1chan), rejected);
+  EXPECT_EQ(Map(gFormatInfo.head2chan), rejected);
+  EXPECT_NE(Log().find("chan[1]:7 err \n"), std::string::npos);
+}
+
+TEST_F(ChannelMapTest, TwoHeadMapsOnlyForNewBoardsReportingHeadTwo) {
+  // Step 5 replaces entries 0..5 in every case, so the two-head maps show
+  // only in their log lines ("<<7>>" is logged by them alone).
+  SetOrder(Order({1, 1, 2, 2, 3, 3, 4, 4}));
+  UI_CurSetting.b1Rev2 = 100;  // the two-head check is not even called
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_EQ(Log().find("ch7-"), std::string::npos);
+  EXPECT_EQ(Log().find("<<7>>"), std::string::npos);
+  UI_CurSetting.b1Rev2 = 160;
+  UI_CurSetting.CarVersion = 366;  // old board: checked, then the defaults
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_NE(Log().find("ch7-4, \n"), std::string::npos);
+  EXPECT_EQ(Log().find("<<7>>"), std::string::npos);
+  UI_CurSetting.CarVersion = 367;
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_NE(Log().find("<<3>> C1:0 C2:1 O1:0 O2:1\n"), std::string::npos);
+  uint8_t m1[6] = {}, m2[6] = {};
+  Zorn_BuildChanMap6C(Order({1, 2, 3, 4, 5, 6}).data(), m1, m2);
+  EXPECT_EQ(Map(m1, 6), (std::vector<uint8_t>{5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(Map(m2, 6), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ChannelMapTest, OrderChecks) {
+  const auto ones = Order({1, 1, 1, 1, 1, 1});
+  EXPECT_TRUE(Zorn_CheckColorArray(ones.data()));
+  EXPECT_FALSE(Zorn_CheckColorArray6(ones.data()));
+  EXPECT_NE(Log().find("num err k:6 c:0 m:0 y:0\n"), std::string::npos);
+  EXPECT_TRUE(Zorn_CheckColorArray6(Order({6, 5, 4, 3, 2, 1}).data()));
+  EXPECT_FALSE(Zorn_CheckColorArray(Order({1, 2, 0, 3, 4, 5}).data()));
+  EXPECT_TRUE(Zorn_CheckColorArray2H(Order({4, 3, 2, 1, 1, 2, 3, 4}).data()));
+  EXPECT_FALSE(Zorn_CheckColorArray2H(Order({1, 1, 2, 2, 3, 3, 4, 5}).data()));
+  EXPECT_FALSE(Zorn_CheckColorArray2H(Order({1, 1, 1, 2, 3, 3, 4, 4}).data()));
+  EXPECT_NE(Log().find("num err k:3 c:1 m:2 y:2\n"), std::string::npos);
+}
+
+TEST_F(ChannelMapTest, ChannelColourList) {
+  struct Case { std::vector<int> entries; uint8_t result; };
+  const Case cases[] = {
+      {{1, 1, 2, 2, 3, 3, 4, 4, 2, 2, 3, 3}, 0},
+      {{1, 1, 4, 4, 3, 3, 2, 2, 2, 2, 3, 3}, 2},  // both C of the first half moved back
+      {{1, 1, 2, 2, 3, 3, 2, 2, 4, 4, 3, 3}, 0},
+      {{1, 2, 2, 3, 3, 4, 1, 4, 2, 2, 3, 3}, 0},
+      {{1, 1, 2, 2, 3, 3, 4, 4, 2, 2, 3, 5}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> list(6, 0);
+    for (size_t i = 0; i < 12; ++i) list[i / 2] |= static_cast<uint8_t>(c.entries[i] << (4 * (i % 2)));
+    EXPECT_EQ(Zorn_CheckColorChanList(list.data()), c.result);
+    std::memcpy(&UI_CurSetting.vertoffset[2], list.data(), 6);
+    Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+    if (c.result == 0) {
+      for (size_t i = 0; i < 12; ++i) EXPECT_EQ(gFormatInfo.colorlist[i], c.entries[i] - 1);
+    } else {
+      EXPECT_EQ(Map(gFormatInfo.colorlist, 12), (std::vector<uint8_t>{0, 0, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2}));
+    }
+  }
+}
+
+TEST_F(ChannelMapTest, WhiteInkOrderWidthAndChannelBits) {
+  const int32_t codes[6] = {13, 0, 1, 2, 10, 11};
+  std::memcpy(g_WhiteFunc.w_colorarr, codes, sizeof codes);
+  Zorn_SetPrintWidth(gJobProp.Width);
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_EQ(Map(gFormatInfo.whiteinkorder, 6), (std::vector<uint8_t>{3, 6, 10, 11, 0, 1}));
+  EXPECT_EQ(gFormatInfo.widthrem, 0);
+  EXPECT_EQ(gFormatInfo.widthquads, 250u);
+  EXPECT_EQ(Map(gFormatInfo.chanbit, 16),
+            (std::vector<uint8_t>{5, 1, 0, 4, 3, 2, 0, 0, 13, 9, 8, 12, 11, 10, 0, 0}));
+  EXPECT_EQ(gFormatInfo.bits, 2);
+  EXPECT_EQ(gFormatInfo.colors, 4);
+  EXPECT_EQ(gFormatInfo.nozzles, 360u);
+  // An unknown code leaves its entry as the last job left it.
+  g_WhiteFunc.w_colorarr[0] = 7;
+  gJobProp.Width = 1001;
+  Zorn_SetPrintWidth(gJobProp.Width);
+  gJobProp.Bits = 0;
+  UI_CurSetting.m_headType = 1;
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_EQ(gFormatInfo.whiteinkorder[0], 3);
+  EXPECT_EQ(gFormatInfo.widthrem, 2);
+  EXPECT_EQ(gFormatInfo.widthquads, 251u);
+  EXPECT_EQ(gFormatInfo.bits, 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(gFormatInfo.chanbit[i], i);
+}
+
+TEST_F(ChannelMapTest, Channel13OffsetOnYSameBoards) {
+  gJobProp.XDPI = 720;
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_EQ(gFormatInfo.ch13offset, 0u);
+  if (BoardCodeIsStandIn()) {
+    gJobLinkStandIns.boardCode = 0x4558;
+    g_WhiteFunc.ysame = 1;
+    Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+    EXPECT_EQ(gFormatInfo.ch13offset, 1200u);
+  }
+}
+
+TEST_F(ChannelMapTest, ReversedLookups) {
+  const uint8_t h1[8] = {6, 4, 2, 0, 9, 8, 7, 1};
+  std::memcpy(gFormatInfo.head1chan, h1, 8);
+  EXPECT_EQ(Zorn_GetHead1Chan(1), 4);
+  EXPECT_EQ(Zorn_GetHead1ChanRev(0), 0);
+  EXPECT_EQ(Zorn_GetHead1ChanRev(3), 6);
+  EXPECT_EQ(Zorn_GetHead1ChanRev(5), 8);
+  gLinesPerStrip = 720;
+  const uint8_t d = 3, zero = 0;
+  EXPECT_EQ(Zorn_DivideStripLines(&d), 240u);
+  EXPECT_EQ(Zorn_DivideStripLines(&zero), 0u);
+}
+
+TEST_F(ChannelMapTest, ChannelOfAColour) {
+  const uint8_t h1[8] = {4, 2, 0, 3, 5, 1, 0, 0};
+  std::memcpy(gFormatInfo.head1chan, h1, 8);
+  struct Case { int32_t cfg; uint8_t color; uint8_t chan; };
+  const Case cases[] = {{4, 4, 13}, {4, 5, 10}, {4, 6, 0}, {4, 7, 1}, {5, 6, 3}, {5, 7, 0}, {6, 4, 10}, {6, 5, 1},
+                        {6, 6, 13}, {0, 2, 4}, {5, 2, 12}, {1, 9, 0}, {4, 0, 3}};
+  for (const Case& c : cases) {
+    g_WhiteFunc.channel = c.cfg;
+    EXPECT_EQ(Zorn_GetChanOfColor(c.color), c.chan) << c.cfg << " " << int(c.color);
+  }
+}
