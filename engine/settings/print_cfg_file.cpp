@@ -213,6 +213,7 @@ int resetPrintCfgCounters() {
   return 0;
 }
 
-void ResetPrintCfgCountersForTest() {
-  g_lastRequestWritten = g_lastReplyWritten = g_lastRequestSeen = g_lastReplySeen = 0;
+void ResetPrintCfgCountersForTest(uint16_t requestWritten) {
+  g_lastReplyWritten = g_lastRequestSeen = g_lastReplySeen = 0;
+  g_lastRequestWritten = requestWritten;
 }

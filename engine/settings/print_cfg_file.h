@@ -106,5 +106,6 @@ int checkPrintCfgReply(PrintCfgFile* record, uint16_t jobValue);
 // Last reply counter written and last request counter seen back to 0.
 int resetPrintCfgCounters();
 
-// Tests only: all four counters back to 0.
-void ResetPrintCfgCountersForTest();
+// Tests only: all four counters back to 0, the last request counter written
+// to `requestWritten`.
+void ResetPrintCfgCountersForTest(uint16_t requestWritten = 0);
