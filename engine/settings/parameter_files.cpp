@@ -162,6 +162,7 @@ void ApplyPfgFile(const PfgFile& record) {
   if (record.FormatWord == 0 || record.FormatWord == 1) {
     std::memcpy(&PcAlignPara, record.PcAlign, sizeof record.PcAlign);
     std::memcpy(&g_SettingsBlock, record.Settings, sizeof record.Settings);
+    g_SettingsBlock.IP[sizeof g_SettingsBlock.IP - 1] = '\0';  // a file's text may lack its end
     std::memcpy(CarDefConfig, record.CarDef, sizeof record.CarDef);
     if (record.FormatWord == 0)
       std::memcpy(&g_WhiteFuncTemp, record.WhiteFunc, sizeof record.WhiteFunc);

@@ -213,6 +213,7 @@ TEST_F(ParamFiles, OlderFormatTakesWhiteValuesFromThePageBlock) {
                                  {417, {5, 50}},              // gmulpass, glueper
                                  {420, {6}},                  // printmode_2
                                  {422, {7, 0xFE, 0x03, 1}},   // channel, Head1 -2, Head2 3, wcset
+                                 {2068 + 4, Bytes(20, 'A')},  // an address text without its end
                                  {3092, Bytes(1104, 0x77)},   // not used
                                  {4258, {1, 0}},
                                  {4312, kSigB}});
@@ -250,6 +251,7 @@ TEST_F(ParamFiles, OlderFormatTakesWhiteValuesFromThePageBlock) {
   EXPECT_EQ(w.reserved[0], 0) << "the file's white block is not used";
   EXPECT_EQ(gWaveType.load(), 'Q');
   EXPECT_EQ(PcAlignPara.VoltageSetup, 0x4501);
+  EXPECT_EQ(std::strlen(g_SettingsBlock.IP), 19u);
 }
 
 // ---------------------------------------------------------------------------

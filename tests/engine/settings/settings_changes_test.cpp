@@ -2,6 +2,8 @@
 // end to end against the simulated mainboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -288,16 +290,14 @@ TEST_F(SettingsChanges, CarriageRegistersGoOutAsKeypadCommands) {
     for (const auto& x : f) n += x.code() == 11;
     return n == 3;
   }, std::chrono::seconds(2)));
-  auto frames = board.FramesWithCode(11);
-  ASSERT_EQ(frames.size(), 3u);
-  const uint16_t regs[3] = {0x4000, 0x8000, 0xA000};
-  const uint16_t vals[3] = {0x0111, 0x0222, 0x0333};
-  for (int i = 0; i < 3; ++i) {
-    const auto& f = frames[i].head;
-    EXPECT_EQ(GetLe16(f.data() + 18), vals[i]) << i;
-    EXPECT_EQ(GetLe16(f.data() + 22), 512) << i;
-    EXPECT_EQ(GetLe16(f.data() + 38), regs[i]) << i;
-  }
+  // One connection each: the board may record them in any order.
+  std::vector<std::array<uint16_t, 3>> got;  // register, group, value
+  for (const auto& f : board.FramesWithCode(11))
+    got.push_back({GetLe16(f.head.data() + 38), GetLe16(f.head.data() + 22), GetLe16(f.head.data() + 18)});
+  std::sort(got.begin(), got.end());
+  const std::vector<std::array<uint16_t, 3>> want = {
+      {0x4000, 512, 0x0111}, {0x8000, 512, 0x0222}, {0xA000, 512, 0x0333}};
+  EXPECT_EQ(got, want);
   EXPECT_EQ(GetLe16(U() + 642), 0x0111);
   EXPECT_EQ(GetLe16(U() + 648), 0x0333);
   ASSERT_EQ(SaveCarConfigRegs(), 1);
