@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/settings/parameter_files.h"
+#include "engine/settings/settings_changes.h"
+
 struct LinkRecord;
 struct UISetupPara;
 
@@ -28,10 +31,5 @@ const char* Kq_GetPrinterMacText();
 uint32_t GetLocalIPAddrValue();
 int CheckUISetupPara(const void* setting);
 
-// Parameter files: the carriage default configuration (52 bytes) a
-// carriage read-back carries.
-void StoreCarDefConfig(const uint8_t* bytes52);
-
-// Settings checks and copies.
-void ApplyHeadPara();
-void UL_JobDoneHook();
+// Parameter files (StoreCarDefConfig) and settings checks and copies
+// (ApplyHeadPara, UL_JobDoneHook) are declared in their own headers above.

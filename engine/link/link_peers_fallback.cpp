@@ -40,10 +40,6 @@ LUMORA_WEAK const char* Kq_GetPrinterMacText() { return g_macText; }
 LUMORA_WEAK uint32_t GetLocalIPAddrValue() { return 0; }
 LUMORA_WEAK int CheckUISetupPara(const void*) { return 1; }
 
-LUMORA_WEAK void StoreCarDefConfig(const uint8_t*) {}
-LUMORA_WEAK void ApplyHeadPara() {}
-LUMORA_WEAK void UL_JobDoneHook() {}
-
 // Declared with the configuration accessors, defined with the job set-up's
 // print resolution record.
 LUMORA_WEAK uint8_t Zorn_GetJobPassNum() { return 0; }

@@ -8,6 +8,7 @@
 #include "engine/link/command_jobs.h"
 #include "engine/link/frames.h"
 #include "engine/link/link.h"
+#include "engine/link/link_peers.h"
 #include "engine/settings/board_reply.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/pattern_request.h"
@@ -129,6 +130,9 @@ TEST_F(FramesTest, JobCreateCarriesTheNewJobId) {
   want[10] = 0x3C;
   want[11] = 0x2B;
   want[12] = 0;  // resolution codes and pass count of an idle job
+  const uint16_t vsd = Zorn_GetVsdCode();  // the job set-up's VSD word
+  want[14] = vsd & 0xFF;
+  want[15] = vsd >> 8;
   want[8] = 0x80;  // command flag clear: bit 7 set
   EXPECT_EQ(Built(), want);
 }
