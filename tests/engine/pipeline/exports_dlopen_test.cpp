@@ -177,7 +177,7 @@ struct BadRecord {
 TEST(Exports, BadJobRecordsAreRefusedBeforeTheBoard) {
   Engine& e = Lib();
   ASSERT_NE(e.handle, nullptr);
-  simboard::SimBoard board("127.0.151.25");
+  simboard::SimBoard board("127.1.151.25");
   ASSERT_TRUE(board.Start());
   PointAt(board.Address());
   Configure(0, true, 0, 0, 0, 0);
@@ -277,7 +277,7 @@ TEST(Exports, GoodJobsCreateAndEndTheBoardJob) {
   int k = 0;
   for (const GoodJob& c : cases) {
     SCOPED_TRACE(c.name);
-    simboard::SimBoard board("127.0.152." + std::to_string(25 + k++));
+    simboard::SimBoard board("127.1.152." + std::to_string(25 + k++));
     ASSERT_TRUE(board.Start());
     PointAt(board.Address());
     Configure(c.chan, c.twoHeadMachine, c.d4c, c.printmode, c.yhome, c.carVersion);
@@ -339,7 +339,7 @@ TEST(Exports, GoodJobsCreateAndEndTheBoardJob) {
 TEST(Exports, ResolutionRefusedAfterTheBoardJobEndsIt) {
   Engine& e = Lib();
   ASSERT_NE(e.handle, nullptr);
-  simboard::SimBoard board("127.0.153.25");
+  simboard::SimBoard board("127.1.153.25");
   ASSERT_TRUE(board.Start());
   PointAt(board.Address());
   Configure(0, true, 0, 0, 0, 0);

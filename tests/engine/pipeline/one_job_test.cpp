@@ -44,7 +44,7 @@ TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
   raw[64] = 32;   // two heads
   raw[232] = 200;
   raw[105] = 0;   // both print
-  simboard::SimBoard board("127.0.154.25");
+  simboard::SimBoard board("127.1.154.25");
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
 
