@@ -4,6 +4,7 @@
 // built from them, swath directions, paper steps and the trailing empty
 // passes.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "engine/pipeline/job_record.h"
@@ -44,16 +45,17 @@ struct PassInfo {
 };
 
 extern PassInfo gPassInfo;
-#define gLinesPerPass (gPassInfo.linesperpass)
 
 extern uint32_t gLinesPerStrip;
+extern uint32_t gLinesStartCollect;  // logged only
 extern uint32_t gPassSeq;        // pass sequence number, 0 at job start
 extern uint32_t gPrintSliceNum;  // slices of a swath
 extern uint32_t MaxSwathSize;    // bytes of the largest swath
 extern uint32_t gSwathNum;       // swaths made in this job
 extern uint8_t gLastSwathDir;    // direction of the last swath
 extern int32_t gByteOffsetRebuild;  // rebuild flag of the byte offset tables
-extern uint32_t gPatternStepDist;
+extern std::atomic<uint32_t> gPatternStepDist;  // set from the GUI thread
+extern uint8_t gJobVsdMode;  // the vertical mode byte the job start records
 
 constexpr uint32_t MAX_SLICE_NUMBER = 116640;
 
@@ -86,6 +88,8 @@ void Zorn_BuildByteOffsetTable(JobProp* job, UISetupPara* settings);
 
 // --- swaths ---------------------------------------------------------------
 uint8_t Zorn_GetSwathDir(uint32_t swathNum, const UISetupPara* settings, uint8_t toggle);
+// Start position given to the held swath when the next one (direction dir,
+// start newStart) is formatted; heldEnd is the held swath's end.
 int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd);
 uint16_t Zorn_GetStepAlignPara(uint32_t pass, const UISetupPara* settings);
 uint32_t Zorn_GetShiftDots2880(const PassInfo* info);
@@ -105,5 +109,4 @@ void Zorn_SetDefaultStepPara(uint16_t value, UISetupPara* settings);
 uint32_t Zorn_GetChanByteOffset(uint32_t chan, uint32_t slice, uint32_t base, uint32_t dir);
 uint32_t Zorn_AddTableEntry(const uint32_t* table, uint32_t index, uint32_t base);
 int32_t Zorn_GetChanOffsetRL(uint32_t chan, uint32_t xdpi, uint32_t dir, const UISetupPara* settings);
-uint8_t Zorn_GetChanOfColor(uint8_t color);
 uint16_t Zorn_GetSoftenDots720(const UISetupPara* settings);
