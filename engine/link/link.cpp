@@ -1,0 +1,600 @@
+// The mainboard link: connection, sends and reads with time-outs, the
+// transmit thread with its pause / continue / cancel state machine, and the
+// reconnect that repairs a broken link in place.
+#include "engine/link/link.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <string>
+
+#include "engine/link/command_jobs.h"
+#include "engine/link/link_peers.h"
+#include "engine/link/link_timing.h"
+#include "engine/link/reply_parser.h"
+#include "engine/settings/log.h"
+#include "platform/command_runner.h"
+#include "platform/net_query.h"
+
+LinkRecord g_sock;
+std::atomic<uint8_t> TxState{TX_IDLE};
+std::atomic<int32_t> gReconnectBusy{0};
+uint8_t gReplyBuffer[kReplyBufferSize];
+
+namespace {
+
+constexpr size_t kAddrTextSize = 128;
+std::mutex g_addrLock;
+char g_printerAddr[kAddrTextSize] = "196.12.0.25";
+char g_localAddr[kAddrTextSize] = "196.12.0.188";
+std::atomic<uint8_t> g_boardTag{0x47};
+std::atomic<uint8_t> g_boardSubTag{0};
+uint16_t g_txPollCount = 0;  // wait-state poll counter (transmit thread)
+
+void CopyAddr(char* dst, const char* src) {
+  std::lock_guard<std::mutex> guard(g_addrLock);
+  if (!src) src = "";
+  std::strncpy(dst, src, kAddrTextSize - 1);
+  dst[kAddrTextSize - 1] = '\0';
+}
+
+std::string ReadAddr(const char* src) {
+  std::lock_guard<std::mutex> guard(g_addrLock);
+  return std::string(src);
+}
+
+int PollOne(int sock, short events, std::chrono::microseconds timeout) {
+  if (sock < 0) return -1;
+  pollfd p{sock, events, 0};
+  int ms = static_cast<int>((timeout.count() + 999) / 1000);
+  for (;;) {
+    int r = ::poll(&p, 1, ms);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) return 0;
+    if (p.revents & POLLNVAL) return -1;
+    return 1;
+  }
+}
+
+// Sends all bytes on a non-blocking socket; a peer that takes nothing for
+// the send time-out counts as an error.
+int SendAll(int sock, const uint8_t* data, size_t length, int flags) {
+  if (sock < 0) return -1;
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::send(sock, data + done, length - done, flags | MSG_NOSIGNAL);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (PollOne(sock, POLLOUT, LinkTimes().sendTimeout) != 1) return -1;
+      continue;
+    }
+    return -1;
+  }
+  return static_cast<int>(done);
+}
+
+bool IsLoopback(uint32_t lowFirst) { return (lowFirst & 0xFF) == 127; }
+
+}  // namespace
+
+int Kq_PauseWord(const LinkRecord* link) {
+  auto* p = link->pPauseWord.load();
+  return p ? p->load() : 0;
+}
+
+int Kq_CancelWord(const LinkRecord* link) {
+  auto* p = link->pCancelWord.load();
+  return p ? p->load() : 0;
+}
+
+bool Kq_IsLinkOpen(const LinkRecord* link) { return link->sock.load() != kNoSocket; }
+
+uint16_t Zorn_GetBoardCode() {
+  return static_cast<uint16_t>(g_boardTag.load() << 8 | g_boardSubTag.load());
+}
+uint8_t Zorn_GetBoardTag() { return g_boardTag.load(); }
+uint8_t Zorn_GetBoardSubTag() { return g_boardSubTag.load(); }
+void Zorn_SetBoardIdentity(uint8_t tag, uint8_t subTag) {
+  g_boardTag = tag;
+  g_boardSubTag = subTag;
+}
+
+void UpdateIPAddr(const char* text) {
+  CopyAddr(g_printerAddr, text);
+  LogPrintf("UpdateIPAddr: %s\n", ReadAddr(g_printerAddr));
+}
+
+void UpdateLocalIPAddr(const char* text) {
+  CopyAddr(g_localAddr, text);
+  LogPrintf("UpdateLocalIPAddr: %s\n", ReadAddr(g_localAddr));
+}
+
+const char* Kq_GetPrinterAddrText() { return g_printerAddr; }
+const char* Kq_GetLocalAddrText() { return g_localAddr; }
+
+uint32_t IPAddrToUInt(const char* text) {
+  uint32_t v = 0;
+  if (!text || !platform::ParseIpv4(text, &v)) return 0;
+  // ParseIpv4 keeps the first octet in the low byte; this value has it high.
+  return (v & 0xFF) << 24 | (v >> 8 & 0xFF) << 16 | (v >> 16 & 0xFF) << 8 | (v >> 24 & 0xFF);
+}
+
+int Kq_PinPrinterNeighbour(const char* printerAddr, const char* macText, const char* pcAddr) {
+  uint32_t printer = 0, pc = 0;
+  platform::MacAddress mac{};
+  if (!printerAddr || !platform::ParseIpv4(printerAddr, &printer) || !macText ||
+      !platform::ParseMac(macText, &mac)) {
+    LogPrintf("arp: bad address %s %s\n", printerAddr ? printerAddr : "", macText ? macText : "");
+    return 0;
+  }
+  if (IsLoopback(printer)) return 0;  // nothing to pin on the loopback
+  if (!pcAddr || !platform::ParseIpv4(pcAddr, &pc)) pc = 0;
+  // The adapter that carries the PC's address, else the one whose subnet
+  // holds the printer.
+  std::string dev;
+  for (const auto& a : platform::Net().Adapters()) {
+    for (const auto& ip : a.addresses) {
+      if (pc != 0 && ip.address == pc) dev = a.name;
+      if (dev.empty() && ip.mask != 0 && (ip.address & ip.mask) == (printer & ip.mask)) dev = a.name;
+    }
+    if (!dev.empty() && pc != 0) break;
+  }
+  if (dev.empty()) {
+    LogPrintf("arp: no adapter for %s\n", printerAddr);
+    return 0;
+  }
+  std::string out;
+  int rc = platform::Runner().Run({"ip", "neigh", "replace", platform::FormatIpv4(printer), "lladdr",
+                                   platform::FormatMac(mac), "dev", dev, "nud", "permanent"},
+                                  &out);
+  return rc == 0 ? 1 : 0;
+}
+
+int ConnectPrinterLink(LinkRecord* link, const char* pcAddr, const char* printerAddr) {
+  Kq_PinPrinterNeighbour(printerAddr, Kq_GetPrinterMacText(), pcAddr);
+  LogPrintf("link from: %s -- %s\n", pcAddr, printerAddr);
+
+  uint32_t target = 0;
+  if (!platform::ParseIpv4(printerAddr ? printerAddr : "", &target)) {
+    LogPrintf("connect error!\n");
+    return 0;
+  }
+  int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (s < 0) {
+    LogPrintf("SOCKET error. \r\n");
+    LogPrintf("socket() create fail. WSAGetLastError=%d\r\n", errno);
+    return 0;
+  }
+  LogPrintf("The sockq is: %d\r\n", s);
+  int one = 1;
+  ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(kBoardPort);
+  addr.sin_addr.s_addr = target;  // first octet in the low byte = network order
+  int r = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  if (r != 0 && errno == EINPROGRESS) {
+    r = PollOne(s, POLLOUT, LinkTimes().connectTimeout) == 1 ? 0 : -1;
+    if (r == 0) {
+      int err = 0;
+      socklen_t len = sizeof err;
+      if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+        errno = err;
+        r = -1;
+      }
+    } else {
+      errno = ETIMEDOUT;
+    }
+  }
+  if (r != 0) {
+    LogPrintf("connect error!\n");
+    LogPrintf("connect()fail. WSAGetLastError=%d\n", errno);
+    ::close(s);
+    return 0;
+  }
+  link->sock = s;
+  return 1;
+}
+
+int Kq_ConnectNetwork(LinkRecord* link) {
+  std::string pc = ReadAddr(g_localAddr);
+  std::string printer = ReadAddr(g_printerAddr);
+  UpdateMACAddr(printer.c_str());
+  return ConnectPrinterLink(link, pc.c_str(), printer.c_str());
+}
+
+int Kq_OpenLink(LinkRecord* link) { return Kq_ConnectNetwork(link); }
+
+void Kq_DrainReceive(int sock) {
+  if (sock < 0) return;
+  if (PollOne(sock, POLLIN, LinkTimes().drainWait) == 1) {
+    LogPrintf("n\n");
+    uint8_t scratch[kReplyBufferSize];
+    (void)::recv(sock, scratch, sizeof scratch, MSG_DONTWAIT);
+  } else {
+    LogPrintf("y\n");
+  }
+}
+
+void Kq_CloseSocket(LinkRecord* link) {
+  int s = link->sock.load();
+  if (s == kNoSocket) return;
+  Kq_DrainReceive(s);
+  if (::close(s) != 0) LogPrintf("close socket error!\r\n");
+  link->sock = kNoSocket;
+}
+
+int Kq_CloseLink(LinkRecord* link) {
+  Kq_CloseSocket(link);
+  return 1;
+}
+
+void Kq_InitLinkState(LinkRecord* link) {
+  gReconnectBusy = 0;
+  link->ReplyOk = 1;
+  link->ReplyFail = 0;
+  link->SwathCount = 1;
+  link->PrintEndFlag = 0;
+  link->ErrorCode = 0;
+}
+
+int Kq_SendData(int sock, uint8_t* frame, size_t length, int flags) {
+  if (length >= 2) frame[1] |= Zorn_GetBoardTag();
+  char tag[2] = {static_cast<char>(Zorn_GetBoardTag()), 0};
+  LogPrintf("tag:%s\n", tag);
+  return SendAll(sock, frame, length, flags);
+}
+
+int Kq_SendData2(int sock, const uint8_t* data, size_t length, int flags) {
+  return SendAll(sock, data, length, flags);
+}
+
+int Kq_WaitReadable(int sock, std::chrono::microseconds timeout) {
+  return PollOne(sock, POLLIN, timeout);
+}
+
+int Kq_RecvReply(int sock, uint8_t* buffer, size_t capacity) {
+  std::memset(buffer, 0, capacity);
+  if (sock < 0) return -1;
+  for (;;) {
+    ssize_t n = ::recv(sock, buffer, capacity, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;  // error, orderly close, or nothing after readiness
+    return static_cast<int>(n);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reconnect.
+
+int Kq_ReConnectTCPIP(LinkRecord* link) {
+  if (link->PrintStopFlag) return 1;
+  if (gReconnectBusy.exchange(1)) {
+    // Only the transmit thread reconnects; this waits out a concurrent one.
+    while (gReconnectBusy && !link->PrintEndFlag) LinkSleep(LinkTimes().reconnectBusyPoll);
+    return link->PrintEndFlag ? 0 : 1;
+  }
+  LogErrorHook("Kq_ReConnectTCPIP reconcet...\n");
+  LogPrintf("\nreconnect...\r\n");
+  Kq_CloseLink(link);
+  LinkSleep(LinkTimes().reconnectAfterClose);
+  int result = 0;
+  for (;;) {
+    if (link->PrintEndFlag) break;
+    if (Kq_CancelWord(link) == 1) {
+      link->PrintEndFlag = 1;
+      break;
+    }
+    if (Kq_OpenLink(link)) {
+      LinkSleep(LinkTimes().reconnectSettle);
+      result = 1;
+      break;
+    }
+    LogPrintf("ReConnect Fail\r\n");
+    if (link->PrintStopFlag) {
+      result = 1;
+      break;
+    }
+    LinkSleep(LinkTimes().reconnectRetryPause);
+  }
+  // Cleared on every way out, so a later reconnect never waits on a
+  // given-up one.
+  gReconnectBusy = 0;
+  return result;
+}
+
+int Kq_ReconnectLink(LinkRecord* link) { return Kq_ReConnectTCPIP(link); }
+
+int Kq_WaitReconnect(LinkRecord* link) {
+  for (;;) {
+    if (link->PrintEndFlag || link->PrintStopFlag || Kq_CancelWord(link) == 1) return 0;
+    if (!gReconnectBusy) return 1;
+    LinkSleep(LinkTimes().reconnectBusyPoll);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Command sends.
+
+namespace {
+// A broken send or read: reconnect, unless the link's work is over.
+// Returns false when the command cannot go on.
+bool RepairAfterFailure(LinkRecord* link) {
+  if (link->PrintEndFlag || link->PrintStopFlag) return false;
+  if (!Kq_ReconnectLink(link)) return false;
+  // A reconnect that returned without a link (stop set meanwhile) ends it.
+  return !link->PrintEndFlag && !link->PrintStopFlag && Kq_IsLinkOpen(link);
+}
+}  // namespace
+
+int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
+  uint8_t frame[kNetCmdFrameSize];
+  std::memcpy(frame, frameIn, sizeof frame);
+  link->CurCommand = static_cast<uint32_t>(frame[0] | frame[1] << 8);
+  link->ReplyOk = 0;
+  LogPrintf("Net Command %d\n", link->CurCommand.load());
+  const LinkTiming& t = LinkTimes();
+  int unanswered = 0;
+  while (link->ReplyOk == 0) {
+    // A stopped or ended job never gets its command accepted any more.
+    if (link->PrintEndFlag || link->PrintStopFlag) return 0;
+    bool failed = false;
+    if (Kq_SendData(link->sock, frame, sizeof frame, 0) != static_cast<int>(sizeof frame)) {
+      LogErrorHook("Kq_SendNetCommand Fail, WSAGetLastError=%d\r\n", errno);
+      LogPrintf("ErrorSend command Fail\r\n");
+      failed = true;
+    } else {
+      int ready = Kq_WaitReadable(link->sock, t.replyWait);
+      if (ready == 1) {
+        int n = Kq_RecvReply(link->sock, gReplyBuffer, sizeof gReplyBuffer);
+        if (n < static_cast<int>(kMinReplyLength)) {
+          LogPrintf("Recv error %d!!!!!!!\r\n", n);
+          failed = true;
+        } else {
+          ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
+        }
+      } else {
+        if (ready == 0) LogPrintf("recv timeout\n");
+        failed = true;
+      }
+    }
+    if (failed) {
+      if (!RepairAfterFailure(link)) return 0;
+      unanswered = 0;
+      continue;
+    }
+    int i = 0;
+    for (; i < t.replyPolls; ++i) {
+      if (link->PrintEndFlag) return 0;
+      if (link->ReplyFail) {
+        LinkSleep(t.refusedResendPause);
+        break;
+      }
+      if (link->ReplyOk) return 1;
+      LinkSleep(t.replyPoll);
+    }
+    if (i == t.replyPolls) {
+      if (++unanswered >= t.unansweredRoundsBeforeReconnect) {
+        LogPrintf("Net Command(%d) no reply but timeout,retry %d, i %d\r\n",
+                  link->CurCommand.load(), unanswered, t.replyPolls);
+        if (!RepairAfterFailure(link)) return 0;
+        unanswered = 0;
+      }
+    }
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Transmit state machine and thread.
+
+uint8_t TxStateStep(LinkRecord* link) {
+  const int limit = 10;
+  uint8_t state = TxState.load();
+  switch (state) {
+    case TX_IDLE:
+      g_txPollCount = 0;
+      if (Kq_PauseWord(link) == 1) state = TX_PAUSE;
+      if (Kq_CancelWord(link) == 1) state = TX_CANCEL;
+      if (link->BoardPaused == 1) state = TX_WAIT;
+      if (link->PrintStopFlag == 1) state = TX_QUIT_STATUS;
+      break;
+    case TX_PAUSE:
+      LogPrintf("pause\r\n");
+      BuildNetCommand(link, NET_DEBUG_PAUSE);
+      g_txPollCount = 0;
+      state = TX_WAIT_PAUSE;
+      break;
+    case TX_WAIT_PAUSE:
+      if (Kq_CancelWord(link) == 1) {
+        state = TX_CANCEL;
+      } else if (link->BoardPaused == 1 && Kq_PauseWord(link) == 1) {
+        BuildNetCommand(link, NET_DEBUG_SYNCY);
+      } else if (Kq_PauseWord(link) == 0) {
+        state = TX_CONTINUE;
+      } else if (g_txPollCount++ > limit) {
+        LogPrintf("timeout(%d*0.5s) unreach TX_ALL_PAUSE resend pause cmd\n", g_txPollCount);
+        state = TX_PAUSE;
+      } else {
+        BuildNetCommand(link, NET_DEBUG_SYNCY);
+      }
+      break;
+    case TX_CONTINUE:
+      LogPrintf("continue\r\n");
+      BuildNetCommand(link, NET_DEBUG_CONTINUE);
+      g_txPollCount = 0;
+      state = TX_WAIT_RESUME;
+      break;
+    case TX_WAIT_RESUME:
+      if (link->BoardPaused == 0 && Kq_PauseWord(link) == 0) state = TX_IDLE;
+      if (g_txPollCount++ > limit) {
+        LogPrintf("timeout TX_ALL_RESUME syn, resend\n");
+        state = TX_CONTINUE;
+      } else {
+        BuildNetCommand(link, NET_DEBUG_SYNCY);
+      }
+      break;
+    case TX_CANCEL:
+      LogPrintf("cancel\r\n");
+      LogErrorHook("cancel\n");
+      BuildNetCommand(link, NET_DEBUG_STOP);
+      g_txPollCount = 0;
+      state = TX_WAIT_CANCEL;
+      break;
+    case TX_WAIT_CANCEL:
+      if (Kq_CancelWord(link) == 1 && link->PrintStopFlag == 1) {
+        state = TX_QUIT_STATUS;
+      } else if (g_txPollCount++ > limit) {
+        LogPrintf("timeout syn TX_ALL_CANCEL resend\n");
+        state = TX_CANCEL;
+      } else {
+        BuildNetCommand(link, NET_DEBUG_SYNCY);
+      }
+      break;
+    case TX_WAIT:
+      if (link->PrintStopFlag == 1) {
+        state = TX_QUIT_STATUS;
+      } else if (link->BoardPaused == 1) {
+        BuildNetCommand(link, NET_DEBUG_SYNCY);
+      } else {
+        state = TX_IDLE;
+      }
+      if (state != TX_QUIT_STATUS && Kq_CancelWord(link) == 1) state = TX_CANCEL;
+      break;
+    case TX_QUIT_STATUS:
+      LogPrintf("exit,TX_QUIT_STATUS\n");
+      link->PrintEndFlag = 1;
+      break;
+    default:
+      LogPrintf("undefined state %d\r\n", state);
+      return TX_IDLE;
+  }
+  if (state != TX_IDLE) LogPrintf("current state：%d\r\n", state);
+  return state;
+}
+
+int Kq_TxSendCommand(LinkRecord* link) {
+  uint8_t state = TxStateStep(link);
+  TxState = state;
+  if (state == TX_QUIT_STATUS) return 2;
+  uint8_t frame[kNetCmdFrameSize];
+  uint32_t serial = 0;
+  if (GetPendingCommand(frame, &serial)) {
+    LinkSleep(LinkTimes().beforeCommandSend);
+    if (!Kq_SendNetCommand(frame, link)) return 2;
+    MarkCommandDone(serial);
+    return 1;
+  }
+  return (Kq_PauseWord(link) == 0 && TxState == TX_IDLE) ? 0 : 1;
+}
+
+namespace {
+void TxThreadProc(LinkRecord* link) {
+  const LinkTiming& t = LinkTimes();
+  uint16_t idle = 0;
+  for (;;) {
+    if (link->TxEnable == 0) {
+      LogPrintf("Exit TX ....TxEnable == FALSE\r\n");
+      break;
+    }
+    if (link->PrintEndFlag == 1) {
+      LogPrintf("Exit TX ....PrintEndFlag == TRUE\r\n");
+      break;
+    }
+    if (gReconnectBusy) {
+      if (Kq_CancelWord(link) == 1) link->PrintEndFlag = 1;
+      LinkSleep(t.txPausedPoll);
+      continue;
+    }
+    int r = Kq_TxSendCommand(link);
+    if (r == 1) {
+      idle = 0;
+      continue;
+    }
+    if (r == 2) {
+      if (gReconnectBusy) continue;
+      LogPrintf("Exit TX ....Kq_TxSendCommand fail\r\n");
+      break;
+    }
+    if (Kq_CancelWord(link) == 1 || Kq_PauseWord(link) == 1) {
+      LinkSleep(t.txPausedPoll);
+      continue;
+    }
+    int s = Kq_TxSendSwath(link);
+    if (s == 0) {
+      LinkSleep(t.txIdlePoll);
+      if (idle++ > t.idlePollsBeforeSync) {
+        idle = 0;
+        LogPrintf("timeout(%d s) no communicateion,send tx syn:NET_DEBUG_SYNCY\n", 15);
+        BuildNetCommandIfFree(link, NET_DEBUG_SYNCY);
+      }
+    } else if (s == 1) {
+      idle = 0;
+    } else if (s == 2) {
+      link->ErrorCode = LINK_ERR_SWATH_FAILED;
+      LogPrintf("Exit TX ....Kq_TxSendSwath fail\r\n");
+    } else {
+      link->ErrorCode = LINK_ERR_SWATH_FAILED;
+      LogPrintf("Kq_TxSendSwath undefine state\r\n");
+    }
+    if (link->PrintStopFlag == 1) break;
+  }
+  LogPrintf("errorcode:%d = Tx thread end!\r\n", link->ErrorCode.load());
+  link->TxDone = 1;
+}
+}  // namespace
+
+int Kq_StartTxThread(LinkRecord* link) {
+  if (link->hTxThread.joinable()) Kq_CloseAllThread(link);
+  link->TxEnable = 1;
+  link->TxDone = 0;
+  try {
+    link->hTxThread = std::thread(TxThreadProc, link);
+  } catch (...) {
+    LogPrintf("Create Tx thread fail!!!\r\n");
+    link->TxEnable = 0;
+    link->TxDone = 1;
+    return 0;
+  }
+  link->RxEnable = 1;
+  link->RxDone = 0;
+  return 1;
+}
+
+void Kq_CloseAllThread(LinkRecord* link) {
+  link->PrintEndFlag = 1;
+  if (link->TxDone != 1) {
+    link->TxEnable = 0;
+    int polls = 0;
+    while (link->TxDone != 1) {
+      LinkSleep(LinkTimes().threadStopPoll);
+      if (++polls >= LinkTimes().threadStopPolls) {
+        // A thread cannot be killed safely: wake any blocked send or read
+        // by shutting the socket down, then wait for it to notice the flags.
+        LogPrintf("Tx thread close Delay.........Terminate......\r\n");
+        int s = link->sock.load();
+        if (s != kNoSocket) ::shutdown(s, SHUT_RDWR);
+        break;
+      }
+    }
+  }
+  if (link->hTxThread.joinable()) link->hTxThread.join();
+  link->TxDone = 1;
+  link->RxEnable = 0;
+  LogPrintf("Close all Thread!!\r\n");
+}

@@ -1,0 +1,116 @@
+// The TCP link to the printer mainboard and its transmit thread.
+//
+// One process-wide link record, `g_sock`, is opened per operation (a print
+// job or one command job), never held open. Fields shared with the transmit
+// thread are atomics polled by the other side, as the hand-over was designed.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+
+constexpr int kNoSocket = -1;
+constexpr uint16_t kBoardPort = 4000;
+constexpr size_t kReplyBufferSize = 1500;
+
+// Transmit states.
+enum : uint8_t {
+  TX_IDLE = 0,
+  TX_WAIT_RESUME = 1,
+  TX_WAIT_PAUSE = 2,
+  TX_WAIT_CANCEL = 3,
+  TX_PAUSE = 4,
+  TX_CONTINUE = 5,
+  TX_CANCEL = 6,
+  TX_WAIT = 7,
+  TX_QUIT_STATUS = 10,
+};
+
+// Job error codes left in ErrorCode.
+enum : int32_t {
+  LINK_ERR_NONE = 0,
+  LINK_ERR_FILL_CANCELLED = 1,
+  LINK_ERR_NO_CONNECTION = 5,
+  LINK_ERR_COMMAND_FAILED = 6,
+  LINK_ERR_SWATH_FAILED = 8,
+};
+
+struct LinkRecord {
+  std::atomic<int> sock{kNoSocket};      // open link, kNoSocket when closed
+  std::atomic<int32_t> TxEnable{0};
+  std::atomic<int32_t> TxDone{1};
+  std::thread hTxThread;
+  std::atomic<int32_t> RxEnable{0};
+  std::atomic<int32_t> RxDone{0};
+  std::atomic<uint32_t> CurCommand{0};
+  std::atomic<int32_t> ReplyOk{0};
+  std::atomic<int32_t> ErrorCode{0};
+  std::atomic<std::atomic<int32_t>*> pPauseWord{nullptr};
+  std::atomic<std::atomic<int32_t>*> pCancelWord{nullptr};
+  std::atomic<int32_t> BoardPaused{0};
+  std::atomic<int32_t> PrintStopFlag{0};
+  std::atomic<int32_t> ReplyFail{0};
+  std::atomic<int32_t> SwathCount{1};
+  std::atomic<int32_t> PrintEndFlag{0};
+  std::atomic<uint16_t> JobId{0};
+};
+
+extern LinkRecord g_sock;
+extern std::atomic<uint8_t> TxState;
+extern std::atomic<int32_t> gReconnectBusy;
+// The link's reply buffer (transmit thread only); cleared before each read.
+extern uint8_t gReplyBuffer[kReplyBufferSize];
+
+// Pause and cancel words as the link reads them (0 without a pointer).
+int Kq_PauseWord(const LinkRecord* link);
+int Kq_CancelWord(const LinkRecord* link);
+bool Kq_IsLinkOpen(const LinkRecord* link);
+
+// Board identity: code = tag << 8 | sub-tag; "G" and 0 until told otherwise.
+uint16_t Zorn_GetBoardCode();
+uint8_t Zorn_GetBoardTag();
+uint8_t Zorn_GetBoardSubTag();
+void Zorn_SetBoardIdentity(uint8_t tag, uint8_t subTag);
+
+// Address texts (at most 127 characters are kept).
+void UpdateIPAddr(const char* text);
+void UpdateLocalIPAddr(const char* text);
+const char* Kq_GetPrinterAddrText();
+const char* Kq_GetLocalAddrText();
+// Dotted text to a value with the first group in the high byte; 0 for a
+// text that is not four groups of 0..255.
+uint32_t IPAddrToUInt(const char* text);
+
+// Connection.
+int Kq_OpenLink(LinkRecord* link);
+int Kq_ConnectNetwork(LinkRecord* link);
+int ConnectPrinterLink(LinkRecord* link, const char* pcAddr, const char* printerAddr);
+int Kq_CloseLink(LinkRecord* link);
+void Kq_CloseSocket(LinkRecord* link);
+void Kq_DrainReceive(int sock);
+// The static neighbour entry for the printer before connecting (through the
+// platform command runner; skipped for loopback addresses and when no
+// adapter serves the printer's subnet). Returns 1 when the entry was set.
+int Kq_PinPrinterNeighbour(const char* printerAddr, const char* macText, const char* pcAddr);
+void Kq_InitLinkState(LinkRecord* link);
+
+// Transmit thread.
+int Kq_StartTxThread(LinkRecord* link);
+void Kq_CloseAllThread(LinkRecord* link);
+int Kq_SendNetCommand(const uint8_t* frame, LinkRecord* link);
+int Kq_TxSendCommand(LinkRecord* link);
+uint8_t TxStateStep(LinkRecord* link);
+int Kq_ReConnectTCPIP(LinkRecord* link);
+int Kq_ReconnectLink(LinkRecord* link);
+int Kq_WaitReconnect(LinkRecord* link);
+
+// Sends `length` bytes with the board tag ORed into byte 1 of the frame
+// (in place). Returns the bytes sent, or -1 on an error or a stalled peer.
+int Kq_SendData(int sock, uint8_t* frame, size_t length, int flags);
+// Sends raw data untouched (swath data).
+int Kq_SendData2(int sock, const uint8_t* data, size_t length, int flags);
+// Waits up to `timeout` for input on `sock`: 1 readable, 0 timed out, -1 error.
+int Kq_WaitReadable(int sock, std::chrono::microseconds timeout);
+// One read into `buffer` (cleared first). Returns the count, or -1 for an
+// error, an orderly close or nothing at all.
+int Kq_RecvReply(int sock, uint8_t* buffer, size_t capacity);

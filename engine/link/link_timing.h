@@ -1,0 +1,49 @@
+// Every wait of the mainboard link in one table. The program uses the
+// values as they stand; tests shrink the durations (never the counts) with
+// ScaleLinkTimingForTests so a silent board costs milliseconds.
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+struct LinkTiming {
+  using us = std::chrono::microseconds;
+  // Connecting.
+  int connectTries = 8;                  // command jobs and keypad commands
+  us connectRetryPause{500'000};         // between connect tries
+  us connectTimeout{3'000'000};          // one connect attempt
+  us sendTimeout{5'000'000};             // a send that makes no progress
+  us drainWait{10'000};                  // input drained before a close
+  // Command sends.
+  us beforeCommandSend{500'000};         // pause before every command send
+  us replyWait{5'000'000};               // readiness wait for a reply
+  us replyPoll{50'000};                  // acceptance polls after a reply
+  int replyPolls = 100;
+  us refusedResendPause{1'500'000};      // after a refused command
+  int unansweredRoundsBeforeReconnect = 7;
+  // Reconnect.
+  us reconnectAfterClose{2'000'000};
+  us reconnectRetryPause{2'000'000};
+  us reconnectSettle{500'000};
+  us reconnectBusyPoll{100'000};
+  // Transmit thread.
+  us txPausedPoll{100'000};              // paused, cancelling or reconnecting
+  us txIdlePoll{50'000};                 // no ready swath
+  int idlePollsBeforeSync = 300;         // about 15 s without traffic
+  us threadStopPoll{100'000};
+  int threadStopPolls = 22;
+  // Command jobs.
+  us excuseIdleWait{100'000};            // transmit state not idle yet
+  us excusePoll{10'000};
+  int excusePollsPerRound = 402;
+  int excuseRounds = 22;                 // about 88 s in all
+};
+
+// The table in force.
+const LinkTiming& LinkTimes();
+
+// Tests only: every duration multiplied by `factor` (counts unchanged);
+// 1.0 restores the design's values.
+void ScaleLinkTimingForTests(double factor);
+
+// Sleeps for one of the table's durations.
+void LinkSleep(std::chrono::microseconds d);

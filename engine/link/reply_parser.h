@@ -1,0 +1,40 @@
+// Parsing the board's replies on the main link (command and swath replies).
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+struct LinkRecord;
+
+// Shortest reply the link accepts: bytes 0-7 (command, job value, status,
+// print status or sub-keys, swath state). Anything shorter is a read error.
+constexpr size_t kMinReplyLength = 8;
+constexpr size_t kSwathReplyLength = 12;
+
+// The reply header as the parser reads it (little-endian fields).
+struct NetReplyFrame {
+  uint8_t command;      // command code answered
+  uint16_t jobValue;    // byte 3 << 8 | byte 1
+  uint8_t status;       // 0 accepted
+  uint16_t word4;       // sub-key or print status
+  uint16_t word6;       // swath-create state or second sub-key
+  uint32_t swathNumber; // bytes 8-9 << 16 | bytes 10-11 (swath replies)
+};
+// Reads the header of a reply of at least kMinReplyLength bytes.
+NetReplyFrame ReadReplyHeader(const uint8_t* reply, size_t length);
+
+// Swath-create state names by state value (0..7).
+const char* SwathStateName(uint16_t state);
+
+// Outputs of the parser besides the link record and the settings records.
+extern std::atomic<int32_t> g_zAxisPos;
+extern std::atomic<int32_t> MoistureAvailable;
+// Interface language: 0 Chinese (simplified), 1 English, 2 Chinese (Hong
+// Kong); set by the application at start-up.
+extern std::atomic<int32_t> g_language;
+// The 16-byte marker of multi-head item replies (bytes 4-19).
+extern const uint8_t kMulHeadItemMarker[16];
+
+// Handles one reply of `length` received bytes (the caller has checked
+// length >= kMinReplyLength). Runs on the transmit thread.
+void ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length);
