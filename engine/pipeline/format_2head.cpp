@@ -8,13 +8,14 @@
 #include "engine/pipeline/format_kernel.h"
 #include "engine/pipeline/job_record.h"
 #include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/strip_buffers.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "platform/tick.h"
 
 uint32_t gSwathImageBytes = 0;
-uint32_t gPassBufBytes = 0;
+
 
 namespace {
 

@@ -9,10 +9,11 @@
 
 struct FormatInfo;
 
-// Bytes of the swath image and of one pass buffer this job (set by the
-// buffer allocation; writes and reads never go past them).
+// Bytes of the swath image this job (set by the
+// buffer allocation; writes never go past it). The pass buffers are
+// gPassBufBytes long (strip_buffers.h).
 extern uint32_t gSwathImageBytes;
-extern uint32_t gPassBufBytes;
+
 
 using FormatProcessFn = void (*)(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
                                  uint32_t* start, uint32_t* end);
