@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/link/link.h"
+#include "engine/link/reply_parser.h"
 #include "engine/link/swath_queue.h"
 #include "engine/passes/pass_masks.h"
 #include "engine/passes/seam_masks.h"
@@ -67,7 +68,8 @@ const uint8_t kBlankPlane[kLineBufferBytes] = {};
 enum class StartMessage { Connect, ResolutionAbove720, ChooseResolution, ChannelCount, OneHeadWhite, Memory };
 
 void ShowStartMessage(StartMessage m) {
-  const bool chinese = g_language == 0;
+  // Chinese for the interface language 0 (simplified), English otherwise.
+  const bool chinese = g_language.load() == 0;
   switch (m) {
     case StartMessage::Connect:
       platform::ShowMessage(gLocaleId == 2052 ? "connect fail !" : "Connect fail !", "Error Tip");

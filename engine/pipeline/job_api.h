@@ -14,10 +14,6 @@
 
 #include "engine/pipeline/job_record.h"
 
-// Interface language chosen at start-up: 0 Chinese (simplified), 1 English,
-// 2 Chinese (Hong Kong). Engine messages show Chinese only for 0.
-extern int g_language;
-
 // --- job state ---------------------------------------------------------------
 extern std::atomic<int32_t> gJobOpen;      // 1 while a job is open on the board
 extern std::atomic<int32_t> gPrintCancel;  // 1 after AbortPrint

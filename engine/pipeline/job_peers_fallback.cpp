@@ -14,9 +14,6 @@
 
 #define LUMORA_STAND_IN __attribute__((weak))
 
-// The interface language belongs to start-up; English until it is set.
-LUMORA_STAND_IN int g_language = 1;
-
 LUMORA_STAND_IN uint32_t gTotalLines = 0;
 
 // A line input that takes every plane and counts the raster lines.
