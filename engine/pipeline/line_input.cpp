@@ -448,7 +448,6 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   gJobFailed = 0;
   const uint32_t N = Zorn_GetOutputNozzles();
   const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
-  const uint32_t R = std::max<uint32_t>(1, ydpi / nydpi);
   const uint32_t tmpBytesPerLine = ((gJobProp.Width / 4 + 31) / 32) * 32;
   LogPrintf("Zorn_GetOutputNozzles:%d, tmpBytesPerLine%d\n", N, tmpBytesPerLine);
   g_ringRowBytes = std::max(gJobProp.BytesPerLine, gLineBytes);
@@ -464,8 +463,10 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     return 0;
   }
   SetRingCounts(ydpi);
-  const uint32_t rows = N * R;
-  const uint32_t S = RowsBlock(std::max(rows, gLinesPerStrip), width, gJobProp.BytesPerLine);
+  // Strip rows of this job (the pass set-up, which runs later, takes the
+  // same count); never the previous job's.
+  const uint32_t rows = std::max<uint32_t>(1, static_cast<uint32_t>(uint64_t{ydpi} * N / nydpi));
+  const uint32_t S = RowsBlock(rows, width, gJobProp.BytesPerLine);
   const uint32_t F = Blocks64K(uint64_t{std::max(tmpBytesPerLine, gJobProp.BytesPerLine)} * 720);
   const uint32_t heads = Zorn_GetHeadCount() == 2 ? 2 : 1;
   const uint32_t shift = gXdpiHalved ? 1 : 0;
@@ -507,7 +508,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
 
   g_stripBytes = S;
   gStripRowBytes = gJobProp.BytesPerLine;
-  gStripRows = gLinesPerStrip ? gLinesPerStrip : rows;
+  gStripRows = rows;
   g_stripBlock = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{S} * colours));
   if (!g_stripBlock) {
     LogPrintf("pSrc->Fail: %d !!!\n", 12);
@@ -718,7 +719,7 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
             job->Colors, vertbufsize, vertalign, gVertRing[0].in, gVertRing[1].in, gVertRing[2].in,
             gVertRing[3].in, gVertRing[4].in, gVertRing[5].in, gVertRing[6].in, gVertRing[7].in);
   BuildBarPatterns();
-  if (!g_barPattern) g_barPattern = g_barPatterns[Zorn_GetColorStripPattern() & 3];
+  g_barPattern = g_barPatterns[Zorn_GetColorStripPattern() & 3];
   BuildSplitMasks();
   gJobFailed = 0;
   gPlaneCounter = 0;
