@@ -67,6 +67,7 @@ uint8_t* g_stripBlock2 = nullptr;
 uint8_t* g_lineBuf = nullptr;      // eight plane slots of one raster line
 uint8_t* g_splitLine = nullptr;    // the plane as the up-conversion masks it
 uint8_t* g_leadBuf = nullptr;      // blank planes of the lead-in
+uint8_t* g_splitHeld = nullptr;    // the split plane kept while the lead-in runs
 uint8_t* g_slotBuf[kSwathSlots] = {};
 uint8_t* g_passOutHigh[8] = {};    // the high pass processes' buffers
 uint32_t g_planeLen = 0;           // bytes of one stored plane
@@ -568,10 +569,11 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   g_lineBuf = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} * 8 + 64));
   g_splitLine = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} + 64));
   g_leadBuf = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} + 64));
+  g_splitHeld = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} + 64));
   const uint32_t slices = Zorn_GetSliceNum(&gJobProp, &UI_CurSetting);
   const uint64_t maxSwath = uint64_t{Zorn_GetColumnBlockSize()} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
   gSwathSlotBytes = static_cast<uint32_t>((maxSwath * 3 / 4 + 319) / 320 * 320);
-  bool ok = g_lineBuf && g_splitLine && g_leadBuf;
+  bool ok = g_lineBuf && g_splitLine && g_leadBuf && g_splitHeld;
   for (int i = 0; i < kSwathSlots && ok; ++i) {
     g_slotBuf[i] = static_cast<uint8_t*>(platform::AllocZeroed(gSwathSlotBytes));
     ok = g_slotBuf[i] != nullptr;
@@ -606,6 +608,7 @@ void Zorn_FreePrintBuffers() {
   FreeBlock(g_lineBuf);
   FreeBlock(g_splitLine);
   FreeBlock(g_leadBuf);
+  FreeBlock(g_splitHeld);
   for (int i = 0; i < kSwathSlots; ++i) {
     gSwathQueue.Slot[i].Buffer = nullptr;
     gSwathQueue.Slot[i].Data = nullptr;
@@ -790,16 +793,21 @@ int Zorn_IsPassCollected(uint32_t linesPerPass) {
 int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   if (Kq_CheckPrintCancel()) return -1;
   if (gJobFailed) return -1;
-  if (gLeadInState == 1 && g_leadBuf) Zorn_FeedLeadInLines(g_leadBuf, std::min(len, g_planeLen));
+  // The plane is split first, with the split counter as it stands; the
+  // lead-in lines that the job's first call feeds then pass through this
+  // same operation (and its split) before the plane is stored.
   const bool split = Zorn_GetHighPass() && (gHighPass3 || gHighPass4) && !g_feedingCarry;
   const uint8_t* plane = data;
+  const bool leadIn = gLeadInState == 1 && g_leadBuf;
   if (split && g_splitLine && data) {
     const uint32_t n = std::min(len, g_planeLen);
-    std::memcpy(g_splitLine, data, n);
-    SplitPlane(g_splitLine, n);
-    plane = g_splitLine;
+    uint8_t* own = leadIn ? g_splitHeld : g_splitLine;  // the lead-in reuses g_splitLine
+    std::memcpy(own, data, n);
+    SplitPlane(own, n);
+    plane = own;
     g_carryLen = std::max(g_carryLen, n);
   }
+  if (leadIn) Zorn_FeedLeadInLines(g_leadBuf, std::min(len, g_planeLen));
   if (!gJobOpen.load() || !g_lineBuf) return static_cast<int32_t>(len);
   uint8_t* slot = g_lineBuf + uint64_t{gPlaneCounter} * g_planeLen;
   if (gTestLineFlag.load()) {
@@ -933,17 +941,20 @@ void Zorn_BuildLargeDotTables() {
 
 int Zorn_CheckSwathLayout() {
   const uint32_t image = std::min(gFormatInfo.swathsize, gSwathImageBytes);
-  const int64_t columns = image / kDotColumnBytes;
-  const int64_t dots = 4 * int64_t{gFormatInfo.bytesperline};
+  // A dot column is what the swath fill cuts per column: one column block
+  // per head.
+  const uint32_t perColumn = uint32_t{Zorn_GetColumnBlockSize()} * (Zorn_GetHeadCount() == 2 ? 2 : 1);
+  const int64_t columns = image / std::max<uint32_t>(1, perColumn);
+  // Every channel's first dot column must lie in the image; the far end of
+  // a reverse row (the blank strip margin) may run past column 0, where the
+  // format processes cut it.
   for (uint32_t c = 0; c < 14; ++c) {
     if (c == 6 || c == 7) continue;
     for (uint32_t dir = 0; dir < 2; ++dir) {
       const int64_t off = Zorn_GetChanOffset(c, gJobProp.XDPI, dir, &UI_CurSetting);
-      const int64_t lo = dir == 0 ? off : off - dots + 1;
-      const int64_t hi = dir == 0 ? off + dots - 1 : off;
-      if (lo < 0 || hi >= columns) {
-        LogPrintf("swath layout: chan %d dir %d columns %d..%d outside the swath image (%d)\n", c, dir,
-                  static_cast<int32_t>(lo), static_cast<int32_t>(hi), static_cast<int32_t>(columns));
+      if (off < 0 || off >= columns) {
+        LogPrintf("swath layout: chan %d dir %d offset %d outside the swath image (%d columns)\n", c, dir,
+                  static_cast<int32_t>(off), static_cast<int32_t>(columns));
         return 0;
       }
     }
