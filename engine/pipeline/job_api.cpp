@@ -16,6 +16,7 @@
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/job_peers.h"
 #include "engine/pipeline/layer_density_mask.h"
+#include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/pipeline/swath_fill.h"
 #include "engine/settings/config_accessors.h"
@@ -65,7 +66,7 @@ uint32_t gHighPassLineCount = 0;
 // Zero plane for the trailing lines (the size of the line buffer).
 const uint8_t kBlankPlane[kLineBufferBytes] = {};
 
-enum class StartMessage { Connect, ResolutionAbove720, ChooseResolution, ChannelCount, OneHeadWhite, Memory };
+enum class StartMessage { Connect, ResolutionAbove720, ChooseResolution, ChannelCount, OneHeadWhite, Memory, SwathLayout };
 
 void ShowStartMessage(StartMessage m) {
   // Chinese for the interface language 0 (simplified), English otherwise.
@@ -88,6 +89,10 @@ void ShowStartMessage(StartMessage m) {
       break;
     case StartMessage::OneHeadWhite:
       platform::ShowMessage("W 4C can only choose two head!", "Error Tip");
+      break;
+    case StartMessage::SwathLayout:
+      platform::ShowMessage(chinese ? "通道偏移超出打印范围!" : "Channel offset exceeds the swath area !",
+                            "Error Tip");
       break;
     case StartMessage::Memory:
       platform::ShowMessage(gLocaleId == 2052 ? "Memory fail" : "Memory Fail", "Error");
@@ -426,6 +431,13 @@ int32_t API_StartPrint(JobProp* job) {
   Zorn_SetPrintSpeed(&gJobProp, &UI_CurSetting);
   Zorn_SetupSliceNum(&gJobProp, &UI_CurSetting);
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  if (!Zorn_CheckSwathLayout()) {
+    // A channel would be formatted outside the swath image: never print it.
+    gJobOpen.store(1);
+    API_ClosePrint();
+    ShowStartMessage(StartMessage::SwathLayout);
+    return 0;
+  }
   Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
   Zorn_InitStripData(&gJobProp, &UI_CurSetting);
   gByteOffsetRebuild = 1;
@@ -489,7 +501,11 @@ int32_t API_EndPrint() {
   if (tRefusedJob) return 1;
   if (gJobOpen.load() == 0) return 1;
   if (Zorn_IsTestPatternPrint() && gPassInfo.pass == 1) return 1;
+  if (gJobFailed) return 1;  // a fatal swath failure ended the job
 
+  // A job that ends inside a line pair (or triple) of the up-conversion
+  // still prints the dots its last lines gave up.
+  Zorn_FlushHighPassCarry();
   gSwathJobEnd.store(1);
   const uint32_t perPass = gPassInfo.linesperpass;
   const uint32_t collected = gPassInfo.collet;

@@ -1,0 +1,156 @@
+// A job's swaths against a board that misbehaves: a cancel in the middle of
+// the job, a board that reports a too-wide swath, a board that refuses a
+// swath or stays silent.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "engine/link/swath_queue.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/job_api.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/sim_swath.h"
+#include "tests/support/test_env.h"
+
+extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr uint32_t kBytes = 200, kColours = 6, kHeight = 300;
+
+class SwathLink : public ::testing::Test {
+ protected:
+  void Begin(int k) {
+    ScaleLinkTimingForTests(0.01);
+    Zorn_ScaleBoardJobTimingForTests(100);
+    ResetWhiteFuncForTest();
+    ResetSettingsForTest();
+    g_WhiteFunc.channel = 2;
+    g_WhiteFunc.printmode = 1;
+    {
+      SetupRecordGuard guard;
+      UI_CurSetting.headnum = 32;
+      UI_CurSetting.b1Rev2 = 200;
+      UI_CurSetting.d4c = 0;
+      UI_CurSetting.funcFlg = 1;
+      UI_CurSetting.PrintDir = 10;
+      UI_CurSetting.vertch3 = 10000;
+    }
+    board_ = std::make_unique<simboard::SimBoard>("127.0." + std::to_string(k) + ".25");
+    ASSERT_TRUE(board_->Start());
+    UpdateIPAddr(board_->Address().c_str());
+    JobProp job{};
+    job.Signature = 0x5555;
+    job.XDPI = 360;
+    job.YDPI = 360;
+    job.Width = 800;
+    job.BytesPerLine = kBytes;
+    job.Height = kHeight;
+    job.Colors = kColours;
+    job.Bits = 2;
+    job.Pass = 4;
+    API_InitPrinter();
+    ASSERT_EQ(API_StartPrint(&job), 1);
+  }
+  // Feeds lines until a plane call fails; returns the lines fed.
+  uint32_t Feed(uint32_t lines, int32_t* last) {
+    std::vector<unsigned char> plane(kBytes, 0x5A);
+    for (uint32_t l = 0; l < lines; ++l)
+      for (uint32_t p = 0; p < kColours; ++p) {
+        *last = PrintALine(plane.data(), kBytes);
+        if (*last < 0) return l;
+      }
+    return lines;
+  }
+  std::unique_ptr<simboard::SimBoard> board_;
+};
+
+TEST_F(SwathLink, CancelInTheMiddleStopsSoonAndLeavesTheEngineClean) {
+  Begin(223);
+  // Slow acceptance: the queue fills and the printing thread waits for a slot.
+  board_->Script({9}, simboard::Reply::Late(std::chrono::milliseconds(300)), -1);
+  std::atomic<bool> go{false};
+  std::thread canceller([&] {
+    while (!go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    API_AbortPrint();
+  });
+  go = true;
+  int32_t last = 0;
+  const auto t0 = Clock::now();
+  Feed(20 * kHeight, &last);  // far more than the cancel lets through
+  const auto stopped = Clock::now() - t0;
+  canceller.join();
+  EXPECT_EQ(last, -1);
+  EXPECT_LT(stopped, std::chrono::seconds(3));
+  const auto t1 = Clock::now();
+  API_EndPrint();
+  API_ClosePrint();
+  EXPECT_LT(Clock::now() - t1, std::chrono::seconds(3));
+  EXPECT_EQ(gJobOpen.load(), 0);
+  // Nothing stays reserved, and the next job starts on a clean link.
+  board_->ClearScripts();
+  const size_t before = board_->CountFrames(9);
+  Begin(223);
+  Feed(kHeight, &last);
+  EXPECT_EQ(last, static_cast<int32_t>(kBytes));
+  API_EndPrint();
+  EXPECT_EQ(API_ClosePrint(), 1);
+  EXPECT_GT(board_->CountFrames(9), 0u);
+  (void)before;
+}
+
+TEST_F(SwathLink, TooWideSwathEndsTheJobWithTheWidthMessage) {
+  Begin(224);
+  board_->Script({9}, simboard::Reply::TooWide(), -1);
+  int32_t last = 0;
+  const auto t0 = Clock::now();
+  Feed(20 * kHeight, &last);  // the refusal ends the job on the way
+  API_EndPrint();
+  API_ClosePrint();
+  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(5));
+  EXPECT_EQ(last, -1);
+  bool shown = false;
+  for (const auto& m : testenv::Messages())
+    shown |= m.text == "Error: Exceed max printable width!" || m.text == "错误:打印超宽";
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(board_->CountFrames(9), 1u);  // the job ended at the first refusal
+  EXPECT_EQ(gJobOpen.load(), 0);
+}
+
+TEST_F(SwathLink, RefusedSwathIsResentAndSilenceReconnects) {
+  Begin(225);
+  board_->Script({9}, simboard::Reply::Refuse(1), 2);  // the first swath twice refused
+  int32_t last = 0;
+  Feed(kHeight, &last);
+  EXPECT_EQ(last, static_cast<int32_t>(kBytes));
+  // Then the board stays silent for 7 sends of one swath: the link reconnects.
+  board_->Script({9}, simboard::Reply::Silent(), 7);
+  API_EndPrint();
+  EXPECT_EQ(API_ClosePrint(), 1);
+
+  const std::vector<simboard::ReceivedSwath> swaths = simboard::ReceivedSwaths(*board_);
+  ASSERT_GE(swaths.size(), 3u);
+  // The refused swath went out three times with one number; numbers then go on.
+  EXPECT_EQ(swaths[0].head.number, swaths[1].head.number);
+  EXPECT_EQ(swaths[1].head.number, swaths[2].head.number);
+  uint32_t distinct = 1;
+  for (size_t i = 1; i < swaths.size(); ++i) {
+    EXPECT_GE(swaths[i].head.number, swaths[i - 1].head.number);
+    EXPECT_LE(swaths[i].head.number, swaths[i - 1].head.number + 1);
+    distinct += swaths[i].head.number != swaths[i - 1].head.number;
+  }
+  EXPECT_LT(distinct, swaths.size());
+  EXPECT_GE(board_->ConnectionsAccepted(), 2);  // the silent board got a reconnect
+}
+
+}  // namespace

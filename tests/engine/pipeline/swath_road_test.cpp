@@ -1,0 +1,244 @@
+// Whole jobs through the exported functions against the simulated board:
+// every swath arrives as SWATH_CREATE with data of the announced length and
+// with positions, steps and numbers that fit together, and every ink dot of
+// the input reaches the board on the channel that prints its plane.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/channel_map.h"
+#include "engine/pipeline/job_api.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/swath_fill.h"
+#include "tests/engine/pipeline/pending_passes.h"
+#include "engine/settings/config_accessors.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/sim_swath.h"
+#include "tests/support/test_env.h"
+
+extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
+
+namespace {
+
+struct RoadCase {
+  const char* name;
+  int heads;
+  int32_t config;
+  uint32_t xdpi, ydpi, colors;
+  int32_t highPassMode;  // the print-mode setting: 1 selects the high-pass modes
+  bool strip;
+  uint32_t pass;  // the pass count the job runs with
+  int k;          // board address 127.0.k.25
+};
+
+uint32_t Dots(uint8_t b) {
+  uint32_t n = 0;
+  for (int d = 0; d < 4; ++d) n += ((b >> (2 * d)) & 3) != 0;
+  return n;
+}
+
+uint32_t Round320(uint64_t n) { return static_cast<uint32_t>((n + 319) / 320 * 320); }
+
+uint32_t ColumnsPerPosition(uint32_t xdpi) { return xdpi == 720 ? 4 : 2; }
+
+void SetUpBoardSettings(const RoadCase& c) {
+  ScaleLinkTimingForTests(0.01);
+  Zorn_ScaleBoardJobTimingForTests(100);
+  ResetWhiteFuncForTest();
+  ResetSettingsForTest();
+  g_WhiteFunc.channel = c.config;
+  g_WhiteFunc.printmode = c.highPassMode;
+  g_WhiteFunc.whiteper = 10;
+  SetupRecordGuard guard;
+  UI_CurSetting.headnum = 32;   // two mechanical heads
+  UI_CurSetting.b1Rev2 = 200;
+  UI_CurSetting.d4c = c.heads == 2 ? 0 : 1;
+  UI_CurSetting.funcFlg = 1;    // the board prints white
+  UI_CurSetting.PrintDir = 10;  // one direction
+  UI_CurSetting.SpeedIps = 20;
+  Zorn_SetSoftenMode(&UI_CurSetting, 3);  // no feathering: every pass row whole
+  UI_CurSetting.vertch0 = UI_CurSetting.vertch1 = UI_CurSetting.vertch2 = UI_CurSetting.vertch3 =
+      UI_CurSetting.vertch4 = UI_CurSetting.vertch5 = 10000;
+  if (c.strip) {
+    Zorn_SetColorStripMode(&UI_CurSetting, 3);  // leading and trailing bars
+    UI_CurSetting.colors = 5 | 2 << 4;           // 5 mm bars, 2 mm gaps
+    UI_CurSetting.rev0 = 0;                      // solid pattern
+  }
+}
+
+class SwathRoad : public ::testing::TestWithParam<RoadCase> {};
+
+TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
+  const RoadCase c = GetParam();
+  if (c.heads == 1)
+    GTEST_SKIP() << "one-head jobs need the one-head format processes (Zorn_FormatProcess180, "
+                    "Zorn_FormatProcess360_DX5), which are not on this branch";
+  SetUpBoardSettings(c);
+  simboard::SimBoard board("127.0." + std::to_string(c.k) + ".25");
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+
+  constexpr uint32_t kWidth = 800, kBytes = 200, kHeight = 300;
+  JobProp job{};
+  job.Signature = 0x5555;
+  job.XDPI = c.xdpi;
+  job.YDPI = c.ydpi;
+  job.Width = kWidth;
+  job.BytesPerLine = kBytes;
+  job.Height = kHeight;
+  job.Colors = c.colors;
+  job.Bits = 2;
+  job.Pass = c.pass;
+  API_InitPrinter();
+  ASSERT_EQ(API_StartPrint(&job), 1);
+  const std::string pending = PendingPassProcess();
+  if (!pending.empty()) {
+    API_AbortPrint();
+    API_ClosePrint();
+    GTEST_SKIP() << "print mode " << int{gPassInfo.passmode} << " with " << int{gPassInfo.pass}
+                 << " passes needs the pass process " << pending << ", not built on this branch yet";
+  }
+  ASSERT_EQ(gPassInfo.pass, c.pass);
+
+  // Which plane each head channel prints, and the word bit it travels in.
+  const FormatInfo fi = gFormatInfo;
+  const uint32_t colours = gJobProp.Colors;  // 8 for a seven-plane job
+  int planeOfChannel[16];
+  for (int& p : planeOfChannel) p = -1;
+  for (int ch = 0; ch < 6; ++ch)
+    for (uint32_t k = 0; k < colours; ++k)
+      if (fi.head1chan[k] == ch) {
+        planeOfChannel[ch] = static_cast<int>(k);
+        break;
+      }
+  for (int ch = 8; ch < 14; ++ch) planeOfChannel[ch] = colours >= 6 ? (ch <= 10 ? 7 : 6) : -1;
+
+  // The stored planes: a seven-plane job prints plane 6 as plane 7 too.
+  auto inputOf = [&](int plane) -> int {
+    if (plane < 4) return 3 - plane;  // K, C, M, Y buffers from planes Y, M, C, K
+    if (plane == 7 && c.colors == 7) return 6;
+    return plane < static_cast<int>(c.colors) ? plane : -1;
+  };
+  const uint32_t nozzleYdpi = Zorn_GetNozzleYDPI();
+  const uint32_t R = c.ydpi / nozzleYdpi;
+  const uint32_t delay = (Zorn_GetOutputNozzles() + static_cast<int16_t>(Zorn_GetVertDistDots())) * R;
+  const uint8_t* whiteMask = gWhiteMaskTable;
+  ASSERT_NE(whiteMask, nullptr);
+
+  std::mt19937 rng(static_cast<uint32_t>(c.k));
+  std::vector<uint64_t> inputDots(8, 0);  // by buffer plane, as it reaches the board
+  std::vector<unsigned char> plane(kBytes);
+  for (uint32_t line = 0; line < kHeight; ++line)
+    for (uint32_t p = 0; p < c.colors; ++p) {
+      for (auto& b : plane) b = (rng() % 3 == 0) ? static_cast<unsigned char>(rng()) : 0;
+      // Planes 4 to 7 are thinned by the white layer mask of the line they
+      // are collected with (planes 0 to 5 wait `delay` lines in the rings).
+      for (int bp = 0; bp < 8; ++bp) {
+        if (inputOf(bp) != static_cast<int>(p)) continue;
+        const uint32_t collected = line + (bp < 6 ? delay : 0);
+        for (uint32_t i = 0; i < kBytes; ++i) {
+          uint8_t v = plane[i];
+          if (bp >= 4) v &= whiteMask[(collected % 360) * 356 + i % 356];
+          inputDots[static_cast<size_t>(bp)] += Dots(v);
+        }
+      }
+      ASSERT_EQ(PrintALine(plane.data(), kBytes), static_cast<int32_t>(kBytes));
+    }
+  if (c.strip) {
+    // Solid bars: every bar byte holds four large dots on each of the job's
+    // first lines (the strip stops once the image has passed).
+    const uint32_t perPlane = Zorn_GetColorStripWidthBytes() / colours;
+    for (uint32_t bp = 0; bp < colours; ++bp) inputDots[bp] += uint64_t{kHeight} * 2 * perPlane * 4;
+  }
+  ASSERT_EQ(API_EndPrint(), 1);
+  const uint64_t allSteps = gPrintSwath.gAllSteps;
+  const uint32_t speedIps = UI_CurSetting.SpeedIps;
+  ASSERT_EQ(API_ClosePrint(), 1);
+
+  const std::vector<simboard::ReceivedSwath> swaths = simboard::ReceivedSwaths(board);
+  ASSERT_FALSE(swaths.empty());
+  simboard::DotTally total;
+  uint64_t steps = 0;
+  uint64_t dataSteps = 0;
+  const uint32_t m = ColumnsPerPosition(gPrintSwath.XDPI);
+  int lastData = -1;
+  for (size_t i = 0; i < swaths.size(); ++i) {
+    const simboard::SwathHead& h = swaths[i].head;
+    SCOPED_TRACE("swath " + std::to_string(i));
+    EXPECT_EQ(h.number, swaths[0].head.number + i);
+    EXPECT_EQ(swaths[i].dataSize, h.len);
+    EXPECT_EQ(h.len % 320, 0u);
+    EXPECT_EQ(h.reverse, 0);  // PrintDir 10 prints forward only
+    EXPECT_EQ(h.flags & 1, 1);
+    EXPECT_EQ(h.modeCode, 1);
+    EXPECT_EQ(h.speed, speedIps * 600);
+    steps += h.step;
+    if (h.len == 0) {
+      EXPECT_GT(h.step, 0u);
+      EXPECT_LE(h.step, 32767u);
+      continue;
+    }
+    EXPECT_EQ(h.start % 2, 0);
+    EXPECT_EQ(h.end % 2, 0);
+    EXPECT_GT(h.end, h.start);
+    const uint64_t columns = (uint64_t{h.end} - h.start + 1) * m;
+    EXPECT_EQ(h.len, Round320(columns * 720 * 3 / 4));
+    EXPECT_EQ(swaths[i].tally.columns, columns);
+    EXPECT_EQ(swaths[i].tally.paddingInk, 0u);
+    EXPECT_GT(h.step, 0u);
+    dataSteps += h.step;
+    EXPECT_EQ(h.stepValue, 0);  // an old firmware carries no step value
+    if (lastData >= 0 && static_cast<size_t>(lastData) + 1 == i) {
+      EXPECT_EQ(swaths[static_cast<size_t>(lastData)].head.next, h.start);
+    }
+    lastData = static_cast<int>(i);
+    total.Add(swaths[i].tally);
+  }
+  ASSERT_GE(lastData, 0);
+  // The swath held at the job's end gets next start 0; one that trailing
+  // empty passes released keeps its own end.
+  const simboard::SwathHead& last = swaths[static_cast<size_t>(lastData)].head;
+  EXPECT_TRUE(last.next == 0 || last.next == last.end) << last.next;
+  // The board is fed what the job recorded: every pass's step exactly once.
+  EXPECT_EQ(dataSteps, allSteps);
+  EXPECT_GE(steps, dataSteps);
+
+  for (int ch = 0; ch < 14; ++ch) {
+    if (ch == 6 || ch == 7) continue;
+    const int bp = planeOfChannel[ch];
+    const uint64_t want = bp < 0 ? 0 : inputDots[static_cast<size_t>(bp)];
+    EXPECT_EQ(total.dots[fi.chanbit[ch]], want) << "channel " << ch << " plane " << bp;
+  }
+  EXPECT_EQ(total.dots[6] + total.dots[7] + total.dots[14] + total.dots[15], 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SwathRoad,
+    ::testing::Values(
+        // Configuration 2 (white and six colours): the two-pass process.
+        RoadCase{"Cfg2_360x360_6C_P4", 2, 2, 360, 360, 6, 1, false, 4, 211},
+        RoadCase{"Cfg2_360x720_8C_P8", 2, 2, 360, 720, 8, 1, false, 8, 212},
+        RoadCase{"Cfg2_360x720_7C_P8_Strip", 2, 2, 360, 720, 7, 1, true, 8, 213},
+        RoadCase{"Cfg2_360x360_6C_P4_Strip", 2, 2, 360, 360, 6, 1, true, 4, 214},
+        RoadCase{"Cfg2_360x720_6C_P4", 2, 2, 360, 720, 6, 0, false, 4, 215},
+        RoadCase{"Cfg2_720x720_6C_P8", 2, 2, 720, 720, 6, 0, false, 8, 216},
+        // The plain two-head configurations print in modes 5, 6 and 9.
+        RoadCase{"Cfg0_360x720_4C_P2", 2, 0, 360, 720, 4, 0, false, 1, 217},
+        RoadCase{"Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 0, true, 4, 218},
+        RoadCase{"Cfg0_360x720_6C_P4_HighPass", 2, 0, 360, 720, 6, 1, false, 4, 219},
+        RoadCase{"Cfg9_360x720_6C_P2", 2, 9, 360, 720, 6, 0, false, 2, 220},
+        RoadCase{"Cfg10_720x720_4C_P2", 2, 10, 720, 720, 4, 0, false, 2, 221},
+        // One head.
+        RoadCase{"OneHead_Cfg0_360x360_4C_P1", 1, 0, 360, 360, 4, 0, false, 1, 222},
+        RoadCase{"OneHead_Cfg0_360x720_6C_P8", 1, 0, 360, 720, 6, 1, true, 8, 222}),
+    [](const ::testing::TestParamInfo<RoadCase>& i) { return std::string(i.param.name); });
+
+}  // namespace

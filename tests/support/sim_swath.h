@@ -1,0 +1,59 @@
+// The simulated board's side of swath data: the SWATH_CREATE frame's fields,
+// the 6-bit unpacking and a count of the dots per nozzle-word bit (head
+// channel bit), as the board's print head driver would see them.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/sim_board.h"
+
+namespace simboard {
+
+// The fields of one SWATH_CREATE frame as the board reads them.
+struct SwathHead {
+  uint32_t len = 0;        // bytes 4-7
+  uint32_t area = 0;       // 8-11
+  uint32_t length = 0;     // 12-15
+  uint8_t modeCode = 0;    // 29
+  uint8_t reverse = 0;     // 30
+  uint32_t step = 0;       // 32-35
+  uint16_t speed = 0;      // 36-37
+  uint16_t start = 0;      // 38-39
+  uint16_t end = 0;        // 40-41
+  uint8_t flags = 0;       // 42
+  uint16_t next = 0;       // 44-45
+  uint16_t delay = 0;      // 46-47
+  uint16_t stepValue = 0;  // 48-49
+  uint32_t number = 0;     // 52-55
+};
+SwathHead ParseSwathHead(const Frame& f);
+
+// Six packed bytes carry eight 6-bit values, the first in the low bits of
+// a little-endian 48-bit word; each comes back as one byte.
+std::vector<uint8_t> Unpack6To8(const std::vector<uint8_t>& packed);
+
+// Dots per nozzle-word bit (0-15) in unpacked two-head swath data: a dot
+// column is two blocks of `nozzles` 16-bit words (first the high bit of each
+// 2-bit dot, then the low bit); a nozzle with either bit set is one dot.
+// Trailing bytes that do not fill a column (the 320-byte padding) must be 0;
+// `paddingInk` counts set bits found there.
+struct DotTally {
+  std::array<uint64_t, 16> dots{};
+  std::array<uint64_t, 16> bits{};
+  uint64_t paddingInk = 0;
+  uint64_t columns = 0;
+  void Add(const DotTally& o);
+};
+DotTally CountSwathDots(const std::vector<uint8_t>& unpacked, uint32_t dataBytes, uint32_t nozzles = 180);
+
+// Every SWATH_CREATE the board received, with its dot tally.
+struct ReceivedSwath {
+  SwathHead head;
+  size_t dataSize = 0;
+  DotTally tally;
+};
+std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board);
+
+}  // namespace simboard
