@@ -1,0 +1,64 @@
+// The job's life on the mainboard: the print resolution record, the print
+// mode and pass count, the values the job commands carry, and the job's
+// creation (JOB_CREATE, PRINT_START) and end (PRINT_END).
+#pragma once
+#include <cstdint>
+
+#include "engine/pipeline/job_record.h"
+
+struct UISetupPara;
+
+// The job values kept for the job commands and the set-up.
+struct PrintResolution {
+  uint32_t XDPI;        // the job record's XDPI, never halved
+  uint32_t YDPI;        // after the up-conversion
+  uint8_t pass;         // first from the job record, then as decided
+  uint8_t vsd;          // low byte of VsdMode of the job record
+  uint8_t cmdFlag;      // cleared by the set-up
+  uint8_t spare;
+  uint32_t printWidth;  // the caller's Width
+};
+extern PrintResolution gPrintResolution;
+// Pass forcing by YDPI; cleared at every job and set by nothing.
+extern uint8_t gPassForce;
+
+// Print modes.
+enum : uint8_t {
+  PRINT_MODE_NORMAL = 0,
+  PRINT_MODE_HALF_X = 1,
+  PRINT_MODE_DOUBLE_PASS = 2,
+  HIGH_XDPI_RESOLUTION_MODE = 5,
+  HIGH_YDPI_RESOLUTION_MODE = 6,
+  HIGH_YDPI_HIGH_PASS_MODE = 9,
+  HIGH_SPEED_PASS_MODE = 10,
+};
+
+bool Zorn_CreatePrintJob();
+bool Zorn_EndJobOnBoard();
+void Zorn_InitJobState();
+void Zorn_SetJobVsdInfo(const JobProp* job);
+void Zorn_SetJobPass(UISetupPara* settings);
+uint8_t Zorn_GetPrintMode(JobProp* job, UISetupPara* settings);
+uint8_t Zorn_GetVsdMode();
+uint16_t Zorn_GetVsdCode();
+uint8_t Zorn_GetXResCode();
+uint8_t Zorn_GetYResCode();
+uint8_t Zorn_GetCmdColors();
+uint32_t Zorn_CalcAllSteps();
+uint16_t Zorn_GetJobStepPara();
+void Zorn_LogJobProp(const JobProp* job);
+
+// The print resolution record's readers.
+uint32_t Zorn_GetPrintWidth();
+uint8_t Zorn_GetJobPassNum();
+uint8_t Zorn_GetCmdFlag();
+void Zorn_SetPrintWidth(uint32_t width);
+
+// Waits of the job end, in milliseconds.
+struct BoardJobTiming {
+  uint32_t endSettleMs;   // before the transmit thread is stopped
+  uint32_t afterCloseMs;  // after the link is closed
+};
+const BoardJobTiming& Zorn_BoardJobTiming();
+// Tests only: divides every wait by `divisor` (1 restores the design's).
+void Zorn_ScaleBoardJobTimingForTests(uint32_t divisor);

@@ -1,0 +1,199 @@
+#include "engine/pipeline/channel_map.h"
+
+#include <cstring>
+
+#include "engine/pipeline/job_links.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/settings/config_accessors.h"
+#include "engine/settings/log.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+
+FormatInfo gFormatInfo = {};
+
+const uint8_t kHead1ChanNew[8] = {6, 4, 2, 0, 0, 0, 0, 0};
+const uint8_t kHead2ChanNew[8] = {7, 5, 3, 1, 0, 0, 0, 0};
+const uint8_t kHead1ChanOld[8] = {6, 4, 2, 0, 0, 0, 0, 0};
+const uint8_t kHead2ChanOld[8] = {1, 3, 5, 7, 0, 0, 0, 0};
+const uint8_t kHeadChanSixRejected[8] = {5, 4, 3, 2, 1, 0, 0, 0};
+const uint8_t kDefaultChanBit[16] = {5, 1, 0, 4, 3, 2, 0, 0, 13, 9, 8, 12, 11, 10, 0, 0};
+const uint8_t kDefaultColorList[12] = {0, 0, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2};
+
+namespace {
+
+inline uint8_t Entry(const ColorOrder* order, int i) {
+  return static_cast<uint8_t>((order[i / 2] >> (4 * (i % 2))) & 0x0F);
+}
+
+// Logs the order and checks entries 0..count-1 against 1..maxCode.
+bool CheckEntries(const ColorOrder* order, int count, uint8_t maxCode) {
+  LogPrintf("0x%x-0x%x-0x%x-0x%x \n", order[0], order[1], order[2], order[3]);
+  for (int i = 0; i < count; ++i) {
+    const uint8_t c = Entry(order, i);
+    LogPrintf("ch%d-%d, ", i, c);
+    if (c == 0 || c > maxCode) {
+      LogPrintf("\n");
+      LogPrintf("chan[%d]:%d err \n", i, c);
+      return false;
+    }
+  }
+  LogPrintf("\n");
+  return true;
+}
+
+// Each of codes 1..codes must occur `times` times among the first `count`.
+bool CheckCounts(const ColorOrder* order, int count, int codes, int times) {
+  int n[16] = {};
+  for (int i = 0; i < count; ++i) n[Entry(order, i)]++;
+  for (int c = 1; c <= codes; ++c) {
+    if (n[c] != times) {
+      LogPrintf("num err k:%d c:%d m:%d y:%d\n", n[1], n[2], n[3], n[4]);
+      return false;
+    }
+  }
+  return true;
+}
+
+void BuildChanMap(const ColorOrder* order, int count, uint8_t maxCode, uint8_t* map1, uint8_t* map2) {
+  int first[16];
+  for (int& f : first) f = -1;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t c = Entry(order, i);
+    const int ch = count - 1 - i;
+    if (c < 1 || c > maxCode) continue;
+    if (first[c] < 0) {
+      map1[c - 1] = static_cast<uint8_t>(ch);
+      first[c] = ch;
+    } else if (ch > first[c]) {
+      map2[c - 1] = static_cast<uint8_t>(ch);
+    } else {
+      map2[c - 1] = map1[c - 1];
+      map1[c - 1] = static_cast<uint8_t>(ch);
+    }
+  }
+}
+
+void LogMaps(int count) {
+  for (int n = 0; n < count; ++n)
+    LogPrintf("<<%d>> C1:%d C2:%d O1:%d O2:%d\n", n, gFormatInfo.head1chan[n], gFormatInfo.head2chan[n],
+              kHead1ChanNew[n], kHead2ChanNew[n]);
+}
+
+}  // namespace
+
+bool Zorn_CheckColorArray(const ColorOrder* order) { return CheckEntries(order, 6, 6); }
+
+bool Zorn_CheckColorArray6(const ColorOrder* order) {
+  return CheckEntries(order, 6, 6) && CheckCounts(order, 6, 6, 1);
+}
+
+bool Zorn_CheckColorArray2H(const ColorOrder* order) {
+  return CheckEntries(order, 8, 4) && CheckCounts(order, 8, 4, 2);
+}
+
+void Zorn_BuildChanMap4C(const ColorOrder* order, uint8_t* map1, uint8_t* map2) {
+  BuildChanMap(order, 8, 4, map1, map2);
+}
+
+void Zorn_BuildChanMap6C(const ColorOrder* order, uint8_t* map1, uint8_t* map2) {
+  BuildChanMap(order, 6, 6, map1, map2);
+}
+
+uint8_t Zorn_CheckColorChanList(const uint8_t* list) {
+  int n[5] = {};
+  int firstC = 0, firstM = 0, secondC = 0, secondM = 0;
+  for (int i = 0; i < 12; ++i) {
+    const uint8_t c = Entry(list, i);
+    if (c >= 1 && c <= 4) n[c]++;
+    if (c == 2) (i < 6 ? firstC : secondC)++;
+    if (c == 3) (i < 6 ? firstM : secondM)++;
+  }
+  if (n[1] != 2 || n[4] != 2 || n[2] != 4 || n[3] != 4) return 1;
+  if (firstC != 2 || firstM != 2) return 2;
+  return (secondC == 2 && secondM == 2) ? 0 : 3;
+}
+
+void Zorn_BuildColorChanList(const uint8_t* list, uint8_t* out) {
+  for (int i = 0; i < 12; ++i) {
+    const uint8_t c = Entry(list, i);
+    if (c >= 1 && c <= 4) out[i] = static_cast<uint8_t>(c - 1);
+  }
+}
+
+uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings) {
+  FormatInfo& fi = gFormatInfo;
+  // 1. Width of the print resolution record.
+  const uint32_t w = Zorn_GetPrintWidth();
+  fi.widthrem = static_cast<uint8_t>((w % 4) * 2);
+  fi.widthquads = w / 4 + (w % 4 ? 1 : 0);
+  // 2. Channel bits.
+  uint8_t chanbit[16];
+  if (Zorn_GetHeadType() == 1) {
+    for (int i = 0; i < 16; ++i) chanbit[i] = static_cast<uint8_t>(i);
+  } else {
+    std::memcpy(chanbit, kDefaultChanBit, 16);
+  }
+  // 3. Line and job values.
+  const uint8_t mode = Zorn_GetPrintMode(job, settings);
+  fi.bytesperline = (mode == 1 || mode == 5 || mode == 10) ? (job->BytesPerLine + 1) / 2 : job->BytesPerLine;
+  fi.colors = static_cast<uint8_t>(job->Colors);
+  fi.bits = job->Bits == 0 ? 1 : 2;
+  fi.nozzles = Zorn_GetOutputNozzles();
+  fi.swathsize = MaxSwathSize;
+  // 4. Two-head maps.
+  const uint8_t* chantable = settings->chantable;  // bytes 67..74; the order is bytes 69..72
+  if (settings->b1Rev2 >= 160 && Zorn_CheckColorArray2H(chantable + 2) && !Zorn_IsOldBoardVersion()) {
+    uint8_t m1[8] = {}, m2[8] = {};
+    Zorn_BuildChanMap4C(chantable + 2, m1, m2);
+    std::memcpy(fi.head1chan, m1, 8);
+    std::memcpy(fi.head2chan, m2, 8);
+    LogMaps(8);
+  } else if (Zorn_IsOldBoardVersion()) {
+    std::memcpy(fi.head1chan, kHead1ChanOld, 8);
+    std::memcpy(fi.head2chan, kHead2ChanOld, 8);
+  } else {
+    std::memcpy(fi.head1chan, kHead1ChanNew, 8);
+    std::memcpy(fi.head2chan, kHead2ChanNew, 8);
+  }
+  // 5. Six-colour maps over entries 0..5.
+  if (Zorn_CheckColorArray(chantable + 2)) {
+    LogPrintf("enter-tx800");
+    uint8_t m1[6] = {}, m2[6] = {};
+    Zorn_BuildChanMap6C(chantable + 2, m1, m2);
+    std::memcpy(fi.head1chan, m1, 6);
+    std::memcpy(fi.head2chan, m2, 6);
+    LogMaps(6);
+  } else {
+    std::memcpy(fi.head1chan, kHeadChanSixRejected, 8);
+    std::memcpy(fi.head2chan, kHeadChanSixRejected, 8);
+  }
+  // 6. Channel colour list (bytes 224..229).
+  const uint8_t* list = settings->vertoffset + 2;
+  if (Zorn_CheckColorChanList(list) == 0) Zorn_BuildColorChanList(list, fi.colorlist);
+  else std::memcpy(fi.colorlist, kDefaultColorList, 12);
+  // 7. White-ink order. Codes outside 0, 1, 2 and 10..13 leave the entry.
+  for (int i = 0; i < 6; ++i) {
+    const int32_t v = g_WhiteFunc.w_colorarr[i];
+    if (v == 0) fi.whiteinkorder[i] = 6;
+    else if (v == 1) fi.whiteinkorder[i] = 10;
+    else if (v == 2) fi.whiteinkorder[i] = 11;
+    else if (v >= 10 && v <= 13) fi.whiteinkorder[i] = static_cast<uint8_t>(v % 10);
+    LogPrintf("whiteinkorder:%d\n", fi.whiteinkorder[i]);
+  }
+  // 8. Channel bits.
+  std::memcpy(fi.chanbit, chanbit, 16);
+  // 9. Offset of channel 13.
+  fi.ch13offset = (Zorn_GetBoardCode() == 0x4558 && Zorn_GetYSame() != 0)
+                      ? Zorn_GetStartShift(13, gJobProp.XDPI, 0, settings)
+                      : 0;
+  return 1;
+}
+
+uint8_t Zorn_GetHead1Chan(uint8_t n) { return gFormatInfo.head1chan[n & 7]; }
+uint8_t Zorn_GetHead2Chan(uint8_t n) { return gFormatInfo.head2chan[n & 7]; }
+uint8_t Zorn_GetHead1ChanRev(uint8_t n) { return gFormatInfo.head1chan[n <= 3 ? 3 - n : n & 7]; }
+uint8_t Zorn_GetHead2ChanRev(uint8_t n) { return gFormatInfo.head2chan[n <= 3 ? 3 - n : n & 7]; }
+
+uint32_t Zorn_DivideStripLines(const uint8_t* d) { return (d && *d) ? gLinesPerStrip / *d : 0; }
+
+void Zorn_GetValidColorChanList(void*, void*, void*) {}

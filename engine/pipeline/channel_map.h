@@ -1,0 +1,69 @@
+// Colour order checks, the per-head channel maps and the format parameter
+// block of the current job.
+#pragma once
+#include <cstdint>
+
+#include "engine/pipeline/job_record.h"
+
+struct UISetupPara;
+
+// Index = colour plane (0 K, 1 C, 2 M, 3 Y, 4 and 5 the light colours),
+// value = the head channel (nozzle row) that prints it.
+using HeadChanMap = uint8_t[8];
+
+// Colours packed two per byte, low nibble first: entry 2k + n is nibble n of
+// byte k. Codes 1 K, 2 C, 3 M, 4 Y, 5 and 6 the light colours.
+using ColorOrder = uint8_t;
+
+struct FormatInfo {
+  uint32_t bytesperline;
+  uint8_t colors;
+  uint8_t bits;
+  HeadChanMap head1chan;
+  HeadChanMap head2chan;
+  uint8_t unused0[2];
+  uint32_t nozzles;
+  uint8_t chanbit[16];
+  uint8_t dir;
+  uint8_t unused1[3];
+  uint32_t swathsize;
+  uint8_t layerpass;
+  uint8_t wmulpass;
+  uint8_t vmulpass;
+  uint8_t gmulpass;
+  uint8_t whiteinkorder[6];
+  uint8_t unused2[2];
+  uint8_t colorlist[12];
+  uint8_t unused3[4];
+  uint32_t ch13offset;
+  uint8_t widthrem;
+  uint8_t unused4[3];
+  uint32_t widthquads;
+};
+static_assert(sizeof(FormatInfo) == 92, "FormatInfo layout");
+
+extern FormatInfo gFormatInfo;
+
+// Default maps.
+extern const uint8_t kHead1ChanNew[8];
+extern const uint8_t kHead2ChanNew[8];
+extern const uint8_t kHead1ChanOld[8];
+extern const uint8_t kHead2ChanOld[8];
+extern const uint8_t kHeadChanSixRejected[8];
+extern const uint8_t kDefaultChanBit[16];
+extern const uint8_t kDefaultColorList[12];
+
+uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings);
+bool Zorn_CheckColorArray(const ColorOrder* order);
+bool Zorn_CheckColorArray6(const ColorOrder* order);
+bool Zorn_CheckColorArray2H(const ColorOrder* order);
+void Zorn_BuildChanMap4C(const ColorOrder* order, uint8_t* map1, uint8_t* map2);
+void Zorn_BuildChanMap6C(const ColorOrder* order, uint8_t* map1, uint8_t* map2);
+uint8_t Zorn_CheckColorChanList(const uint8_t* list);
+void Zorn_BuildColorChanList(const uint8_t* list, uint8_t* out);
+uint8_t Zorn_GetHead1Chan(uint8_t plane);
+uint8_t Zorn_GetHead2Chan(uint8_t plane);
+uint8_t Zorn_GetHead1ChanRev(uint8_t plane);
+uint8_t Zorn_GetHead2ChanRev(uint8_t plane);
+uint32_t Zorn_DivideStripLines(const uint8_t* d);
+void Zorn_GetValidColorChanList(void* a, void* b, void* c);

@@ -1,0 +1,132 @@
+#include "engine/pipeline/format_kernel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Eight nozzles at a time: one vector lane per nozzle word.
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+typedef uint8_t U8x8 __attribute__((vector_size(8)));
+
+constexpr int kTileBytes = 16;  // byte positions transposed at once
+
+inline U16x8 LoadWords(const uint16_t* p) {
+  U16x8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StoreWords(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
+
+}  // namespace
+
+int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
+                  uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
+  uint32_t skipped = 0;
+  if (!image || !plan.src || plan.nozzleEnd <= plan.nozzleFirst || plan.nozzleEnd > kHeadNozzles ||
+      plan.bytesPerLine == 0 || plan.bit > 15) {
+    return 0;
+  }
+
+  // Rows: nozzle nozzleFirst + i reads src + i * rowStride; keep the rows that
+  // lie wholly inside the buffer.
+  int nozzles = plan.nozzleEnd - plan.nozzleFirst;
+  if (plan.srcEnd) {
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(plan.src);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(plan.srcEnd);
+    if (end < begin + plan.bytesPerLine) return 0;
+    const uint64_t room = static_cast<uint64_t>(end - begin - plan.bytesPerLine);
+    const uint64_t rows = plan.rowStride ? room / plan.rowStride + 1 : nozzles;
+    if (rows < static_cast<uint64_t>(nozzles)) {
+      skipped += static_cast<uint32_t>(nozzles - rows);
+      nozzles = static_cast<int>(rows);
+    }
+  }
+
+  // Byte positions whose four dot columns all lie inside the image.
+  const int64_t columns = imageBytes / kDotColumnBytes;
+  int64_t pBegin = 0, pEnd = plan.bytesPerLine;
+  if (plan.dir == 0) {
+    // columns off + 4p .. off + 4p + 3
+    if (plan.off < 0) pBegin = (-static_cast<int64_t>(plan.off) + 3) / 4;
+    const int64_t room = columns - plan.off - 4;
+    pEnd = std::min<int64_t>(pEnd, room >= 0 ? room / 4 + 1 : 0);
+  } else {
+    // columns off - 4p - 3 .. off - 4p
+    if (plan.off >= columns) pBegin = (static_cast<int64_t>(plan.off) - columns + 1 + 3) / 4;
+    pEnd = std::min<int64_t>(pEnd, plan.off >= 3 ? (plan.off - 3) / 4 + 1 : 0);
+  }
+  if (pBegin > 0 || pEnd < static_cast<int64_t>(plan.bytesPerLine)) skipped += 1;
+  if (clipped) *clipped += skipped;
+  if (pBegin >= pEnd) return 0;
+
+  const uint16_t one = 1;
+  const U16x8 lane1 = {one, one, one, one, one, one, one, one};
+  const uint16_t bitValue = static_cast<uint16_t>(1u << plan.bit);
+  const int bitShift = plan.bit;
+
+  alignas(16) uint8_t tile[kTileBytes][kHeadNozzles + 8];
+  bool inked = false;
+  uint32_t lo = 0, hi = 0;
+
+  for (int64_t p0 = pBegin; p0 < pEnd; p0 += kTileBytes) {
+    const int width = static_cast<int>(std::min<int64_t>(kTileBytes, pEnd - p0));
+    // Transpose the band's bytes p0.. into nozzle-contiguous columns, noting
+    // which byte positions carry any ink at all.
+    uint8_t any[kTileBytes] = {};
+    const uint8_t* row = plan.src + p0;
+    for (int i = 0; i < nozzles; ++i, row += plan.rowStride) {
+      for (int j = 0; j < width; ++j) {
+        const uint8_t v = row[j];
+        tile[j][i] = v;
+        any[j] |= v;
+      }
+    }
+    for (int j = 0; j < width; ++j) {
+      if (!any[j]) continue;
+      const uint32_t p = static_cast<uint32_t>(p0 + j);
+      if (!inked) {
+        lo = p;
+        inked = true;
+      }
+      hi = p;
+      // The eight planes of the byte's four dot columns: bit t of the byte
+      // goes to dot (7 - t) / 2, high plane for odd t, low plane for even t.
+      uint16_t* plane[8];
+      for (int d = 0; d < 4; ++d) {
+        const int64_t col = plan.dir == 0 ? plan.off + 4 * static_cast<int64_t>(p) + d
+                                          : plan.off - 4 * static_cast<int64_t>(p) - d;
+        uint16_t* high = reinterpret_cast<uint16_t*>(image + col * kDotColumnBytes);
+        plane[7 - 2 * d] = high;                      // bit 7 - 2d: high plane
+        plane[6 - 2 * d] = high + kColumnBlockWords;  // bit 6 - 2d: low plane
+      }
+      const uint8_t* column = tile[j];
+      const int word0 = plan.nozzleFirst;
+      int i = 0;
+      for (; i + 8 <= nozzles; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, column + i, sizeof eight);
+        if (!eight) continue;
+        U8x8 bytes;
+        std::memcpy(&bytes, &eight, sizeof bytes);
+        const U16x8 x = __builtin_convertvector(bytes, U16x8);
+        const int w = word0 + i;
+        for (int t = 0; t < 8; ++t) {
+          const U16x8 add = ((x >> t) & lane1) << bitShift;
+          StoreWords(plane[t] + w, LoadWords(plane[t] + w) | add);
+        }
+      }
+      for (; i < nozzles; ++i) {
+        const uint8_t v = column[i];
+        if (!v) continue;
+        const int w = word0 + i;
+        for (int t = 0; t < 8; ++t)
+          if (v & (1u << t)) plane[t][w] = static_cast<uint16_t>(plane[t][w] | bitValue);
+      }
+    }
+  }
+  if (!inked) return 0;
+  *pmin = lo;
+  *pmax = hi;
+  return 1;
+}

@@ -1,0 +1,33 @@
+// The inner loop shared by every two-head format process: one head channel
+// of a masked pass band written into the swath image.
+//
+// Swath image: dot column x is 720 bytes at 720 * x, first the high-bit
+// plane (180 nozzle words), then the low-bit plane (180 words). Bit `bit` of
+// word n carries the channel's nozzle n. A pass row byte holds four 2-bit
+// dots, the first in bits 7-6.
+#pragma once
+#include <cstdint>
+
+constexpr uint32_t kDotColumnBytes = 720;
+constexpr uint32_t kColumnBlockWords = 180;
+constexpr uint32_t kHeadNozzles = 180;
+
+struct FormatChannelPlan {
+  const uint8_t* src = nullptr;  // row of the first formatted nozzle
+  const uint8_t* srcEnd = nullptr;  // end of the buffer the rows lie in
+  uint32_t rowStride = 0;        // bytes from one nozzle's row to the next
+  uint32_t bytesPerLine = 0;     // bytes of a row that are formatted
+  uint16_t nozzleFirst = 0;      // nozzles [nozzleFirst, nozzleEnd) are written
+  uint16_t nozzleEnd = kHeadNozzles;
+  uint8_t bit = 0;               // the channel's bit in a nozzle word
+  uint8_t dir = 0;               // 0: dot d of byte p at off + 4p + d; else off - 4p - d
+  int32_t off = 0;               // dot column of the first dot
+};
+
+// ORs the channel into the image (imageBytes long) and reports the first and
+// last byte positions that hold ink. Returns 1 when the channel has ink, 0
+// when it has none (pmin and pmax untouched). Rows that would lie outside
+// [src, srcEnd) and byte positions whose dot columns fall outside the image
+// are not formatted (they are counted in *clipped when given).
+int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
+                  uint32_t* pmin, uint32_t* pmax, uint32_t* clipped = nullptr);

@@ -1,0 +1,591 @@
+#include "engine/pipeline/job_api.h"
+
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "engine/link/link.h"
+#include "engine/link/reply_parser.h"
+#include "engine/link/swath_queue.h"
+#include "engine/passes/pass_masks.h"
+#include "engine/passes/seam_masks.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/channel_map.h"
+#include "engine/pipeline/dot_tables.h"
+#include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/job_peers.h"
+#include "engine/pipeline/layer_density_mask.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/swath_fill.h"
+#include "engine/settings/config_accessors.h"
+#include "engine/settings/log.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+#include "platform/language.h"
+#include "platform/memory.h"
+#include "platform/message.h"
+
+std::atomic<int32_t> gJobOpen{0};
+std::atomic<int32_t> gPrintCancel{0};
+std::atomic<int32_t> gPrintPause{0};
+uint32_t gSingleDotMode = 0;
+uint32_t gLineBytes = 0;
+uint32_t gPassLineBytes = 0;
+uint32_t gColorStripBytes = 0;
+uint32_t gMaxoffset = 0;
+uint8_t gHighPass3 = 0;
+uint8_t gHighPass4 = 0;
+uint32_t gHighPassTwoBit = 0;
+int32_t gHighPassPlaneCount = 0;
+uint8_t** gHighPassLines = nullptr;
+const uint8_t* gWhiteMaskTable = nullptr;
+const uint8_t* gVarnishMaskTable = nullptr;
+const uint8_t* gGlueMaskTable = nullptr;
+std::tm gJobStartTime = {};
+uint32_t gLocaleId = 0;
+uint32_t gLeadInState = 0;
+uint8_t gXdpiHalved = 0;
+
+namespace {
+
+constexpr const char* kEngineVersion = "Lumora 0.1";
+
+// One job at a time: the thread that started the open job owns it. The
+// gate is held only while the claim is tested or changed.
+std::mutex gJobGate;
+bool gJobClaimed = false;
+std::thread::id gJobOwner;
+// Set on a thread whose InitPrinter or StartPrint was refused because
+// another job runs: its later calls of that job are ignored.
+thread_local bool tRefusedJob = false;
+
+uint32_t gHighPassLineCount = 0;
+
+// Zero plane for the trailing lines (the size of the line buffer).
+const uint8_t kBlankPlane[kLineBufferBytes] = {};
+
+enum class StartMessage { Connect, ResolutionAbove720, ChooseResolution, ChannelCount, OneHeadWhite, Memory };
+
+void ShowStartMessage(StartMessage m) {
+  // Chinese for the interface language 0 (simplified), English otherwise.
+  const bool chinese = g_language.load() == 0;
+  switch (m) {
+    case StartMessage::Connect:
+      platform::ShowMessage(gLocaleId == 2052 ? "connect fail !" : "Connect fail !", "Error Tip");
+      break;
+    case StartMessage::ResolutionAbove720:
+      platform::ShowMessage(chinese ? "当前的打印模式不支持大于v720xX精度,请选择其他精度!"
+                                    : "unsupport resolution !",
+                            "Error Tip");
+      break;
+    case StartMessage::ChooseResolution:
+      platform::ShowMessage(chinese ? "请选择正确的分辨率!" : "Please choose the correct resolution !",
+                            "Error Tip");
+      break;
+    case StartMessage::ChannelCount:
+      platform::ShowMessage(chinese ? "颜色通道数不正确!" : "unsupport channel !", "Error Tip");
+      break;
+    case StartMessage::OneHeadWhite:
+      platform::ShowMessage("W 4C can only choose two head!", "Error Tip");
+      break;
+    case StartMessage::Memory:
+      platform::ShowMessage(gLocaleId == 2052 ? "Memory fail" : "Memory Fail", "Error");
+      break;
+  }
+}
+
+StartMessage MessageForFault(JobRecordFault fault) {
+  switch (fault) {
+    case JOB_RECORD_BAD_COLORS: return StartMessage::ChannelCount;
+    case JOB_RECORD_BAD_XDPI: return StartMessage::ResolutionAbove720;
+    case JOB_RECORD_BAD_YDPI: return StartMessage::ChooseResolution;
+    default: return StartMessage::Memory;
+  }
+}
+
+const char* FaultText(JobRecordFault fault) {
+  switch (fault) {
+    case JOB_RECORD_BAD_COLORS: return "Colors";
+    case JOB_RECORD_BAD_XDPI: return "XDPI";
+    case JOB_RECORD_BAD_YDPI: return "YDPI";
+    case JOB_RECORD_BAD_WIDTH: return "Width";
+    case JOB_RECORD_BAD_HEIGHT: return "Height";
+    case JOB_RECORD_SHORT_LINE: return "BytesPerLine";
+    case JOB_RECORD_LINE_TOO_LONG: return "line size";
+    case JOB_RECORD_TOO_LARGE: return "buffer size";
+    default: return "";
+  }
+}
+
+void ReleaseJobClaim() {
+  std::lock_guard<std::mutex> lock(gJobGate);
+  gJobClaimed = false;
+  gJobOwner = std::thread::id();
+}
+
+void FreeHighPassLines() {
+  if (!gHighPassLines) return;
+  for (uint32_t i = 0; i < gHighPassLineCount; ++i) platform::FreeZeroed(gHighPassLines[i]);
+  platform::FreeZeroed(gHighPassLines);
+  gHighPassLines = nullptr;
+  gHighPassLineCount = 0;
+}
+
+bool AllocHighPassLines(uint32_t planes, uint32_t bytes) {
+  gHighPassLines = static_cast<uint8_t**>(platform::AllocZeroed(sizeof(uint8_t*) * planes));
+  if (!gHighPassLines) return false;
+  gHighPassLineCount = planes;
+  for (uint32_t i = 0; i < planes; ++i) {
+    gHighPassLines[i] = static_cast<uint8_t*>(platform::AllocZeroed(bytes));
+    if (!gHighPassLines[i]) return false;
+  }
+  return true;
+}
+
+// The Y up-conversion of the HighPass setting: a 3/2 or 4/3 line split.
+void UpConvertJob(JobProp* job) {
+  struct Row {
+    uint32_t xdpi, ydpi, newYdpi, num, den;
+  };
+  static const Row kRows[] = {
+      {360, 720, 1080, 3, 2},  {360, 1080, 1440, 4, 3}, {360, 1440, 2160, 3, 2},
+      {360, 2160, 2880, 4, 3}, {720, 720, 1080, 3, 2},  {720, 1080, 1440, 4, 3},
+  };
+  for (const Row& r : kRows) {
+    if (job->XDPI == r.xdpi && job->YDPI == r.ydpi) {
+      job->YDPI = r.newYdpi;
+      job->Height = job->Height / r.den * r.num;
+      if (r.num == 3) gHighPass3 = 1; else gHighPass4 = 1;
+      return;
+    }
+  }
+}
+
+// One blank raster line of the job: one zero plane per plane call.
+void FeedBlankLine() {
+  const uint32_t planeBytes = gSingleDotMode ? gLineBytes / 2 : gLineBytes;
+  for (uint32_t p = 0; p < gPrintSwath.Colors; ++p) API_PrintALine(kBlankPlane, planeBytes);
+}
+
+void LogModeLine(uint32_t xdpi) {
+  LogPrintf("Mode:%d -%d %d\n", static_cast<uint8_t>(Zorn_UseMidFeather(gPassInfo.bytesperline)),
+            static_cast<uint8_t>(Zorn_IsMidFeatherMode1()), xdpi);
+}
+
+// The job checks after the board job exists. Returns true when one fails
+// (its message is then in *message).
+bool JobCheckFails(uint32_t xdpi, uint32_t ydpi, StartMessage* message) {
+  const bool test = Zorn_IsTestPatternPrint();
+  const uint8_t chan = Zorn_GetChanConfig();
+  const bool plain = IsPlainChanConfig(chan);
+  const uint8_t head = Zorn_GetHeadSel();
+  const uint32_t colors = gJobProp.Colors;
+  if (xdpi > 720) {
+    LogModeLine(xdpi);
+    *message = StartMessage::ResolutionAbove720;
+    return true;
+  }
+  if (head == 0 && !test && plain && ydpi % 720 != 0) {
+    *message = StartMessage::ChooseResolution;
+    return true;
+  }
+  if (!test && ydpi % 360 != 0) {
+    *message = StartMessage::ChooseResolution;
+    return true;
+  }
+  if (chan == 1) {
+    LogPrintf("oasascbec\n");
+    if (colors < 4 || colors > 6) {
+      LogModeLine(xdpi);
+      *message = StartMessage::ChannelCount;
+      return true;
+    }
+    if (head == 1 || head == 2) {
+      *message = StartMessage::OneHeadWhite;
+      return true;
+    }
+  }
+  if (plain && colors > 6) {
+    LogModeLine(xdpi);
+    *message = StartMessage::ChannelCount;
+    return true;
+  }
+  if (chan == 2 && (colors < 6 || colors > 8)) {
+    LogModeLine(xdpi);
+    *message = StartMessage::ChannelCount;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Zorn_IsRefusedJobThread() { return tRefusedJob; }
+
+JobRecordFault Zorn_CheckJobRecord(const JobProp* job) {
+  if (job->Colors < 1 || job->Colors > 8) return JOB_RECORD_BAD_COLORS;
+  if (job->XDPI == 0 || job->XDPI > 720) return JOB_RECORD_BAD_XDPI;
+  if (job->YDPI == 0 || job->YDPI > 2880) return JOB_RECORD_BAD_YDPI;
+  if (job->Width < 8) return JOB_RECORD_BAD_WIDTH;
+  // Height 0 has nothing to print; beyond 2^32 / 4 x 3 the up-converted
+  // height would not fit its 32 bits.
+  if (job->Height == 0 || job->Height > 0xBFFFFFFFu / 4u * 3u) return JOB_RECORD_BAD_HEIGHT;
+  const uint64_t width = job->Width;
+  if (job->BytesPerLine < (width + 7) / 8) return JOB_RECORD_SHORT_LINE;
+  // The planes of one raster line, as stored (single-dot lines are doubled),
+  // must fit the line buffer.
+  const uint64_t bitsPerDot = job->BytesPerLine / (width / 8);
+  const uint64_t planeBytes = uint64_t{job->BytesPerLine} * (bitsPerDot == 1 ? 2 : 1);
+  if (planeBytes * job->Colors > kLineBufferBytes) return JOB_RECORD_LINE_TOO_LONG;
+  // The largest print buffer: a strip set of up to 360 nozzles x the lines
+  // per nozzle row (YDPI up to 2880 over a 180-dpi pitch) for every plane,
+  // over the widened row (40 mm strip margin, 4 x XDPI of slack and the
+  // channel offsets).
+  const uint64_t margin = uint64_t{40} * job->XDPI * 10 / 254 + 31;
+  const uint64_t rowDots = width + margin + uint64_t{4} * job->XDPI + 65536;
+  const uint64_t rows = uint64_t{360} * 16;
+  const uint64_t stripSet = (rows * rowDots * 2 / 8 / 65536 + 1) * 65536 * 8;
+  if (stripSet > 0xFFFFFFFFull) return JOB_RECORD_TOO_LARGE;
+  return JOB_RECORD_OK;
+}
+
+bool Kq_CheckPrintCancel() {
+  return Kq_CancelWord(&g_sock) == 1 || g_sock.PrintStopFlag.load() == 1;
+}
+
+bool Zorn_GetHighPass() {
+  if (Zorn_IsTestPatternPrint()) return false;
+  return (SnapshotWhiteFunc().HighPass & 0xFF) != 0;
+}
+
+int32_t Zorn_GetPrintEmptyPass() { return SnapshotWhiteFunc().emptypass + 1; }
+
+uint8_t Zorn_GetMargePrint() {
+  uint8_t byte223;
+  std::memcpy(&byte223, reinterpret_cast<const uint8_t*>(&UI_CurSetting) + 223, 1);
+  const uint8_t value = byte223 >> 7;
+  LogPrintf("Zorn_GetMargePrint:%d\n", value);
+  return value;
+}
+
+void BuildHighLinePass() {
+  // Kept for the mask check it once ran; the job no longer needs it.
+}
+
+int32_t API_InitPrinter() {
+  std::lock_guard<std::mutex> lock(gJobGate);
+  if (gJobClaimed) {
+    // Resetting now would pull the job state from under the running job.
+    LogPrintf("API_InitPrinter: a job is printing, nothing reset\n");
+    if (gJobOwner != std::this_thread::get_id()) tRefusedJob = true;
+    return 1;
+  }
+  tRefusedJob = false;
+  gLocaleId = static_cast<uint32_t>(platform::SystemDefaultLCID());
+  gJobOpen.store(0);
+  gTotalLines = 0;
+  Zorn_ResetPlaneCounter();
+  gPrintCancel.store(0);
+  gPrintPause.store(0);
+  gPassForce = 0;
+  g_sock.pCancelWord.store(&gPrintCancel);
+  g_sock.pPauseWord.store(&gPrintPause);
+  g_sock.ErrorCode.store(0);
+  LogPrintf("OmbreviaPrinterDLLVersion:%s\n", kEngineVersion);
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &gJobStartTime);
+  LogPrintf("API_InitPrinter lcid:%d %d-%d-%d %d:%d:%d\n", gLocaleId, gJobStartTime.tm_year + 1900,
+            gJobStartTime.tm_mon + 1, gJobStartTime.tm_mday, gJobStartTime.tm_hour,
+            gJobStartTime.tm_min, gJobStartTime.tm_sec);
+  BuildHighLinePass();
+  SelectRowToColTable();
+  LogPrintf("UpdateNewIP %s-%s\n", Kq_GetLocalAddrText(), Kq_GetPrinterAddrText());
+  gXdpiHalved = 0;
+  gLeadInState = 1;
+  gPrintSwath.gAllSteps = 0;
+  gPrintSwath.st = 0xFFFFFFFFu;
+  gPrintSwath.ed = 0;
+  gPrintSwath.m_maxminFlg = 0;
+  return 1;
+}
+
+int32_t API_StartPrint(JobProp* job) {
+  // The open-job guard comes before any change of the job state.
+  {
+    std::lock_guard<std::mutex> lock(gJobGate);
+    if (gJobClaimed) {
+      if (gJobOwner == std::this_thread::get_id() && gJobOpen.load() == 1) {
+        LogPrintf("API_StartPrint: job already open\n");
+        return 1;
+      }
+      LogPrintf("API_StartPrint refused: another job is printing\n");
+      tRefusedJob = true;
+      return 0;
+    }
+    if (!job) {
+      LogPrintf("API_StartPrint refused: no job record\n");
+      return 0;
+    }
+    gJobClaimed = true;
+    gJobOwner = std::this_thread::get_id();
+    tRefusedJob = false;
+  }
+
+  LogPrintf("API_StartPrint131313");
+  LogPrintf("Zorn_GetChanConfig() = %d", Zorn_GetChanConfig());
+
+  // A record the engine cannot lay out never reaches the board.
+  const JobRecordFault fault = Zorn_CheckJobRecord(job);
+  if (fault != JOB_RECORD_OK) {
+    LogPrintf("API_StartPrint refused: bad %s (XDPI:%d YDPI:%d BytesPerLine:%d Height:%d Width:%d Colors:%d)\n",
+              FaultText(fault), job->XDPI, job->YDPI, job->BytesPerLine, job->Height, job->Width,
+              job->Colors);
+    ReleaseJobClaim();
+    ShowStartMessage(MessageForFault(fault));
+    return 0;
+  }
+
+  Zorn_ClearVertOutPtrs();
+  gColorStripBytes = 0;
+  if (Zorn_GetHighPass()) {
+    FreeHighPassLines();
+    gHighPass3 = 0;
+    gHighPass4 = 0;
+    gHighPassPlaneCount = 0;
+    LogPrintf("change prn\n");
+    UpConvertJob(job);
+    gHighPassTwoBit = job->Width / 4 <= job->BytesPerLine ? 1 : 0;
+  } else {
+    gHighPass3 = 0;
+    gHighPass4 = 0;
+  }
+  gPrintSwath.XDPI = job->XDPI;
+  gPrintSwath.YDPI = job->YDPI;
+  gPrintSwath.Colors = job->Colors;
+  Zorn_SetPrintWidth(job->Width);
+  gLineBytes = job->BytesPerLine;
+  LogPrintf("API_StartPrint\n");
+  Zorn_LogJobProp(job);
+
+  JobProp tmp = *job;
+  const uint16_t bits = static_cast<uint16_t>(tmp.BytesPerLine / (tmp.Width / 8));
+  gSingleDotMode = 0;
+  Zorn_SetColumnBlockMode(0);
+  if (bits == 1) {
+    gSingleDotMode = 1;
+    tmp.BytesPerLine *= 2;
+    gLineBytes = tmp.BytesPerLine;
+    LogPrintf("sigle dot\n");
+    Zorn_DotExpandInit();
+  }
+  gPassForce = 0;
+  const bool test = Zorn_IsTestPatternPrint() != 0;
+  if (!test) Zorn_WidenJobForColorStrip(&tmp);
+  const uint32_t bufferWidth = test ? job->Width : tmp.Width;
+  const uint16_t nozzle = Zorn_GetNozzleYDPI();
+  LogPrintf("Zorn_GetHeadSel:%d, Zorn_GetNozzleYDPI:%d, TmpJobProp.Pass:%d\n", Zorn_GetHeadSel(),
+            nozzle, nozzle ? tmp.YDPI / nozzle : 0);
+  Zorn_SetJobVsdInfo(&tmp);
+  gJobProp = tmp;
+
+  if (!Zorn_CreatePrintJob()) {
+    ReleaseJobClaim();
+    ShowStartMessage(StartMessage::Connect);
+    return 0;
+  }
+
+  const uint8_t chan = Zorn_GetChanConfig();
+  if (chan == 1 && gJobProp.Colors == 5) gJobProp.Colors = 6;
+  if (chan == 2 && gJobProp.Colors == 7) gJobProp.Colors = 8;
+
+  StartMessage message;
+  if (JobCheckFails(job->XDPI, job->YDPI, &message)) {
+    gJobOpen.store(1);
+    API_ClosePrint();
+    ShowStartMessage(message);
+    return 0;
+  }
+
+  uint32_t maxOffset = 0;
+  for (uint32_t ch = 0; ch < 16; ++ch) {
+    const uint32_t off = static_cast<uint32_t>(Zorn_GetChanOffset(ch, gJobProp.XDPI, 0, &UI_CurSetting));
+    if (off > maxOffset) maxOffset = off;
+  }
+  gMaxoffset = (maxOffset + 256) & ~3u;
+  gPrintSwath.gMaxoffset = gMaxoffset;
+  LogPrintf("gMaxoffset:%d\n", gMaxoffset);
+
+  if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, bufferWidth + 4 * job->XDPI)) {
+    gJobOpen.store(1);
+    API_ClosePrint();
+    ShowStartMessage(StartMessage::Memory);
+    return 0;
+  }
+
+  Zorn_SetPrintSpeed(&gJobProp, &UI_CurSetting);
+  Zorn_SetupSliceNum(&gJobProp, &UI_CurSetting);
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
+  Zorn_InitStripData(&gJobProp, &UI_CurSetting);
+  gByteOffsetRebuild = 1;
+  Zorn_BuildByteOffsetTable(&gJobProp, &UI_CurSetting);
+  if (gJobProp.Bits == 0) RebuildAll2in1PassTable();
+  Zorn_BuildPixelRemapTables();
+  Zorn_BuildLargeDotTables();
+  Zorn_BuildDotSplitTables();
+  Zorn_LogJobProp(&gJobProp);
+
+  if (!test) {
+    const uint8_t stripMode = Zorn_GetColorStripMode(&UI_CurSetting);
+    if (stripMode == 2 || stripMode == 3) {
+      gColorStripBytes = Zorn_GetColorStripWidthBytes() + Zorn_GetColorStripDistBytes();
+    }
+  }
+  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
+  if (mode == PRINT_MODE_HALF_X || mode == HIGH_XDPI_RESOLUTION_MODE) {
+    gPassLineBytes = (gLineBytes + 1) / 2;
+    gColorStripBytes = (gColorStripBytes + 1) / 2;
+  } else {
+    gPassLineBytes = gLineBytes;
+  }
+
+  gWhiteMaskTable = Zorn_SelectLayerDensityMask(Zorn_GetWhitePer());
+  gVarnishMaskTable = Zorn_SelectLayerDensityMask(Zorn_GetVarnishPer());
+  gGlueMaskTable = Zorn_SelectLayerDensityMask(Zorn_GetGluePer());
+
+  gJobOpen.store(1);
+  if (gHighPass3 || gHighPass4) {
+    if (!AllocHighPassLines(job->Colors, job->BytesPerLine)) {
+      FreeHighPassLines();
+      API_ClosePrint();
+      ShowStartMessage(StartMessage::Memory);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void Zorn_FeedLeadInLines(uint8_t* blank, uint32_t len) {
+  if (Zorn_IsTestPatternPrint() || gLeadInState != 1) return;
+  gLeadInState = 2;
+  const uint16_t nozzle = Zorn_GetNozzleYDPI();
+  const uint32_t stepLines = nozzle ? uint32_t{gPassInfo.softendots} * gJobProp.YDPI / nozzle : 0;
+  const uint32_t colors = gPrintSwath.Colors;
+  uint32_t calls = 0;
+  const bool ysame = Zorn_GetYSame() == 1;
+  if (ysame) calls += stepLines * colors;
+  if (!(ysame && Zorn_GetWcSeq() == 1)) calls += Zorn_GetOriginY(&gJobOrigin) * colors;
+  LogPrintf("API_PrintALine*************\n");
+  LogPrintf("maxLines:%d\n", calls);
+  for (uint32_t i = 0; i < calls; ++i) {
+    std::memset(blank, 0, len);
+    API_PrintALine(blank, len);
+  }
+}
+
+int32_t API_EndPrint() {
+  LogPrintf("API_EndPrint\n");
+  if (tRefusedJob) return 1;
+  if (gJobOpen.load() == 0) return 1;
+  if (Zorn_IsTestPatternPrint() && gPassInfo.pass == 1) return 1;
+
+  gSwathJobEnd.store(1);
+  const uint32_t perPass = gPassInfo.linesperpass;
+  const uint32_t collected = gPassInfo.collet;
+  if (perPass > collected) {
+    const uint32_t missing = perPass - collected;
+    LogPrintf("passseq:%d lines:%d collet:%d Add %d empty lines to last swath\n", gPassSeq, perPass,
+              collected, missing);
+    for (uint32_t i = 0; i < missing; ++i) FeedBlankLine();
+  }
+  const uint8_t emptyPasses = static_cast<uint8_t>(Zorn_GetPrintEmptyPass());
+  if (Zorn_GetMargePrint() == 1 || emptyPasses > 1) gPrintSwath.m_maxminFlg = 2;
+
+  const uint8_t chan = Zorn_GetChanConfig();
+  uint32_t a = 1, b = 1;
+  switch (chan) {
+    case 0: a = gJobProp.Colors == 4 ? 2 : 1; break;
+    case 1: a = 2; break;
+    case 4: case 5: b = 2; break;
+    case 6: case 7: case 8: b = Zorn_GetWcSeq() == 1 ? 1 : 2; break;
+    default: break;
+  }
+  const uint32_t heads = Zorn_GetHeadSel() == 0 ? 2 : 1;
+  const uint32_t nozzle = Zorn_GetNozzleYDPI();
+  const int32_t vd = static_cast<int16_t>(Zorn_GetVertDistDots());
+  const uint32_t emptyNozzles = Zorn_GetEmptyPassNozzles();
+  uint32_t span;
+  if (heads == 1) {
+    span = emptyNozzles + static_cast<uint32_t>(vd);
+  } else {
+    span = emptyNozzles * heads * b * a + static_cast<uint32_t>(vd) * a;
+  }
+  uint32_t totalLines = nozzle ? span * gPassInfo.ydpi / nozzle : 0;
+  LogPrintf("-----addlines = %d\n\n", totalLines);
+  LogPrintf("Zorn_GetPrintEmptyPass() = %d \n", emptyPasses);
+  for (uint32_t i = 0; i < emptyPasses; ++i) totalLines += Zorn_GetPassLines(gPassSeq + i);
+  LogPrintf("Add Empty Swath totallines:%d\n", totalLines);
+  for (uint32_t i = 0; i < totalLines; ++i) FeedBlankLine();
+  return 1;
+}
+
+int32_t API_ClosePrint() {
+  if (tRefusedJob) {
+    LogPrintf("API_ClosePrint ignored: this thread's job was refused\n");
+    return 0;
+  }
+  {
+    // Another thread is still starting its job: nothing here to close.
+    std::lock_guard<std::mutex> lock(gJobGate);
+    if (gJobClaimed && gJobOpen.load() == 0 && gJobOwner != std::this_thread::get_id()) {
+      LogPrintf("API_ClosePrint ignored: another thread is starting a job\n");
+      return 0;
+    }
+  }
+  bool ended = false;
+  if (gJobOpen.load() == 1) {
+    if (!Zorn_EndJobOnBoard() && g_sock.ErrorCode.load() == 0) g_sock.ErrorCode.store(6);
+    ended = true;
+  }
+  Zorn_FreePrintBuffers();
+
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  int minute = t.tm_min;
+  if (t.tm_hour >= gJobStartTime.tm_hour) minute += (t.tm_hour - gJobStartTime.tm_hour) * 60;
+  int spent = minute - gJobStartTime.tm_min;
+  if (spent == 0) spent = 1;
+  uint32_t area = 0;
+  if (gJobProp.XDPI && gJobProp.YDPI) {
+    area = ((gJobProp.Width * 254u / gJobProp.XDPI) / 10u) * gJobProp.Height * 254u / gJobProp.YDPI / 10u;
+  }
+  const uint32_t speed = spent > 0 ? area / static_cast<uint32_t>(spent) : 0;
+  LogPrintf("API_ClosePrint %d-%d-%d h%d: m:%d s:%d area:%d spent:%dmin speed:%d %d \n",
+            t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, minute, t.tm_sec, area, spent,
+            speed, speed / 1000000u);
+  LogPrintf("\n");
+  gJobOpen.store(0);
+  LogPrintf("gAllSteps:%d\n", gPrintSwath.gAllSteps);
+  ReleaseJobClaim();
+  return ended ? 1 : 0;
+}
+
+int32_t API_AbortPrint() {
+  gPrintCancel.store(1);
+  LogPrintf("API_AbortPrint\n");
+  return 1;
+}
+
+int32_t API_PausePrint() {
+  gPrintPause.store(1);
+  LogPrintf("API_PausePrint\n");
+  return 1;
+}
+
+int32_t API_ContinuePrint() {
+  gPrintPause.store(0);
+  LogPrintf("API_ContinuePrint\n");
+  return 1;
+}

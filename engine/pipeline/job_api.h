@@ -1,0 +1,70 @@
+// The job API: what every print goes through (the exported functions, the
+// print list, the pattern job, the file and print-data printers). A job is
+// driven in one order: InitPrinter, StartPrint, the plane calls, EndPrint,
+// ClosePrint. Abort, pause and continue may come from any thread.
+//
+// The engine serves one job at a time. The thread whose StartPrint opened a
+// job owns it until its ClosePrint; another thread's InitPrinter or
+// StartPrint meanwhile is refused (StartPrint returns 0) and touches nothing
+// of the running job, and that thread's later calls of the job are ignored.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+
+#include "engine/pipeline/job_record.h"
+
+// --- job state ---------------------------------------------------------------
+extern std::atomic<int32_t> gJobOpen;      // 1 while a job is open on the board
+extern std::atomic<int32_t> gPrintCancel;  // 1 after AbortPrint
+extern std::atomic<int32_t> gPrintPause;   // 1 after PausePrint, 0 after ContinuePrint
+extern uint32_t gSingleDotMode;
+extern uint32_t gLineBytes;
+extern uint32_t gPassLineBytes;
+extern uint32_t gColorStripBytes;
+extern uint32_t gMaxoffset;
+extern uint8_t gHighPass3;
+extern uint8_t gHighPass4;
+extern uint32_t gHighPassTwoBit;
+extern int32_t gHighPassPlaneCount;
+extern uint8_t** gHighPassLines;           // one carry line per plane of the job
+extern const uint8_t* gWhiteMaskTable;
+extern const uint8_t* gVarnishMaskTable;
+extern const uint8_t* gGlueMaskTable;
+extern std::tm gJobStartTime;
+extern uint32_t gLocaleId;
+extern uint32_t gLeadInState;              // 1 lead-in pending, 2 fed
+extern uint8_t gXdpiHalved;
+
+// --- operations ----------------------------------------------------------------
+int32_t API_InitPrinter();
+int32_t API_StartPrint(JobProp* job);
+int32_t API_EndPrint();
+int32_t API_ClosePrint();
+int32_t API_AbortPrint();
+int32_t API_PausePrint();
+int32_t API_ContinuePrint();
+
+bool Kq_CheckPrintCancel();
+bool Zorn_GetHighPass();
+int32_t Zorn_GetPrintEmptyPass();
+uint8_t Zorn_GetMargePrint();
+void Zorn_FeedLeadInLines(uint8_t* blank, uint32_t len);
+void BuildHighLinePass();
+
+// Plane calls of a thread whose job was refused because another job runs.
+bool Zorn_IsRefusedJobThread();
+
+// Why a job record is refused before the board is contacted (0: usable).
+enum JobRecordFault : int {
+  JOB_RECORD_OK = 0,
+  JOB_RECORD_BAD_COLORS,      // Colors outside 1..8
+  JOB_RECORD_BAD_XDPI,        // 0 or above 720
+  JOB_RECORD_BAD_YDPI,        // 0 or above 2880
+  JOB_RECORD_BAD_WIDTH,       // below 8 dots
+  JOB_RECORD_BAD_HEIGHT,      // 0, or too tall to up-convert
+  JOB_RECORD_SHORT_LINE,      // BytesPerLine shorter than the width needs
+  JOB_RECORD_LINE_TOO_LONG,   // the planes of a line exceed the line buffer
+  JOB_RECORD_TOO_LARGE,       // a print buffer would exceed 32 bits
+};
+JobRecordFault Zorn_CheckJobRecord(const JobProp* job);

@@ -1,0 +1,542 @@
+#include "engine/pipeline/pass_geometry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/passes/soften_tables.h"
+#include "engine/pipeline/job_links.h"
+#include "engine/settings/config_accessors.h"
+#include "engine/settings/log.h"
+#include "engine/settings/pattern_request.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+
+PassInfo gPassInfo = {};
+uint32_t gLinesPerStrip = 0;
+uint32_t gLinesStartCollect = 0;
+uint32_t gPassSeq = 0;
+uint32_t gPrintSliceNum = 0;
+uint32_t MaxSwathSize = 0;
+uint32_t gSwathNum = 0;
+uint8_t gLastSwathDir = 0;
+int32_t gByteOffsetRebuild = 1;
+std::atomic<uint32_t> gPatternStepDist{0};
+uint8_t gJobVsdMode = 0;
+uint32_t* gByteOffsetTable[2][16];
+
+namespace {
+
+// Four blocks of eight tables: channels 0-7 and 8-15, each per direction.
+alignas(64) uint32_t gOffsetTables[2][2][8][MAX_SLICE_NUMBER];
+
+constexpr int kBase[8] = {1012, 1350, 2025, 2700, 4050, 5400, 8100, 10800};
+constexpr uint32_t kStartShift[8] = {450, 600, 900, 1200, 1800, 2400, 3600, 4800};
+
+bool TwoHeads() { return Zorn_GetHeadSel() == 0; }
+
+}  // namespace
+
+uint16_t Zorn_GetPassSoftDots() { return gPassInfo.softendots; }
+
+// --- soften and colour strip ---------------------------------------------
+
+uint8_t Zorn_GetSoftenMode(const UISetupPara* s) { return s->chantable[0] & 3; }
+
+void Zorn_SetSoftenMode(UISetupPara* s, uint8_t mode) {
+  const uint8_t m = (mode == 0 || mode == 1 || mode == 3) ? mode : 2;
+  s->chantable[0] = static_cast<uint8_t>((s->chantable[0] & ~3u) | m);
+}
+
+uint8_t Zorn_GetColorStripMode(const UISetupPara* s) { return s->chantable[6] & 3; }
+
+void Zorn_SetColorStripMode(UISetupPara* s, uint8_t mode) {
+  s->chantable[6] = static_cast<uint8_t>((s->chantable[6] & ~3u) | (mode & 3));
+}
+
+uint8_t Zorn_GetColorStripWidthMm() {
+  SetupRecordGuard guard;
+  return UI_CurSetting.colors & 0x0F;
+}
+
+uint8_t Zorn_GetColorStripDistMm() {
+  SetupRecordGuard guard;
+  return UI_CurSetting.colors >> 4;
+}
+
+namespace {
+uint32_t StripBytes(uint32_t mm) {
+  const uint64_t dots = static_cast<uint64_t>(mm) * gJobProp.XDPI * 10 / 254;
+  return static_cast<uint32_t>(((dots + 15) & ~uint64_t{15}) / 4);
+}
+}  // namespace
+
+uint32_t Zorn_GetColorStripWidthBytes() { return StripBytes(Zorn_GetColorStripWidthMm()); }
+uint32_t Zorn_GetColorStripDistBytes() { return StripBytes(Zorn_GetColorStripDistMm()); }
+
+uint32_t Zorn_GetColorStripMarginDots(const JobProp* job) {
+  if (!job) return 0;
+  const uint64_t dots = static_cast<uint64_t>(job->XDPI) * 40 * 10 / 254;
+  return static_cast<uint32_t>((dots + 31) & ~uint64_t{31});
+}
+
+void Zorn_WidenJobForColorStrip(JobProp* job) {
+  job->Width += Zorn_GetColorStripMarginDots(job);
+  job->BytesPerLine = (job->Width / 4 + 31) & ~31u;
+}
+
+uint8_t Zorn_GetColorStripPattern() {
+  SetupRecordGuard guard;
+  return UI_CurSetting.rev0 >> 6;
+}
+
+uint16_t Zorn_CalcSoftenDots(JobProp* job, UISetupPara* settings) {
+  const uint32_t N = Zorn_GetOutputNozzles();
+  const uint32_t pass = job->Pass ? job->Pass : 1;  // a pass count of 0 would divide by zero
+  const uint8_t mode = Zorn_GetSoftenMode(settings);
+  const uint32_t softlines = GetSoftenHeight(pass, mode);
+  const uint16_t dots = static_cast<uint16_t>(softlines < N ? (N - softlines) / pass : 0);
+  LogPrintf("%dSoftDots: pass:%d softlines:%d dots:%d mode:%d\n", N, pass, softlines, dots, mode);
+  return dots;
+}
+
+// --- pass set-up -----------------------------------------------------------
+
+void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings) {
+  PassInfo& pi = gPassInfo;
+  std::memset(gPassScratch, 0, sizeof gPassScratch);
+  std::memset(gDotSizeCount, 0, sizeof gDotSizeCount);
+  pi.pass = static_cast<uint8_t>(job->Pass);
+  const uint32_t nozzleYdpi = Zorn_GetNozzleYDPI();
+  // Interleave: raster lines per nozzle row; at least 1 so a job below the
+  // nozzle pitch cannot divide by zero.
+  const uint32_t ratio = std::max<uint32_t>(1, nozzleYdpi ? job->YDPI / nozzleYdpi : 1);
+  pi.softenmode = Zorn_GetSoftenMode(settings);
+  pi.passmode = Zorn_GetPrintMode(job, settings);
+  if (job->Pass == 1) pi.rowpasses = 1;
+  else if (pi.passmode == 1) pi.rowpasses = static_cast<uint8_t>((job->Pass / ratio) / 2);
+  else pi.rowpasses = static_cast<uint8_t>(job->Pass / ratio);
+  LogPrintf("gPassInfo.passmode:%d\n", pi.passmode);
+  pi.xdpi = job->XDPI;
+  pi.ydpi = job->YDPI;
+  pi.colors = static_cast<uint8_t>(job->Colors);
+  LogPrintf("pProp->BytesPerLine:%d\n", job->BytesPerLine);
+  const bool halved = pi.passmode == 1 || pi.passmode == 5 || pi.passmode == 10;
+  pi.bytesperline = halved ? (job->BytesPerLine + 1) / 2 : job->BytesPerLine;
+  LogPrintf("*************gPassInfo.bytesperline:%d\n", pi.bytesperline);
+  pi.passsec = 1;
+  pi.nozzles = Zorn_GetOutputNozzles();
+  pi.headcount = Zorn_GetHeadCount();
+  pi.softendots = Zorn_CalcSoftenDots(job, settings);
+  pi.nozzledpi = nozzleYdpi;
+  gPassSeq = 0;
+
+  const uint32_t pitch = nozzleYdpi ? nozzleYdpi : 1;
+  pi.linesperpass = static_cast<uint16_t>(static_cast<uint32_t>(pi.softendots) * pi.ydpi / pitch);
+  gLinesPerStrip = pi.ydpi * pi.nozzles / pitch;
+  const uint32_t vd = static_cast<uint32_t>(std::abs(static_cast<int32_t>(static_cast<int16_t>(Zorn_GetVertDistDots()))));
+  const uint32_t headLines = vd * pi.ydpi / pitch;
+  gLinesStartCollect = gLinesPerStrip > headLines ? gLinesPerStrip - headLines : 0;
+  LogPrintf("gLinesStartCollect:%d\n", gLinesStartCollect);
+  Zorn_StartLineList(gLinesPerStrip, pi.linesperpass);
+
+  BuildSoftenTable360(Zorn_GetSoftenArea(), &pi);
+
+  pi.collet = 0;
+  pi.stripgap[0] = pi.stripgap[1] = Zorn_GetColorStripDistBytes();
+  pi.stripwidth[0] = pi.stripwidth[1] = Zorn_GetColorStripWidthBytes();
+  pi.stripcolorwidth[0] = pi.stripcolorwidth[1] = pi.colors ? pi.stripwidth[0] / pi.colors : 0;
+  std::memset(pi.stripscratch, 0, sizeof pi.stripscratch);
+  pi.stripcount[0] = pi.stripcount[1] = 0;
+  pi.stripflag = 0;
+  pi.dircode = settings->PrintDir;
+  pi.barpattern = Zorn_GetColorStripBarPattern(Zorn_GetColorStripPattern());
+  pi.patrowbytes = 30;
+  pi.patrows = 100;
+  LogPrintf("\nLinesPerPass:%d gLinesPerStrip:%d\n", pi.linesperpass, gLinesPerStrip);
+}
+
+// --- carriage speed ----------------------------------------------------------
+
+void Zorn_SetPrintSpeed(JobProp* job, UISetupPara* s) {
+  const bool fast = s->PrintSpeed == 7;
+  const uint8_t mode = Zorn_GetPrintMode(job, s);
+  const uint8_t vsd = Zorn_GetVsdMode();
+  uint8_t speed;
+  switch (job->XDPI) {
+    case 225: speed = fast ? 60 : 53; break;
+    case 270: speed = fast ? 53 : 48; break;
+    case 300: speed = vsd == 4 ? 42 : 46; break;
+    case 360: {
+      const uint8_t cfg = Zorn_GetChanConfigSetting();
+      const uint16_t code = Zorn_GetBoardCode();
+      if ((cfg == 1 || cfg == 2) && (code == 21578 || code == 30065)) speed = fast ? 40 : 35;
+      else speed = fast ? 44 : 35;
+      break;
+    }
+    case 450: speed = 32; break;
+    case 540: speed = fast ? 28 : 20; break;
+    case 600: speed = mode == 1 ? 48 : 23; break;
+    case 720: speed = (mode == 1 || fast) ? 36 : 30; break;
+    case 900: speed = 16; break;
+    case 1080: speed = 14; break;
+    case 1200: speed = mode == 1 ? 23 : 12; break;
+    case 1440:
+      if (mode == 1) speed = vsd == 2 ? 20 : 22;
+      else speed = vsd == 2 ? 10 : 11;
+      break;
+    default: speed = 23; break;
+  }
+  s->SpeedIps = speed;
+  LogPrintf("UpdateSpeed:%d\n", speed);
+}
+
+// --- slices and channel offsets --------------------------------------------
+
+uint8_t Zorn_GetXResIndex(uint32_t x) {
+  switch (x) {
+    case 225: case 270: return 0;
+    case 300: case 360: return 1;
+    case 450: case 540: return 2;
+    case 900: case 1080: return 4;
+    case 1200: case 1440: return 5;
+    case 1800: case 2160: return 6;
+    case 2400: case 2880: return 7;
+    default: return 3;
+  }
+}
+
+int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
+  const uint8_t r = Zorn_GetXResIndex(x);
+  const int32_t b = kBase[r];
+  // The 450/540 class takes the 600/720 class's spacings for these bytes.
+  HeadSpacingRow& row2 = s->HeadSpacing[2];
+  const HeadSpacingRow& row3 = s->HeadSpacing[3];
+  row2.vsd4 = row3.vsd4;
+  row2.vsd3 = row3.vsd3;
+  row2.H = row3.H;
+  row2.L = row3.L;
+
+  const HeadSpacingRow& row = s->HeadSpacing[r];
+  const int32_t g = row.In;
+  const int32_t h = row.Out;
+  const bool low = x == 300 || x == 360;
+  const uint32_t cm = c % 8;
+  const ChanAlignBlock& al = s->ChanAlign[c < 8 ? 0 : 1];
+  const int32_t lalign = low ? al.x360_lalign[cm] : al.x720_lalign[cm];
+  const int32_t ralign = low ? al.x360_ralign[cm] : al.x720_ralign[cm];
+  const int32_t headOffset = low ? s->twoheadoffset[0] : s->twoheadoffset[1];
+  const uint8_t vsd = Zorn_GetVsdMode();
+  const int32_t hori2 = vsd == 2 ? row.L : vsd == 3 ? row.vsd3 : vsd == 4 ? row.vsd4 : row.H;
+
+  int32_t v;
+  switch (cm) {
+    case 0: v = 3 * h + 4 * g; break;
+    case 1: v = 3 * h + 3 * g; break;
+    case 2: v = 3 * g + 2 * h; break;
+    case 3: v = 2 * g + 2 * h; break;
+    case 4: v = h + 2 * g; break;
+    case 5: v = h + g; break;
+    case 6: v = g; break;
+    default: v = 0; break;
+  }
+  if (Zorn_GetMechHeadNum() > 1 && c < 8) v += headOffset;
+  if (cm != 6 && cm != 7) v -= g + h;
+
+  int32_t offset;
+  const int32_t l2r = v + b;
+  int32_t rl = 0, a = 0;
+  if (d == 0) {
+    offset = v - lalign + b;
+  } else if (d == 1) {
+    rl = static_cast<int32_t>(gPrintSliceNum) - l2r;
+    switch (x) {
+      case 300: a = 7; break;
+      case 360: a = 25; break;
+      case 540: a = 38; break;
+      case 600: case 720: a = -6; break;
+      default: a = 20; break;
+    }
+    offset = rl - a + hori2 + ralign;
+  } else {
+    offset = l2r;
+  }
+  LogPrintf("Chan:%d Dir:%d offset:%d  gPrintSliceNum:%d L2ROffset:%d RLOffset:%d alignoffset:%d Hori2offset:%d\n",
+            c, d, offset, gPrintSliceNum, l2r, rl, a, hori2);
+  return offset;
+}
+
+uint32_t Zorn_GetMaxChanOffset(JobProp* job, UISetupPara* s) {
+  uint32_t best = 0;
+  for (uint32_t c = 0; c < 8; ++c) best = std::max(best, static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 0, s)));
+  return best;
+}
+
+uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* s) {
+  const uint32_t n = job->Width + Zorn_GetMaxChanOffset(job, s) + 96;
+  return (n + 31) & ~31u;
+}
+
+void Zorn_SetupSliceNum(JobProp* job, UISetupPara* s) {
+  gPrintSliceNum = Zorn_GetSliceNum(job, s);
+  MaxSwathSize = Zorn_GetColumnBlockSize() * std::min<uint32_t>(gPrintSliceNum + 128, MAX_SLICE_NUMBER) *
+                 Zorn_GetHeadCount();
+  Zorn_ClearSwathHold();
+  gSwathNum = 0;
+  LogPrintf("gPrintSliceNum:%d MAX_SLICE_NUMBER:%d MaxSwathSize:0x%x\n", gPrintSliceNum, MAX_SLICE_NUMBER,
+            MaxSwathSize);
+}
+
+uint32_t Zorn_GetStartShift(uint32_t, uint32_t xdpi, uint32_t, const UISetupPara*) {
+  return kStartShift[Zorn_GetXResIndex(xdpi)];
+}
+
+void Zorn_BuildByteOffsetTable(JobProp* job, UISetupPara* s) {
+  if (!gByteOffsetRebuild) return;
+  gByteOffsetRebuild = 0;
+  LogPrintf("Zorn_BuildByteOffsetTable\n");
+  const uint32_t block = Zorn_GetColumnBlockSize();
+  for (uint32_t c = 0; c < 16; ++c) {
+    uint32_t* t0 = gOffsetTables[c / 8][0][c % 8];
+    uint32_t* t1 = gOffsetTables[c / 8][1][c % 8];
+    gByteOffsetTable[0][c] = t0;
+    gByteOffsetTable[1][c] = t1;
+    const uint32_t o0 = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 0, s));
+    const uint32_t o1 = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 1, s));
+    for (uint32_t i = 0; i < MAX_SLICE_NUMBER; ++i) {
+      t0[i] = block * (o0 + i);
+      t1[i] = block * (o1 - i);
+    }
+  }
+}
+
+// --- swaths ------------------------------------------------------------------
+
+uint8_t Zorn_GetSwathDir(uint32_t n, const UISetupPara* s, uint8_t t) {
+  uint8_t dir;
+  if (s->PrintDir == 11) {
+    if (n == 0) dir = 0;
+    else dir = t ? static_cast<uint8_t>(gLastSwathDir ? 0 : 1) : gLastSwathDir;
+  } else if (s->PrintDir == 10) {
+    dir = (IsPatternPrinting() && GetCurrentPatternId() == 19) ? 1 : 0;
+  } else {
+    dir = 1;
+  }
+  gLastSwathDir = dir;
+  LogPrintf("SwNum:%d dir:%d %d\n", n, dir, t);
+  return dir;
+}
+
+int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd) {
+  uint8_t code;
+  {
+    SetupRecordGuard guard;
+    code = UI_CurSetting.PrintDir;
+  }
+  if (code != 11) return newStart;
+  return dir == 0 ? std::min(newStart, heldEnd) : std::max(newStart, heldEnd);
+}
+
+uint16_t Zorn_GetStepAlignPara(uint32_t pass, const UISetupPara* s) {
+  uint16_t v;
+  switch (pass) {
+    case 2: v = s->vertch1; break;
+    case 3: v = s->vertch2; break;
+    case 4: v = s->vertch3; break;
+    case 8: case 16: v = s->vertch5; break;
+    default: v = s->vertch4; break;
+  }
+  return v ? v : 1;
+}
+
+uint32_t Zorn_GetShiftDots2880(const PassInfo* info) {
+  return info->ydpi ? static_cast<uint32_t>(static_cast<uint64_t>(info->shiftdots) * 2880 / info->ydpi) : 0;
+}
+
+uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* s) {
+  const uint16_t para = Zorn_GetStepAlignPara(info->pass, s);
+  // 64-bit intermediates: the same result wherever 32 bits hold it.
+  const uint64_t d2880 = info->ydpi ? static_cast<uint64_t>(info->shiftdots) * 2880 / info->ydpi : 0;
+  uint32_t st = static_cast<uint32_t>(d2880 * 35860 / para);
+  LogPrintf("STEP:%d Dots:%d Dpi:%d para:%d \n", st, info->shiftdots, info->ydpi, para);
+  if (!IsPatternPrinting()) return st;
+
+  const uint8_t id = GetCurrentPatternId();
+  const uint32_t n = gSwathNum;
+  const bool two = TwoHeads();
+  const bool even = n % 2 == 0;
+  const double vd = static_cast<int16_t>(Zorn_GetVertDistDots());
+  switch (id) {
+    case 2: case 3: case 12: case 13: case 14: case 15: case 16: case 17:
+      if (even) st = 0;
+      break;
+    case 21:
+      if (even) st = 0;
+      else if (n == 1 || n == 5) st = two ? st / 2 - st / 20 : st - st / 10;
+      else if (n == 3) st = two ? st / 2 + st / 20 : st + st / 10;
+      break;
+    case 7:
+      if (n == 3) st = st / 4 + st / 20;
+      else if (n == 7) st = st / 2 + st / 20;
+      else if (n < 4) st = even ? 0 : (two ? st / 4 : st / 2);
+      else st = !even ? 0 : (two ? st / 4 : st / 2);
+      break;
+    case 23: case 25:
+      LogPrintf("gBaseVertSize:%d,%d,%d\n", static_cast<int32_t>(vd), st, n);
+      st = static_cast<uint32_t>(st / 2 + (st / 2) * (vd / 180.0));
+      LogPrintf("gBaseVertSize:%d,%d,%d\n", static_cast<int32_t>(vd), st, n);
+      break;
+    case 26: case 27: {
+      const double h = id == 26 ? g_WhiteFunc.Head1InsideVertoffset : g_WhiteFunc.Head2InsideVertoffset;
+      const uint32_t one = static_cast<uint32_t>(st / 2 + st * h / 360.0);
+      st = two ? one / 2 : one;
+      break;
+    }
+    case 18: case 19: {
+      const uint8_t ph = Zorn_GetPatternHeadSel();
+      if (Zorn_GetOutputNozzles() == 360 && (ph == 1 || ph == 2)) st = st / 2;
+      break;
+    }
+    case 28: {
+      const bool code = Zorn_GetBoardCode() == 20557;
+      st = two ? (code ? (st / 8) * 3 : st / 8) : (code ? (st / 4) * 3 : st / 4);
+      break;
+    }
+    case 1:
+      st = static_cast<uint32_t>(st + (st / 2) * (vd / 360.0));
+      break;
+    case 31:
+      if (n == 0) st = two ? st / 6 : st / 3;
+      else if (n == 1 || even) st = 0;
+      break;
+    case 32:
+      st = n == 0 ? Zorn_GetPatternStepDist() : 500;
+      break;
+    default:
+      break;
+  }
+  return st;
+}
+
+uint32_t Zorn_GetStep720(uint32_t dots, const UISetupPara* s) {
+  const uint32_t para = s->vertch3 ? s->vertch3 : 1;
+  const uint32_t st = static_cast<uint32_t>(static_cast<uint64_t>(dots) * 2880 / 720 * 30000 / para);
+  LogPrintf("STEP:%d Dots:%d Dpi:720 para:%d \n", st, dots, para);
+  return st;
+}
+
+uint32_t Zorn_GetPatternStepDist() { return gPatternStepDist.load(); }
+void Zorn_SetPatternStepDist(uint32_t value) { gPatternStepDist.store(value); }
+uint8_t Zorn_GetJobVsdMode() { return gJobVsdMode; }
+
+uint32_t Zorn_GetEmptyPassNozzles() {
+  if (IsPatternPrinting()) return 180;
+  const uint8_t cfg = Zorn_GetChanConfig();
+  uint8_t cut = Zorn_GetCutDots();
+  if (cut > 2) cut = 0;  // only 0..2 are settable; anything else prints uncut
+  const bool four = Zorn_GetJobColors() == 4;
+  if (!TwoHeads()) {
+    if (cfg == 3) return (four && Zorn_GetWcSet() == 0 ? 180u : 90u) >> cut;
+    return four ? 360 : 180;
+  }
+  switch (cfg) {
+    case 1: return 360u >> cut;
+    case 2: case 9: case 10: return 180;
+    case 0: return four ? 360 : 180;
+    case 4: case 6:
+      if (Zorn_GetWcSeqSetting()) return 180;
+      return 90;
+    case 5: case 7: case 8: return 90;
+    default: return 180;
+  }
+}
+
+namespace {
+void LogArea(uint32_t swaths, uint32_t soft, uint32_t width, uint32_t xdpi, uint32_t ny) {
+  LogPrintf("swathcount:%d, softdots:%d, width:%d, XDPI:%d, NozzleYDPI:%d\n", swaths, soft, width, xdpi, ny);
+}
+}  // namespace
+
+uint32_t Zorn_GetPrintArea(uint32_t swaths) {
+  const uint32_t soft = Zorn_GetPassSoftDots(), width = Zorn_GetPrintWidth(), xdpi = Zorn_GetJobXDPI();
+  const uint32_t ny = Zorn_GetNozzleYDPI();
+  LogArea(swaths, soft, width, xdpi, ny);
+  if (!xdpi || !ny) return 0;
+  const double a = static_cast<double>(swaths) * soft * width / (static_cast<double>(xdpi) * ny);
+  return static_cast<uint32_t>(a * 254 * 254 / 1000000);
+}
+
+uint16_t Zorn_GetPrintLength(uint32_t swaths) {
+  const uint32_t soft = Zorn_GetPassSoftDots(), width = Zorn_GetPrintWidth(), xdpi = Zorn_GetJobXDPI();
+  const uint32_t ny = Zorn_GetNozzleYDPI();
+  LogArea(swaths, soft, width, xdpi, ny);
+  if (!ny) return 0;
+  const double l = static_cast<double>(swaths) * soft / ny;
+  return static_cast<uint16_t>(static_cast<uint32_t>(l * 254 / 1000));
+}
+
+// --- reached by nothing in the program ---------------------------------------
+
+void Zorn_DynUpdateXHori2Para(uint8_t value, UISetupPara* s) {
+  const uint32_t x = gJobProp.XDPI;
+  const uint8_t r = Zorn_GetXResIndex(x);
+  const bool high = s->PrintSpeed == 7;
+  uint8_t& slot = high ? s->HeadSpacing[r].H : s->HeadSpacing[r].L;
+  const uint8_t last = slot;
+  if (slot != value) {
+    slot = value;
+    gByteOffsetRebuild = 1;
+  }
+  LogPrintf("Zorn_DynUpdateXHori2Para XDPI:%d Index:%d Spd:%s last:%d now:%d\n", x, r, high ? "HIGH" : "LOW", last,
+            value);
+}
+
+void Zorn_DynUpdateStepAlignPara(uint16_t value, UISetupPara* s) {
+  switch (gPassInfo.pass) {
+    case 1: s->vertch0 = value; break;
+    case 2: s->vertch1 = value; break;
+    case 3: s->vertch2 = value; break;
+    case 4: s->vertch3 = value; break;
+    case 6: s->vertch4 = value; break;
+    case 8: s->vertch5 = value; break;
+    case 12: s->vertch6 = value; break;
+    case 16: s->vertch7 = value; break;
+    default: s->Value1M_Steps = value; break;
+  }
+  LogPrintf("Zorn_DynUpdateStepAlignPara Pass:%d val:%d\n", gPassInfo.pass, value);
+}
+
+void Zorn_SetDefaultStepPara(uint16_t value, UISetupPara* s) {
+  s->Value1M_Steps = value;
+  s->vertch0 = value;
+}
+
+uint32_t Zorn_AddTableEntry(const uint32_t* table, uint32_t index, uint32_t base) { return base + table[index]; }
+
+uint32_t Zorn_GetChanByteOffset(uint32_t chan, uint32_t slice, uint32_t base, uint32_t dir) {
+  const uint32_t* t = gByteOffsetTable[dir ? 1 : 0][chan & 15];
+  if (!t || slice >= MAX_SLICE_NUMBER) return base;
+  return Zorn_AddTableEntry(t, slice, base);
+}
+
+int32_t Zorn_GetChanOffsetRL(uint32_t c, uint32_t x, uint32_t, const UISetupPara* s) {
+  const HeadSpacingRow& row = s->HeadSpacing[Zorn_GetXResIndex(x)];
+  const uint8_t vsd = Zorn_GetVsdMode();
+  const int32_t hori2 = vsd == 2 ? row.L : vsd == 3 ? row.vsd3 : vsd == 4 ? row.vsd4 : row.H;
+  const bool low = x == 300 || x == 360;
+  const ChanAlignBlock& al = s->ChanAlign[c < 8 ? 0 : 1];
+  const int32_t ralign = low ? al.x360_ralign[c % 8] : al.x720_ralign[c % 8];
+  const int32_t k = low ? 7 : (x == 600 || x == 720) ? -6 : 20;
+  return hori2 + ralign - k;
+}
+
+uint16_t Zorn_GetSoftenDots720(const UISetupPara* s) {
+  const uint8_t mode = Zorn_GetSoftenMode(s);
+  uint16_t dots;
+  if (mode == 3) dots = gPassInfo.pass == 1 ? 720 : 118;
+  else if (mode == 2) dots = 116;
+  else if (mode == 1) dots = 112;
+  else dots = 102;
+  LogPrintf("\n Zorn_GetSoftenDots720 Pass:%d softdots:%d\n", gPassInfo.pass, dots);
+  return dots;
+}

@@ -1,0 +1,112 @@
+// Geometry of a job's passes and swaths: the pass set-up record shared by
+// the line input and the pass processes, soften dots, carriage speed, slice
+// count and largest swath, head channel offsets and the byte offset tables
+// built from them, swath directions, paper steps and the trailing empty
+// passes.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "engine/pipeline/job_record.h"
+
+struct UISetupPara;
+
+// The pass set-up of the current job (the pass processes name it pmsg).
+struct PassInfo {
+  uint8_t pass;           // pass count of the job
+  uint8_t rowpasses;      // passes per line group
+  uint8_t colors;         // colour planes of the job (low byte)
+  uint8_t passsec;        // sub-pass counter: 1 at job start
+  uint32_t bytesperline;  // bytes of one plane as the pass processes take it
+  uint32_t linesperpass;  // raster lines collected per pass (gLinesPerPass)
+  uint32_t collet;        // lines collected since the last pass
+  uint32_t nozzles;       // output nozzles of one pass
+  uint32_t xdpi;
+  uint32_t ydpi;
+  uint32_t nozzledpi;     // nozzle row pitch in dpi
+  uint32_t shiftdots;     // paper advance of the current pass, dots at ydpi
+  uint16_t softendots;    // soften dots (pass step in nozzle rows)
+  uint8_t softenmode;     // 0..3
+  uint8_t passmode;       // print mode: 0, 1, 2, 5, 6, 9 or 10
+  uint8_t headcount;      // 1 or 2
+  uint8_t lastlayer;      // 2 during the last layer sub-pass, else 0
+  uint8_t direction;      // direction of the swath being made
+  uint8_t secondhalf;     // 1 during the second run of modes 5, 6 and 9
+  uint32_t stripgap[2];          // colour-strip distance in bytes, twice
+  uint32_t stripwidth[2];        // colour-strip width in bytes, twice
+  uint8_t stripscratch[64];      // cleared at job start
+  uint32_t stripcolorwidth[2];   // strip width bytes / colours, twice
+  uint32_t stripcount[2];        // cleared at job start
+  uint8_t stripflag;             // cleared at job start
+  uint8_t dircode;               // print direction code (settings byte 50)
+  const uint8_t* barpattern;     // colour-strip bar pattern
+  uint32_t patrowbytes;          // 30
+  uint32_t patrows;              // 100
+};
+
+extern PassInfo gPassInfo;
+
+extern uint32_t gLinesPerStrip;
+extern uint32_t gLinesStartCollect;  // logged only
+extern uint32_t gPassSeq;        // pass sequence number, 0 at job start
+extern uint32_t gPrintSliceNum;  // slices of a swath
+extern uint32_t MaxSwathSize;    // bytes of the largest swath
+extern uint32_t gSwathNum;       // swaths made in this job
+extern uint8_t gLastSwathDir;    // direction of the last swath
+extern int32_t gByteOffsetRebuild;  // rebuild flag of the byte offset tables
+extern std::atomic<uint32_t> gPatternStepDist;  // set from the GUI thread
+extern uint8_t gJobVsdMode;  // the vertical mode byte the job start records
+
+constexpr uint32_t MAX_SLICE_NUMBER = 116640;
+
+// Byte offset tables: per head channel 0..15 and direction 0/1, entry i is
+// the byte offset of slice i in the swath data.
+extern uint32_t* gByteOffsetTable[2][16];
+
+// --- job set-up -----------------------------------------------------------
+void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings);
+uint16_t Zorn_CalcSoftenDots(JobProp* job, UISetupPara* settings);
+uint8_t Zorn_GetSoftenMode(const UISetupPara* settings);
+void Zorn_SetSoftenMode(UISetupPara* settings, uint8_t mode);
+uint8_t Zorn_GetColorStripMode(const UISetupPara* settings);
+void Zorn_SetColorStripMode(UISetupPara* settings, uint8_t mode);
+uint8_t Zorn_GetColorStripWidthMm();
+uint8_t Zorn_GetColorStripDistMm();
+uint32_t Zorn_GetColorStripWidthBytes();
+uint32_t Zorn_GetColorStripDistBytes();
+uint32_t Zorn_GetColorStripMarginDots(const JobProp* job);
+void Zorn_WidenJobForColorStrip(JobProp* job);
+uint8_t Zorn_GetColorStripPattern();
+void Zorn_SetPrintSpeed(JobProp* job, UISetupPara* settings);
+void Zorn_SetupSliceNum(JobProp* job, UISetupPara* settings);
+uint8_t Zorn_GetXResIndex(uint32_t xdpi);
+int32_t Zorn_GetChanOffset(uint32_t chan, uint32_t xdpi, uint32_t dir, UISetupPara* settings);
+uint32_t Zorn_GetMaxChanOffset(JobProp* job, UISetupPara* settings);
+uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* settings);
+uint32_t Zorn_GetStartShift(uint32_t chan, uint32_t xdpi, uint32_t dir, const UISetupPara* settings);
+void Zorn_BuildByteOffsetTable(JobProp* job, UISetupPara* settings);
+
+// --- swaths ---------------------------------------------------------------
+uint8_t Zorn_GetSwathDir(uint32_t swathNum, const UISetupPara* settings, uint8_t toggle);
+// Start position given to the held swath when the next one (direction dir,
+// start newStart) is formatted; heldEnd is the held swath's end.
+int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd);
+uint16_t Zorn_GetStepAlignPara(uint32_t pass, const UISetupPara* settings);
+uint32_t Zorn_GetShiftDots2880(const PassInfo* info);
+uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* settings);
+uint32_t Zorn_GetStep720(uint32_t dots, const UISetupPara* settings);
+uint32_t Zorn_GetPatternStepDist();
+void Zorn_SetPatternStepDist(uint32_t value);
+uint8_t Zorn_GetJobVsdMode();
+uint32_t Zorn_GetEmptyPassNozzles();
+uint32_t Zorn_GetPrintArea(uint32_t swaths);
+uint16_t Zorn_GetPrintLength(uint32_t swaths);
+
+// --- reached by nothing in the program ------------------------------------
+void Zorn_DynUpdateXHori2Para(uint8_t value, UISetupPara* settings);
+void Zorn_DynUpdateStepAlignPara(uint16_t value, UISetupPara* settings);
+void Zorn_SetDefaultStepPara(uint16_t value, UISetupPara* settings);
+uint32_t Zorn_GetChanByteOffset(uint32_t chan, uint32_t slice, uint32_t base, uint32_t dir);
+uint32_t Zorn_AddTableEntry(const uint32_t* table, uint32_t index, uint32_t base);
+int32_t Zorn_GetChanOffsetRL(uint32_t chan, uint32_t xdpi, uint32_t dir, const UISetupPara* settings);
+uint16_t Zorn_GetSoftenDots720(const UISetupPara* settings);

@@ -1,0 +1,53 @@
+// The swath fill: a formatted pass becomes a swath in a queue slot
+// (positions in 180-dpi units, 8-to-6-bit packing, mode, held swath), and
+// passes without ink become zero-length swaths that only feed the paper.
+#pragma once
+#include <cstdint>
+
+struct SwathSlot;
+
+// The job's swath state.
+struct PrintSwathState {
+  uint8_t* inverse = nullptr;  // reversing buffer, allocated with the print buffers
+  uint32_t Colors = 0;         // plane calls per raster line (the caller's colours)
+  uint32_t gAllSteps = 0;      // sum of the job's paper steps
+  SwathSlot* pCurSwath = nullptr;
+  SwathSlot* gHeldSwath = nullptr;
+  uint32_t st = 0xFFFFFFFFu;   // merged extent of the job
+  uint32_t ed = 0;
+  uint32_t m_maxminFlg = 0;    // 0 nothing recorded, 1 recording, 2 set by the job end
+  uint32_t XDPI = 0;
+  uint32_t reserved = 0;
+  uint32_t YDPI = 0;
+  uint32_t Pass = 0;
+  uint32_t gMaxoffset = 0;
+};
+
+extern PrintSwathState gPrintSwath;
+extern uint32_t gSwathSeqNo;
+extern uint32_t gPendingEmptySwaths;
+extern uint32_t gPendingEmptySteps;
+extern uint32_t gMaxEmptyStep;
+extern int32_t gHoldFirePos[8];
+extern uint8_t gSwathFillTest;
+// Bytes each slot buffer (and the inverse buffer) holds this job.
+extern uint32_t gSwathSlotBytes;
+
+// Packs each group of eight bytes (low six bits each) into six bytes, the
+// first value in the lowest bits, little-endian. A trailing partial group is
+// zero-padded, converted, and as many bytes as it had are kept. Returns the
+// output size.
+uint32_t ConvertData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size);
+// The conversion alone, without its log lines (hot path and tests).
+uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size);
+
+uint32_t Zorn_GetSwathStartPos(uint32_t xdpi, uint32_t startCol, uint32_t endCol, uint32_t bound,
+                               uint8_t dir);
+uint32_t Zorn_GetSwathEndPos(uint32_t xdpi, uint32_t startCol, uint32_t endCol, uint32_t bound,
+                             uint8_t dir);
+uint32_t Zorn_GetSwathColumns(uint32_t xdpi, uint32_t startPos, uint32_t endPos);
+uint32_t Zorn_GetSwathDataStart(uint32_t xdpi, uint32_t startPos, uint32_t slices, uint8_t dir);
+
+// Paper step the next zero-length swath carries out of `remaining` pending
+// steps.
+uint32_t Zorn_NextEmptyStep(uint32_t remaining);

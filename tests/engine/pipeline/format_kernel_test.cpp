@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/pipeline/format_kernel.h"
+
+namespace {
+
+constexpr uint32_t kColumns = 64;
+
+struct Band {
+  uint32_t bpl;
+  std::vector<uint8_t> rows;
+  explicit Band(uint32_t bytesPerLine, uint32_t nrows = 360) : bpl(bytesPerLine), rows(bytesPerLine * nrows) {}
+  uint8_t& at(uint32_t row, uint32_t p) { return rows[row * bpl + p]; }
+};
+
+uint16_t Word(const std::vector<uint8_t>& image, uint32_t column, bool high, uint32_t nozzle) {
+  uint16_t w;
+  std::memcpy(&w, image.data() + column * kDotColumnBytes + (high ? 0 : 360) + 2 * nozzle, 2);
+  return w;
+}
+
+// Every set bit of the image as (column, high, nozzle, bit).
+std::vector<std::array<uint32_t, 4>> SetBits(const std::vector<uint8_t>& image) {
+  std::vector<std::array<uint32_t, 4>> out;
+  for (uint32_t c = 0; c < image.size() / kDotColumnBytes; ++c)
+    for (int h = 1; h >= 0; --h)
+      for (uint32_t n = 0; n < 180; ++n) {
+        const uint16_t w = Word(image, c, h, n);
+        for (uint32_t b = 0; b < 16; ++b)
+          if (w & (1u << b)) out.push_back({c, static_cast<uint32_t>(h), n, b});
+      }
+  return out;
+}
+
+FormatChannelPlan Plan(const Band& band, uint32_t firstRow, uint8_t bit, int32_t off, uint8_t dir) {
+  FormatChannelPlan p;
+  p.src = band.rows.data() + firstRow * band.bpl;
+  p.srcEnd = band.rows.data() + band.rows.size();
+  p.rowStride = band.bpl;
+  p.bytesPerLine = band.bpl;
+  p.bit = bit;
+  p.off = off;
+  p.dir = dir;
+  return p;
+}
+
+TEST(FormatChannel, OneLargeDotSetsBothPlanesOfItsColumn) {
+  Band band(4);
+  band.at(0, 0) = 0xC0;  // dot 0 of byte 0, value 3
+  std::vector<uint8_t> image(kColumns * kDotColumnBytes);
+  uint32_t lo = 99, hi = 99;
+  ASSERT_EQ(FormatChannel(image.data(), image.size(), Plan(band, 0, 2, 10, 0), &lo, &hi), 1);
+  EXPECT_EQ(lo, 0u);
+  EXPECT_EQ(hi, 0u);
+  const auto bits = SetBits(image);
+  ASSERT_EQ(bits.size(), 2u);
+  EXPECT_EQ(bits[0], (std::array<uint32_t, 4>{10, 1, 0, 2}));
+  EXPECT_EQ(bits[1], (std::array<uint32_t, 4>{10, 0, 0, 2}));
+}
+
+TEST(FormatChannel, FourthDotInReverseLandsThreeColumnsBack) {
+  Band band(4);
+  band.at(0, 0) = 0x02;  // dot 3, value 2: high plane only
+  std::vector<uint8_t> image(kColumns * kDotColumnBytes);
+  uint32_t lo, hi;
+  ASSERT_EQ(FormatChannel(image.data(), image.size(), Plan(band, 0, 9, 40, 1), &lo, &hi), 1);
+  const auto bits = SetBits(image);
+  ASSERT_EQ(bits.size(), 1u);
+  EXPECT_EQ(bits[0], (std::array<uint32_t, 4>{37, 1, 0, 9}));
+  image.assign(image.size(), 0);
+  band.at(0, 0) = 0x10;  // dot 1, value 1: low plane only, forward
+  ASSERT_EQ(FormatChannel(image.data(), image.size(), Plan(band, 0, 0, 40, 0), &lo, &hi), 1);
+  const auto low = SetBits(image);
+  ASSERT_EQ(low.size(), 1u);
+  EXPECT_EQ(low[0], (std::array<uint32_t, 4>{41, 0, 0, 0}));
+}
+
+TEST(FormatChannel, EmptyBandReportsNoInkAndWritesNothing) {
+  Band band(8);
+  std::vector<uint8_t> image(kColumns * kDotColumnBytes);
+  uint32_t lo = 7, hi = 7;
+  EXPECT_EQ(FormatChannel(image.data(), image.size(), Plan(band, 0, 3, 0, 0), &lo, &hi), 0);
+  EXPECT_EQ(lo, 7u);
+  EXPECT_TRUE(SetBits(image).empty());
+}
+
+TEST(FormatChannel, RowsStartWhereThePlanSaysAndNozzleRangeOffsetsWords) {
+  Band band(4);
+  band.at(180, 1) = 0x40;  // row 180: the head-2 channel's nozzle 0; byte 1 dot 0 low
+  band.at(181, 3) = 0x80;  // nozzle 1; byte 3 dot 0 high
+  std::vector<uint8_t> image(kColumns * kDotColumnBytes);
+  uint32_t lo, hi;
+  FormatChannelPlan plan = Plan(band, 180, 8, 0, 0);
+  ASSERT_EQ(FormatChannel(image.data(), image.size(), plan, &lo, &hi), 1);
+  EXPECT_EQ(lo, 1u);
+  EXPECT_EQ(hi, 3u);
+  auto bits = SetBits(image);
+  ASSERT_EQ(bits.size(), 2u);
+  EXPECT_EQ(bits[0], (std::array<uint32_t, 4>{4, 0, 0, 8}));
+  EXPECT_EQ(bits[1], (std::array<uint32_t, 4>{12, 1, 1, 8}));
+  // nozzles [90, 180): the first row goes to word 90
+  image.assign(image.size(), 0);
+  plan.nozzleFirst = 90;
+  ASSERT_EQ(FormatChannel(image.data(), image.size(), plan, &lo, &hi), 1);
+  bits = SetBits(image);
+  ASSERT_EQ(bits.size(), 2u);
+  EXPECT_EQ(bits[0], (std::array<uint32_t, 4>{4, 0, 90, 8}));
+  EXPECT_EQ(bits[1], (std::array<uint32_t, 4>{12, 1, 91, 8}));
+}
+
+// Random dense bands against a bit-by-bit model of the layout, over strides,
+// nozzle ranges, directions and widths that are not multiples of the tile.
+TEST(FormatChannel, MatchesTheBitByBitModel) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 24; ++trial) {
+    const uint32_t bpl = 1 + rng() % 37;
+    Band band(bpl, 720);
+    for (auto& b : band.rows) b = (rng() % 3 == 0) ? 0 : static_cast<uint8_t>(rng());
+    const uint8_t dir = trial & 1;
+    const uint32_t columns = 4 * bpl + 20;
+    const int32_t off = dir == 0 ? 5 : static_cast<int32_t>(4 * bpl + 6);
+    const uint32_t stride = bpl * (1 + trial % 2);
+    const uint16_t first = (trial % 3 == 0) ? 90 : 0;
+    const uint8_t bit = static_cast<uint8_t>(rng() % 16);
+    std::vector<uint8_t> image(columns * kDotColumnBytes);
+    std::vector<uint8_t> model(image.size());
+    for (size_t i = 0; i < image.size(); i += 2) image[i] = model[i] = static_cast<uint8_t>(i * 7);
+    FormatChannelPlan plan = Plan(band, trial % 2, bit, off, dir);
+    plan.rowStride = stride;
+    plan.nozzleFirst = first;
+    uint32_t lo = 0, hi = 0;
+    const int inked = FormatChannel(image.data(), image.size(), plan, &lo, &hi);
+    uint32_t mlo = ~0u, mhi = 0;
+    for (uint32_t n = first; n < 180; ++n)
+      for (uint32_t p = 0; p < bpl; ++p) {
+        const uint8_t v = band.rows[(trial % 2) * bpl + (n - first) * stride + p];
+        if (!v) continue;
+        mlo = std::min(mlo, p);
+        mhi = std::max(mhi, p);
+        for (int t = 7; t >= 0; --t) {
+          if (!(v & (1 << t))) continue;
+          const int d = (7 - t) / 2;
+          const int col = dir == 0 ? off + 4 * static_cast<int>(p) + d : off - 4 * static_cast<int>(p) - d;
+          uint16_t w;
+          uint8_t* at = model.data() + col * kDotColumnBytes + ((t & 1) ? 0 : 360) + 2 * n;
+          std::memcpy(&w, at, 2);
+          w |= static_cast<uint16_t>(1u << bit);
+          std::memcpy(at, &w, 2);
+        }
+      }
+    ASSERT_EQ(inked, mlo != ~0u ? 1 : 0) << trial;
+    if (inked) {
+      EXPECT_EQ(lo, mlo) << trial;
+      EXPECT_EQ(hi, mhi) << trial;
+    }
+    ASSERT_EQ(image, model) << "trial " << trial;
+  }
+}
+
+TEST(FormatChannel, NeverWritesOutsideTheImageNorReadsOutsideTheBand) {
+  Band band(16, 100);  // fewer rows than a head has nozzles
+  for (auto& b : band.rows) b = 0xFF;
+  // the image holds 10 columns; forward from column 2 only bytes 0 and 1 fit
+  std::vector<uint8_t> image(10 * kDotColumnBytes + 64, 0);
+  uint32_t lo, hi, clipped = 0;
+  FormatChannelPlan plan = Plan(band, 0, 1, 2, 0);
+  ASSERT_EQ(FormatChannel(image.data(), 10 * kDotColumnBytes, plan, &lo, &hi, &clipped), 1);
+  EXPECT_GT(clipped, 0u);
+  EXPECT_EQ(lo, 0u);
+  EXPECT_EQ(hi, 1u);
+  for (size_t i = 10 * kDotColumnBytes; i < image.size(); ++i) ASSERT_EQ(image[i], 0) << i;
+  // rows past the band: only the 100 that exist are read
+  EXPECT_EQ(Word(image, 2, true, 99), 2);
+  EXPECT_EQ(Word(image, 2, true, 100), 0);
+  // reverse with an offset beyond the image start
+  std::vector<uint8_t> image2(10 * kDotColumnBytes, 0);
+  plan.dir = 1;
+  plan.off = 5;
+  clipped = 0;
+  ASSERT_EQ(FormatChannel(image2.data(), image2.size(), plan, &lo, &hi, &clipped), 1);
+  EXPECT_EQ(hi, 0u);  // byte 0 covers columns 5..2; byte 1 would reach column -2
+  EXPECT_GT(clipped, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/pipeline/swath_fill.h"
+
+namespace {
+
+TEST(ConvertData8To6bit, PacksEightSixBitValuesLowFirst) {
+  const uint8_t in[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  uint8_t out[6] = {};
+  EXPECT_EQ(ConvertData8To6bit(out, in, 8), 6u);
+  const uint8_t want[6] = {0x81, 0x30, 0x10, 0x85, 0x71, 0x20};
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 6), std::vector<uint8_t>(want, want + 6));
+}
+
+TEST(ConvertData8To6bit, IgnoresTheTopTwoBitsAndHandlesManyGroups) {
+  // 0xFF counts as 0x3F; 0xC0 as 0.
+  std::vector<uint8_t> in = {0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0,
+                             0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F};
+  std::vector<uint8_t> out(12, 0xAA);
+  EXPECT_EQ(PackData8To6bit(out.data(), in.data(), 16), 12u);
+  // 0x3F, 0, 0x3F, 0, ... = bits 0-5, 12-17, 24-29, 36-41 set
+  const std::vector<uint8_t> want = {0x3F, 0xF0, 0x03, 0x3F, 0xF0, 0x03,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(out, want);
+}
+
+TEST(ConvertData8To6bit, PartialGroupIsZeroPaddedAndKeepsItsLength) {
+  const uint8_t in[11] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3};
+  uint8_t out[16];
+  std::fill(out, out + 16, 0xEE);
+  EXPECT_EQ(ConvertData8To6bit(out, in, 11), 9u);
+  // 1 | 2 << 6 | 3 << 12 = 0x3081
+  EXPECT_EQ(out[6], 0x81);
+  EXPECT_EQ(out[7], 0x30);
+  EXPECT_EQ(out[8], 0x00);
+  EXPECT_EQ(out[9], 0xEE);
+}
+
+struct PosCase {
+  uint32_t xdpi, startCol, endCol, bound;
+  uint8_t dir;
+  uint32_t startPos, endPos;
+};
+
+class SwathPositions : public ::testing::TestWithParam<PosCase> {};
+
+TEST_P(SwathPositions, AsTheResolutionClassGives) {
+  const PosCase& c = GetParam();
+  EXPECT_EQ(Zorn_GetSwathStartPos(c.xdpi, c.startCol, c.endCol, c.bound, c.dir), c.startPos);
+  EXPECT_EQ(Zorn_GetSwathEndPos(c.xdpi, c.startCol, c.endCol, c.bound, c.dir), c.endPos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwathPositions,
+    ::testing::Values(
+        // start column 0 forward at 360 dpi: no step below 0; end (7+1)/2=4, +1, even: 6
+        PosCase{360, 0, 7, 1000, 0, 0, 6},
+        // forward at 720 dpi: 100/4=25-1=24; (300+3)/4=75+1=76
+        PosCase{720, 100, 300, 1000, 0, 24, 76},
+        // forward, end at the bound: no +1 (8/2 = 4, bound 4): 4
+        PosCase{360, 4, 8, 4, 0, 0, 4},
+        // reverse, start column / m = 20: end position 0 (below 32);
+        // start: (41+1)/2 = 21 + 1 = 22
+        PosCase{360, 40, 41, 1000, 1, 22, 0},
+        // reverse at 720: (403+3)/4=101+1=102 -> 102; 400/4=100-32=68
+        PosCase{720, 400, 403, 1000, 1, 102, 68},
+        // reverse at the bound: no +1
+        PosCase{720, 400, 403, 101, 1, 100, 68},
+        // 1800 and 2160 dpi take factor 12 for both positions
+        PosCase{1800, 120, 240, 1000, 0, 8, 22},
+        PosCase{2160, 120, 240, 1000, 0, 8, 22},
+        // 270 dpi: doubled positions; start 30/3=10*2=20-1=19 -> 18;
+        // end (60+2)/3=20 -> (40+7)&~15 = 32, +1 = 33 -> 34
+        PosCase{270, 30, 60, 1000, 0, 18, 34},
+        // an unknown resolution counts as factor 2
+        PosCase{500, 10, 21, 1000, 0, 4, 12}));
+
+TEST(SwathColumns, CountPositionsTimesTheFactor) {
+  EXPECT_EQ(Zorn_GetSwathColumns(720, 24, 76), 53u * 4);
+  EXPECT_EQ(Zorn_GetSwathColumns(720, 76, 24), 53u * 4);
+  EXPECT_EQ(Zorn_GetSwathColumns(720, 10, 10), 0u);
+  EXPECT_EQ(Zorn_GetSwathColumns(360, 0, 6), 7u * 2);
+  EXPECT_EQ(Zorn_GetSwathColumns(225, 0, 7), 8u * 3 / 2);
+  EXPECT_EQ(Zorn_GetSwathDataStart(720, 24, 5000, 0), 96u);
+  EXPECT_EQ(Zorn_GetSwathDataStart(720, 24, 5000, 1), 5000u - 96);
+  EXPECT_EQ(Zorn_GetSwathDataStart(270, 18, 5000, 0), 27u);
+}
+
+TEST(EmptySwathSteps, SplitAt32767) {
+  gMaxEmptyStep = 32768;
+  uint32_t r = 70000;
+  std::vector<uint32_t> steps;
+  while (r > 0) {
+    const uint32_t s = Zorn_NextEmptyStep(r);
+    steps.push_back(s);
+    r -= s;
+  }
+  EXPECT_EQ(steps, (std::vector<uint32_t>{32767, 32767, 4466}));
+}
+
+}  // namespace
