@@ -16,9 +16,6 @@ LUMORA_WEAK uint8_t Zorn_GetCmdColors() { return 0; }
 LUMORA_WEAK uint32_t Zorn_CalcAllSteps() { return 0; }
 LUMORA_WEAK uint16_t Zorn_GetStepAlignPara(uint8_t, const UISetupPara*) { return 1; }
 
-LUMORA_WEAK int Kq_TxSendSwath(LinkRecord*) { return 0; }
-LUMORA_WEAK void ResetTxQueueState() { ResetCommandSlot(); }
-LUMORA_WEAK void ResetSwathQueue() {}
 
 // The link's part of the job-state reset.
 LUMORA_WEAK void Zorn_InitJobState() {

@@ -1,5 +1,8 @@
 #include "engine/link/swath_queue.h"
 
+#include <algorithm>
+#include <cerrno>
+
 #include "engine/settings/log.h"
 
 SwathQueue gSwathQueue;
@@ -87,4 +90,213 @@ void UnreserveLastSwath(SwathSlot* slot) {
   } else {
     LogPrintf("Last Queue(%d != %d(QTail)) error\n", index, tail);
   }
+}
+
+// ---- transmission ------------------------------------------------------------
+
+#include <chrono>
+#include <cstring>
+
+#include "engine/link/command_jobs.h"
+#include "engine/link/frames.h"
+#include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "engine/link/reply_parser.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/settings/config_accessors.h"
+#include "engine/settings/pattern_request.h"
+#include "engine/settings/setup_record.h"
+#include "platform/tick.h"
+
+void ResetTxQueueState() {
+  gSwathSendStart.store(0, std::memory_order_release);
+  ResetCommandSlot();
+  gSwathQueue.QHead.store(0, std::memory_order_relaxed);
+  gSwathQueue.QTail.store(0, std::memory_order_release);
+}
+
+namespace {
+void Put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+}  // namespace
+
+void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swathCount) {
+  std::memset(frame, 0, 64);
+  Put16(frame, NET_CMD_SWATH_CREATE);
+  frame[29] = 1;
+  uint16_t delay = 0;
+  switch (slot->Mode & 7) {
+    case 1: frame[29] = 0xBB; delay = 5; LogPrintf("OOOOOOOLD AB :%d\n", gPassSeq); break;
+    case 2: frame[29] = 0xBD; delay = 0x0605; LogPrintf("EEEEEEEEEEEEEEEE AD :%d\n", gPassSeq); break;
+    case 3: frame[29] = 0xBF; delay = 5; LogPrintf("FFFFFFFFFFF AD :%d\n", gPassSeq); break;
+    default: break;
+  }
+  const uint16_t version = UI_CurSetting.CarVersion;
+  if (slot->Mode & 8) {
+    frame[28] = 0xCB;
+    delay = 5;
+    if (version < 669) {
+      frame[29] = 0xCF;
+      frame[31] = static_cast<uint8_t>(slot->HoldPos[2].start);
+      frame[43] = static_cast<uint8_t>(slot->HoldPos[2].start >> 8);
+      Put32(frame + 56, uint32_t{slot->HoldPos[1].start} << 16 | slot->HoldPos[0].start);
+      frame[42] = static_cast<uint8_t>(slot->HoldFlag << 1);
+      LogPrintf("668 AB :%d pos:0x%x holdfire2spos:0x%x version:%d\n", gPassSeq, slot->HoldPos[0].start,
+                slot->HoldPos[2].start, version);
+    } else {
+      frame[29] = 0xDF;
+      uint32_t n = 0, minStart = 0xFFFF;
+      for (const SwathHoldPos& h : slot->HoldPos)
+        if (h.start) {
+          ++n;
+          minStart = std::min<uint32_t>(minStart, h.start);
+        }
+      uint32_t next = 0xFFFF;
+      for (const SwathHoldPos& h : slot->HoldPos)
+        if (h.start > minStart) next = std::min<uint32_t>(next, h.start);
+      const uint32_t width = next != 0xFFFF ? next - minStart : 65535 - minStart;
+      frame[43] = static_cast<uint8_t>((1u << n) - 1);
+      frame[42] = static_cast<uint8_t>(slot->HoldFlag << 1);
+      Put32(frame + 56, width << 16 | (minStart & 0xFFFF));
+      LogPrintf("MaxHoldFirePos:%d mask:0x%x startoffset:0x%x min:0x%x incwdd:0x%x\n", n, frame[43],
+                minStart, minStart, width);
+      LogPrintf("OOOOOOOLD AB :%d startoffset:%d incwid:%d holdmask:0x%x version:%d\n", gPassSeq, minStart,
+                width, frame[43], version);
+    }
+  }
+  LogPrintf(" Pstart:0x%x PEnd:0x%x Mode:%d mode:0x%x delay:0x%x holdst:0x%x holdE:0x%x\n", slot->StartPos,
+            slot->EndPos, slot->Mode, frame[29], delay, slot->HoldPos[0].start, slot->HoldPos[0].end);
+  Put16(frame + 36, uint32_t{UI_CurSetting.SpeedIps} * 600);
+  Put32(frame + 4, slot->SwathLen);
+  frame[30] = slot->Dir ? 1 : 0;
+  if (slot->Dir == 0) frame[42] = static_cast<uint8_t>(frame[42] | 1);
+  if (version >= 670 || (version >= 365 && version <= 368)) Put16(frame + 48, slot->StepValue);
+  else if ((slot->Mode & 8) && version < 669) Put16(frame + 48, slot->HoldPos[3].start);
+  Put16(frame + 38, slot->StartPos);
+  Put16(frame + 40, slot->EndPos);
+  Put16(frame + 44, slot->NextStart);
+  Put16(frame + 46, delay);
+  LogPrintf("记录位置扩展值start:%X %X comp:0x%x\n\n", slot->StartPos, slot->EndPos, slot->HoldPos[0].start);
+  Put32(frame + 52, swathCount);
+  const uint32_t area = Zorn_GetPrintArea(gPassSeq);
+  const uint32_t length = Zorn_GetPrintLength(gPassSeq);
+  LogPrintf("area:%d\n", area);
+  LogPrintf("length:%d\n", length);
+  Put32(frame + 8, area);
+  Put32(frame + 12, length & 0xFFFF);
+  Put32(frame + 32, slot->Step);
+}
+
+int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
+  const LinkTiming& t = LinkTimes();
+  uint8_t frame[64];
+  LogPrintf("Tx Swath(%d)\r\n", link->SwathCount.load());
+  const uint32_t count = static_cast<uint32_t>(link->SwathCount.fetch_add(1));
+  Kq_BuildSwathFrame(frame, slot, count);
+  const uint32_t begin = platform::GetTickCount();
+  link->CurCommand.store(NET_CMD_SWATH_CREATE);
+  link->ReplyOk.store(0);
+  int retry = 0;
+  for (;;) {
+    link->ReplyFail.store(0);
+    bool reconnect = false;
+    while (link->ReplyOk.load() == 0) {
+      if (!Kq_WaitReconnect(link)) return 0;
+      LogPrintf("Sendwath:%d retry:%d", link->SwathCount.load() - 1, retry);
+      LogPrintf("Send cmd NET_CMD_SWATH_CREATE\n");
+      if (Zorn_GetBoardTag() == 'V' && ((link->SwathCount.load() - 1) & 1) == 0 && IsPatternPrinting()) {
+        const uint8_t id = GetCurrentPatternId();
+        if (id == 23 || id == 25 || ((id == 18 || id == 19) && Zorn_GetPatternHeadSel() == 2))
+          LinkSleep(t.replyWait);
+      }
+      uint8_t wire[64];
+      std::memcpy(wire, frame, 64);
+      const int sock = link->sock.load();
+      if (Kq_SendData(sock, wire, 64, 0) != 64) {
+        LogErrorHook("NET_CMD_SWATH_CREATE Fail, WSAGetLastError=%d\r\n", errno);
+        LogPrintf("Tx Error, NET_CMD_SWATH_CREATE\r\n");
+        retry = 0;
+        reconnect = true;
+        break;
+      }
+      LogPrintf("Send cmd NET_CMD_SWATH_CREATE OK\n");
+      const uint32_t t1 = platform::GetTickCount();
+      if (slot->SwathLen && Kq_SendData2(sock, slot->Data, slot->SwathLen, 0) != static_cast<int>(slot->SwathLen)) {
+        LogPrintf("send data fail, WSAGetLastError=%d\r\n", errno);
+        LogPrintf("Tx Error, NET_CMD_SWATH_DATA\r\n");
+        retry = 0;
+        reconnect = true;
+        break;
+      }
+      LogPrintf("Send cmd NET_CMD_SWATH_CREATE data OK\n");
+      LogPrintf("tick1:%d\n", platform::GetTickCount() - t1);
+      const int ready = Kq_WaitReadable(sock, t.replyWait);
+      if (ready > 0) {
+        const int n = Kq_RecvReply(sock, gReplyBuffer, 12);
+        LogPrintf("RecvTime:%d\n", platform::GetTickCount() - t1);
+        if (n < 12) {
+          LogErrorHook("send data fail, WSAGetLastError=%d\r\n", errno);
+          LogPrintf("Tx Error, NET_CMD_SWATH_DATA\r\n");
+          retry = 0;
+          reconnect = true;
+          break;
+        }
+        ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
+      } else if (ready < 0) {
+        LogErrorHook("rect data fail, WSAGetLastError=%d\r\n", errno);
+        LogPrintf("rect Error, NET_CMD_SWATH_DATA\r\n");
+        retry = 0;
+        reconnect = true;
+        break;
+      } else {
+        LogPrintf("recv timeout\n");
+      }
+      LogPrintf("tick3:%d\n", platform::GetTickCount() - t1);
+      for (int i = 0; i < 10; ++i) {
+        if (link->PrintEndFlag.load() || link->PrintStopFlag.load()) return 0;
+        if (link->ReplyFail.load()) {
+          link->ReplyFail.store(0);
+          retry = 0;
+          LinkSleep(t.beforeCommandSend);
+          break;
+        }
+        if (link->ReplyOk.load()) {
+          LogPrintf("Swath(%d) Sendend. size=%d\n", count, slot->SwathLen);
+          break;
+        }
+        LinkSleep(t.replyPoll);
+      }
+      if (link->ReplyOk.load()) break;
+      if (Kq_CancelWord(link) == 1) return 0;
+      if (retry > 0) LogPrintf("Resend %d\n", retry);
+      const int before = retry++;
+      if (before > 5) {
+        retry = 0;
+        reconnect = true;
+        break;
+      }
+    }
+    if (link->ReplyOk.load() == 1) break;
+    if (reconnect && retry == 0 && !Kq_ReconnectLink(link)) return 0;
+    if (Kq_CancelWord(link) == 1 || link->PrintEndFlag.load() || link->PrintStopFlag.load()) return 0;
+  }
+  if (slot->SwathLen < 10240) LinkSleep(std::chrono::microseconds(100000) * t.replyPoll.count() / 50000);
+  LogPrintf("tickSend:%d\n", platform::GetTickCount() - begin);
+  return 1;
+}
+
+int Kq_TxSendSwath(LinkRecord* link) {
+  SwathSlot* slot = GetReadySwath();
+  if (!slot) return 0;
+  const uint32_t begin = platform::GetTickCount();
+  const int ok = SendSwathFrame(link, slot);
+  LogPrintf("SendSwath:%d\n", platform::GetTickCount() - begin);
+  if (!ok) return 2;
+  FreeSwath(slot);
+  return 1;
 }

@@ -68,3 +68,14 @@ void FreeSwath(SwathSlot* slot);
 void UnreserveLastSwath(SwathSlot* slot);
 // Slots between head and tail (0 to 2).
 int SwathQueueCount();
+
+struct LinkRecord;
+// Sends the ready swath at the head of the queue: 0 nothing ready, 1 sent
+// and freed, 2 failed (the slot stays).
+int Kq_TxSendSwath(LinkRecord* link);
+// 1 when the board accepted the swath, 0 when the job ended, stopped or was
+// cancelled first.
+int SendSwathFrame(LinkRecord* link, SwathSlot* slot);
+// Builds the 64-byte SWATH_CREATE frame for a slot (SwathCount taken as
+// given).
+void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swathCount);

@@ -14,12 +14,4 @@ LUMORA_STAND_IN uint32_t gDotSizeCount[8][4];
 LUMORA_STAND_IN uint8_t Zorn_GetPrintMode(JobProp*, UISetupPara*) { return gJobLinkStandIns.printMode; }
 LUMORA_STAND_IN uint8_t Zorn_GetVsdMode() { return gJobLinkStandIns.vsdMode; }
 LUMORA_STAND_IN uint32_t Zorn_GetPrintWidth() { return gJobProp.Width; }
-LUMORA_STAND_IN uint32_t Zorn_GetJobXDPI() { return gJobProp.XDPI; }
-LUMORA_STAND_IN void Zorn_ClearSwathHold() {}
-LUMORA_STAND_IN void Zorn_StartLineList(uint32_t, uint32_t) {}
-LUMORA_STAND_IN uint8_t* Zorn_GetSoftenArea() {
-  alignas(64) static uint8_t area[737280];
-  return area;
-}
-LUMORA_STAND_IN const uint8_t* Zorn_GetColorStripBarPattern(uint8_t) { return nullptr; }
 LUMORA_STAND_IN uint16_t Zorn_GetBoardCode() { return gJobLinkStandIns.boardCode; }

@@ -147,3 +147,182 @@ uint32_t Zorn_GetSwathDataStart(uint32_t xdpi, uint32_t startPos, uint32_t slice
 uint32_t Zorn_NextEmptyStep(uint32_t remaining) {
   return remaining < gMaxEmptyStep ? remaining : gMaxEmptyStep - 1;
 }
+
+// ---- the fill ----------------------------------------------------------------
+
+#include "engine/link/link.h"
+#include "engine/link/swath_queue.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/job_api.h"
+#include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/job_peers.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/settings/config_accessors.h"
+#include "engine/settings/setup_record.h"
+#include "engine/pipeline/format_2head.h"
+
+SwathSlot* WaitEmptySwath(LinkRecord* link) {
+  uint32_t waits = 0;
+  for (;;) {
+    if (link->PrintEndFlag.load() || link->PrintStopFlag.load() || Kq_CancelWord(link) == 1)
+      return nullptr;
+    if (HasEmptySwath()) return GetEmptySwath();
+    platform::Sleep(50);
+    if (++waits % 100 == 0) LogPrintf("PC BUFFER_FULL...\r\n");
+  }
+}
+
+void WaitAllSwathFinish(LinkRecord* link) {
+  while (gSwathQueue.QHead.load(std::memory_order_acquire) !=
+             gSwathQueue.QTail.load(std::memory_order_acquire) &&
+         link->PrintEndFlag.load() == 0 && Kq_CancelWord(link) != 1 && link->PrintStopFlag.load() == 0) {
+    // the design waits a second between looks; a shorter look ends the job
+    // sooner and changes nothing else
+    platform::Sleep(50);
+    LogPrintf("WaitAllSwathFinish: H:%d - T:%d\r\n", gSwathQueue.QHead.load(), gSwathQueue.QTail.load());
+  }
+  gSwathJobEnd.store(0, std::memory_order_release);
+}
+
+void Zorn_AddEmptySwath(uint32_t step) {
+  gMaxEmptyStep = 32768;
+  if (SwathSlot* held = gPrintSwath.gHeldSwath) {
+    MarkSwathReady(held);
+    gPrintSwath.gHeldSwath = nullptr;
+  }
+  gPendingEmptySteps += step;
+}
+
+void Zorn_RunEmptySwaths() {
+  uint32_t r = gPendingEmptySteps;
+  while (r > 0) {
+    SwathSlot* slot = WaitEmptySwath(&g_sock);
+    if (!slot) {
+      gPendingEmptySteps = r;
+      return;
+    }
+    LogPrintf("run empty swaths:%d\n", r);
+    const uint32_t step = Zorn_NextEmptyStep(r);
+    r -= step;
+    slot->Step = static_cast<uint16_t>(step);
+    slot->StepValue = 0;
+    slot->SwathLen = 0;
+    slot->Data = slot->Buffer;
+    slot->Mode = 0;
+    slot->NextStart = 0;
+    slot->SeqNo = gSwathSeqNo;
+    gSwathJobEnd.store(1, std::memory_order_release);
+    MarkSwathReady(slot);
+    WaitAllSwathFinish(&g_sock);
+  }
+  gPendingEmptySteps = 0;
+}
+
+int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t edCol, uint32_t slices,
+                        uint32_t step, uint8_t counted) {
+  const uint32_t xdpi = gJobProp.XDPI;
+  const uint32_t startPos = Zorn_GetSwathStartPos(xdpi, stCol, edCol, slices, dir);
+  const uint32_t endPos = Zorn_GetSwathEndPos(xdpi, stCol, edCol, slices, dir);
+  if (edCol == 0) {
+    if (counted) {
+      LogPrintf("@@@@ %d Empty(total:%d)\n", gSwathSeqNo, gPendingEmptySwaths);
+      ++gSwathSeqNo;
+      gSwathNum = gSwathSeqNo;
+      ++gPendingEmptySwaths;
+      Zorn_AddEmptySwath(step);
+    }
+    return 1;
+  }
+  if (gPendingEmptySwaths) {
+    Zorn_RunEmptySwaths();
+    gPendingEmptySwaths = 0;
+  }
+  const uint32_t columns = Zorn_GetSwathColumns(xdpi, startPos, endPos);
+  const uint32_t perColumn = uint32_t{Zorn_GetColumnBlockSize()} * Zorn_GetHeadCount();
+  const uint32_t dataStart = Zorn_GetSwathDataStart(xdpi, startPos, slices, dir);
+  SwathSlot* slot = WaitEmptySwath(&g_sock);
+  gPrintSwath.pCurSwath = slot;
+  if (!slot) {
+    if (Kq_CheckPrintCancel()) g_sock.ErrorCode.store(1);
+    return 0;
+  }
+  const uint64_t len = uint64_t{columns} * perColumn;
+  const uint64_t from = uint64_t{dataStart} * perColumn;
+  LogPrintf(" Swst:%d Swed:%d DataStart:%d StartPos:%d EndPos:%d Len:%d\n", stCol, edCol, dataStart,
+            startPos, endPos, columns);
+  // The swath must lie inside the image and fit the slot once packed.
+  if (!format || !slot->Buffer || from + len > gSwathImageBytes || (len * 3 + 7) / 4 > slot->BufferSize) {
+    LogPrintf("swath fill: data %d+%d outside the image %d or the slot %d\n", static_cast<uint32_t>(from),
+              static_cast<uint32_t>(len), gSwathImageBytes, slot->BufferSize);
+    UnreserveLastSwath(slot);
+    gPrintSwath.pCurSwath = nullptr;
+    return 0;
+  }
+  uint8_t* src = format + from;
+  if (gSwathFillTest) {
+    const uint32_t g = xdpi % 75 == 0 ? xdpi * 180 / 150 : xdpi;
+    const uint32_t words = static_cast<uint32_t>(len / 2);
+    uint16_t* w = reinterpret_cast<uint16_t*>(src);
+    for (uint32_t i = 0; g && i < words / g; ++i)
+      for (uint32_t j = 0; j < g; ++j) w[i * g + j] = static_cast<uint16_t>(i + j + 1);
+    LogPrintf("\n\n**************** FILL %dKwords********************", words / 1024);
+  }
+  uint32_t swathLen = ConvertData8To6bit(slot->Buffer, src, static_cast<uint32_t>(len));
+  const uint32_t padded = (swathLen + 319) / 320 * 320;
+  std::memset(slot->Buffer + swathLen, 0, padded - swathLen);
+  swathLen = padded;
+  LogPrintf("pCurSwath->SwathLen:%d\n", swathLen);
+  slot->SwathLen = swathLen;
+  slot->Step = static_cast<uint16_t>(step);
+  slot->StepValue = step ? Zorn_GetStepAlignPara(gPassInfo.pass, &UI_CurSetting) : 0;
+  slot->Dir = dir;
+  slot->Data = slot->Buffer;
+  const uint32_t originX = Zorn_GetOriginX180(&gJobOrigin);
+  slot->StartPos = startPos + originX;
+  slot->EndPos = endPos + originX;
+  slot->Mode = 0;
+  slot->NextStart = slot->EndPos;
+  slot->SeqNo = gSwathSeqNo;
+  const uint8_t printMode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
+  if (printMode == 1 || printMode == 5) {
+    slot->Mode = 1;
+    if (UI_CurSetting.PrintDir == 11) {
+      if (dir == 1) slot->Mode = 2;
+    } else if (gSwathSeqNo & 1) {
+      slot->Mode = 2;
+    }
+  }
+  // Hold-fire positions are never set here, so the hold fields stay 0.
+  std::memset(slot->HoldPos, 0, sizeof slot->HoldPos);
+  slot->HoldFlag = 0;
+  for (int c = 0; c < 8; ++c) {
+    const int32_t h = gHoldFirePos[c];
+    if (!h) continue;
+    const int32_t s = static_cast<int32_t>(slot->StartPos), e = static_cast<int32_t>(slot->EndPos);
+    int32_t hs = 0;
+    if (dir == 0 && s < h && h < e) hs = h - s + 1;
+    else if (dir != 0 && e < h && h < s) hs = s - h + 1;
+    if (hs) {
+      slot->HoldPos[c].start = static_cast<uint16_t>(hs);
+      slot->HoldPos[c].end = static_cast<uint16_t>(hs + 32);
+    }
+    slot->Mode |= 8;
+    slot->HoldFlag = 4;
+  }
+  if (SwathSlot* held = gPrintSwath.gHeldSwath) {
+    held->NextStart = static_cast<uint32_t>(Zorn_GetNextSwathStart(
+        dir, static_cast<int32_t>(slot->StartPos), static_cast<int32_t>(held->EndPos)));
+    held->Compensation = Zorn_GetNextExtStart(dir, slot->ExtValue[0], held->ExtValue[1]);
+    MarkSwathReady(held);
+  }
+  gPrintSwath.gHeldSwath = slot;
+  gPrintSwath.pCurSwath = nullptr;
+  LogPrintf("@@@@ %d ready! STEP:%d\n", gSwathSeqNo, step);
+  if (counted) {
+    ++gSwathSeqNo;
+    gSwathNum = gSwathSeqNo;
+  }
+  return 1;
+}
+
+uint32_t Zorn_GetJobXDPI() { return gPrintSwath.XDPI; }

@@ -51,3 +51,14 @@ uint32_t Zorn_GetSwathDataStart(uint32_t xdpi, uint32_t startPos, uint32_t slice
 // Paper step the next zero-length swath carries out of `remaining` pending
 // steps.
 uint32_t Zorn_NextEmptyStep(uint32_t remaining);
+
+struct LinkRecord;
+
+// Fills a slot from the formatted pass (see the file comment). Returns 1, or
+// 0 when no slot could be had (job ended, stopped or cancelled) or the swath
+// would not fit the image or the slot.
+int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t startCol, uint32_t endCol,
+                        uint32_t slices, uint32_t step, uint8_t counted);
+SwathSlot* WaitEmptySwath(LinkRecord* link);
+void Zorn_AddEmptySwath(uint32_t step);
+void Zorn_RunEmptySwaths();

@@ -1,0 +1,606 @@
+#include "engine/pipeline/format_2head.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <cstring>
+
+#include "engine/pipeline/channel_map.h"
+#include "engine/pipeline/format_kernel.h"
+#include "engine/pipeline/job_record.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/strip_buffers.h"
+#include "engine/settings/config_accessors.h"
+#include "engine/settings/log.h"
+#include "engine/settings/setup_record.h"
+#include "platform/tick.h"
+
+uint32_t gSwathImageBytes = 0;
+
+
+namespace {
+
+constexpr uint32_t kNoInk = 0xFFFFFFFFu;
+
+// One call of a member: the image, the format block and the extent so far.
+class FormatRun {
+ public:
+  FormatRun(uint8_t* swath, const FormatInfo* info, bool clear = true)
+      : image_(swath), info_(info), startTick_(platform::GetTickCount()) {
+    xdpi_ = gJobProp.XDPI;
+    uv_ = Zorn_GetUVOffset() == 1;
+    if (clear && image_) std::memset(image_, 0, std::min(info_->swathsize, gSwathImageBytes));
+  }
+
+  // Formats head channel c from pass buffer `buf` (plane k for the logs):
+  // nozzle a reads row firstRow, each further nozzle rowStep rows further.
+  // off0Zero: the channel extent always uses offset 0.
+  void Channel(int c, int k, const uint8_t* buf, uint32_t firstRow, uint32_t rowStep,
+               uint16_t a = 0, uint16_t b = kHeadNozzles, bool off0Zero = false) {
+    const uint8_t bit = info_->chanbit[c & 15];
+    LogPrintf("color:%d, chan: %d, colorbit:%x\n", k, c, 1u << bit);
+    if (!buf) {
+      Empty(k, c);
+      return;
+    }
+    const int32_t off = Zorn_GetChanOffset(c, xdpi_, info_->dir, &UI_CurSetting);
+    const int32_t off0 = (uv_ || off0Zero) ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, &UI_CurSetting);
+    FormatChannelPlan plan;
+    plan.src = buf + static_cast<uint64_t>(firstRow) * info_->bytesperline;
+    plan.srcEnd = buf + gPassBufBytes;
+    plan.rowStride = rowStep * info_->bytesperline;
+    plan.bytesPerLine = info_->bytesperline;
+    plan.nozzleFirst = a;
+    plan.nozzleEnd = b;
+    plan.bit = bit;
+    plan.dir = info_->dir;
+    plan.off = off;
+    uint32_t pmin = 0, pmax = 0, clipped = 0;
+    if (plan.src >= plan.srcEnd) {
+      Empty(k, c);
+      return;
+    }
+    const int inked = FormatChannel(image_, std::min(info_->swathsize, gSwathImageBytes), plan,
+                                    &pmin, &pmax, &clipped);
+    if (clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", c, off);
+    if (!inked) {
+      Empty(k, c);
+      return;
+    }
+    const uint32_t cs = static_cast<uint32_t>(off0) + 4 * pmin;
+    const uint32_t ce = static_cast<uint32_t>(off0) + 4 * pmax;
+    start_ = std::min(start_, cs);
+    end_ = std::max(end_, ce);
+  }
+
+  void Empty(int k, int c) { LogPrintf("COLOR:%d CHAN:%d empty\n", k, c); }
+
+  // Writes the results: emptyStart when nothing was inked; with the UV
+  // offset on (and adjust set) the ends move by the offsets of channels 13
+  // and 0.
+  void Finish(uint32_t* start, uint32_t* end, uint32_t emptyStart, bool adjust, const char* name) {
+    if (end_ == 0) {
+      *start = emptyStart;
+      *end = 0;
+    } else {
+      uint32_t s = start_, e = end_;
+      if (adjust) {
+        s += static_cast<uint32_t>(Zorn_GetChanOffset(13, xdpi_, 0, &UI_CurSetting));
+        e += static_cast<uint32_t>(Zorn_GetChanOffset(0, xdpi_, 0, &UI_CurSetting));
+      }
+      *start = s;
+      *end = e;
+    }
+    LogPrintf("%s Use ticks: %d\n", name, platform::GetTickCount() - startTick_);
+  }
+
+  bool uv() const { return uv_; }
+
+ private:
+  uint8_t* image_;
+  const FormatInfo* info_;
+  uint32_t startTick_;
+  uint32_t xdpi_ = 0;
+  bool uv_ = false;
+  uint32_t start_ = kNoInk;
+  uint32_t end_ = 0;
+};
+
+void LogMaps(const FormatInfo* info) {
+  for (int i = 0; i < 6; ++i)
+    LogPrintf("<<%d>> C1:%d C2:%d\n", i, info->head1chan[i], info->head2chan[i]);
+}
+
+// First plane k below `bound` whose head-1 channel is c mod 8; -1 for none.
+int MapPlane(const FormatInfo* info, int c, int bound) {
+  for (int k = 0; k < bound && k < 8; ++k)
+    if (info->head1chan[k] == (c & 7)) return k;
+  return -1;
+}
+
+// Plane k of the full channel number over either head's map.
+int MapPlaneEither(const FormatInfo* info, int c, int bound) {
+  for (int k = 0; k < bound && k < 8; ++k)
+    if (info->head1chan[k] == c || info->head2chan[k] == c) return k;
+  return -1;
+}
+
+uint8_t Code(const FormatInfo* info, int c) { return info->whiteinkorder[(5 - c) & 7]; }
+
+const uint8_t* Buf(uint8_t* const* pass, int index, int count) {
+  return (index >= 0 && index < count) ? pass[index] : nullptr;
+}
+
+// Nozzle range of the white plan: cut 1 gives head 2 [0, 90) and head 1
+// [90, 180), cut 2 [0, 45) and [135, 180); swapped between the heads when
+// swap is set; any other cut formats every nozzle.
+void CutRange(uint8_t cut, bool head2, bool swap, uint16_t* a, uint16_t* b) {
+  if (cut != 1 && cut != 2) return;
+  const uint16_t span = cut == 1 ? 90 : 45;
+  const bool upper = head2 == swap;
+  *a = upper ? static_cast<uint16_t>(kHeadNozzles - span) : 0;
+  *b = upper ? kHeadNozzles : span;
+}
+
+constexpr int kChannels[12] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13};
+constexpr int kChannelsDown[12] = {13, 12, 11, 10, 9, 8, 5, 4, 3, 2, 1, 0};
+
+}  // namespace
+
+void Zorn_FormatProcess2H180(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                             uint32_t* start, uint32_t* end) {
+  LogPrintf("ENTER-FORMAT-Zorn_FormatProcess2H180");
+  *start = 0;
+  *end = 0;
+  FormatRun run(swath, info);
+  LogMaps(info);
+  for (int c : kChannels) {
+    const int k = MapPlane(info, c, std::min<int>(info->colors, 6));
+    if (k < 0) {
+      run.Empty(info->colors, c);  // no plane prints on this channel
+      continue;
+    }
+    run.Channel(c, k, pass[k], c > 7 ? kHeadNozzles : 0, 1);
+  }
+  run.Finish(start, end, 0, run.uv(), "Zorn_FormatProcess2H180");
+}
+
+void Zorn_FormatProcess2H180_Sbs(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                 uint32_t* start, uint32_t* end) {
+  LogPrintf("ENTER-FORMAT-Zorn_FormatProcess2H180");
+  *start = 0;
+  *end = 0;
+  FormatRun run(swath, info);
+  LogMaps(info);
+  static constexpr int kPlane[14] = {5, 5, 4, 4, 3, 3, -1, -1, 2, 2, 1, 1, 0, 0};
+  for (int c : kChannels) {
+    const int k = kPlane[c];
+    run.Channel(c, k, pass[k], c > 7 ? kHeadNozzles : 0, 1);
+  }
+  run.Finish(start, end, 0, run.uv(), "Zorn_FormatProcess2H180_Sbs");
+}
+
+void Zorn_FormatProcess2H180WC(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                               uint32_t* start, uint32_t* end) {
+  LogPrintf("ENTER-FORMAT-Zorn_FormatProcess2H180WC");
+  *start = 0;
+  *end = 0;
+  FormatRun run(swath, info);
+  LogMaps(info);
+  for (int c : kChannels) {
+    if (c < 8) {
+      if (info->layerpass != 1) continue;
+      const int k = MapPlane(info, c, 6);
+      if (k < 0) {
+        run.Empty(6, c);
+        continue;
+      }
+      if (k == 4 || k == 5) continue;
+      run.Channel(c, k, pass[k], 0, 1);
+    } else {
+      if (Code(info, c) != 6) continue;
+      run.Channel(c, 4, pass[4], 0, 1);
+    }
+  }
+  run.Finish(start, end, 0, run.uv(), "Zorn_FormatProcess2H180");
+}
+
+void Zorn_FormatProcess2H_DX5(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                              uint32_t* start, uint32_t* end) {
+  *start = kNoInk;
+  *end = 0;
+  FormatRun run(swath, info);
+  LogMaps(info);
+  const bool c10 = Zorn_GetChanConfig() == 10;
+  int firstC = 0, firstM = 0;  // per head: channels that took plane 1 and 2
+  for (int c : kChannels) {
+    if (c == 0 || c == 8) firstC = firstM = 0;
+    const int k = c < 8 ? info->colorlist[11 - c] : info->colorlist[13 - c];
+    const uint32_t head2Row = c > 7 ? (c10 ? 180 : 360) : 0;
+    const uint32_t firstRow = ((c & 1) == 0 ? 1 : 0) + head2Row;
+    const uint32_t step = c10 ? 1 : 2;
+    if (c10) {
+      bool use = false;
+      if (k == 0 || k == 3) use = true;
+      else if (k == 1) use = firstC++ == 0;
+      else if (k == 2) use = firstM++ == 0;
+      qDebug("color %d %d", firstC, firstM);
+      if (!use) continue;
+    } else if (k > 5) {
+      run.Empty(k, c);
+      continue;
+    }
+    run.Channel(c, k, pass[k], firstRow, step);
+  }
+  run.Finish(start, end, kNoInk, run.uv(), "Zorn_FormatProcess2H_DX5");
+}
+
+namespace {
+
+// The white plan: one head prints the colours, the other white.
+void WhitePlan(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info, uint32_t* start,
+               uint32_t* end, bool dx5) {
+  *start = dx5 ? kNoInk : 0;
+  *end = 0;
+  FormatRun run(swath, info);
+  LogMaps(info);
+  const uint8_t s = Zorn_GetWcSeq();
+  const int32_t y = Zorn_GetYSame();
+  const uint8_t w = Zorn_GetWcSet();
+  const uint8_t cut = Zorn_GetCutDots();
+  const bool reversed = s == 1 && y != 1;
+  const bool swapRanges = y == 1 && s == 1;
+  for (int c : kChannels) {
+    const bool head2 = c > 7;
+    const bool whiteHead = reversed ? !head2 : head2;
+    int k = MapPlane(info, c, dx5 ? 6 : info->colors);
+    if (whiteHead) {
+      if (Code(info, c) == 10) continue;
+      if (w == 2 || w == 3 || w == 4) continue;
+      k = (c & 7) <= 2 ? 7 : 6;
+      if (info->colors < (dx5 ? 5 : 6)) continue;
+    } else {
+      if (info->layerpass != 1) continue;
+      if (w == 1 || w == 3 || w == 4) continue;
+      if (k < 0) {
+        run.Empty(info->colors, c);
+        continue;
+      }
+    }
+    uint16_t a = 0, b = kHeadNozzles;
+    CutRange(cut, head2, swapRanges, &a, &b);
+    int bufIndex = k;
+    uint32_t firstRow = 0, step = 1;
+    if (dx5) {
+      static constexpr int kDx5Buf[8] = {0, 1, 2, 3, 1, 2, 4, 5};
+      bufIndex = kDx5Buf[k & 7];
+      firstRow = (c & 1) == 0 ? 1 : 0;
+      step = 2;
+    }
+    run.Channel(c, k, Buf(pass, bufIndex, 8), firstRow, step, a, b);
+  }
+  run.Finish(start, end, dx5 ? kNoInk : 0, run.uv(),
+             dx5 ? "Zorn_FormatProcess2H360_FourColors_White" : "Zorn_FormatProcess2H360_SixColors_White");
+}
+
+}  // namespace
+
+void Zorn_FormatProcess2H360_FourColors_White_DX5(uint8_t* const* pass, uint8_t* swath,
+                                                  const FormatInfo* info, uint32_t* start,
+                                                  uint32_t* end) {
+  LogPrintf("ENTER-FORMAT-Zorn_FormatProcess2H360_FourColors_White_DX5");
+  WhitePlan(pass, swath, info, start, end, true);
+}
+
+void Zorn_FormatProcess2H360_SixColors_White(uint8_t* const* pass, uint8_t* swath,
+                                             const FormatInfo* info, uint32_t* start, uint32_t* end) {
+  LogPrintf("ENTER-FORMAT-Zorn_FormatProcess2H360_SixColors_White");
+  WhitePlan(pass, swath, info, start, end, false);
+}
+
+void Zorn_FormatProcess2H90_UV_Right(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                     uint32_t* start, uint32_t* end) {
+  *start = kNoInk;
+  *end = 0;
+  FormatRun run(swath, info);
+  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t s = Zorn_GetWcSeq();
+  const uint8_t w = Zorn_GetWcSet();
+  const uint8_t L1 = info->layerpass;
+  const int runs = (cfg == 4 && s != 1) || cfg == 5 ? 2 : 1;
+  uint16_t a = 0, b = kHeadNozzles;
+  auto range = [&](uint16_t from, uint16_t to) { a = from; b = to; };
+  enum Limit { kNone, kWhite, kVarnish, kGlue, kFirst };
+  for (int r = 0; r < runs; ++r) {
+    for (int c : kChannelsDown) {
+      const bool head2 = c > 7;
+      const int ch = c & 7;
+      const uint8_t code = Code(info, c);
+      const int map = MapPlane(info, c, 6);
+      int k = -1;
+      Limit limit = kNone;
+      switch (cfg) {
+        case 4:
+          if (!head2) {
+            k = map;
+            if (k == 4 || k == 5) {
+              if (s == 1) { k = -2; break; }
+              k += 2;
+              range(0, 90);
+            } else {
+              range(s == 1 ? 0 : 90, kHeadNozzles);
+            }
+            if (k == 6 || k == 7) limit = kVarnish;
+            else if (k >= 0 && k <= 3) limit = kFirst;
+          } else {
+            if (code == 10) { k = -2; break; }
+            const bool upper = ch >= 3;  // channels 11 to 13
+            if (s == 1) {
+              k = upper ? 4 : 5;
+              range(0, kHeadNozzles);
+            } else if (r == 0) {
+              k = upper ? 4 : 5;
+              upper ? range(90, 180) : range(0, 90);
+            } else {
+              k = upper ? 5 : 4;
+              upper ? range(0, 90) : range(90, 180);
+            }
+            limit = kWhite;
+          }
+          break;
+        case 5:
+          if (!head2) {
+            if (code == 10 || s == 1) { k = -2; break; }
+            const bool upper = ch >= 3;
+            if (r == 0) {
+              k = upper ? 6 : 7;
+              upper ? range(90, 180) : range(0, 90);
+            } else {
+              k = upper ? 7 : 6;
+              upper ? range(0, 90) : range(90, 180);
+            }
+            limit = kVarnish;
+          } else {
+            k = map;
+            if (k == 4 || k == 5) { range(90, 180); limit = kWhite; }
+            else if (k >= 0) { range(0, 90); limit = kFirst; }
+          }
+          break;
+        case 6:
+          if (!head2) {
+            k = map;
+            if (k == 4 || k == 5) {
+              if (s == 1) { k = -2; break; }
+              k = 5;
+              range(0, 90);
+              limit = kVarnish;
+            } else if (k >= 0) {
+              range(90, 180);
+              limit = kFirst;
+            }
+          } else {
+            if (code == 11) { k = 6; range(90, 180); limit = kGlue; }
+            else if (code == 6) { k = 4; range(0, 90); limit = kWhite; }
+            else k = -2;
+          }
+          break;
+        case 7:
+          if (!head2) {
+            k = map;
+            if (s != 1) {
+              if (code == 10) { k = -2; break; }
+              if (k == 4 || k == 5) range(90, 180);
+              else if (k >= 0) range(0, 90);
+            }
+            if (k == 4 || k == 5) limit = kVarnish;
+            else if (k >= 0 && k <= 3) limit = kFirst;
+          } else {
+            if (ch >= 3) { k = 6; range(90, 180); }
+            else { k = 7; range(0, 90); }
+            limit = kGlue;
+          }
+          break;
+        case 8:
+          if (!head2) {
+            if (ch == 4 || ch == 5) {
+              k = ch == 4 ? 1 : 0;
+              range(90, 180);
+              limit = kFirst;
+            } else {
+              if (s == 1) { k = -2; break; }
+              k = (ch & 1) == 0 ? 6 : 7;
+              range(0, 90);
+              limit = kVarnish;
+            }
+          } else {
+            if (ch == 0 || ch == 1) {
+              k = ch == 0 ? 3 : 2;
+              range(0, 90);
+              limit = kFirst;
+            } else {
+              k = (ch & 1) == 0 ? 4 : 5;
+              range(90, 180);
+              limit = kWhite;
+            }
+          }
+          break;
+        default:
+          k = -2;
+          break;
+      }
+      if (k == -2) continue;  // the plan skips the channel
+      if (k < 0) {
+        run.Empty(6, c);      // no plane maps to it
+        continue;
+      }
+      if ((limit == kWhite && L1 > info->wmulpass) || (limit == kVarnish && L1 > info->vmulpass) ||
+          (limit == kGlue && L1 > info->gmulpass) || (limit == kFirst && L1 != 1)) {
+        continue;
+      }
+      bool keep = true;
+      switch (w) {
+        case 1: keep = cfg == 6 ? k == 4 : (k == 4 || k == 5); break;
+        case 2: keep = k < 4; break;
+        case 3:
+          keep = (cfg == 4 || cfg == 5 || cfg == 8) ? (k == 6 || k == 7) : cfg == 6 ? k == 5 : false;
+          break;
+        case 4:
+          keep = cfg == 6 ? k == 6 : cfg == 7 ? (k == 6 || k == 7) : false;
+          break;
+        default: break;
+      }
+      if (!keep) continue;
+      run.Channel(c, k, pass[k], 0, 1, a, b);
+    }
+  }
+  run.Finish(start, end, kNoInk, run.uv(), "Zorn_FormatProcess2H90_UV_Right");
+}
+
+// ---- members that nothing selects --------------------------------------------
+
+void Zorn_FormatProcess2H360_Four(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                  uint32_t* start, uint32_t* end) {
+  *start = kNoInk;
+  *end = 0;
+  FormatRun run(swath, info);
+  for (int c : kChannels) {
+    const int k = MapPlane(info, c, 6);
+    if (k < 0) {
+      run.Empty(6, c);
+      continue;
+    }
+    // off0 is kept even with the UV offset on, and no end adjustment
+    run.Channel(c, k, pass[k], c > 7 ? kHeadNozzles : 0, 1);
+  }
+  run.Finish(start, end, kNoInk, false, "Zorn_FormatProcess2H360_Four");
+}
+
+void Zorn_FormatProcess2H360_FourB(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                   uint32_t* start, uint32_t* end) {
+  *start = kNoInk;
+  *end = 0;
+  FormatRun run(swath, info);
+  for (int c : kChannels) {
+    const int k = MapPlane(info, c, 6);
+    if (k < 0) {
+      run.Empty(6, c);
+      continue;
+    }
+    run.Channel(c, k, pass[k], c > 7 ? kHeadNozzles : 0, 1, 0, kHeadNozzles, true);
+  }
+  run.Finish(start, end, 0, true, "Zorn_FormatProcess2H360_Four");
+}
+
+void Zorn_FormatProcess2H360_FourColors_White(uint8_t* const* pass, uint8_t* swath,
+                                              const FormatInfo* info, uint32_t* start,
+                                              uint32_t* end) {
+  // The white plan in its DX5 selection, with plane k from buffer k, one row
+  // per nozzle and offset 0 for the extents.
+  *start = 0;
+  *end = 0;
+  FormatRun run(swath, info);
+  const uint8_t s = Zorn_GetWcSeq();
+  const int32_t y = Zorn_GetYSame();
+  const uint8_t w = Zorn_GetWcSet();
+  const uint8_t cut = Zorn_GetCutDots();
+  const bool reversed = s == 1 && y != 1;
+  const bool swapRanges = y == 1 && s == 1;
+  for (int c : kChannels) {
+    const bool head2 = c > 7;
+    const bool whiteHead = reversed ? !head2 : head2;
+    int k = MapPlane(info, c, 6);
+    if (whiteHead) {
+      if (Code(info, c) == 10 || w == 2 || w == 3 || w == 4 || info->colors < 5) continue;
+      k = (c & 7) <= 2 ? 7 : 6;
+    } else {
+      if (info->layerpass != 1 || w == 1 || w == 3 || w == 4) continue;
+      if (k < 0) {
+        run.Empty(6, c);
+        continue;
+      }
+    }
+    uint16_t a = 0, b = kHeadNozzles;
+    CutRange(cut, head2, swapRanges, &a, &b);
+    run.Channel(c, k, pass[k], 0, 1, a, b, true);
+  }
+  run.Finish(start, end, 0, false, "Zorn_FormatProcess2H360_FourColors_White");
+}
+
+void Zorn_FormatProcess2H360(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                             uint32_t* start, uint32_t* end) {
+  *start = 0;
+  *end = 0;
+  FormatRun run(swath, info);
+  for (int c : kChannels) {
+    const int k = MapPlaneEither(info, c, std::min<int>(info->colors, 6));
+    if (k < 0) {
+      run.Empty(info->colors, c);
+      continue;
+    }
+    run.Channel(c, k, pass[k], c > 7 ? kHeadNozzles : 0, 2);
+  }
+  run.Finish(start, end, 0, false, "Zorn_FormatProcess2H360");
+}
+
+void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                    uint32_t* start, uint32_t* end) {
+  *start = kNoInk;
+  *end = 0;
+  FormatRun run(swath, info, false);  // adds to the image as it stands
+  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t w = Zorn_GetWcSet();
+  for (int c = 13; c >= 8; --c) {
+    if (Code(info, c) == 10) continue;
+    int k = MapPlaneEither(info, c, std::min<int>(info->colors, 8));
+    if (cfg == 4) k = c <= 10 ? 4 : 5;
+    else if (cfg == 6) k = c <= 11 ? 4 : 6;
+    else if (cfg == 5) k = info->head1chan[(5 - (c & 7)) & 7];
+    uint16_t a = 0, b = kHeadNozzles;
+    if (cfg == 4) {
+      if (k == 4) a = 90;
+      else if (k == 5) b = 90;
+      else continue;
+    } else if (cfg == 5) {
+      if (k == 4 || k == 5) a = 90;
+      else b = 90;
+    } else if (cfg == 6) {
+      if (k == 6 && Zorn_GetWcSeq() != 1) a = 90;
+      else if (k == 4) b = 90;
+      else continue;
+    }
+    bool keep = true;
+    switch (w) {
+      case 1: keep = (!(cfg == 4 || cfg == 5) || k == 4 || k == 5) && (cfg != 6 || k == 4); break;
+      case 2: keep = (cfg != 5 || (k != 4 && k != 5)) && cfg != 4 && cfg != 6; break;
+      case 3: keep = cfg != 4 && cfg != 5 && cfg != 6; break;
+      case 4: keep = cfg != 4 && cfg != 5 && (cfg != 6 || k == 6); break;
+      default: break;
+    }
+    if (!keep) continue;
+    if (k < 0 || k > 7) {
+      run.Empty(k, c);
+      continue;
+    }
+    run.Channel(c, k, pass[k], 0, 1, a, b, true);
+  }
+  run.Finish(start, end, kNoInk, true, "Zorn_FormatProcess2H90_UV_Left");
+}
+
+FormatProcessFn Zorn_SelectFormatProcess2H() {
+  if (Zorn_GetHeadCount() != 2) return nullptr;
+  const uint8_t cfg = Zorn_GetChanConfig();
+  switch (cfg) {
+    case 0: return gFormatInfo.colors == 4 ? Zorn_FormatProcess2H_DX5 : Zorn_FormatProcess2H180;
+    case 10: return Zorn_FormatProcess2H_DX5;
+    case 9: return Zorn_FormatProcess2H180_Sbs;
+    case 1: return Zorn_FormatProcess2H360_FourColors_White_DX5;
+    case 2: return Zorn_FormatProcess2H360_SixColors_White;
+    case 6: return Zorn_GetWcSeq() == 1 ? Zorn_FormatProcess2H180WC : Zorn_FormatProcess2H90_UV_Right;
+    case 4: case 5: case 7: case 8: return Zorn_FormatProcess2H90_UV_Right;
+    default: return Zorn_FormatProcess2H180;
+  }
+}
+
+uint32_t Zorn_GetNextExtStart(uint8_t dir, uint32_t newExt0, uint32_t heldExt1) {
+  if (UI_CurSetting.PrintDir != 11) return newExt0;
+  return dir == 0 ? std::min(newExt0, heldExt1) : std::max(newExt0, heldExt1);
+}

@@ -1,0 +1,56 @@
+// Two-head format processes: a masked pass band (the per-channel pass
+// buffers) becomes the swath image, and the swath's inked extent in
+// direction-0 dot columns is reported through start and end.
+//
+// Every member takes the eight pass buffers (six-buffer members read 0 to 5
+// only), the swath image, the format block, and the two extent results.
+#pragma once
+#include <cstdint>
+
+struct FormatInfo;
+
+// Bytes of the swath image this job (set by the
+// buffer allocation; writes never go past it). The pass buffers are
+// gPassBufBytes long (strip_buffers.h).
+extern uint32_t gSwathImageBytes;
+
+
+using FormatProcessFn = void (*)(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                 uint32_t* start, uint32_t* end);
+
+void Zorn_FormatProcess2H180(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                             uint32_t* start, uint32_t* end);
+void Zorn_FormatProcess2H180_Sbs(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                 uint32_t* start, uint32_t* end);
+void Zorn_FormatProcess2H180WC(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                               uint32_t* start, uint32_t* end);
+void Zorn_FormatProcess2H_DX5(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                              uint32_t* start, uint32_t* end);
+void Zorn_FormatProcess2H360_FourColors_White_DX5(uint8_t* const* pass, uint8_t* swath,
+                                                  const FormatInfo* info, uint32_t* start,
+                                                  uint32_t* end);
+void Zorn_FormatProcess2H360_SixColors_White(uint8_t* const* pass, uint8_t* swath,
+                                             const FormatInfo* info, uint32_t* start, uint32_t* end);
+void Zorn_FormatProcess2H90_UV_Right(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                     uint32_t* start, uint32_t* end);
+
+// Members that nothing selects.
+void Zorn_FormatProcess2H360_Four(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                  uint32_t* start, uint32_t* end);
+void Zorn_FormatProcess2H360_FourB(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                   uint32_t* start, uint32_t* end);
+void Zorn_FormatProcess2H360_FourColors_White(uint8_t* const* pass, uint8_t* swath,
+                                              const FormatInfo* info, uint32_t* start,
+                                              uint32_t* end);
+void Zorn_FormatProcess2H360(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                             uint32_t* start, uint32_t* end);
+void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
+                                    uint32_t* start, uint32_t* end);
+
+// The two-head member for the job's configuration and colours (nullptr for
+// one head: those members live with the one-head formats).
+FormatProcessFn Zorn_SelectFormatProcess2H();
+
+// Next-extension word for the held swath (both extension words stay 0 in
+// this system).
+uint32_t Zorn_GetNextExtStart(uint8_t dir, uint32_t newExt0, uint32_t heldExt1);

@@ -1,0 +1,954 @@
+#include "engine/pipeline/line_input.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/link/link.h"
+#include "engine/link/swath_queue.h"
+#include "engine/passes/pass_dispatch.h"
+#include "engine/pipeline/channel_map.h"
+#include "engine/pipeline/dot_tables.h"
+#include "engine/pipeline/format_2head.h"
+#include "engine/pipeline/format_kernel.h"
+#include "engine/pipeline/job_api.h"
+#include "engine/pipeline/job_links.h"
+#include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/layer_density_mask.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/strip_buffers.h"
+#include "engine/pipeline/swath_fill.h"
+#include "engine/settings/config_accessors.h"
+#include "engine/settings/log.h"
+#include "engine/settings/pattern_request.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+#include "platform/memory.h"
+
+VertRing gVertRing[8];
+VertRing gVertRing2[6];
+uint32_t gLineInPtr = 0;
+uint8_t gPlaneCounter = 0;
+__attribute__((weak)) uint8_t PassProcessSkipFlag = 0;
+uint8_t gJobFailed = 0;
+uint32_t gTotalLines = 0;
+
+uint8_t* gPassBuf[8] = {};
+uint8_t* gSwathArea = nullptr;
+uint8_t* OnePassOutBuf = nullptr;
+uint8_t* OneLinePassOutBuf = nullptr;
+
+uint8_t gRemapSmallFromLarge[256];
+uint8_t gRemapLargeToMedium[2][256];
+uint8_t gRemapIdentity[3][256];
+uint8_t gRemapKeepAll[256];
+uint8_t gRemapLargeOnly02[2][256];
+uint8_t gRemapLargeOnly13[2][256];
+
+// One-head members live with the one-head formats; until they are linked in
+// a one-head pass formats nothing.
+__attribute__((weak)) void Zorn_FormatProcess180(uint8_t* const*, uint8_t*, const FormatInfo*,
+                                                 uint32_t* start, uint32_t* end) {
+  *start = 0;
+  *end = 0;
+}
+__attribute__((weak)) void Zorn_FormatProcess360_DX5(uint8_t* const*, uint8_t*, const FormatInfo*,
+                                                     uint32_t* start, uint32_t* end) {
+  *start = 0xFFFFFFFFu;
+  *end = 0;
+}
+
+namespace {
+
+// --- per-job blocks ----------------------------------------------------------
+uint8_t* g_mainBlock = nullptr;    // soften area, first-set rings, pass buffers
+uint8_t* g_stripBlock = nullptr;
+uint8_t* g_stripBlock2 = nullptr;
+uint8_t* g_lineBuf = nullptr;      // eight plane slots of one raster line
+uint8_t* g_splitLine = nullptr;    // the plane as the up-conversion masks it
+uint8_t* g_leadBuf = nullptr;      // blank planes of the lead-in
+uint8_t* g_slotBuf[kSwathSlots] = {};
+uint8_t* g_passOutHigh[8] = {};    // the high pass processes' buffers
+uint32_t g_planeLen = 0;           // bytes of one stored plane
+uint32_t g_ringRowBytes = 0;
+uint32_t g_jobColours = 0;         // plane calls per raster line
+uint32_t g_stripBytes = 0;         // S: one strip
+uint8_t g_softenFallback[737280];  // soften area before the main block exists
+
+constexpr uint32_t kSoftenBytes = 737280;
+
+uint32_t Blocks64K(uint64_t bytes) { return static_cast<uint32_t>((bytes / 65536 + 1) * 65536); }
+
+// P(rows): a 2-bit row of `width` dots, rounded up to whole 64 KiB blocks.
+uint32_t RowsBlock(uint32_t rows, uint32_t width, uint32_t rowBytes) {
+  const uint32_t p = static_cast<uint32_t>(((uint64_t{rows} * width * 2 / 8) / 65536 + 1) * 65536);
+  const uint64_t need = uint64_t{rows} * rowBytes;
+  return need > p ? Blocks64K(need) : p;
+}
+
+int16_t VertDist() { return static_cast<int16_t>(Zorn_GetVertDistDots()); }
+
+const uint8_t kRowGroup[8] = {3, 2, 1, 0, 4, 5, 6, 7};
+
+// --- stored patterns (generated once) ------------------------------------------
+constexpr uint32_t kBarPatternBytes = 15040;
+uint8_t g_barPatterns[5][kBarPatternBytes];  // four patterns and the blank one
+bool g_barPatternsBuilt = false;
+
+void BuildBarPatterns() {
+  if (g_barPatternsBuilt) return;
+  // 0 solid large dots; 1 mostly medium; 2 mostly small; 3 sparse small.
+  uint32_t seed = 0x2545F491u;
+  for (uint32_t i = 0; i < kBarPatternBytes; ++i) {
+    g_barPatterns[0][i] = 0xFF;
+    uint8_t m = 0, s = 0, sp = 0;
+    for (int d = 0; d < 4; ++d) {
+      seed = seed * 1664525u + 1013904223u;
+      const uint32_t r = (seed >> 24) % 8;
+      m = static_cast<uint8_t>(m << 2 | (r < 6 ? 2 : r == 6 ? 1 : 3));
+      s = static_cast<uint8_t>(s << 2 | (r < 6 ? 1 : r == 6 ? 2 : 0));
+      sp = static_cast<uint8_t>(sp << 2 | (r < 2 ? 1 : 0));
+    }
+    g_barPatterns[1][i] = m;
+    g_barPatterns[2][i] = s;
+    g_barPatterns[3][i] = sp;
+    g_barPatterns[4][i] = 0;
+  }
+  g_barPatternsBuilt = true;
+}
+
+const uint8_t* g_barPattern = nullptr;
+
+// --- up-conversion masks (generated once) ------------------------------------------
+// Row r of mask `phase` of a mode with `phases` line phases keeps a dot (bit
+// or 2-bit pixel) unless (position + r) mod (phases + 1) equals the phase:
+// each mask keeps phases/(phases+1) of the dots and no dot is removed by two.
+constexpr uint32_t kSplitRows = 400;
+uint8_t g_split3[2][2][kSplitRows][450];  // [two-bit][phase]
+uint8_t g_split4[2][3][kSplitRows][450];
+bool g_splitBuilt = false;
+
+void BuildSplitMasks() {
+  if (g_splitBuilt) return;
+  for (int twoBit = 0; twoBit < 2; ++twoBit) {
+    const uint32_t width = twoBit ? 450 : 225;
+    const int perByte = twoBit ? 4 : 8;
+    for (uint32_t r = 0; r < kSplitRows; ++r)
+      for (uint32_t b = 0; b < width; ++b)
+        for (int phases = 2; phases <= 3; ++phases)
+          for (int ph = 0; ph < phases; ++ph) {
+            uint8_t m = 0;
+            for (int u = 0; u < perByte; ++u) {
+              const uint32_t pos = b * perByte + u;
+              const bool keep = (pos + r) % (phases + 1) != static_cast<uint32_t>(ph);
+              if (!keep) continue;
+              if (twoBit) m = static_cast<uint8_t>(m | (0xC0 >> (2 * u)));
+              else m = static_cast<uint8_t>(m | (0x80 >> u));
+            }
+            (phases == 2 ? g_split3[twoBit][ph][r][b] : g_split4[twoBit][ph][r][b]) = m;
+          }
+  }
+  g_splitBuilt = true;
+}
+
+void FreeBlock(uint8_t*& p) {
+  platform::FreeZeroed(p);
+  p = nullptr;
+}
+
+// --- ring row counts and start rows --------------------------------------------------
+
+void SetRingCounts(uint32_t ydpi) {
+  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const int32_t R = static_cast<int32_t>(std::max<uint32_t>(1, ydpi / nydpi));
+  const int32_t B = static_cast<int32_t>(256 * ydpi / nydpi);
+  const int32_t T = static_cast<int32_t>(346 * ydpi / nydpi);
+  const int32_t vd = VertDist();
+  const int32_t N = Zorn_GetOutputNozzles();
+  const bool wc = Zorn_GetWcSeq() == 1;
+  int32_t c[8];
+  for (int32_t& v : c) v = B;
+  int32_t second = 0;
+  const uint8_t cfg = Zorn_GetChanConfig();
+  LogPrintf("zornZorn_GetChanConfig() = %d\n", cfg);
+  auto setYMCK = [&](int32_t v) { c[0] = c[1] = c[2] = c[3] = v; };
+  const int32_t plus360 = static_cast<int32_t>(360 * ydpi / nydpi);
+  const int32_t plus180 = static_cast<int32_t>(180 * ydpi / nydpi);
+  switch (cfg) {
+    case 0: case 9: case 10:
+      setYMCK((vd + 256) * R);
+      c[4] = c[5] = (vd + 256) * R;
+      second = cfg == 10 ? (vd + 436) * R
+                         : (vd + 256 + 180 * (gJobProp.Colors == 4 ? 2 : 1)) * R;
+      break;
+    case 1:
+      if (!wc) { setYMCK(B + plus360 + 2 * vd * R); c[4] = c[5] = 256 * R; }
+      else { setYMCK(256 * R); c[4] = c[5] = B + plus360 + 2 * vd * R; }
+      break;
+    case 2:
+      if (!wc) { setYMCK(B + plus180 + vd * R); c[4] = c[5] = B + plus180 + vd * R; }
+      else { c[6] = c[7] = B + plus180 + vd * R; }
+      break;
+    case 3:
+      if (!wc) setYMCK(B + 2 * N * R);
+      else c[4] = c[5] = B + 2 * N * R;
+      LogPrintf("1423423 gMaxVertBufSizeY = %d\n", c[0]);
+      LogPrintf("1423423 gMaxVertBufSizeLC = %d\n", c[4]);
+      break;
+    case 4:
+      if (!wc) { setYMCK((vd + 436) * R); c[4] = 256 * R; c[5] = 346 * R; c[6] = c[7] = (vd + 526) * R; }
+      else { setYMCK(256 * R); c[4] = c[5] = (vd + 436) * R; }
+      break;
+    case 5:
+      if (!wc) { setYMCK(T); c[6] = (vd + 436) * R; c[7] = (vd + 526) * R; }
+      break;
+    case 6:
+      if (!wc) { setYMCK((vd + 436) * R); c[4] = T; c[5] = (vd + 526) * R; }
+      else { setYMCK(256 * R); c[4] = B + plus180 + vd * R; }
+      break;
+    case 7:
+      setYMCK((vd + 526) * R); c[4] = c[5] = (vd + 436) * R; c[7] = T;
+      break;
+    case 8:
+      c[0] = c[1] = T;
+      if (!wc) { c[2] = c[3] = (vd + 436) * R; c[5] = 256 * R; c[6] = c[7] = (vd + 526) * R; }
+      else { c[2] = c[3] = 256 * R; c[4] = c[5] = (vd + 436) * R; }
+      break;
+    default:
+      break;
+  }
+  for (int k = 0; k < 8; ++k) gVertRing[k].count = static_cast<uint32_t>(std::max(1, c[k]));
+  for (VertRing& r : gVertRing2) r.count = static_cast<uint32_t>(std::max(1, second));
+}
+
+uint32_t Mod(int64_t v, uint32_t count) {
+  const int64_t m = v % static_cast<int64_t>(count);
+  return static_cast<uint32_t>(m < 0 ? m + count : m);
+}
+
+void WriteRing(VertRing& ring, const uint8_t* plane, uint32_t len) {
+  if (!ring.rows) return;
+  std::memcpy(ring.rows + static_cast<size_t>(ring.in) * g_ringRowBytes, plane, len);
+  ring.in = ring.in + 1 == ring.count ? 0 : ring.in + 1;
+}
+
+uint8_t* ReadRing(VertRing& ring) {
+  if (!ring.rows) return nullptr;
+  uint8_t* row = ring.rows + static_cast<size_t>(ring.out) * g_ringRowBytes;
+  ring.out = ring.out + 1 == ring.count ? 0 : ring.out + 1;
+  return row;
+}
+
+// --- collection -------------------------------------------------------------------------
+
+void CopyMasked(uint8_t* dst, const uint8_t* src, uint32_t len, const uint8_t* maskRow) {
+  uint32_t i = 0;
+  while (i < len) {
+    const uint32_t n = std::min<uint32_t>(kLayerMaskRowBytes, len - i);
+    for (uint32_t j = 0; j < n; ++j) dst[i + j] = static_cast<uint8_t>(src[i + j] & maskRow[j]);
+    i += n;
+  }
+}
+
+const uint8_t* LayerMaskFor(int plane, uint8_t cfg) {
+  if (cfg == 0 || cfg > 8 || plane < 4) return nullptr;
+  switch (plane) {
+    case 4: return gWhiteMaskTable;
+    case 5: return (cfg == 6 || cfg == 8) ? gVarnishMaskTable : gWhiteMaskTable;
+    case 6: return cfg <= 3 ? gWhiteMaskTable : cfg <= 5 ? gVarnishMaskTable : gGlueMaskTable;
+    case 7:
+      return cfg <= 3 ? gWhiteMaskTable : (cfg <= 5 || cfg == 8) ? gVarnishMaskTable
+                                          : cfg == 7 ? gGlueMaskTable : gVarnishMaskTable;
+    default: return nullptr;
+  }
+}
+
+// --- pass and swath production -------------------------------------------------------------
+
+FormatProcessFn SelectFormat() {
+  if (Zorn_GetHeadCount() == 2) return Zorn_SelectFormatProcess2H();
+  if (Zorn_GetChanConfig() == 3) return Zorn_FormatProcess180;
+  return gFormatInfo.colors == 4 ? Zorn_FormatProcess360_DX5 : Zorn_FormatProcess180;
+}
+
+// Produces the swaths of a collected pass; returns 1, 0 on an abort (the
+// call returns len) or -1 on a fatal failure.
+int ProducePass(uint32_t len) {
+  std::memset(gHoldFirePos, 0, sizeof gHoldFirePos);
+  LogPrintf("API_PrintALine size:%d curline:%d gTotalLines:%d line:%d collet:%d gLineInPtr:%d\n", len,
+            0, gTotalLines, gPassInfo.linesperpass, gPassInfo.collet, gLineInPtr);
+  Zorn_BuildByteOffsetTable(&gJobProp, &UI_CurSetting);
+  const uint8_t layers = std::max<uint8_t>(1, Zorn_GetLayerPassCount());
+  const uint8_t mode = gPassInfo.passmode;
+  for (int s = layers; s >= 1; --s) {
+    uint32_t st = 0xFFFFFFFFu, ed = 0;
+    gFormatInfo.layerpass = static_cast<uint8_t>(s);
+    gPassInfo.lastlayer = s == 1 ? 2 : 0;
+    gPassInfo.direction = Zorn_GetSwathDir(gSwathNum, &UI_CurSetting, 1);
+    gPassInfo.secondhalf = 0;
+    PassProcessSkipFlag = 0;
+    PassProcessDispatch(gPassBuf[0], gPassBuf[1], gPassBuf[2], gPassBuf[3], gPassBuf[4],
+                        gPassBuf[5], gPassBuf[6], gPassBuf[7], Zorn_GetSoftenArea(), &gPassInfo);
+    if (mode == 5 || mode == 6 || mode == 9) {
+      gPassInfo.secondhalf = 1;
+      PassProcessDispatch(gPassBuf[0], gPassBuf[1], gPassBuf[2], gPassBuf[3], gPassBuf[4],
+                          gPassBuf[5], gPassBuf[6], gPassBuf[7], Zorn_GetSoftenArea(), &gPassInfo);
+    }
+    const uint32_t step = s == 1 ? Zorn_GetSwathStep(&gPassInfo, &UI_CurSetting) : 0;
+    const uint8_t dir = gPassInfo.direction;
+    gFormatInfo.dir = dir;
+    if (!PassProcessSkipFlag) {
+      if (FormatProcessFn format = SelectFormat()) format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
+    }
+    LogPrintf("picstartpos:%d,%d\n", st, ed);
+    st &= ~15u;
+    if (ed != 0) {
+      ed = (ed + 16) & ~15u;
+      gPrintSwath.gAllSteps += step;
+      const uint32_t s0 = gFormatInfo.ch13offset;
+      st = st > s0 ? (st - s0) & ~15u : 0;
+    }
+    if (Zorn_GetMargePrint()) {
+      const uint8_t emptyPasses = static_cast<uint8_t>(Zorn_GetPrintEmptyPass());
+      if (gPrintSwath.m_maxminFlg == 0) {
+        if (ed != 0) {
+          gPrintSwath.st = st;
+          gPrintSwath.ed = ed;
+          gPrintSwath.m_maxminFlg = 1;
+          LogPrintf("AAAAAAAAAAAAAAAAAAA3 st:%d ed:%d  \n", st, ed);
+        }
+      } else if (gPrintSwath.m_maxminFlg == 1) {
+        if (ed != 0) {
+          gPrintSwath.st = std::min(gPrintSwath.st, st);
+          gPrintSwath.ed = std::max(gPrintSwath.ed, ed);
+        }
+        if (emptyPasses != 0) {
+          st = gPrintSwath.st;
+          ed = gPrintSwath.ed;
+        }
+      } else if (gPrintSwath.m_maxminFlg == 2) {
+        if (gPrintSwath.ed != 0) {
+          if (ed != 0) {
+            gPrintSwath.st = std::min(gPrintSwath.st, st);
+            gPrintSwath.ed = std::max(gPrintSwath.ed, ed);
+          }
+          st = gPrintSwath.st;
+          ed = gPrintSwath.ed;
+        } else if (ed != 0) {
+          gPrintSwath.st = st;
+          gPrintSwath.ed = ed;
+        }
+      }
+      if (emptyPasses != 0) LogPrintf("AAAAAAAAAAAAAAAAAAA2 st:%d ed:%d  \n", st, ed);
+      else
+        LogPrintf("AAAAAAAAAAAAAAAAAAA4 st:%d ed:%d  gPrintSwath.m_maxminFlg:%d\n", st, ed,
+                  gPrintSwath.m_maxminFlg);
+    }
+    if (!Zorn_FillPrintSwath(gSwathArea, dir, st, ed, gPrintSliceNum, step, gPassInfo.lastlayer)) {
+      if (Kq_CheckPrintCancel()) {
+        LogPrintf("Print Abort !");
+        return 0;
+      }
+      LogPrintf("\n Printer Fatal Error !!!\n");
+      return -1;
+    }
+  }
+  gPassInfo.linesperpass = Zorn_GetPassLines(gPassSeq);
+  Zorn_ShiftLineIndex(gPassInfo.linesperpass);
+  return 1;
+}
+
+// The up-conversion's masking of one plane, in place over `data` (len bytes).
+void SplitPlane(uint8_t* data, uint32_t len) {
+  const int32_t c = gHighPassPlaneCount;
+  const uint32_t colours = std::max<uint32_t>(1, gPrintSwath.Colors);
+  const uint32_t n = static_cast<uint32_t>(c) / colours;
+  const uint32_t p = static_cast<uint32_t>(c) % colours;
+  const int twoBit = gHighPassTwoBit == 1 ? 1 : 0;
+  const uint32_t W = twoBit ? 450 : 225;
+  const uint8_t* mask = nullptr;
+  uint32_t row = 0;
+  if (gHighPass3) {
+    const uint32_t phase = n % 3;
+    row = (4 * p + n / 3) % kSplitRows;
+    if (phase < 2) mask = g_split3[twoBit][phase][row];
+  } else if (gHighPass4) {
+    const uint32_t phase = n % 4;
+    row = (n / 4 + 4 * p) % kSplitRows;
+    if (phase < 3) mask = g_split4[twoBit][phase][row];
+  }
+  if (!mask || !gHighPassLines || p >= gPrintSwath.Colors || !gHighPassLines[p]) return;
+  uint8_t* carry = gHighPassLines[p];
+  const uint32_t carryLen = std::min(len, gJobProp.BytesPerLine ? len : len);
+  uint32_t col = p % W;
+  for (uint32_t i = 0; i < carryLen; ++i) {
+    const uint8_t m = mask[col];
+    carry[i] = static_cast<uint8_t>(carry[i] | (data[i] & ~m));
+    data[i] = static_cast<uint8_t>(data[i] & m);
+    if (++col == W) col = 0;
+  }
+}
+
+uint32_t g_carryLen = 0;  // bytes of each carry line (the caller's plane length)
+bool g_feedingCarry = false;
+
+int32_t FeedCarryLines(uint32_t len) {
+  g_feedingCarry = true;
+  for (uint32_t p = 0; p < gPrintSwath.Colors; ++p) {
+    const int32_t r = API_PrintALine(gHighPassLines[p], len);
+    if (r < 1) {
+      g_feedingCarry = false;
+      return r;
+    }
+  }
+  for (uint32_t p = 0; p < gPrintSwath.Colors; ++p) std::memset(gHighPassLines[p], 0, len);
+  g_feedingCarry = false;
+  return 1;
+}
+
+}  // namespace
+
+// --- public -----------------------------------------------------------------------------
+
+uint8_t* Zorn_GetSoftenArea() { return g_mainBlock ? g_mainBlock : g_softenFallback; }
+
+const uint8_t* Zorn_GetColorStripBarPattern(uint8_t selector) {
+  BuildBarPatterns();
+  g_barPattern = g_barPatterns[selector & 3];
+  return g_barPattern;
+}
+
+void Zorn_StartLineList(uint32_t linesPerStrip, uint32_t linesPerPass) {
+  gLineInPtr = linesPerStrip > linesPerPass ? linesPerStrip - linesPerPass : 0;
+  Zorn_InitLineIndex(gLineInPtr);
+  gPassInfo.collet = 0;
+}
+
+void Zorn_ClearSwathHold() {
+  gPrintSwath.gHeldSwath = nullptr;
+  gPrintSwath.pCurSwath = nullptr;
+  gPendingEmptySwaths = 0;
+  gPendingEmptySteps = 0;
+  gSwathSeqNo = 0;
+}
+
+void Zorn_ResetPlaneCounter() { gPlaneCounter = 0; }
+
+void Zorn_ClearVertOutPtrs() {
+  for (VertRing& r : gVertRing) r.out = 0;
+}
+
+uint32_t Zorn_GetPassLines(uint32_t) {
+  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  return static_cast<uint16_t>(uint32_t{gPassInfo.softendots} * gPassInfo.ydpi / nydpi);
+}
+
+int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
+  Zorn_FreePrintBuffers();
+  gJobFailed = 0;
+  const uint32_t N = Zorn_GetOutputNozzles();
+  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const uint32_t R = std::max<uint32_t>(1, ydpi / nydpi);
+  const uint32_t tmpBytesPerLine = ((gJobProp.Width / 4 + 31) / 32) * 32;
+  LogPrintf("Zorn_GetOutputNozzles:%d, tmpBytesPerLine%d\n", N, tmpBytesPerLine);
+  g_ringRowBytes = std::max(gJobProp.BytesPerLine, gLineBytes);
+  g_planeLen = gLineBytes;
+  g_jobColours = std::max<uint32_t>(1, gPrintSwath.Colors);
+  const uint32_t colours = std::min<uint32_t>(8, std::max<uint32_t>(1, gJobProp.Colors));
+
+  OneLinePassOutBuf = static_cast<uint8_t*>(platform::AllocZeroed(
+      Blocks64K(((tmpBytesPerLine + 31 + gMaxoffset / 4) / 32) * 32)));
+  if (!OneLinePassOutBuf) {
+    LogPrintf("OneLinePassOutBuf->Fail: %d !!!\n", 12);
+    Zorn_FreePrintBuffers();
+    return 0;
+  }
+  SetRingCounts(ydpi);
+  const uint32_t rows = N * R;
+  const uint32_t S = RowsBlock(std::max(rows, gLinesPerStrip), width, gJobProp.BytesPerLine);
+  const uint32_t F = Blocks64K(uint64_t{std::max(tmpBytesPerLine, gJobProp.BytesPerLine)} * 720);
+  const uint32_t heads = Zorn_GetHeadCount() == 2 ? 2 : 1;
+  const uint32_t shift = gXdpiHalved ? 1 : 0;
+  const uint64_t q = ((uint64_t{(width + 1024) >> shift} * Zorn_GetColumnBlockSize() / 65536) + 1) * 262144 / 3;
+  const uint64_t Q = q * heads;
+  uint64_t ringBytes = 0;
+  uint32_t ringSize[8];
+  for (int k = 0; k < 8; ++k) {
+    ringSize[k] = RowsBlock(gVertRing[k].count, width, g_ringRowBytes);
+    ringBytes += ringSize[k];
+  }
+  const uint64_t main = uint64_t{kSoftenBytes} + ringBytes + 8ull * F;
+  LogPrintf("XDPI:%d YDPI:%d  width:%d Locate pSrc:%dk pass:%dk swath:%dk  total:%dk(%dM) ", xdpi, ydpi,
+            width, S / 1024, static_cast<uint32_t>(4ull * F / 1024), static_cast<uint32_t>(6 * Q / 1024),
+            static_cast<uint32_t>((main + 8ull * S) / 1024),
+            static_cast<uint32_t>((main + 8ull * S + 4 * Q) / 1048576));
+  if (main + 8ull * S + 4 * Q > 0xFFFFFFFFull) {
+    LogPrintf("Fail !!!\n");
+    Zorn_FreePrintBuffers();
+    return 0;
+  }
+  g_mainBlock = static_cast<uint8_t*>(platform::AllocZeroed(main));
+  if (!g_mainBlock) {
+    LogPrintf("Fail !!!\n");
+    Zorn_FreePrintBuffers();
+    return 0;
+  }
+  LogPrintf("success\n");
+  uint8_t* at = g_mainBlock + kSoftenBytes;
+  for (int k = 0; k < 8; ++k) {
+    gVertRing[k].rows = at;
+    at += ringSize[k];
+  }
+  for (int k = 0; k < 8; ++k) {
+    gPassBuf[k] = at;
+    at += F;
+  }
+  gPassBufBytes = F;
+
+  g_stripBytes = S;
+  gStripRowBytes = gJobProp.BytesPerLine;
+  gStripRows = gLinesPerStrip ? gLinesPerStrip : rows;
+  g_stripBlock = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{S} * colours));
+  if (!g_stripBlock) {
+    LogPrintf("pSrc->Fail: %d !!!\n", 12);
+    Zorn_FreePrintBuffers();
+    return 0;
+  }
+  for (uint32_t k = 0; k < colours; ++k) pSrc[k] = g_stripBlock + uint64_t{k} * S;
+  const uint8_t cfg = Zorn_GetChanConfig();
+  if (cfg == 0 || cfg == 9 || cfg == 10) {
+    static const char* const kRingNames[6] = {"vertbufY2", "vertbufM2", "vertbufC2",
+                                              "vertbufK2", "vertbufLC2", "vertbufLM2"};
+    for (int k = 0; k < 6; ++k) {
+      gVertRing2[k].rows = static_cast<uint8_t*>(
+          platform::AllocZeroed(RowsBlock(gVertRing2[k].count, width, g_ringRowBytes)));
+      if (!gVertRing2[k].rows) {
+        LogPrintf("%s->Fail: %d !!!\n", kRingNames[k], 12);
+        Zorn_FreePrintBuffers();
+        return 0;
+      }
+    }
+    g_stripBlock2 = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{S} * colours));
+    if (!g_stripBlock2) {
+      LogPrintf("pSrc2->Fail: %d !!!\n", 12);
+      Zorn_FreePrintBuffers();
+      return 0;
+    }
+    for (uint32_t k = 0; k < colours; ++k) pSrc2[k] = g_stripBlock2 + uint64_t{k} * S;
+  }
+  gSwathArea = static_cast<uint8_t*>(platform::AllocZeroed(4 * Q + 64));
+  if (!gSwathArea) {
+    LogPrintf("swath->Fail: %d !!!\n", 12);
+    Zorn_FreePrintBuffers();
+    return 0;
+  }
+  gSwathImageBytes = static_cast<uint32_t>(4 * Q);
+  OnePassOutBuf = static_cast<uint8_t*>(platform::AllocZeroed(RowsBlock(1, width, gJobProp.BytesPerLine)));
+  if (!OnePassOutBuf) {
+    LogPrintf("OnePassOutBuf->Fail: %d !!!\n", 12);
+    Zorn_FreePrintBuffers();
+    return 0;
+  }
+  if (Zorn_GetPrintModeFlag() == 1) {
+    static const char* const kNames[8] = {"gPassOutBuf_K", "gPassOutBuf_C", "gPassOutBuf_M",
+                                          "gPassOutBuf_Y", "gPassOutBuf_LC", "gPassOutBuf_LM",
+                                          "gPassOutBuf_W", "gPassOutBuf_V"};
+    for (int k = 0; k < 8; ++k) {
+      g_passOutHigh[k] = static_cast<uint8_t*>(platform::AllocZeroed(F));
+      if (!g_passOutHigh[k]) {
+        LogPrintf("%s->Fail: %d !!!\n", kNames[k], 12);
+        Zorn_FreePrintBuffers();
+        return 0;
+      }
+    }
+  }
+  // The line assembly, the up-conversion's working line, and the slot and
+  // inverse buffers: the largest packed swath of the job.
+  g_lineBuf = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} * 8 + 64));
+  g_splitLine = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} + 64));
+  g_leadBuf = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} + 64));
+  const uint32_t slices = Zorn_GetSliceNum(&gJobProp, &UI_CurSetting);
+  const uint64_t maxSwath = uint64_t{Zorn_GetColumnBlockSize()} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
+  gSwathSlotBytes = static_cast<uint32_t>((maxSwath * 3 / 4 + 319) / 320 * 320);
+  bool ok = g_lineBuf && g_splitLine && g_leadBuf;
+  for (int i = 0; i < kSwathSlots && ok; ++i) {
+    g_slotBuf[i] = static_cast<uint8_t*>(platform::AllocZeroed(gSwathSlotBytes));
+    ok = g_slotBuf[i] != nullptr;
+  }
+  gPrintSwath.inverse = ok ? static_cast<uint8_t*>(platform::AllocZeroed(gSwathSlotBytes)) : nullptr;
+  if (!ok || !gPrintSwath.inverse) {
+    LogPrintf("swath slots->Fail: %d !!!\n", 12);
+    Zorn_FreePrintBuffers();
+    return 0;
+  }
+  for (int i = 0; i < kSwathSlots; ++i) {
+    gSwathQueue.Slot[i].Buffer = g_slotBuf[i];
+    gSwathQueue.Slot[i].BufferSize = gSwathSlotBytes;
+  }
+  return 1;
+}
+
+void Zorn_FreePrintBuffers() {
+  FreeBlock(OneLinePassOutBuf);
+  if (g_mainBlock) FreeBlock(g_mainBlock);
+  for (VertRing& r : gVertRing) r.rows = nullptr;
+  for (uint8_t*& p : gPassBuf) p = nullptr;
+  gPassBufBytes = 0;
+  FreeBlock(g_stripBlock);
+  FreeBlock(g_stripBlock2);
+  for (int k = 0; k < 8; ++k) pSrc[k] = pSrc2[k] = nullptr;
+  for (VertRing& r : gVertRing2) FreeBlock(r.rows);
+  FreeBlock(gSwathArea);
+  gSwathImageBytes = 0;
+  FreeBlock(OnePassOutBuf);
+  for (uint8_t*& p : g_passOutHigh) FreeBlock(p);
+  FreeBlock(g_lineBuf);
+  FreeBlock(g_splitLine);
+  FreeBlock(g_leadBuf);
+  for (int i = 0; i < kSwathSlots; ++i) {
+    gSwathQueue.Slot[i].Buffer = nullptr;
+    gSwathQueue.Slot[i].Data = nullptr;
+    gSwathQueue.Slot[i].BufferSize = 0;
+    FreeBlock(g_slotBuf[i]);
+  }
+  FreeBlock(gPrintSwath.inverse);
+  gSwathSlotBytes = 0;
+  gPrintSwath.gHeldSwath = nullptr;
+  gPrintSwath.pCurSwath = nullptr;
+  LogPrintf("\n Free Mem... ");
+}
+
+uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupPara*, int secondSet) {
+  const int32_t vd = VertDist();
+  const uint8_t cfg = Zorn_GetChanConfig();
+  const int32_t f = static_cast<int16_t>(ydpi) / 180;
+  if (cfg == 0 || cfg == 9 || cfg == 10) {
+    if (!secondSet || cfg == 9) return 0;
+    return static_cast<uint16_t>(f * (vd + 180));
+  }
+  if (cfg < 4 || cfg > 8 || group > 7) return 0;
+  const bool wc = Zorn_GetWcSeq() == 1;
+  // rows180 by configuration and group; V = vd + value, plain numbers fixed.
+  struct Cell { bool vd; int16_t v; };
+  static const Cell kTable[5][2][6] = {
+      // groups 0-1, 2-3, 4, 5, 6, 7
+      {{{true, 180}, {true, 180}, {false, 0}, {false, 90}, {true, 270}, {true, 270}},
+       {{false, 0}, {false, 0}, {true, 180}, {true, 180}, {false, 0}, {false, 0}}},
+      {{{false, 90}, {false, 90}, {false, 0}, {false, 0}, {true, 180}, {true, 270}},
+       {{false, 0}, {false, 0}, {false, 0}, {false, 0}, {false, 0}, {false, 0}}},
+      {{{true, 180}, {true, 180}, {false, 90}, {true, 270}, {false, 0}, {false, 0}},
+       {{false, 0}, {false, 0}, {true, 180}, {true, 180}, {true, 180}, {true, 180}}},
+      {{{true, 270}, {true, 270}, {true, 180}, {true, 180}, {false, 0}, {false, 90}},
+       {{false, 0}, {false, 0}, {false, 0}, {false, 0}, {false, 0}, {false, 0}}},
+      {{{true, 180}, {false, 90}, {false, 0}, {false, 0}, {true, 270}, {true, 270}},
+       {{false, 0}, {false, 90}, {true, 180}, {true, 180}, {false, 0}, {false, 0}}},
+  };
+  const int column = group <= 1 ? 0 : group <= 3 ? 1 : group - 2;
+  const Cell cell = kTable[cfg - 4][wc ? 1 : 0][column];
+  const int32_t rows180 = cell.v + (cell.vd ? vd : 0);
+  return static_cast<uint16_t>(f * rows180);
+}
+
+void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
+  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const uint32_t R = std::max<uint32_t>(1, job->YDPI / nydpi);
+  const uint32_t N = Zorn_GetOutputNozzles();
+  const uint32_t colours = std::min<uint32_t>(8, job->Colors);
+  for (uint32_t k = 0; k < colours; ++k) {
+    if (pSrc[k]) std::memset(pSrc[k], 0, g_stripBytes);
+    if (pSrc2[k]) std::memset(pSrc2[k], 0, g_stripBytes);
+  }
+  for (VertRing& r : gVertRing2) {
+    if (r.rows) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
+    r.in = r.out = 0;
+  }
+  for (VertRing& r : gVertRing) {
+    if (r.rows) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
+    r.in = r.out = 0;
+  }
+  const int32_t vd = VertDist();
+  const bool wc = Zorn_GetWcSeq() == 1;
+  const uint8_t cfg = Zorn_GetChanConfig();
+  int64_t start[8] = {};
+  bool set[8] = {};
+  auto at = [&](int k, int64_t v) { start[k] = v; set[k] = true; };
+  switch (cfg) {
+    case 1: {
+      const int64_t o = (int64_t{N} + 2 * vd) * R;
+      if (!wc) for (int k = 0; k < 4; ++k) at(k, o);
+      else { at(4, o); at(5, o); }
+      break;
+    }
+    case 2: {
+      const int64_t o = (int64_t{N} + vd) * R;
+      if (!wc) for (int k = 0; k < 6; ++k) at(k, o);
+      else { at(6, o); at(7, o); }
+      break;
+    }
+    case 3: {
+      const int32_t h = (Zorn_GetMechHeadNum() > 1 && Zorn_GetHeadSel() == 1)
+                            ? g_WhiteFunc.Head1InsideVertoffset : g_WhiteFunc.Head2InsideVertoffset;
+      const int64_t o = (int64_t{N} + h) * R;
+      if (job->Colors == 6 && !wc) for (int k = 0; k < 4; ++k) at(k, o);
+      else if (job->Colors == 6 && wc) { at(4, o); at(5, o); }
+      else for (int k = 0; k < 4; ++k) at(k, 0);
+      for (int k = 0; k < 6; ++k)
+        if (set[k] && (Zorn_GetHead1Chan(kRowGroup[k]) & 1)) start[k] += R / 2;
+      break;
+    }
+    case 0: case 10:
+      for (int k = 0; k < 6; ++k)
+        gVertRing2[k].in = Mod(Zorn_GetRowGroupVertOffset(kRowGroup[k], job->YDPI, settings, 1),
+                               gVertRing2[k].count);
+      break;
+    case 4: case 5: case 6: case 7: case 8:
+      for (int k = 0; k < 8; ++k) at(k, Zorn_GetRowGroupVertOffset(kRowGroup[k], job->YDPI, settings, 0));
+      break;
+    default:
+      break;
+  }
+  for (int k = 0; k < 8; ++k)
+    if (set[k]) gVertRing[k].in = Mod(start[k], gVertRing[k].count);
+  LogPrintf("QTinitstripdata gMaxVertBufSizeY = %d\n\n", gVertRing[0].count);
+  for (const VertRing& r : gVertRing) LogPrintf("initstripdata gVertInPtrY = %d\n", r.in);
+  const uint32_t vertbufsize = 256 * job->YDPI / nydpi;
+  int vertalign = 0;
+  for (int k = 1; k < 4; ++k) vertalign |= gVertRing[k].in != gVertRing[0].in;
+  LogPrintf("Zorn_InitStripData Colors:%d vertbufsize:%d vertalign:%d Y:%d M:%d C:%d K:%d LC:%d LM:%d, W:%d, V:%d\n",
+            job->Colors, vertbufsize, vertalign, gVertRing[0].in, gVertRing[1].in, gVertRing[2].in,
+            gVertRing[3].in, gVertRing[4].in, gVertRing[5].in, gVertRing[6].in, gVertRing[7].in);
+  BuildBarPatterns();
+  if (!g_barPattern) g_barPattern = g_barPatterns[Zorn_GetColorStripPattern() & 3];
+  BuildSplitMasks();
+  gJobFailed = 0;
+  gPlaneCounter = 0;
+}
+
+int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
+                          uint32_t colours) {
+  if (gJobOrigin.ylines + gJobProp.Height < gTotalLines) g_barPattern = g_barPatterns[4];
+  const uint32_t H = std::max<uint32_t>(1, std::min<uint32_t>(colours, 8));
+  uint32_t Lb = 0, Lg = 0, Tb = 0, Tg = 0;
+  if (!Zorn_IsTestPatternPrint()) {
+    const uint8_t mode = Zorn_GetColorStripMode(&UI_CurSetting);
+    const uint32_t w = Zorn_GetColorStripWidthBytes(), g = Zorn_GetColorStripDistBytes();
+    if (mode == 2 || mode == 3) { Lb = w; Lg = g; }
+    if (mode == 1 || mode == 3) { Tb = w; Tg = g; }
+  }
+  // Everything stays inside the strip row: the plane first, then the bars.
+  const uint32_t row = gStripRowBytes;
+  const uint32_t lead = std::min(Lb + Lg, row);
+  const uint32_t L = std::min(planeLength, row - lead);
+  const uint32_t trailStart = std::min<uint64_t>(uint64_t{lead} + L + Tg, row);
+  const uint8_t* pattern = g_barPattern ? g_barPattern : g_barPatterns[4];
+  const uint32_t patOff = (gTotalLines % 100) * 30;
+  const uint32_t patLeft = kBarPatternBytes - patOff;
+  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t mode = gPassInfo.passmode;
+  const uint32_t maskRow = (gTotalLines + 359) % 360;
+  for (uint32_t k = 0; k < H; ++k) {
+    if (!pSrc[k]) continue;
+    uint8_t* dst = pSrc[k] + uint64_t{gLineInPtr} * row;
+    auto bars = [&](uint8_t* d) {
+      const uint32_t lw = Lb / H, tw = Tb / H;
+      if (lw) {
+        const uint32_t off = k * lw;
+        if (off < lead) std::memcpy(d + off, pattern + patOff, std::min({lw, lead - off, patLeft}));
+      }
+      if (tw) {
+        const uint64_t off = uint64_t{trailStart} + k * tw;
+        if (off < row) std::memcpy(d + off, pattern + patOff, std::min<uint64_t>({tw, row - off, patLeft}));
+      }
+    };
+    bars(dst);
+    const uint8_t* mask = LayerMaskFor(static_cast<int>(k), cfg);
+    if (mask && first[k]) CopyMasked(dst + lead, first[k], L, mask + maskRow * kLayerMaskRowBytes);
+    else if (first[k]) std::memcpy(dst + lead, first[k], L);
+    const bool secondToo = (k <= 4 && (mode == 5 || mode == 6 || mode == 9)) ||
+                           (k >= 5 && (mode == 5 || mode == 6));
+    if (secondToo && pSrc2[k] && second[k]) {
+      uint8_t* d2 = pSrc2[k] + uint64_t{gLineInPtr} * row;
+      bars(d2);
+      std::memcpy(d2 + lead, second[k], L);
+    }
+  }
+  Zorn_AddLineIndex(gLineInPtr);
+  gPassInfo.collet += 1;
+  if (++gLineInPtr >= gLinesPerStrip) gLineInPtr = 0;
+  return 1;
+}
+
+int Zorn_IsPassCollected(uint32_t linesPerPass) {
+  if (gPassInfo.collet >= linesPerPass) {
+    gPassInfo.collet = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
+  if (Kq_CheckPrintCancel()) return -1;
+  if (gJobFailed) return -1;
+  if (gLeadInState == 1 && g_leadBuf) Zorn_FeedLeadInLines(g_leadBuf, std::min(len, g_planeLen));
+  const bool split = Zorn_GetHighPass() && (gHighPass3 || gHighPass4) && !g_feedingCarry;
+  const uint8_t* plane = data;
+  if (split && g_splitLine && data) {
+    const uint32_t n = std::min(len, g_planeLen);
+    std::memcpy(g_splitLine, data, n);
+    SplitPlane(g_splitLine, n);
+    plane = g_splitLine;
+    g_carryLen = std::max(g_carryLen, n);
+  }
+  if (!gJobOpen.load() || !g_lineBuf) return static_cast<int32_t>(len);
+  uint8_t* slot = g_lineBuf + uint64_t{gPlaneCounter} * g_planeLen;
+  if (gTestLineFlag.load()) {
+    for (uint32_t i = 0; i < g_planeLen; ++i) slot[i] = (i < len && i % 30 == 0) ? 1 : 0;
+  } else if (gSingleDotMode) {
+    const uint32_t n = std::min(len, g_planeLen / 2);
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint16_t w = gDotExpandTable[plane ? plane[i] : 0];
+      slot[2 * i] = static_cast<uint8_t>(w >> 8);
+      slot[2 * i + 1] = static_cast<uint8_t>(w);
+    }
+    std::memset(slot + 2 * n, 0, g_planeLen - 2 * n);
+  } else {
+    const uint32_t n = std::min(len, g_planeLen);
+    if (plane) std::memcpy(slot, plane, n);
+    else std::memset(slot, 0, n);
+    std::memset(slot + n, 0, g_planeLen - n);
+  }
+  ++gPlaneCounter;
+  if (gPlaneCounter < g_jobColours) {
+    if (Zorn_GetHighPass()) ++gHighPassPlaneCount;
+    return static_cast<int32_t>(len);
+  }
+
+  // The raster line is complete.
+  gPlaneCounter = 0;
+  uint8_t* slots[8];
+  for (int k = 0; k < 8; ++k) slots[k] = g_lineBuf + uint64_t{static_cast<uint32_t>(k)} * g_planeLen;
+  const uint8_t cfg = Zorn_GetChanConfig();
+  if (cfg == 2 && g_jobColours == 7) slots[7] = slots[6];
+  if (cfg == 1 && g_jobColours == 5) slots[5] = slots[4];
+  uint8_t* first[8];
+  uint8_t* second[8];
+  for (int k = 0; k < 8; ++k) first[k] = second[k] = slots[k];
+  const uint32_t colours = gJobProp.Colors;
+  if (!Zorn_IsTestPatternPrint()) {
+    const bool both = Zorn_GetHeadSel() == 0;
+    if (both && cfg >= 1 && cfg <= 8) {
+      for (uint32_t k = 0; k < 8; ++k)
+        if (k < 4 || k < colours) WriteRing(gVertRing[k], slots[k], g_planeLen);
+      for (int k = 0; k < 8; ++k) first[k] = ReadRing(gVertRing[k]);
+      if (cfg >= 3) {
+        LogPrintf("asddgVertOutPtrY = %d\n", gVertRing[0].out);
+        LogPrintf("QT_API_PRINTALINE DIF WHITEFUNC");
+      }
+    } else if (both) {
+      for (int k = 0; k < 6; ++k) {
+        WriteRing(gVertRing2[k], slots[k], g_planeLen);
+        second[k] = ReadRing(gVertRing2[k]);
+      }
+    } else if (cfg == 3) {
+      for (int k = 0; k < 6; ++k) {
+        WriteRing(gVertRing[k], slots[k], g_planeLen);
+        first[k] = ReadRing(gVertRing[k]);
+      }
+    }
+  }
+  ++gTotalLines;
+  const uint8_t layers = Zorn_GetLayerPassCount();
+  (void)layers;
+  gFormatInfo.wmulpass = Zorn_GetWhiteMulPass();
+  gFormatInfo.vmulpass = Zorn_GetVarnishMulPass();
+  gFormatInfo.gmulpass = Zorn_GetGlueMulPass();
+  Zorn_CollectStripLine(first, second, g_planeLen, colours);
+  if (Zorn_IsPassCollected(gPassInfo.linesperpass)) {
+    const int r = ProducePass(len);
+    if (r == 0) return static_cast<int32_t>(len);
+    if (r < 0) {
+      // Fatal: the job is marked failed. The buffers stay until the close,
+      // which stops the transmit thread before they are released.
+      gJobFailed = 1;
+      gPrintSwath.gHeldSwath = nullptr;
+      return -1;
+    }
+  }
+  if (split) {
+    const int32_t c = gHighPassPlaneCount++;
+    const uint32_t jc = g_jobColours;
+    const uint32_t n = static_cast<uint32_t>(c) / jc;
+    const bool last = static_cast<uint32_t>(c) % jc == jc - 1;
+    if (last && ((gHighPass3 && n % 3 == 1) || (gHighPass4 && n % 4 == 2))) {
+      const int32_t r = FeedCarryLines(std::min(len, g_planeLen));
+      if (r < 1) return r;
+    }
+  } else if (Zorn_GetHighPass()) {
+    ++gHighPassPlaneCount;
+  }
+  return static_cast<int32_t>(len);
+}
+
+int32_t Zorn_FlushHighPassCarry() {
+  if (!gHighPassLines || !(gHighPass3 || gHighPass4) || gJobFailed) return 1;
+  const uint32_t jc = std::max<uint32_t>(1, g_jobColours);
+  const uint32_t n = static_cast<uint32_t>(gHighPassPlaneCount) / jc;
+  const uint32_t phase = gHighPass3 ? n % 3 : n % 4;
+  if (phase == 0 || g_carryLen == 0) return 1;  // nothing carried since the last insert
+  bool any = false;
+  for (uint32_t p = 0; p < gPrintSwath.Colors && !any; ++p)
+    for (uint32_t i = 0; i < g_carryLen; ++i)
+      if (gHighPassLines[p][i]) { any = true; break; }
+  if (!any) return 1;
+  LogPrintf("flush carry lines at phase %d\n", phase);
+  const int32_t r = FeedCarryLines(g_carryLen);
+  gHighPassPlaneCount = static_cast<int32_t>((n + (gHighPass3 ? 3 : 4) - phase) * jc);
+  return r;
+}
+
+void Zorn_BuildPixelRemapTables() {
+  for (int v = 0; v < 256; ++v) {
+    uint8_t small = 0, l2m = 0, only02 = 0, only13 = 0;
+    for (int p = 0; p < 4; ++p) {
+      const int px = (v >> (2 * p)) & 3;
+      small = static_cast<uint8_t>(small | ((px == 3 ? 3 : px == 2 ? 1 : 0) << (2 * p)));
+      l2m = static_cast<uint8_t>(l2m | ((px == 3 ? 2 : 0) << (2 * p)));
+      const int keepLarge = px == 3 ? 3 : 0;
+      only02 = static_cast<uint8_t>(only02 | (((p % 2 == 0) ? keepLarge : px) << (2 * p)));
+      only13 = static_cast<uint8_t>(only13 | (((p % 2 == 1) ? keepLarge : px) << (2 * p)));
+    }
+    gRemapSmallFromLarge[v] = small;
+    gRemapLargeToMedium[0][v] = gRemapLargeToMedium[1][v] = l2m;
+    for (auto& t : gRemapIdentity) t[v] = static_cast<uint8_t>(v);
+    gRemapKeepAll[v] = static_cast<uint8_t>(v);
+    gRemapLargeOnly02[0][v] = gRemapLargeOnly02[1][v] = only02;
+    gRemapLargeOnly13[0][v] = gRemapLargeOnly13[1][v] = only13;
+  }
+}
+
+void Zorn_BuildLargeDotTables() {
+  // The large-only tables are built with the remap tables; nothing reads them.
+}
+
+int Zorn_CheckSwathLayout() {
+  const uint32_t image = std::min(gFormatInfo.swathsize, gSwathImageBytes);
+  const int64_t columns = image / kDotColumnBytes;
+  const int64_t dots = 4 * int64_t{gFormatInfo.bytesperline};
+  for (uint32_t c = 0; c < 14; ++c) {
+    if (c == 6 || c == 7) continue;
+    for (uint32_t dir = 0; dir < 2; ++dir) {
+      const int64_t off = Zorn_GetChanOffset(c, gJobProp.XDPI, dir, &UI_CurSetting);
+      const int64_t lo = dir == 0 ? off : off - dots + 1;
+      const int64_t hi = dir == 0 ? off + dots - 1 : off;
+      if (lo < 0 || hi >= columns) {
+        LogPrintf("swath layout: chan %d dir %d columns %d..%d outside the swath image (%d)\n", c, dir,
+                  static_cast<int32_t>(lo), static_cast<int32_t>(hi), static_cast<int32_t>(columns));
+        return 0;
+      }
+    }
+  }
+  if (uint64_t{gSwathSlotBytes} * 4 < uint64_t{image} * 3) {
+    LogPrintf("swath layout: slot buffers %d below the image %d\n", gSwathSlotBytes, image);
+  }
+  return 1;
+}

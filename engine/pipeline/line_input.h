@@ -1,0 +1,53 @@
+// Line input: one colour plane of one raster line per call. Lines are split
+// for the Y up-conversion, assembled, delayed through the vertical rings and
+// collected into the strip buffers; each complete pass is masked, formatted
+// and handed to the swath fill. Also the job's print buffers.
+#pragma once
+#include <cstdint>
+
+#include "engine/pipeline/job_peers.h"
+
+// A vertical ring: `count` rows of `rowBytes`, written at `in` and read at
+// `out`; it delays its plane by its input start row.
+struct VertRing {
+  uint8_t* rows = nullptr;
+  uint32_t count = 0;
+  uint32_t in = 0;
+  uint32_t out = 0;
+};
+
+extern VertRing gVertRing[8];   // Y, M, C, K, LC, LM, W, V
+extern VertRing gVertRing2[6];  // second set (configurations 0, 9, 10)
+extern uint32_t gLineInPtr;
+extern uint8_t gPlaneCounter;
+extern uint8_t PassProcessSkipFlag;
+// Set after a fatal swath failure: plane calls return -1 until the close.
+extern uint8_t gJobFailed;
+
+// Per-channel pass buffers, the swath area and the slot buffers of the job.
+extern uint8_t* gPassBuf[8];
+extern uint8_t* gSwathArea;
+extern uint8_t* OnePassOutBuf;
+extern uint8_t* OneLinePassOutBuf;
+
+// Remap tables (index and value: four 2-bit pixels, pixel 0 low).
+extern uint8_t gRemapSmallFromLarge[256];
+extern uint8_t gRemapLargeToMedium[2][256];
+extern uint8_t gRemapIdentity[3][256];
+extern uint8_t gRemapKeepAll[256];
+extern uint8_t gRemapLargeOnly02[2][256];
+extern uint8_t gRemapLargeOnly13[2][256];
+
+uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupPara* settings,
+                                    int secondSet);
+int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
+                          uint32_t colours);
+int Zorn_IsPassCollected(uint32_t linesPerPass);
+
+// Checks at job start that every channel's dot columns and every swath the
+// fill can cut lie inside the swath image and the slot buffers; 0 after a
+// log line when they do not.
+int Zorn_CheckSwathLayout();
+// Feeds the carry lines of an unfinished line pair (or triple) of the
+// up-conversion, so a job that ends there loses no dot.
+int32_t Zorn_FlushHighPassCarry();
