@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -257,7 +258,8 @@ class FakeEntry final : public PrnPrintEntry {
 
 class PrnPrint : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Start(int k) {
+    board_.reset(new simboard::SimBoard("127.0." + std::to_string(k) + ".25"));
     ScaleLinkTimingForTests(0.01);
     Zorn_ScaleBoardJobTimingForTests(100);
     ResetWhiteFuncForTest();
@@ -266,8 +268,8 @@ class PrnPrint : public ::testing::Test {
     raw[64] = 32;  // two heads
     raw[232] = 200;
     raw[105] = 0;
-    ASSERT_TRUE(board_.Start());
-    UpdateIPAddr(board_.Address().c_str());
+    ASSERT_TRUE(board_->Start());
+    UpdateIPAddr(board_->Address().c_str());
     InitLog();
     g_taskRowsFed = 0;
     g_taskCopiesTotal = 1;
@@ -279,38 +281,41 @@ class PrnPrint : public ::testing::Test {
     testenv::WriteFile(path, s);
     return path;
   }
-  simboard::SimBoard board_{"127.0.191.25"};
+  std::unique_ptr<simboard::SimBoard> board_;
 };
 
 TEST_F(PrnPrint, PrintsTheFileAsOneJob) {
+  Start(191);
   FakeEntry e;
   e.path = WriteJob("a.prn", 5, 5);
   EXPECT_EQ(Zorn_LockPrintPrnFile(&e), 1);
   EXPECT_EQ(g_taskRowsFed, 20u);
-  EXPECT_EQ(board_.CountFrames(NET_CMD_JOB_CREATE), 1u);
-  EXPECT_EQ(board_.CountFrames(NET_CMD_PRINT_END), 1u);
+  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
+  EXPECT_EQ(board_->CountFrames(NET_CMD_PRINT_END), 1u);
   EXPECT_EQ(gJobOpen.load(), 0);
   const std::string log = testenv::ReadFile(LogFilePath());
   EXPECT_NE(log.find("Reach file end slcie:20"), std::string::npos);
 }
 
 TEST_F(PrnPrint, ShortFilePrintsWhatItHasAndFails) {
+  Start(192);
   FakeEntry e;
   e.path = WriteJob("short.prn", 5, 3);
   EXPECT_EQ(Zorn_LockPrintPrnFile(&e), 0);
   EXPECT_EQ(g_taskRowsFed, 12u);
-  EXPECT_EQ(board_.CountFrames(NET_CMD_PRINT_END), 1u);
+  EXPECT_EQ(board_->CountFrames(NET_CMD_PRINT_END), 1u);
   EXPECT_NE(testenv::ReadFile(LogFilePath()).find("prn file short: 12 of 20 planes"), std::string::npos);
 }
 
 TEST_F(PrnPrint, MissingOrForeignFileOpensNoJob) {
+  Start(199);
   FakeEntry e;
   e.path = testenv::TempDir() + "/none.prn";
   EXPECT_EQ(Zorn_LockPrintPrnFile(&e), 0);
   testenv::WriteFile(testenv::TempDir() + "/bad.prn", NativeHeader(0x4242, 720, 720, 400, 1, 1600, 4, 2));
   e.path = testenv::TempDir() + "/bad.prn";
   EXPECT_EQ(Zorn_LockPrintPrnFile(&e), 0);
-  EXPECT_EQ(board_.CountFrames(NET_CMD_JOB_CREATE), 0u);
+  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 0u);
 }
 
 }  // namespace
