@@ -5,26 +5,30 @@
 
 namespace {
 
-// Eight nozzles at a time: one vector lane per nozzle word.
-typedef uint16_t U16x8 __attribute__((vector_size(16)));
+// Eight nozzles at a time: one vector lane per nozzle element.
 typedef uint8_t U8x8 __attribute__((vector_size(8)));
 
 constexpr int kTileBytes = 16;  // byte positions transposed at once
 
-inline U16x8 LoadWords(const uint16_t* p) {
-  U16x8 v;
+template <typename V, typename Word>
+inline V LoadWords(const Word* p) {
+  V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void StoreWords(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
+template <typename V, typename Word>
+inline void StoreWords(Word* p, V v) { std::memcpy(p, &v, sizeof v); }
 
-}  // namespace
-
-int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
-                  uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
+// The kernel over one image layout: a dot column is `columnBytes` long, its
+// high-bit block of 180 nozzle elements of type Word first, then its
+// low-bit block.
+template <typename Word, uint32_t columnBytes>
+int FormatChannelIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
+                    uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
+  typedef Word V __attribute__((vector_size(8 * sizeof(Word))));
   uint32_t skipped = 0;
   if (!image || !plan.src || plan.nozzleEnd <= plan.nozzleFirst || plan.nozzleEnd > kHeadNozzles ||
-      plan.bytesPerLine == 0 || plan.bit > 15) {
+      plan.bytesPerLine == 0 || plan.bit >= 8 * sizeof(Word)) {
     return 0;
   }
 
@@ -44,7 +48,7 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
   }
 
   // Byte positions whose four dot columns all lie inside the image.
-  const int64_t columns = imageBytes / kDotColumnBytes;
+  const int64_t columns = imageBytes / columnBytes;
   int64_t pBegin = 0, pEnd = plan.bytesPerLine;
   if (plan.dir == 0) {
     // columns off + 4p .. off + 4p + 3
@@ -60,9 +64,9 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
   if (clipped) *clipped += skipped;
   if (pBegin >= pEnd) return 0;
 
-  const uint16_t one = 1;
-  const U16x8 lane1 = {one, one, one, one, one, one, one, one};
-  const uint16_t bitValue = static_cast<uint16_t>(1u << plan.bit);
+  const Word one = 1;
+  const V lane1 = {one, one, one, one, one, one, one, one};
+  const Word bitValue = static_cast<Word>(1u << plan.bit);
   const int bitShift = plan.bit;
 
   alignas(16) uint8_t tile[kTileBytes][kHeadNozzles + 8];
@@ -92,11 +96,11 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
       hi = p;
       // The eight planes of the byte's four dot columns: bit t of the byte
       // goes to dot (7 - t) / 2, high plane for odd t, low plane for even t.
-      uint16_t* plane[8];
+      Word* plane[8];
       for (int d = 0; d < 4; ++d) {
         const int64_t col = plan.dir == 0 ? plan.off + 4 * static_cast<int64_t>(p) + d
                                           : plan.off - 4 * static_cast<int64_t>(p) - d;
-        uint16_t* high = reinterpret_cast<uint16_t*>(image + col * kDotColumnBytes);
+        Word* high = reinterpret_cast<Word*>(image + col * columnBytes);
         plane[7 - 2 * d] = high;                      // bit 7 - 2d: high plane
         plane[6 - 2 * d] = high + kColumnBlockWords;  // bit 6 - 2d: low plane
       }
@@ -109,11 +113,11 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
         if (!eight) continue;
         U8x8 bytes;
         std::memcpy(&bytes, &eight, sizeof bytes);
-        const U16x8 x = __builtin_convertvector(bytes, U16x8);
+        const V x = __builtin_convertvector(bytes, V);
         const int w = word0 + i;
         for (int t = 0; t < 8; ++t) {
-          const U16x8 add = ((x >> t) & lane1) << bitShift;
-          StoreWords(plane[t] + w, LoadWords(plane[t] + w) | add);
+          const V add = ((x >> t) & lane1) << bitShift;
+          StoreWords<V, Word>(plane[t] + w, LoadWords<V, Word>(plane[t] + w) | add);
         }
       }
       for (; i < nozzles; ++i) {
@@ -121,7 +125,7 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
         if (!v) continue;
         const int w = word0 + i;
         for (int t = 0; t < 8; ++t)
-          if (v & (1u << t)) plane[t][w] = static_cast<uint16_t>(plane[t][w] | bitValue);
+          if (v & (1u << t)) plane[t][w] = static_cast<Word>(plane[t][w] | bitValue);
       }
     }
   }
@@ -129,4 +133,16 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
   *pmin = lo;
   *pmax = hi;
   return 1;
+}
+
+}  // namespace
+
+int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
+                  uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
+  return FormatChannelIn<uint16_t, kDotColumnBytes>(image, imageBytes, plan, pmin, pmax, clipped);
+}
+
+int FormatChannelBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
+                       uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
+  return FormatChannelIn<uint8_t, kDotColumnBytes1H>(image, imageBytes, plan, pmin, pmax, clipped);
 }

@@ -11,6 +11,10 @@
 constexpr uint32_t kDotColumnBytes = 720;
 constexpr uint32_t kColumnBlockWords = 180;
 constexpr uint32_t kHeadNozzles = 180;
+// One-head layout: dot column x is 360 bytes at 360 * x, the high-bit plane
+// (180 nozzle bytes) then the low-bit plane; bit `bit` (0 to 7) of byte n
+// carries the channel's nozzle n.
+constexpr uint32_t kDotColumnBytes1H = 360;
 
 struct FormatChannelPlan {
   const uint8_t* src = nullptr;  // row of the first formatted nozzle
@@ -31,3 +35,7 @@ struct FormatChannelPlan {
 // are not formatted (they are counted in *clipped when given).
 int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
                   uint32_t* pmin, uint32_t* pmax, uint32_t* clipped = nullptr);
+
+// The same over the one-head byte layout (kDotColumnBytes1H).
+int FormatChannelBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
+                       uint32_t* pmin, uint32_t* pmax, uint32_t* clipped = nullptr);

@@ -1,0 +1,63 @@
+// The print-data server: a RIP connects to the print-data port, sends the
+// 48-byte job header and the plane rows, and closes. The server writes the
+// stream to .\tmp.prt and at once starts a print thread that prints the file
+// while it grows, never reading a row that has not arrived.
+//
+// One connection at a time: a new one is accepted only after the previous
+// job's print thread has ended, so tmp.prt is never shared by two jobs.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+// Shared by the server and the print threads.
+struct ReceiveStatus {
+  std::atomic<uint8_t> state{0};          // 0 idle, 1 printing, 2 cancelled
+  std::atomic<uint32_t> receivedRows{0};  // plane rows published by the server
+};
+extern ReceiveStatus gReceiveStatus;
+uint8_t GetReceiveState();
+void SetReceiveState(uint8_t state);
+uint32_t GetReceivedRows();
+void SetReceivedRows(uint32_t rows);
+
+enum : uint8_t { RECV_IDLE = 0, RECV_PRINTING = 1, RECV_CANCELLED = 2 };
+
+// Six words shared with the main window: [2] is 1 while a pushed job
+// prints; [4] is the main window's error-box flag; [5] is read by the print
+// list as an abort request (2).
+extern std::atomic<int32_t> UiStatusFlags[6];
+
+// The status tick thread's state byte (0 stopped, 1 ticking, 2 held).
+extern std::atomic<uint8_t> StatusTickState;
+uint8_t GetStatusTickState();
+
+// The "Port" setting as start-up read it (default 9100).
+extern std::atomic<uint16_t> gPrnDataPort;
+
+// Thread bodies. GetPrnDataThread serves until Zorn_StopPrnDataServer or a
+// set-up failure; the print threads take the header's copies word.
+uint32_t GetPrnDataThread();
+uint32_t PrintTmpPrnThread(uint32_t copiesWord);
+uint32_t PrintTmpPrnThread_MUL(uint32_t copiesWord);
+
+// Ends GetPrnDataThread at its next wait (process end and tests); a print
+// thread that runs is waited for.
+void Zorn_StopPrnDataServer();
+// True while the server's socket listens.
+bool Zorn_PrnDataServerListening();
+// Plane rows the last pushed job's print thread passed to the job.
+uint64_t Zorn_PrnDataPrintedRows();
+
+// Waits of the server and its print threads, in milliseconds.
+struct PrnDataTiming {
+  uint32_t busyPollMs = 1000;          // while a pushed job prints
+  uint32_t acceptWaitMs = 1000;        // one wait for a connection
+  uint32_t headerTimeoutMs = 10000;    // the 48 header bytes must come within
+  uint32_t dataIdleTimeoutMs = 60000;  // a sender silent this long has ended
+  uint32_t paceStepMs = 50;            // print thread waiting for rows
+  uint32_t deleteRetryMs = 1000;       // before each try to delete tmp.prt
+  int deleteTries = 30;
+};
+const PrnDataTiming& Zorn_PrnDataTiming();
+// Tests only: divides every wait by `divisor` (1 restores the design's).
+void Zorn_ScalePrnDataTimingForTests(uint32_t divisor);

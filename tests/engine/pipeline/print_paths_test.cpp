@@ -1,0 +1,147 @@
+// One small job three ways: through the exported functions, as a print
+// file, and pushed to the print-data port. The board receives the same
+// swath stream each time.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/link/frames.h"
+#include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/job_api.h"
+#include "engine/pipeline/print_data_server.h"
+#include "engine/pipeline/prn_file.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+#include "platform/paths.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/test_env.h"
+
+extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
+
+namespace {
+
+constexpr uint32_t kH = 50, kC = 4, kBpl = 400, kW = 1600;
+
+std::string Header() {
+  std::string s(48, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  std::memcpy(&s[0], "zelk", 4);
+  put32(4, 720);
+  put32(8, 720);
+  put32(12, kBpl);
+  put32(16, kH);
+  put32(20, kW);
+  s[28] = static_cast<char>(kC);
+  s[30] = 2;
+  put32(32, 4);
+  return s;
+}
+
+std::string Planes() {
+  std::mt19937 rng(11);
+  std::string s(size_t{kH} * kC * kBpl, '\0');
+  for (auto& b : s) b = (rng() % 3 == 0) ? static_cast<char>(rng()) : 0;
+  return s;
+}
+
+std::vector<std::vector<uint8_t>> Swaths(const simboard::SimBoard& b) {
+  std::vector<std::vector<uint8_t>> v;
+  for (const simboard::Frame& f : b.FramesWithCode(NET_CMD_SWATH_CREATE)) v.push_back(f.data);
+  return v;
+}
+
+std::unique_ptr<simboard::SimBoard> Board(int k) {
+  ScaleLinkTimingForTests(0.01);
+  Zorn_ScaleBoardJobTimingForTests(100);
+  Zorn_ScalePrnDataTimingForTests(50);
+  ResetWhiteFuncForTest();
+  ResetSettingsForTest();
+  uint8_t* raw = reinterpret_cast<uint8_t*>(&UI_CurSetting);
+  raw[64] = 32;
+  raw[232] = 200;
+  raw[105] = 0;
+  std::unique_ptr<simboard::SimBoard> b(new simboard::SimBoard("127.0." + std::to_string(k) + ".25"));
+  if (!b->Start()) return nullptr;
+  UpdateIPAddr(b->Address().c_str());
+  return b;
+}
+
+class Entry final : public PrnPrintEntry {
+ public:
+  std::string path;
+  std::string getFilePath() override { return path; }
+  int32_t readHCount() override { return 1; }
+  double readHSpacing() override { return 0; }
+  void setProgress(int) override {}
+};
+
+// Disabled until swaths reach the board on the whole-job road (the swath
+// road test is disabled for the same reason): today no path sends one.
+TEST(PrintPaths, DISABLED_SameJobSameSwathsThreeWays) {
+  const std::string planes = Planes();
+
+  auto api = Board(200);
+  ASSERT_TRUE(api);
+  JobProp job{0x6B6C657A, 720, 720, kBpl, kH, kW, 0, kC, 2, 4, 0, 0};
+  API_InitPrinter();
+  ASSERT_EQ(API_StartPrint(&job), 1);
+  for (size_t i = 0; i < size_t{kH} * kC; ++i)
+    ASSERT_EQ(PrintALine(reinterpret_cast<const unsigned char*>(planes.data()) + i * kBpl, kBpl), static_cast<int32_t>(kBpl));
+  API_EndPrint();
+  ASSERT_EQ(API_ClosePrint(), 1);
+  const auto viaApi = Swaths(*api);
+  api.reset();
+
+  auto file = Board(201);
+  ASSERT_TRUE(file);
+  Entry e;
+  e.path = testenv::TempDir() + "/job.prn";
+  testenv::WriteFile(e.path, Header() + planes);
+  g_taskRowsFed = 0;
+  ASSERT_EQ(Zorn_LockPrintPrnFile(&e), 1);
+  const auto viaFile = Swaths(*file);
+  file.reset();
+
+  auto port = Board(202);
+  ASSERT_TRUE(port);
+  gPrnDataPort.store(47202);
+  std::thread server(GetPrnDataThread);
+  for (int i = 0; i < 500 && !Zorn_PrnDataServerListening(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(47202);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const std::string stream = Header() + planes;
+  ASSERT_EQ(::send(fd, stream.data(), stream.size(), MSG_NOSIGNAL), static_cast<ssize_t>(stream.size()));
+  ::close(fd);
+  for (int i = 0; i < 2500; ++i) {
+    if (port->CountFrames(NET_CMD_PRINT_END) >= 1 && GetReceiveState() == RECV_IDLE && !platform::FileExists("tmp.prt")) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  Zorn_StopPrnDataServer();
+  server.join();
+  const auto viaPort = Swaths(*port);
+
+  EXPECT_GT(viaApi.size(), 0u);
+  EXPECT_EQ(viaApi, viaFile);
+  EXPECT_EQ(viaApi, viaPort);
+}
+
+}  // namespace
