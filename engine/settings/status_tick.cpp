@@ -29,6 +29,7 @@ StatusTickTiming g_timing;
 std::mutex g_mutex;              // the thread object and the wake-up
 std::condition_variable g_wake;  // a stop need not wait out the 800 ms
 std::thread g_thread;
+std::atomic<bool> g_bodyRunning{false};
 
 // Waits one tick period, or less when StopStatusTickThread wakes it.
 void WaitTick() {
@@ -46,6 +47,7 @@ void ScaleStatusTickTimingForTests(double factor) {
 }
 
 unsigned StatusTickThread(void*) {
+  g_bodyRunning = true;
   // Found once: a window that appears later is not looked for again.
   const platform::WindowHandle window = platform::FindWindowByTitle(kMainWindowTitle);
   // Its address travels as the first parameter; the receiver does not read it.
@@ -54,7 +56,10 @@ unsigned StatusTickThread(void*) {
   for (;;) {
     WaitTick();
     const uint8_t state = StatusTickState.load();
-    if (state == 0) return 0;
+    if (state == 0) {
+      g_bodyRunning = false;
+      return 0;
+    }
     if (state == 2) continue;
     if (UiStatusFlags[4].load() == 1) continue;
     platform::PostWindowMessage(window, WM_PRINTER_STATUS, reinterpret_cast<uintptr_t>(block), 0);
@@ -87,10 +92,7 @@ void StopStatusTickThread() {
   if (t.joinable()) t.join();
 }
 
-bool StatusTickThreadRunning() {
-  std::lock_guard<std::mutex> guard(g_mutex);
-  return g_thread.joinable();
-}
+bool StatusTickThreadRunning() { return g_bodyRunning.load(); }
 
 int KeepMoveTask_HWND(void*, void*, void*, void*) {
   LogPrintf("KeepMoveTask_HWND\n");
