@@ -109,10 +109,14 @@ class BoardMessage : public LinkFixture {
 
 TEST_F(BoardMessage, WithoutTheLibraryEightTriesEndWithoutReply) {
   auto& board = Board(240);
+  // The board takes the headers without a word, as it does on this channel
+  // (its reply comes through the socket library).
+  board.Script({7}, simboard::Reply::Silent(), -1);
   uint8_t reply[kBoardMsgMaxReply];
   Bytes data(10, 3);
   EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 6, data.data(), 10, 0), 0);
-  ASSERT_TRUE(board.WaitFor([](const auto& f) { return f.size() >= 8; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(board.WaitFor([](const auto& f) { return f.size() >= 8; }, std::chrono::seconds(2)))
+      << board.Frames().size() << " frames";
   auto frames = board.FramesWithCode(7);
   ASSERT_EQ(frames.size(), 8u);
   EXPECT_EQ(board.ConnectionsAccepted(), 1) << "one link for all tries";
@@ -179,6 +183,7 @@ TEST_F(BoardMessage, BadCrcEndsTheTriesAtOnce) {
 
 TEST_F(BoardMessage, ErrorsAndShortRepliesAreTriedAgainEightTimes) {
   auto& board = Board(244);
+  board.Script({7}, simboard::Reply::Silent(), -1);
   LoadFake();
   fake_.QueueError();
   fake_.QueueReply(Bytes(35, 0));  // one short of the framing
