@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -69,9 +70,15 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
 }  // namespace
 }  // namespace testenv
 
+// The application object of the test program: a QCoreApplication, unless
+// the program defines this (widget tests return a QApplication).
+__attribute__((weak)) std::unique_ptr<QCoreApplication> CreateTestApplication(int& argc, char** argv) {
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  QCoreApplication app(argc, argv);
+  std::unique_ptr<QCoreApplication> app = CreateTestApplication(argc, argv);
   char cwd[4096];
   testenv::g_startDir = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
   ::testing::UnitTest::GetInstance()->listeners().Append(new testenv::PerTestFolders);

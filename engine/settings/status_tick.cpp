@@ -1,0 +1,122 @@
+#include "engine/settings/status_tick.h"
+
+#include <QDebug>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "engine/settings/log.h"
+#include "platform/window_message.h"
+
+std::atomic<uint8_t> StatusTickState{0};
+// Owned by the print-data server; this stand-in keeps the tick working
+// before it is linked in.
+__attribute__((weak)) std::atomic<int32_t> UiStatusFlags[6];
+
+std::atomic<int32_t> gKeepMoveCarRequest{0};
+std::atomic<int32_t> gKeepMoveAuxRequest{0};
+std::atomic<int32_t> gKeepMoveStopRequest{0};
+
+// The second channel's carriage moves (defined with the second channel).
+int SendCarLeftMoveCmd();
+int SendCarRightMoveCmd();
+int SendAuxMoveCmdA();
+int SendAuxMoveCmdB();
+
+namespace {
+StatusTickTiming g_timing;
+std::mutex g_mutex;              // the thread object and the wake-up
+std::condition_variable g_wake;  // a stop need not wait out the 800 ms
+std::thread g_thread;
+std::atomic<bool> g_bodyRunning{false};
+
+// Waits one tick period, or less when StopStatusTickThread wakes it.
+void WaitTick() {
+  std::unique_lock<std::mutex> lock(g_mutex);
+  g_wake.wait_for(lock, g_timing.tickPeriod, [] { return StatusTickState.load() == 0; });
+}
+}  // namespace
+
+const StatusTickTiming& StatusTickTimes() { return g_timing; }
+
+void ScaleStatusTickTimingForTests(double factor) {
+  StatusTickTiming d;
+  g_timing.tickPeriod = std::chrono::milliseconds(static_cast<int64_t>(d.tickPeriod.count() * factor));
+  g_timing.keepMovePeriod = std::chrono::milliseconds(static_cast<int64_t>(d.keepMovePeriod.count() * factor));
+}
+
+unsigned StatusTickThread(void*) {
+  g_bodyRunning = true;
+  // Found once: a window that appears later is not looked for again.
+  const platform::WindowHandle window = platform::FindWindowByTitle(kMainWindowTitle);
+  // Its address travels as the first parameter; the receiver does not read it.
+  uint8_t block[128];
+  std::memset(block, 0, sizeof block);
+  for (;;) {
+    WaitTick();
+    const uint8_t state = StatusTickState.load();
+    if (state == 0) {
+      g_bodyRunning = false;
+      return 0;
+    }
+    if (state == 2) continue;
+    if (UiStatusFlags[4].load() == 1) continue;
+    platform::PostWindowMessage(window, WM_PRINTER_STATUS, reinterpret_cast<uintptr_t>(block), 0);
+  }
+}
+
+int StartStatusTickThread() {
+  if (StatusTickState.load() != 0) return 0;
+  std::thread old;
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    old = std::move(g_thread);
+  }
+  g_wake.notify_all();
+  if (old.joinable()) old.join();  // told to stop: ends at once
+  std::lock_guard<std::mutex> guard(g_mutex);
+  g_thread = std::thread([] { StatusTickThread(nullptr); });
+  StatusTickState = 1;
+  return 1;
+}
+
+void StopStatusTickThread() {
+  std::thread t;
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    StatusTickState = 0;
+    t = std::move(g_thread);
+  }
+  g_wake.notify_all();
+  if (t.joinable()) t.join();
+}
+
+bool StatusTickThreadRunning() { return g_bodyRunning.load(); }
+
+int KeepMoveTask_HWND(void*, void*, void*, void*) {
+  LogPrintf("KeepMoveTask_HWND\n");
+  for (;;) {
+    const int32_t car = gKeepMoveCarRequest.load();
+    if (car == 1) {
+      qDebug("send left task");
+      LogPrintf("------------------send left task\r\n");
+      SendCarLeftMoveCmd();
+    } else if (car == 2) {
+      SendCarRightMoveCmd();
+    }
+    const int32_t aux = gKeepMoveAuxRequest.load();
+    if (aux == 1) {
+      LogPrintf("------------------send left task\r\n");
+      SendAuxMoveCmdA();
+      LogPrintf("------------------send left task end\r\n");
+    } else if (aux == 2) {
+      SendAuxMoveCmdB();
+    }
+    if (gKeepMoveStopRequest.load() != 0) break;
+    std::this_thread::sleep_for(g_timing.keepMovePeriod);
+    if (gKeepMoveStopRequest.load() != 0) break;
+  }
+  LogPrintf("KeepMoveTask_HWND end\n");
+  return 1;
+}

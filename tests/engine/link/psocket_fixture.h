@@ -1,0 +1,59 @@
+// Puts the printer socket library stand-in where the binding looks for it
+// (PrinterSocketDLL/x64/libPrinterSocket.so under the test's working folder)
+// and reaches its scripting entry points.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <vector>
+
+#include "engine/link/printer_socket.h"
+
+class FakeSocketLibrary {
+ public:
+  static constexpr const char* kPath = "./PrinterSocketDLL/x64/libPrinterSocket.so";
+
+  // Copies the library into place (without loading it).
+  static void Install() {
+    std::filesystem::create_directories("PrinterSocketDLL/x64");
+    std::filesystem::copy_file(LUMORA_FAKE_PSOCKET, kPath, std::filesystem::copy_options::overwrite_existing);
+  }
+  // After the binding has loaded it: the same instance, for scripting.
+  bool Attach() {
+    handle_ = ::dlopen(kPath, RTLD_NOW | RTLD_NOLOAD);
+    if (!handle_) return false;
+    reset_ = reinterpret_cast<void (*)()>(::dlsym(handle_, "FakePSocket_Reset"));
+    queue_ = reinterpret_cast<void (*)(const uint8_t*, int32_t)>(::dlsym(handle_, "FakePSocket_QueueReply"));
+    lastSent_ = reinterpret_cast<uint64_t (*)(uint8_t*, uint64_t)>(::dlsym(handle_, "FakePSocket_LastSent"));
+    counts_ = reinterpret_cast<void (*)(int32_t*)>(::dlsym(handle_, "FakePSocket_Counts"));
+    if (!reset_ || !queue_ || !lastSent_ || !counts_) return false;
+    reset_();
+    return true;
+  }
+  ~FakeSocketLibrary() {
+    if (handle_) ::dlclose(handle_);
+  }
+  void QueueReply(const std::vector<uint8_t>& bytes) { queue_(bytes.data(), static_cast<int32_t>(bytes.size())); }
+  void QueueError() { queue_(nullptr, -1); }
+  std::vector<uint8_t> LastSent() {
+    std::vector<uint8_t> out(lastSent_(nullptr, 0));
+    lastSent_(out.data(), out.size());
+    return out;
+  }
+  struct Counts {
+    int receives, sends, creates, opens, closes, deletes;
+  };
+  Counts Get() {
+    int32_t c[6];
+    counts_(c);
+    return {c[0], c[1], c[2], c[3], c[4], c[5]};
+  }
+
+ private:
+  void* handle_ = nullptr;
+  void (*reset_)() = nullptr;
+  void (*queue_)(const uint8_t*, int32_t) = nullptr;
+  uint64_t (*lastSent_)(uint8_t*, uint64_t) = nullptr;
+  void (*counts_)(int32_t*) = nullptr;
+};

@@ -1,0 +1,15 @@
+// Widget tests need a QApplication; it runs on the offscreen platform.
+#include <QApplication>
+#include <QtGlobal>
+#include <memory>
+
+std::unique_ptr<QCoreApplication> CreateTestApplication(int& argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+// Under the leak checker: Qt's offscreen platform keeps a few objects (its
+// screen and their bookkeeping) until the process ends.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\n";
+}
