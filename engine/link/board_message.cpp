@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/link/frames.h"
-#include "engine/link/keypad_peers.h"
+#include "engine/link/keypad.h"
 #include "engine/link/link.h"
 #include "engine/link/printer_socket.h"
 

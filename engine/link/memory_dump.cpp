@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/link/keypad_peers.h"
+#include "engine/link/keypad.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/settings/log.h"

@@ -23,14 +23,12 @@
 
 ReceiveStatus gReceiveStatus;
 std::atomic<int32_t> UiStatusFlags[6] = {};
-std::atomic<uint8_t> StatusTickState{0};
 std::atomic<uint16_t> gPrnDataPort{9100};
 
 uint8_t GetReceiveState() { return gReceiveStatus.state.load(); }
 void SetReceiveState(uint8_t state) { gReceiveStatus.state.store(state); }
 uint32_t GetReceivedRows() { return gReceiveStatus.receivedRows.load(); }
 void SetReceivedRows(uint32_t rows) { gReceiveStatus.receivedRows.store(rows); }
-uint8_t GetStatusTickState() { return StatusTickState.load(); }
 
 namespace {
 

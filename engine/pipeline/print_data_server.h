@@ -27,9 +27,6 @@ enum : uint8_t { RECV_IDLE = 0, RECV_PRINTING = 1, RECV_CANCELLED = 2 };
 // list as an abort request (2).
 extern std::atomic<int32_t> UiStatusFlags[6];
 
-// The status tick thread's state byte (0 stopped, 1 ticking, 2 held).
-extern std::atomic<uint8_t> StatusTickState;
-uint8_t GetStatusTickState();
 
 // The "Port" setting as start-up read it (default 9100).
 extern std::atomic<uint16_t> gPrnDataPort;

@@ -6,23 +6,15 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/link/second_channel.h"
 #include "engine/settings/log.h"
 #include "platform/window_message.h"
 
 std::atomic<uint8_t> StatusTickState{0};
-// Owned by the print-data server; this stand-in keeps the tick working
-// before it is linked in.
-__attribute__((weak)) std::atomic<int32_t> UiStatusFlags[6];
 
 std::atomic<int32_t> gKeepMoveCarRequest{0};
 std::atomic<int32_t> gKeepMoveAuxRequest{0};
 std::atomic<int32_t> gKeepMoveStopRequest{0};
-
-// The second channel's carriage moves (defined with the second channel).
-int SendCarLeftMoveCmd();
-int SendCarRightMoveCmd();
-int SendAuxMoveCmdA();
-int SendAuxMoveCmdB();
 
 namespace {
 StatusTickTiming g_timing;

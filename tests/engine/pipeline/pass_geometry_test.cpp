@@ -5,6 +5,7 @@
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/pipeline/board_job.h"
+#include "engine/pipeline/swath_fill.h"
 #include "tests/engine/pipeline/geometry_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -330,6 +331,7 @@ TEST_F(GeometryTest, AreaLengthAndSoftenDots720) {
   gJobProp.Width = 7200;
   Zorn_SetPrintWidth(gJobProp.Width);
   gJobProp.XDPI = 720;
+  gPrintSwath.XDPI = 720;
   gPassInfo.softendots = 90;
   // 100 swaths x 90 rows at 360 dpi = 25 in = 0.635 m -> 6 tenths; 10 in wide.
   EXPECT_EQ(Zorn_GetPrintLength(100), 6);

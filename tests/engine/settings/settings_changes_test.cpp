@@ -316,6 +316,12 @@ TEST_F(SettingsChanges, VoltageTableGoesOutInTwoHalves) {
   auto& board = Board(178);
   ASSERT_EQ(SendVoltageDataByType('X'), 1);
   ASSERT_EQ(SendVoltageDataByType('G'), 1);
+  // Keypad frames get no reply: wait until the board has read both.
+  ASSERT_TRUE(board.WaitFor([](const auto& fs) {
+    int n = 0;
+    for (const auto& f : fs) n += f.code() == 240;
+    return n >= 2;
+  }, std::chrono::milliseconds(2000)));
   auto frames = board.FramesWithCode(240);
   ASSERT_EQ(frames.size(), 2u);
   const auto& a = frames[0].head;
