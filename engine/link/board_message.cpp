@@ -116,9 +116,19 @@ uint8_t ExchangeBoardMsg(uint8_t* reply, size_t replyCapacity, uint16_t* replyLe
   std::memset(area, 0, sizeof area);
   uint32_t word = 0;
   const int count = g_PrinterSocket.Receive(area, kBoardMsgReceiveCapacity, &word, g_timing.receiveTimeoutMs);
-  if (count < 36) return kBoardMsgNoReply;  // -1, nothing, or too short to frame
+  return ReadBoardMsgReply(area, kBoardMsgReceiveCapacity, count, reply, replyCapacity, replyLength);
+}
 
-  const size_t dataLength = static_cast<size_t>(count) - 36;
+uint8_t ReadBoardMsgReply(const uint8_t* area, size_t areaSize, int count, uint8_t* reply, size_t replyCapacity,
+                          uint16_t* replyLength) {
+  if (replyLength) *replyLength = 0;
+  if (!area || count < 36) return kBoardMsgNoReply;  // -1, nothing, or too short to frame
+  // The library reports what it wrote; a count beyond the area it was given
+  // is cut to the area.
+  const size_t received = static_cast<size_t>(count) < areaSize ? static_cast<size_t>(count) : areaSize;
+  if (received < 36) return kBoardMsgNoReply;
+
+  const size_t dataLength = received - 36;
   const uint8_t* replyData = area + 28;
   const size_t copied = dataLength < replyCapacity ? dataLength : replyCapacity;
   if (reply && copied) std::memcpy(reply, replyData, copied);

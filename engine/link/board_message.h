@@ -53,6 +53,11 @@ bool SendBoardMsgData(const uint8_t* frame, uint64_t length);
 // to `replyLength`. 1 good CRC, 255 bad CRC, 0 no reply.
 uint8_t ExchangeBoardMsg(uint8_t* reply, size_t replyCapacity, uint16_t* replyLength, uint8_t type,
                          const uint8_t* data, uint16_t length, uint8_t flag);
+// Reads a reply of `count` bytes received into `area` (`areaSize` bytes):
+// the framing takes 28 bytes before the data and 8 after it. Results and
+// outputs as ExchangeBoardMsg.
+uint8_t ReadBoardMsgReply(const uint8_t* area, size_t areaSize, int count, uint8_t* reply, size_t replyCapacity,
+                          uint16_t* replyLength);
 // Opens the link (one try), up to 8 tries while no reply comes, closes it.
 uint8_t SendBoardMsg(uint8_t* reply, size_t replyCapacity, uint8_t type, const uint8_t* data, uint16_t length,
                      uint8_t flag);

@@ -204,16 +204,23 @@ int RegisterExchange(uint8_t* frame, uint16_t match, bool checkStatus, uint16_t*
   int result = 0;
   if (got < 0) {
     LogPrintf("...????????\n");
-  } else if (got >= 4 && reply[0] == static_cast<uint8_t>(match) && (!checkStatus || Get16(reply + 2) == 0) &&
-             4 + 2 * static_cast<size_t>(count) <= static_cast<size_t>(got)) {
-    for (uint16_t i = 0; i < count; ++i) out[i] = Get16(reply + 4 + 2 * i);
-    LogPrintf("=0x%x\n", count ? out[0] : 0);
-    result = 1;
+  } else {
+    result = ReadRegisterReply(reply, got, match, checkStatus, out, count);
   }
   DoPCKeyPadCmdEnd();
   return result;
 }
 }  // namespace
+
+int ReadRegisterReply(const uint8_t* reply, int got, uint16_t match, bool checkStatus, uint16_t* out,
+                      uint16_t count) {
+  if (!reply || got < 4 || reply[0] != static_cast<uint8_t>(match)) return 0;
+  if (checkStatus && Get16(reply + 2) != 0) return 0;
+  if (4 + 2 * static_cast<size_t>(count) > static_cast<size_t>(got)) return 0;
+  for (uint16_t i = 0; i < count; ++i) out[i] = Get16(reply + 4 + 2 * i);
+  LogPrintf("=0x%x\n", count ? out[0] : 0);
+  return 1;
+}
 
 int ReadCarRegs(uint16_t command, uint16_t* out, uint16_t count) {
   uint8_t frame[kKeyPadFrameSize];

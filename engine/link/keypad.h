@@ -69,6 +69,11 @@ int DoPCKeyPadPaperMove(int back, uint32_t step);
 
 // Carriage register and head wave routines.
 int WriteCarReg(uint16_t reg, uint16_t value, uint16_t mode);
+// A register reply of `got` received bytes: byte 0 the command `match`,
+// bytes 2-3 a status (0 when checked), then `count` little-endian words
+// into `out`. 1 when the reply holds them all, else 0 (out untouched).
+int ReadRegisterReply(const uint8_t* reply, int got, uint16_t match, bool checkStatus, uint16_t* out,
+                      uint16_t count);
 int ReadCarRegs(uint16_t command, uint16_t* out, uint16_t count);
 int ReadCarRegBlock(uint16_t* out, uint16_t count);
 int ReadCarRegPair(uint32_t* out);

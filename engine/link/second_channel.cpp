@@ -186,13 +186,7 @@ bool SendAll(int sock, const uint8_t* data, size_t length) {
   return true;
 }
 
-int StatusOf(const uint8_t* payload) {
-  if (Get16(payload + 2) != 1) return kApiNetNoAnswer;
-  const uint16_t status = Get16(payload + 4);
-  if (status == 1) return kApiNetDone;
-  if (status == 3) return kApiNetBusy;
-  return kApiNetRefused;
-}
+int StatusOf(const uint8_t* payload) { return API_NetReplyStatus(payload); }
 
 // A zeroed 3,000-byte payload area, as the status readers use.
 struct PayloadArea {
@@ -286,14 +280,27 @@ int API_NetSendData(const char* mark, uint16_t subCmd, const uint8_t* data, uint
   const int sent = API_NetTransact(frame.get(), kApiNetFrameSize, area.get(), &count, true);
   LogPrintf("1API_NetSendData:%d, recvsize:%d\n", platform::GetTickCount() - start, count);
   if (!sent) return 0;
+  return API_NetReadReply(area.get(), count, subCmd, reply, replyCapacity, replyLen);
+}
+
+int API_NetReadReply(const uint8_t* area, int32_t count, uint16_t subCmd, uint8_t* reply, size_t replyCapacity,
+                     uint16_t* replyLen) {
   if (count > static_cast<int32_t>(kApiNetReplyMax)) count = static_cast<int32_t>(kApiNetReplyMax);
   // Fewer than 8 bytes, or no magic: no valid reply.
-  if (count < 8 || std::memcmp(area.get() + 4, kApiNetMagic, 4) != 0) return 0;
+  if (!area || count < 8 || std::memcmp(area + 4, kApiNetMagic, 4) != 0) return 0;
   const size_t payload = static_cast<size_t>(count) - 8;
   const size_t copied = std::min(payload, replyCapacity);
-  if (reply && copied) std::memcpy(reply, area.get() + 8, copied);
+  if (reply && copied) std::memcpy(reply, area + 8, copied);
   if (replyLen) *replyLen = static_cast<uint16_t>(reply ? copied : payload);
-  return Get16(area.get() + 8) == subCmd ? 1 : -2;
+  return Get16(area + 8) == subCmd ? 1 : -2;
+}
+
+int API_NetReplyStatus(const uint8_t* payload) {
+  if (Get16(payload + 2) != 1) return kApiNetNoAnswer;
+  const uint16_t status = Get16(payload + 4);
+  if (status == 1) return kApiNetDone;
+  if (status == 3) return kApiNetBusy;
+  return kApiNetRefused;
 }
 
 int API_NetSendCmd(uint16_t subCmd) { return SendCmdUnderMutex(subCmd, nullptr, 0); }

@@ -157,6 +157,14 @@ extern int g_PrintCleanRW;
 int API_NetSendData(const char* mark, uint16_t subCmd, const uint8_t* data, uint16_t length, uint8_t* reply,
                     size_t replyCapacity, uint16_t* replyLen);
 
+// Evaluates a sub-command reply of `count` bytes in `area` (at least
+// kApiNetReplyMax bytes) as API_NetSendData does.
+int API_NetReadReply(const uint8_t* area, int32_t count, uint16_t subCmd, uint8_t* reply, size_t replyCapacity,
+                     uint16_t* replyLen);
+// The status of a reply payload (at least 6 bytes): 0 no answer, 1 done,
+// 2 refused, 3 busy.
+int API_NetReplyStatus(const uint8_t* payload);
+
 // Under the channel mutex: the reply status 0/1/2/3.
 int API_NetSendCmd(uint16_t subCmd);
 int API_NetSendCmdData(uint16_t subCmd, const uint8_t* data, uint16_t length);

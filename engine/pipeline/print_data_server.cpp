@@ -177,6 +177,28 @@ bool AcceptableHeader(const PrnJobHeader& h, const JobProp& job) {
 
 }  // namespace
 
+int Zorn_PlanPrnDataStream(const uint8_t head[kPrnHeaderBytes], PrnDataStreamPlan* plan) {
+  if (!head || !plan) return 0;
+  PrnDataStreamPlan p;
+  const PrnJobHeader& h = p.header = Zorn_PrnHeaderFromBytes(head);
+  p.record = Zorn_WidenPrnHeader(h);
+  LogPrintf("pJob->Reserved:%d, %d, %d\n", h.XDPI, h.Reserved, h.Spare);
+  p.copies = Zorn_DecodeCopiesWord(h.Reserved);
+  p.gapLines = p.copies.stacked ? Zorn_CopyGapLines(p.copies.gapTenthMm, h.YDPI) : 0;
+  uint64_t height = h.Height;
+  if (p.copies.stacked)
+    height = uint64_t{h.Height} * p.copies.copies + uint64_t{p.copies.copies - 1} * p.gapLines;
+  p.record.Height = static_cast<uint32_t>(std::min<uint64_t>(height, 0xFFFFFFFFu));
+  if (height > 0xFFFFFFFFu || !AcceptableHeader(h, p.record)) return 0;
+  p.expectedPublished = uint64_t{p.record.Height} * h.Colors;
+  p.fileRows = uint64_t{h.Height} * h.Colors;
+  p.fileBytes = p.fileRows * h.BytesPerLine;
+  const uint64_t want = std::min<uint64_t>(uint64_t{h.BytesPerLine} * 256 * h.Colors, kReceiveBufferCap);
+  p.receiveBytes = static_cast<size_t>(std::max<uint64_t>(want, 4096));
+  *plan = p;
+  return 1;
+}
+
 const PrnDataTiming& Zorn_PrnDataTiming() { return gTiming; }
 
 void Zorn_ScalePrnDataTimingForTests(uint32_t divisor) {
@@ -370,15 +392,8 @@ uint32_t GetPrnDataThread() {
       ::close(conn);
       continue;
     }
-    const PrnJobHeader h = Zorn_PrnHeaderFromBytes(head);
-    JobProp record = Zorn_WidenPrnHeader(h);
-    LogPrintf("pJob->Reserved:%d, %d, %d\n", h.XDPI, h.Reserved, h.Spare);
-    const PrnCopies copies = Zorn_DecodeCopiesWord(h.Reserved);
-    const uint32_t gapLines = copies.stacked ? Zorn_CopyGapLines(copies.gapTenthMm, h.YDPI) : 0;
-    uint64_t height = h.Height;
-    if (copies.stacked) height = uint64_t{h.Height} * copies.copies + uint64_t{copies.copies - 1} * gapLines;
-    record.Height = static_cast<uint32_t>(std::min<uint64_t>(height, 0xFFFFFFFFu));
-    if (height > 0xFFFFFFFFu || !AcceptableHeader(h, record)) {
+    PrnDataStreamPlan plan;
+    if (!Zorn_PlanPrnDataStream(head, &plan)) {
       ::close(conn);
       continue;
     }
@@ -387,11 +402,14 @@ uint32_t GetPrnDataThread() {
       ::close(conn);
       continue;
     }
+    const PrnJobHeader& h = plan.header;
+    const PrnCopies& copies = plan.copies;
+    const uint32_t gapLines = plan.gapLines;
     std::printf("ret:%d, XDPI:%d, YDPI:%d, size %d, height:%d\n", static_cast<int>(got), h.XDPI, h.YDPI,
-                h.BytesPerLine * h.Colors, record.Height);
-    const uint64_t expectedPublished = uint64_t{record.Height} * h.Colors;
-    const uint64_t fileRows = uint64_t{h.Height} * h.Colors;
-    const uint64_t fileBytes = fileRows * h.BytesPerLine;
+                h.BytesPerLine * h.Colors, plan.record.Height);
+    const uint64_t expectedPublished = plan.expectedPublished;
+    const uint64_t fileRows = plan.fileRows;
+    const uint64_t fileBytes = plan.fileBytes;
 
     std::printf("filename:%s\n", kTmpPrn);
     std::fflush(stdout);
@@ -426,8 +444,7 @@ uint32_t GetPrnDataThread() {
       continue;
     }
 
-    const uint64_t want = std::min<uint64_t>(uint64_t{h.BytesPerLine} * 256 * h.Colors, kReceiveBufferCap);
-    buffer.assign(static_cast<size_t>(std::max<uint64_t>(want, 4096)), 0);
+    buffer.assign(plan.receiveBytes, 0);
     uint64_t written = 0;
     uint64_t rows = 0;
     uint64_t remainder = 0;

@@ -7,7 +7,11 @@
 // job's print thread has ended, so tmp.prt is never shared by two jobs.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/pipeline/job_record.h"
+#include "engine/pipeline/prn_file.h"
 
 // Shared by the server and the print threads.
 struct ReceiveStatus {
@@ -30,6 +34,23 @@ extern std::atomic<int32_t> UiStatusFlags[6];
 
 // The "Port" setting as start-up read it (default 9100).
 extern std::atomic<uint16_t> gPrnDataPort;
+
+// What the server makes of a stream's 48-byte header: the job as the print
+// thread opens it (stacked copies and their gaps in its height), the plane
+// rows and bytes the stream must carry, and the receive buffer's size.
+struct PrnDataStreamPlan {
+  PrnJobHeader header{};
+  JobProp record{};
+  PrnCopies copies{};
+  uint32_t gapLines = 0;
+  uint64_t expectedPublished = 0;  // plane rows the print thread will be told of
+  uint64_t fileRows = 0;           // plane rows of tmp.prt
+  uint64_t fileBytes = 0;
+  size_t receiveBytes = 0;
+};
+// 1 when the server takes the header (a native magic, a record the job
+// start takes, a total height within 32 bits), else 0 (logged).
+int Zorn_PlanPrnDataStream(const uint8_t head[kPrnHeaderBytes], PrnDataStreamPlan* plan);
 
 // Thread bodies. GetPrnDataThread serves until Zorn_StopPrnDataServer or a
 // set-up failure; the print threads take the header's copies word.
