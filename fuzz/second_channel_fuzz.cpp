@@ -50,7 +50,7 @@ void ItemLists(fuzz::Input& in) {
   ApiItemList list;
   const std::vector<uint8_t> raw = in.Bytes(sizeof list);
   std::memset(&list, 0, sizeof list);
-  std::memcpy(&list, raw.data(), raw.size());
+  if (!raw.empty()) std::memcpy(&list, raw.data(), raw.size());
   const size_t capacity = in.U16() % 4200;
   std::vector<uint8_t> out(capacity);
   const size_t n = API_NetPackItemList(list, out.data(), capacity);

@@ -172,6 +172,7 @@ int Usb_SendDataPacketTo(const uint16_t* words, uint32_t length, UsbPacketSink s
 }
 
 void Usb_AppendStream(UsbRxState* rx, const uint8_t* bytes, uint32_t n) {
+  if (!bytes || n == 0) return;
   if (n > kUsbStreamBytes) {  // more than the stream holds: keep the newest
     bytes += n - kUsbStreamBytes;
     n = kUsbStreamBytes;

@@ -217,7 +217,9 @@ void SaveWhiteFuncConfig() {
       const bool changed = inColors ? colorsChanged : value != Field(saved, m);
       if (item != nullptr) {
         if (changed) SetMember(doc, item, value);
-      } else if (i >= kAppendFirst) {
+      } else if (i >= kAppendFirst || changed) {
+        // A changed member the file lacks is added too: otherwise the
+        // operator's change would be gone at the next start.
         cJSON_AddNumberToObject(doc, m.name, value);
       }
     }

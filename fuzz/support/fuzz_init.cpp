@@ -1,12 +1,12 @@
-// Start-up of a fuzzer binary: a temporary system root and working folder
-// (every file the engine touches lands there), message boxes swallowed, and
+// Start-up of a fuzzer binary: a temporary system root (every "c:\..." file
+// the targets touch lands there; the working folder stays, so corpus paths
+// on the command line may be relative), message boxes swallowed, and
 // the log's echo on standard output silenced (libFuzzer reports on stderr).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/message.h"
 
@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_root = root;
   std::atexit(RemoveRoot);
   ::setenv("LUMORA_SYSTEM_ROOT", root.c_str(), 1);
-  if (::chdir(root.c_str()) != 0) std::abort();
   platform::SetMessageHook([](const std::string&, const std::string&) {});
   if (!std::getenv("LUMORA_FUZZ_VERBOSE")) {
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();

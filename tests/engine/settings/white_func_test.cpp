@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cjson/cJSON.h>
 #include <sys/stat.h>
 
@@ -198,6 +199,24 @@ TEST_F(WhiteFuncTest, MissingRequiredMemberReadsAsZero) {
   Zorn_LoadWhiteFuncConfig();
   EXPECT_EQ(g_WhiteFunc.wcset, 0);
   EXPECT_EQ(g_WhiteFunc.channel, 2);
+}
+
+// A change to a member the file lacks reaches the file (else it would be
+// gone at the next start); an unchanged missing member stays missing.
+TEST_F(WhiteFuncTest, ChangedMissingMemberIsAddedOnSave) {
+  auto m = AllZero();
+  m.erase(m.begin() + 15);  // no channel
+  m.erase(m.begin() + 1);   // no wcset
+  testenv::WriteFile(path_, Json(m));
+  Zorn_LoadWhiteFuncConfig();
+  g_WhiteFuncTemp.channel = 4;
+  SaveWhiteFuncConfig();
+  const std::vector<std::string> keys = Keys();
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "channel"), 1);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "wcset"), 0);
+  ResetWhiteFuncForTest();
+  Zorn_LoadWhiteFuncConfig();
+  EXPECT_EQ(g_WhiteFunc.channel, 4);
 }
 
 TEST_F(WhiteFuncTest, ReadOnlyFileIsLoadedAndReplacedOnSave) {
