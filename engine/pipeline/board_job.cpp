@@ -12,7 +12,6 @@
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/job_peers.h"
-#include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/pipeline/swath_fill.h"
 #include "engine/settings/config_accessors.h"
@@ -321,10 +320,6 @@ bool Zorn_EndJobOnBoard() {
       MarkSwathReady(held);
       gPrintSwath.gHeldSwath = nullptr;
     }
-    // The paper steps of trailing empty passes (the job's feed-out) are still
-    // pending: send them behind the last swath.
-    if (gPendingEmptySteps && !gJobFailed) Zorn_RunEmptySwaths();
-    gPendingEmptySwaths = 0;
     WaitAllSwathFinish(&g_sock);
     Kq_ExcuseCommand(NET_CMD_PRINT_END, &g_sock);
   }

@@ -145,7 +145,6 @@ uint32_t Zorn_GetSwathDataStart(uint32_t xdpi, uint32_t startPos, uint32_t slice
 }
 
 uint32_t Zorn_NextEmptyStep(uint32_t remaining) {
-  if (gMaxEmptyStep == 0) gMaxEmptyStep = kMaxSwathStep + 1;
   return remaining < gMaxEmptyStep ? remaining : gMaxEmptyStep - 1;
 }
 
@@ -274,14 +273,6 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   swathLen = padded;
   LogPrintf("pCurSwath->SwathLen:%d\n", swathLen);
   slot->SwathLen = swathLen;
-  // The slot's step is 16 bits and the board takes at most 32,767 per swath,
-  // as for empty swaths: a longer step is not cut short but its excess is fed
-  // by zero-length swaths behind this one.
-  const uint32_t excess = step > kMaxSwathStep ? step - kMaxSwathStep : 0;
-  if (excess) {
-    LogPrintf("swath step %d above %d: %d fed by empty swaths\n", step, kMaxSwathStep, excess);
-    step = kMaxSwathStep;
-  }
   slot->Step = static_cast<uint16_t>(step);
   slot->StepValue = step ? Zorn_GetStepAlignPara(gPassInfo.pass, &UI_CurSetting) : 0;
   slot->Dir = dir;
@@ -330,12 +321,6 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   if (counted) {
     ++gSwathSeqNo;
     gSwathNum = gSwathSeqNo;
-  }
-  if (excess) {
-    // Released now (its next start stays its own end), like a swath an empty
-    // pass follows; the next fill or the job's end sends the excess.
-    ++gPendingEmptySwaths;
-    Zorn_AddEmptySwath(excess);
   }
   return 1;
 }

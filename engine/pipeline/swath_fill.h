@@ -28,8 +28,6 @@ extern uint32_t gSwathSeqNo;
 extern uint32_t gPendingEmptySwaths;
 extern uint32_t gPendingEmptySteps;
 extern uint32_t gMaxEmptyStep;
-// The largest paper step one swath carries.
-constexpr uint32_t kMaxSwathStep = 32767;
 extern int32_t gHoldFirePos[8];
 extern uint8_t gSwathFillTest;
 // Bytes each slot buffer (and the inverse buffer) holds this job.

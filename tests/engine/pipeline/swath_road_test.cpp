@@ -272,6 +272,32 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   }
 }
 
+// A job the pass processes cannot print is refused at its start with one
+// message, before any pass: print mode 9 prints at most four colours.
+TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
+  const RoadCase c{"Mode9_6C", 2, 0, 360, 720, 6, 1, false, 4, 226};
+  SetUpBoardSettings(c);
+  simboard::SimBoard board("127.0." + std::to_string(c.k) + ".25");
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  JobProp job{};
+  job.Signature = 0x5555;
+  job.XDPI = 360;
+  job.YDPI = 720;
+  job.Width = 800;
+  job.BytesPerLine = 200;
+  job.Height = 10;
+  job.Colors = 6;
+  job.Bits = 2;
+  job.Pass = 4;
+  API_InitPrinter();
+  EXPECT_EQ(API_StartPrint(&job), 0);
+  ASSERT_EQ(testenv::Messages().size(), 1u);
+  EXPECT_NE(testenv::Messages()[0].text.find("print mode 9"), std::string::npos);
+  EXPECT_EQ(gJobOpen.load(), 0);
+  EXPECT_TRUE(simboard::ReceivedSwaths(board).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Jobs, SwathRoad,
     ::testing::Values(
@@ -285,12 +311,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The plain two-head configurations print in modes 5, 6 and 9.
         RoadCase{"Cfg0_360x720_4C_P2", 2, 0, 360, 720, 4, 0, false, 1, 217, false},
         RoadCase{"Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 0, true, 4, 218},
-        RoadCase{"Cfg0_360x720_6C_P4_HighPass", 2, 0, 360, 720, 6, 1, false, 4, 219, false},
+        RoadCase{"Cfg0_360x720_4C_P4_HighPass", 2, 0, 360, 720, 4, 1, false, 4, 219, false},
         RoadCase{"Cfg9_360x720_6C_P2", 2, 9, 360, 720, 6, 0, false, 2, 220, false},
         RoadCase{"Cfg10_720x720_4C_P2", 2, 10, 720, 720, 4, 0, false, 2, 221, false},
         // One head.
         RoadCase{"OneHead_Cfg0_360x360_4C_P1", 1, 0, 360, 360, 4, 0, false, 1, 222, false},
-        RoadCase{"OneHead_Cfg0_360x720_6C_P8", 1, 0, 360, 720, 6, 1, true, 8, 222},
+        RoadCase{"OneHead_Cfg0_360x720_6C_P8", 1, 0, 360, 720, 6, 1, true, 8, 227},
         // Feathering (soften mode 0): the ramps of neighbouring passes add up.
         RoadCase{"Cfg2_360x720_6C_P8_Feather", 2, 2, 360, 720, 6, 1, false, 8, 223, true, 0},
         RoadCase{"Cfg0_720x720_6C_P4_Feather", 2, 0, 720, 720, 6, 0, false, 4, 224, true, 0},
