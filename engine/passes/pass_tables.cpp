@@ -47,3 +47,6 @@ uint8_t* gPassOutBuf_V = nullptr;
 uint32_t gPassOutBufBytes = 0;
 
 uint8_t gPassBlankFlag = 0;
+
+uint8_t gPassScratch[192];
+uint32_t gDotSizeCount[8][4];

@@ -39,3 +39,8 @@ extern uint32_t gPassOutBufBytes;
 // finds the pass blank leaves it set and the line writer skips the format
 // process.
 extern uint8_t gPassBlankFlag;
+
+// Scratch of one pass process, cleared by the pass set-up of every job.
+extern uint8_t gPassScratch[192];
+// Dots of each size per channel, counted by the normal one-pass process.
+extern uint32_t gDotSizeCount[8][4];

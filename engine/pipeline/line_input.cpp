@@ -13,7 +13,10 @@
 #include "engine/pipeline/format_2head.h"
 #include "engine/pipeline/format_kernel.h"
 #include "engine/pipeline/job_api.h"
-#include "engine/pipeline/job_links.h"
+#include "engine/pipeline/format_1head.h"
+#include "engine/passes/pass_tables.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/link/link.h"
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/layer_density_mask.h"
 #include "engine/pipeline/pass_geometry.h"
@@ -30,7 +33,7 @@ VertRing gVertRing[8];
 VertRing gVertRing2[6];
 uint32_t gLineInPtr = 0;
 uint8_t gPlaneCounter = 0;
-__attribute__((weak)) uint8_t PassProcessSkipFlag = 0;
+uint8_t PassProcessSkipFlag = 0;
 uint8_t gJobFailed = 0;
 uint32_t gTotalLines = 0;
 
@@ -45,19 +48,6 @@ uint8_t gRemapIdentity[3][256];
 uint8_t gRemapKeepAll[256];
 uint8_t gRemapLargeOnly02[2][256];
 uint8_t gRemapLargeOnly13[2][256];
-
-// One-head members live with the one-head formats; until they are linked in
-// a one-head pass formats nothing.
-__attribute__((weak)) void Zorn_FormatProcess180(uint8_t* const*, uint8_t*, const FormatInfo*,
-                                                 uint32_t* start, uint32_t* end) {
-  *start = 0;
-  *end = 0;
-}
-__attribute__((weak)) void Zorn_FormatProcess360_DX5(uint8_t* const*, uint8_t*, const FormatInfo*,
-                                                     uint32_t* start, uint32_t* end) {
-  *start = 0xFFFFFFFFu;
-  *end = 0;
-}
 
 namespace {
 
