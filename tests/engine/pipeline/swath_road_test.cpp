@@ -50,6 +50,11 @@ uint32_t Dots(uint8_t b) {
   return n;
 }
 
+// Cases added with the full table use 127.2.k.25.
+std::string BoardAddress(int k) {
+  return (k >= 223 ? "127.2." : "127.0.") + std::to_string(k) + ".25";
+}
+
 uint32_t Round320(uint64_t n) { return static_cast<uint32_t>((n + 319) / 320 * 320); }
 
 uint32_t ColumnsPerPosition(uint32_t xdpi) { return xdpi == 720 ? 4 : 2; }
@@ -84,7 +89,7 @@ class SwathRoad : public ::testing::TestWithParam<RoadCase> {};
 TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   const RoadCase c = GetParam();
   SetUpBoardSettings(c);
-  simboard::SimBoard board("127.0." + std::to_string(c.k) + ".25");
+  simboard::SimBoard board(BoardAddress(c.k));
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
 
@@ -277,7 +282,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
 TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
   const RoadCase c{"Mode9_6C", 2, 0, 360, 720, 6, 1, false, 4, 226};
   SetUpBoardSettings(c);
-  simboard::SimBoard board("127.0." + std::to_string(c.k) + ".25");
+  simboard::SimBoard board(BoardAddress(c.k));
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
   JobProp job{};
