@@ -25,7 +25,7 @@ extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 namespace {
 
 constexpr uint32_t kColours = 6;
-constexpr uint32_t kLines = 400;
+constexpr uint32_t kLines = 1200;
 
 uint32_t WidthDots(uint32_t xdpi) { return static_cast<uint32_t>(1600ull * xdpi * 10 / 254); }  // 1.6 m
 
@@ -34,7 +34,7 @@ void Settings(int32_t highPassMode) {
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
-  g_WhiteFunc.channel = 2;  // white and six colours: the pass processes built so far
+  g_WhiteFunc.channel = 0;  // two heads, six colours
   g_WhiteFunc.printmode = highPassMode;
   SetupRecordGuard guard;
   UI_CurSetting.headnum = 32;
@@ -42,17 +42,17 @@ void Settings(int32_t highPassMode) {
   UI_CurSetting.d4c = 0;
   UI_CurSetting.funcFlg = 1;
   UI_CurSetting.PrintDir = 10;
-  UI_CurSetting.vertch1 = UI_CurSetting.vertch3 = UI_CurSetting.vertch5 = 10000;
+  UI_CurSetting.vertch1 = UI_CurSetting.vertch3 = UI_CurSetting.vertch5 = 4800;
 }
 
 void Pipeline(benchmark::State& state) {
   const uint32_t xdpi = static_cast<uint32_t>(state.range(0));
   const uint32_t ydpi = static_cast<uint32_t>(state.range(1));
-  Settings(static_cast<int32_t>(state.range(2)));
+  Settings(0);
   const uint32_t width = WidthDots(xdpi);
   const uint32_t bytes = (width + 3) / 4;
   simboard::SimBoard board("127.0.230.25");
-  if (!board.Start()) {
+  if (!board.Start()) {  // address of this benchmark
     state.SkipWithError("no board address");
     return;
   }
@@ -72,13 +72,16 @@ void Pipeline(benchmark::State& state) {
     job.Height = kLines;
     job.Colors = kColours;
     job.Bits = 2;
-    job.Pass = 4;
+    job.Pass = static_cast<uint32_t>(state.range(2));
     API_InitPrinter();
     if (API_StartPrint(&job) != 1) {
       state.SkipWithError("job refused");
       return;
     }
     Kq_CloseAllThread(&g_sock);  // the consumer below takes the transmit thread's place
+    // Closing the threads marks the job ended, which would make the fill give
+    // up on every slot: the job goes on with the consumer.
+    g_sock.PrintEndFlag = 0;
     std::atomic<bool> stop{false};
     std::thread consumer([&] {
       while (!stop.load()) {
@@ -127,8 +130,8 @@ void Memcpy(benchmark::State& state) {
 
 }  // namespace
 
-// x dpi, y dpi, high-pass print mode (1: the two-pass process)
-BENCHMARK(Pipeline)->Args({360, 720, 1})->Args({360, 360, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Memcpy)->Arg(360)->Unit(benchmark::kMillisecond);
+// x dpi, y dpi, passes
+BENCHMARK(Pipeline)->Args({720, 720, 4})->Args({360, 720, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Memcpy)->Arg(720)->Arg(360)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

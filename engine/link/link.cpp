@@ -18,7 +18,12 @@
 #include <string>
 
 #include "engine/link/command_jobs.h"
-#include "engine/link/link_peers.h"
+#include "engine/link/board_address.h"
+#include "engine/link/swath_queue.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/settings/parameter_files.h"
+#include "engine/settings/settings_changes.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/reply_parser.h"
 #include "engine/settings/log.h"

@@ -170,7 +170,7 @@ LUMORA_PASS_PROCESS_10(Zorn_HighSpeedPassProcess_RW) {
     if (!OnePassOutBufsReady(info, planes)) {
       interleave::LeaveBlank(bufs, interleave::PlaneBuffers(planes), 0, info, name, "no one-pass output buffers");
     } else {
-      const uint8_t* split = s % P < P / 2 ? EvenDotSplitTable : OddDotSplitTable;
+      const uint8_t* split = s % P < P / 2 ? gEvenDotTable : gOddDotTable;
       uint8_t* const* out = OnePassOutBufs();
       missing = 0;
       for (uint32_t j = 0; j < planes; ++j) {

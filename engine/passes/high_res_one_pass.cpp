@@ -8,7 +8,7 @@
 #include "engine/passes/pass_dispatch.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/soften_tables.h"
-#include "engine/pipeline/job_links.h"
+#include "engine/passes/pass_tables.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 

@@ -97,7 +97,7 @@ LUMORA_PASS_PROCESS_10(Zorn_HighSpeedTrue1PassProcess_Normal) {
   const Cycle c = Downward(info);
   LogPrintf("lineindex:%d\n", c.L);
   plan.phase = c.L;
-  plan.split = c.oddDots ? OddDotSplitTable : EvenDotSplitTable;
+  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
   plan.mask = softenTable;
   plan.maskWidth = g_SoftWid;
   plan.colOffset = c.o;
@@ -120,7 +120,7 @@ LUMORA_PASS_PROCESS_10(Zorn_HighSpeedTrue1PassProcess_TableWhite) {
   const Cycle c = Downward(info);
   LogPrintf("lineindex:%d\n", c.L);
   plan.phase = c.L;
-  plan.split = c.oddDots ? OddDotSplitTable : EvenDotSplitTable;
+  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
   plan.mask = softenTable;
   plan.maskWidth = g_SoftWid;
   plan.colOffset = c.o;
@@ -141,7 +141,7 @@ void RunTable(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* info, cons
   const Cycle c = Downward(info);
   LogPrintf("lineindex:%d\n", c.L);
   plan.phase = c.L;
-  plan.split = c.oddDots ? OddDotSplitTable : EvenDotSplitTable;
+  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
   plan.mask = softenTable;
   plan.maskWidth = g_SoftWid;
   plan.colOffset = window ? 0 : c.o;
@@ -185,7 +185,7 @@ LUMORA_PASS_PROCESS_8(Zorn_HighSpeedTrue1PassProcess_White) {
   c.o = WideMaskOffsets() ? c.L * (g_SoftWid / c.P) : c.s;
   LogPrintf("lineindex:%d\n", c.L);
   plan.phase = c.L;
-  plan.split = c.oddDots ? OddDotSplitTable : EvenDotSplitTable;
+  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
   plan.mask = softenTable;
   plan.maskWidth = g_SoftWid;
   plan.colOffset = c.o;
@@ -207,7 +207,7 @@ void OlderForm(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* info, con
   plan.name = name;
   plan.planes = Colours(info, 6);
   plan.phase = c.L;
-  plan.split = c.oddDots ? OddDotSplitTable : EvenDotSplitTable;
+  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
   if (info->softenmode == 3) {
     const uint32_t band = static_cast<uint32_t>(info->softendots) * info->pass;
     plan.zeroRows = band < info->nozzles ? info->nozzles - band : 0;

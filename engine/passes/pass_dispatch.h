@@ -6,12 +6,6 @@
 
 #include "engine/pipeline/pass_geometry.h"
 
-// Print mode codes of `passmode`.
-constexpr uint8_t HIGH_XDPI_RESOLUTION_MODE = 5;
-constexpr uint8_t HIGH_YDPI_RESOLUTION_MODE = 6;
-constexpr uint8_t HIGH_YDPI_HIGH_PASS_MODE = 9;
-constexpr uint8_t HIGH_SPEED_PASS_MODE = 10;
-
 // The two argument lists of a pass process: all eight pass buffers (K, C,
 // M, Y, LC, LM, W, V), or the first six; then the job's soften table and
 // the pass record.

@@ -2,21 +2,6 @@
 
 namespace {
 
-struct SplitTables {
-  uint8_t even[65536];
-  uint8_t odd[65536];
-};
-
-constexpr SplitTables MakeSplitTables() {
-  SplitTables t{};
-  for (unsigned v = 0; v < 65536; ++v) {
-    const unsigned a = v & 0xFF, b = v >> 8;
-    t.even[v] = static_cast<uint8_t>((a & 0xC0) | ((a & 0x0C) << 2) | ((b & 0xC0) >> 4) | ((b & 0x0C) >> 2));
-    t.odd[v] = static_cast<uint8_t>(((a & 0x30) << 2) | ((a & 0x03) << 4) | ((b & 0x30) >> 2) | (b & 0x03));
-  }
-  return t;
-}
-
 struct ColourTables {
   uint8_t light[256];
   uint8_t composite[256];
@@ -40,13 +25,10 @@ constexpr ColourTables MakeColourTables() {
   return t;
 }
 
-alignas(64) constexpr SplitTables kSplit = MakeSplitTables();
 alignas(64) constexpr ColourTables kColour = MakeColourTables();
 
 }  // namespace
 
-const uint8_t* const EvenDotSplitTable = kSplit.even;
-const uint8_t* const OddDotSplitTable = kSplit.odd;
 const uint8_t* const LightDotTable = kColour.light;
 const uint8_t* const CompositeBlackTable = kColour.composite;
 const uint8_t* const PureBlackTable = kColour.pure;
@@ -65,3 +47,6 @@ uint8_t* gPassOutBuf_V = nullptr;
 uint32_t gPassOutBufBytes = 0;
 
 uint8_t gPassBlankFlag = 0;
+
+uint8_t gPassScratch[192];
+uint32_t gDotSizeCount[8][4];

@@ -5,11 +5,10 @@
 #pragma once
 #include <cstdint>
 
-// Indexed by (first byte | second byte << 8) of two strip bytes: the even
-// table packs dots 0 and 2 of the first byte, then dots 0 and 2 of the
-// second, from the high bits down; the odd table dots 1 and 3 likewise.
-extern const uint8_t* const EvenDotSplitTable;
-extern const uint8_t* const OddDotSplitTable;
+// The dot-split tables are gEvenDotTable and gOddDotTable of the job's
+// dot tables.
+#include "engine/pipeline/dot_tables.h"
+
 // Dot by dot over a byte of four 2-bit dots: LightDotTable 3 -> 3,
 // 2 -> 1, 1 and 0 -> 0; CompositeBlackTable 3 -> 2, else 0; PureBlackTable
 // keeps every dot.
@@ -40,3 +39,8 @@ extern uint32_t gPassOutBufBytes;
 // finds the pass blank leaves it set and the line writer skips the format
 // process.
 extern uint8_t gPassBlankFlag;
+
+// Scratch of one pass process, cleared by the pass set-up of every job.
+extern uint8_t gPassScratch[192];
+// Dots of each size per channel, counted by the normal one-pass process.
+extern uint32_t gDotSizeCount[8][4];

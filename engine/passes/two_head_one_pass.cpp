@@ -79,7 +79,7 @@ void XdpiSamePhase(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* info,
   plan.firstRow = first;
   plan.secondSet = info->secondhalf ? 0 : 1;
   plan.phase = L;
-  plan.split = info->secondhalf ? OddDotSplitTable : EvenDotSplitTable;
+  plan.split = info->secondhalf ? gOddDotTable : gEvenDotTable;
   plan.mask = softenTable;
   plan.maskWidth = g_SoftWid;
   Missing(name, interleave::Run(bufs, info, plan));
@@ -126,7 +126,7 @@ LUMORA_PASS_PROCESS_8(Zorn_HighXDPIResolution1PassProcess_Table_DX5) {
   plan.firstRow = first;
   plan.secondSet = info->secondhalf ? 0 : 1;
   plan.phase = s / 2 + (info->secondhalf ? 0 : P / 2);
-  plan.split = (gPassSeq & 1) ? OddDotSplitTable : EvenDotSplitTable;
+  plan.split = (gPassSeq & 1) ? gOddDotTable : gEvenDotTable;
   plan.mask = softenTable;
   plan.maskWidth = g_SoftWid;
   Missing(name, interleave::Run(bufs, info, plan));

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/pipeline/job_record.h"
+#include "engine/pipeline/pass_geometry.h"
 
 struct UISetupPara;
 
@@ -21,17 +22,6 @@ struct PrintResolution {
 extern PrintResolution gPrintResolution;
 // Pass forcing by YDPI; cleared at every job and set by nothing.
 extern uint8_t gPassForce;
-
-// Print modes.
-enum : uint8_t {
-  PRINT_MODE_NORMAL = 0,
-  PRINT_MODE_HALF_X = 1,
-  PRINT_MODE_DOUBLE_PASS = 2,
-  HIGH_XDPI_RESOLUTION_MODE = 5,
-  HIGH_YDPI_RESOLUTION_MODE = 6,
-  HIGH_YDPI_HIGH_PASS_MODE = 9,
-  HIGH_SPEED_PASS_MODE = 10,
-};
 
 bool Zorn_CreatePrintJob();
 bool Zorn_EndJobOnBoard();

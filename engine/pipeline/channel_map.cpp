@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "engine/pipeline/job_links.h"
+#include "engine/link/link.h"
+#include "engine/pipeline/board_job.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"

@@ -46,3 +46,8 @@ void Zorn_BuildDotSplitTables() {
     gOddDotTable[idx] = static_cast<uint8_t>(odd);
   }
 }
+
+namespace {
+// Built once at load: the pass processes read them from the first pass on.
+const bool kDotSplitTablesBuilt = (Zorn_BuildDotSplitTables(), true);
+}  // namespace

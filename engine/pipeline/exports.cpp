@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/pipeline/job_api.h"
-#include "engine/pipeline/job_peers.h"
+#include "engine/pipeline/line_input.h"
 
 #define LUMORA_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -9,12 +9,14 @@
 #include "engine/link/reply_parser.h"
 #include "engine/link/swath_queue.h"
 #include "engine/passes/pass_masks.h"
+#include "engine/passes/pass_tables.h"
 #include "engine/passes/seam_masks.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/dot_tables.h"
 #include "engine/pipeline/job_origin.h"
-#include "engine/pipeline/job_peers.h"
+#include "engine/pipeline/line_input.h"
+#include "engine/pipeline/swath_fill.h"
 #include "engine/pipeline/layer_density_mask.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
@@ -47,6 +49,9 @@ std::tm gJobStartTime = {};
 uint32_t gLocaleId = 0;
 uint32_t gLeadInState = 0;
 uint8_t gXdpiHalved = 0;
+
+int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi,
+                      uint32_t nozzles, uint32_t colors);
 
 namespace {
 
@@ -438,6 +443,14 @@ int32_t API_StartPrint(JobProp* job) {
     ShowStartMessage(StartMessage::SwathLayout);
     return 0;
   }
+  // The pass processes must be able to print this job before any pass is
+  // set up; the check shows its own message.
+  if (!Zorn_CheckPassJob(Zorn_GetPrintMode(&gJobProp, &UI_CurSetting), gJobProp.Pass, gJobProp.YDPI,
+                         Zorn_GetNozzleYDPI(), Zorn_GetOutputNozzles(), gJobProp.Colors)) {
+    gJobOpen.store(1);
+    API_ClosePrint();
+    return 0;
+  }
   Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
   Zorn_InitStripData(&gJobProp, &UI_CurSetting);
   gByteOffsetRebuild = 1;
@@ -461,6 +474,11 @@ int32_t API_StartPrint(JobProp* job) {
   } else {
     gPassLineBytes = gLineBytes;
   }
+
+  // The image inside a pass-buffer row: behind the leading bars, one plane
+  // row long.
+  gImageByteFirst = gColorStripBytes;
+  gImageByteWidth = gPassLineBytes;
 
   gWhiteMaskTable = Zorn_SelectLayerDensityMask(Zorn_GetWhitePer());
   gVarnishMaskTable = Zorn_SelectLayerDensityMask(Zorn_GetVarnishPer());

@@ -7,12 +7,16 @@
 #include "engine/link/link.h"
 #include "engine/link/swath_queue.h"
 #include "engine/passes/pass_dispatch.h"
+#include "engine/passes/pass_tables.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/dot_tables.h"
 #include "engine/pipeline/format_2head.h"
 #include "engine/pipeline/format_kernel.h"
 #include "engine/pipeline/job_api.h"
-#include "engine/pipeline/job_links.h"
+#include "engine/pipeline/format_1head.h"
+#include "engine/passes/pass_tables.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/link/link.h"
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/layer_density_mask.h"
 #include "engine/pipeline/pass_geometry.h"
@@ -29,7 +33,7 @@ VertRing gVertRing[8];
 VertRing gVertRing2[6];
 uint32_t gLineInPtr = 0;
 uint8_t gPlaneCounter = 0;
-__attribute__((weak)) uint8_t PassProcessSkipFlag = 0;
+uint8_t PassProcessSkipFlag = 0;
 uint8_t gJobFailed = 0;
 uint32_t gTotalLines = 0;
 
@@ -44,19 +48,6 @@ uint8_t gRemapIdentity[3][256];
 uint8_t gRemapKeepAll[256];
 uint8_t gRemapLargeOnly02[2][256];
 uint8_t gRemapLargeOnly13[2][256];
-
-// One-head members live with the one-head formats; until they are linked in
-// a one-head pass formats nothing.
-__attribute__((weak)) void Zorn_FormatProcess180(uint8_t* const*, uint8_t*, const FormatInfo*,
-                                                 uint32_t* start, uint32_t* end) {
-  *start = 0;
-  *end = 0;
-}
-__attribute__((weak)) void Zorn_FormatProcess360_DX5(uint8_t* const*, uint8_t*, const FormatInfo*,
-                                                     uint32_t* start, uint32_t* end) {
-  *start = 0xFFFFFFFFu;
-  *end = 0;
-}
 
 namespace {
 
@@ -150,6 +141,14 @@ void BuildSplitMasks() {
           }
   }
   g_splitBuilt = true;
+}
+
+// The high-speed skip path's one-pass output buffers, by channel.
+void SetPassOutBufs(uint8_t* const* bufs, uint32_t bytes) {
+  uint8_t** const out[8] = {&gPassOutBuf_K, &gPassOutBuf_C, &gPassOutBuf_M,  &gPassOutBuf_Y,
+                            &gPassOutBuf_LC, &gPassOutBuf_LM, &gPassOutBuf_W, &gPassOutBuf_V};
+  for (int k = 0; k < 8; ++k) *out[k] = bufs ? bufs[k] : nullptr;
+  gPassOutBufBytes = bufs ? bytes : 0;
 }
 
 void FreeBlock(uint8_t*& p) {
@@ -288,17 +287,19 @@ int ProducePass(uint32_t len) {
     gPassInfo.direction = Zorn_GetSwathDir(gSwathNum, &UI_CurSetting, 1);
     gPassInfo.secondhalf = 0;
     PassProcessSkipFlag = 0;
+    gPassBlankFlag = 0;
     PassProcessDispatch(gPassBuf[0], gPassBuf[1], gPassBuf[2], gPassBuf[3], gPassBuf[4],
                         gPassBuf[5], gPassBuf[6], gPassBuf[7], Zorn_GetSoftenArea(), &gPassInfo);
     if (mode == 5 || mode == 6 || mode == 9) {
       gPassInfo.secondhalf = 1;
+      gPassBlankFlag = 0;
       PassProcessDispatch(gPassBuf[0], gPassBuf[1], gPassBuf[2], gPassBuf[3], gPassBuf[4],
                           gPassBuf[5], gPassBuf[6], gPassBuf[7], Zorn_GetSoftenArea(), &gPassInfo);
     }
     const uint32_t step = s == 1 ? Zorn_GetSwathStep(&gPassInfo, &UI_CurSetting) : 0;
     const uint8_t dir = gPassInfo.direction;
     gFormatInfo.dir = dir;
-    if (!PassProcessSkipFlag) {
+    if (!PassProcessSkipFlag && !gPassBlankFlag) {
       if (FormatProcessFn format = SelectFormat()) format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
     }
     LogPrintf("picstartpos:%d,%d\n", st, ed);
@@ -563,6 +564,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
         return 0;
       }
     }
+    SetPassOutBufs(g_passOutHigh, F);
   }
   // The line assembly, the up-conversion's working line, and the slot and
   // inverse buffers: the largest packed swath of the job.
@@ -604,6 +606,7 @@ void Zorn_FreePrintBuffers() {
   FreeBlock(gSwathArea);
   gSwathImageBytes = 0;
   FreeBlock(OnePassOutBuf);
+  SetPassOutBufs(nullptr, 0);
   for (uint8_t*& p : g_passOutHigh) FreeBlock(p);
   FreeBlock(g_lineBuf);
   FreeBlock(g_splitLine);

@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/job_peers.h"
+#include "engine/pipeline/job_record.h"
+
+struct UISetupPara;
 
 // A vertical ring: `count` rows of `rowBytes`, written at `in` and read at
 // `out`; it delays its plane by its input start row.
@@ -51,3 +53,35 @@ int Zorn_CheckSwathLayout();
 // Feeds the carry lines of an unfinished line pair (or triple) of the
 // up-conversion, so a job that ends there loses no dot.
 int32_t Zorn_FlushHighPassCarry();
+
+// Bytes of the line buffer: the largest raster line (all planes) the engine
+// takes.
+constexpr uint32_t kLineBufferBytes = 227676;
+
+// One colour plane of one raster line: the length given, or -1 once the job
+// is cancelled or failed.
+int32_t API_PrintALine(const uint8_t* plane, uint32_t len);
+// 1 when every print buffer of the job could be had, 0 otherwise (then
+// nothing stays allocated).
+int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width);
+void Zorn_FreePrintBuffers();
+void Zorn_InitStripData(JobProp* job, UISetupPara* settings);
+void Zorn_BuildPixelRemapTables();
+void Zorn_BuildLargeDotTables();
+// Raster lines of pass `passSeq`.
+uint32_t Zorn_GetPassLines(uint32_t passSeq);
+// Raster lines taken into the job.
+extern uint32_t gTotalLines;
+// Clears the plane counter of the line assembly (job reset).
+void Zorn_ResetPlaneCounter();
+// Clears the eight vertical output pointers of the line collection.
+void Zorn_ClearVertOutPtrs();
+
+// The job's soften table (inside the main print block).
+uint8_t* Zorn_GetSoftenArea();
+// The colour-strip bar pattern for a selector.
+const uint8_t* Zorn_GetColorStripBarPattern(uint8_t selector);
+// Sets the line input pointer and the line index list for a new job.
+void Zorn_StartLineList(uint32_t linesPerStrip, uint32_t linesPerPass);
+// Drops the held swath and the empty-swath counters.
+void Zorn_ClearSwathHold();

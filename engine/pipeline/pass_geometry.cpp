@@ -7,7 +7,11 @@
 #include "engine/passes/soften_tables.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/channel_map.h"
-#include "engine/pipeline/job_links.h"
+#include "engine/link/link.h"
+#include "engine/passes/pass_tables.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/line_input.h"
+#include "engine/settings/config_accessors.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/settings/pattern_request.h"
@@ -161,35 +165,33 @@ void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings) {
 
 // --- carriage speed ----------------------------------------------------------
 
-void Zorn_SetPrintSpeed(JobProp* job, UISetupPara* s) {
-  const bool fast = s->PrintSpeed == 7;
-  const uint8_t mode = Zorn_GetPrintMode(job, s);
-  const uint8_t vsd = Zorn_GetVsdMode();
-  uint8_t speed;
-  switch (job->XDPI) {
-    case 225: speed = fast ? 60 : 53; break;
-    case 270: speed = fast ? 53 : 48; break;
-    case 300: speed = vsd == 4 ? 42 : 46; break;
-    case 360: {
-      const uint8_t cfg = Zorn_GetChanConfigSetting();
-      const uint16_t code = Zorn_GetBoardCode();
-      if ((cfg == 1 || cfg == 2) && (code == 21578 || code == 30065)) speed = fast ? 40 : 35;
-      else speed = fast ? 44 : 35;
-      break;
-    }
-    case 450: speed = 32; break;
-    case 540: speed = fast ? 28 : 20; break;
-    case 600: speed = mode == 1 ? 48 : 23; break;
-    case 720: speed = (mode == 1 || fast) ? 36 : 30; break;
-    case 900: speed = 16; break;
-    case 1080: speed = 14; break;
-    case 1200: speed = mode == 1 ? 23 : 12; break;
+uint8_t Zorn_CarriageSpeedIps(uint32_t xdpi, uint8_t speedCode, uint8_t mode, uint8_t vsd, uint8_t chanConfig,
+                              uint16_t boardCode) {
+  const bool fast = speedCode == 7;
+  switch (xdpi) {
+    case 225: return fast ? 60 : 53;
+    case 270: return fast ? 53 : 48;
+    case 300: return vsd == 4 ? 42 : 46;
+    case 360:
+      if ((chanConfig == 1 || chanConfig == 2) && (boardCode == 21578 || boardCode == 30065)) return fast ? 40 : 35;
+      return fast ? 44 : 35;
+    case 450: return 32;
+    case 540: return fast ? 28 : 20;
+    case 600: return mode == 1 ? 48 : 23;
+    case 720: return (mode == 1 || fast) ? 36 : 30;
+    case 900: return 16;
+    case 1080: return 14;
+    case 1200: return mode == 1 ? 23 : 12;
     case 1440:
-      if (mode == 1) speed = vsd == 2 ? 20 : 22;
-      else speed = vsd == 2 ? 10 : 11;
-      break;
-    default: speed = 23; break;
+      if (mode == 1) return vsd == 2 ? 20 : 22;
+      return vsd == 2 ? 10 : 11;
+    default: return 23;
   }
+}
+
+void Zorn_SetPrintSpeed(JobProp* job, UISetupPara* s) {
+  const uint8_t speed = Zorn_CarriageSpeedIps(job->XDPI, s->PrintSpeed, Zorn_GetPrintMode(job, s), Zorn_GetVsdMode(),
+                                              Zorn_GetChanConfigSetting(), Zorn_GetBoardCode());
   s->SpeedIps = speed;
   LogPrintf("UpdateSpeed:%d\n", speed);
 }

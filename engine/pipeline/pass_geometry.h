@@ -12,6 +12,17 @@
 struct UISetupPara;
 
 // The pass set-up of the current job (the pass processes name it pmsg).
+// Print modes: the job's print mode and PassInfo::passmode.
+enum : uint8_t {
+  PRINT_MODE_NORMAL = 0,
+  PRINT_MODE_HALF_X = 1,
+  PRINT_MODE_DOUBLE_PASS = 2,
+  HIGH_XDPI_RESOLUTION_MODE = 5,
+  HIGH_YDPI_RESOLUTION_MODE = 6,
+  HIGH_YDPI_HIGH_PASS_MODE = 9,
+  HIGH_SPEED_PASS_MODE = 10,
+};
+
 struct PassInfo {
   uint8_t pass;           // pass count of the job
   uint8_t rowpasses;      // passes per line group
@@ -78,6 +89,11 @@ uint32_t Zorn_GetColorStripMarginDots(const JobProp* job);
 void Zorn_WidenJobForColorStrip(JobProp* job);
 uint8_t Zorn_GetColorStripPattern();
 void Zorn_SetPrintSpeed(JobProp* job, UISetupPara* settings);
+// The carriage speed in inches per second for a resolution, the speed code
+// of the settings (7 fast), the print mode, the vertical mode, the channel
+// configuration setting and the board code.
+uint8_t Zorn_CarriageSpeedIps(uint32_t xdpi, uint8_t speedCode, uint8_t mode, uint8_t vsd, uint8_t chanConfig,
+                              uint16_t boardCode);
 void Zorn_SetupSliceNum(JobProp* job, UISetupPara* settings);
 uint8_t Zorn_GetXResIndex(uint32_t xdpi);
 int32_t Zorn_GetChanOffset(uint32_t chan, uint32_t xdpi, uint32_t dir, UISetupPara* settings);

@@ -155,7 +155,7 @@ uint32_t Zorn_NextEmptyStep(uint32_t remaining) {
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/job_origin.h"
-#include "engine/pipeline/job_peers.h"
+#include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/setup_record.h"

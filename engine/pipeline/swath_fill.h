@@ -62,3 +62,8 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t startCol, uint32_
 SwathSlot* WaitEmptySwath(LinkRecord* link);
 void Zorn_AddEmptySwath(uint32_t step);
 void Zorn_RunEmptySwaths();
+
+struct LinkRecord;
+// Waits until the transmit thread has taken every queued swath, or the job
+// ended, stopped or was cancelled; then clears the job-end flag.
+void WaitAllSwathFinish(LinkRecord* link);

@@ -1,18 +1,13 @@
 #include "engine/pipeline/vert_offsets.h"
 
+#include "engine/pipeline/line_input.h"
+
 #include <algorithm>
 
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
-
-// The row-group delay belongs to the line input; this weak stand-in (no
-// delay) serves until its real definition is linked, which replaces it.
-uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupPara* settings, int secondSet);
-__attribute__((weak)) uint16_t Zorn_GetRowGroupVertOffset(uint8_t, uint32_t, const UISetupPara*, int) {
-  return 0;
-}
 
 uint16_t Zorn_GetChanVertOffset(uint8_t chan, uint32_t ydpi, const UISetupPara* settings, int secondSet) {
   for (uint8_t group = 0; group < 8; ++group)

@@ -76,7 +76,29 @@ DotTally CountSwathDots(const std::vector<uint8_t>& unpacked, uint32_t dataBytes
   return t;
 }
 
-std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board) {
+DotTally CountSwathDots1H(const std::vector<uint8_t>& unpacked, uint32_t dataBytes, uint32_t nozzles) {
+  DotTally t;
+  const size_t column = size_t{nozzles} * 2;
+  const size_t used = std::min<size_t>(dataBytes, unpacked.size()) / column * column;
+  for (size_t c = 0; c < used; c += column) {
+    const uint8_t* hi = unpacked.data() + c;
+    const uint8_t* lo = hi + nozzles;
+    for (uint32_t n = 0; n < nozzles; ++n) {
+      const uint8_t any = hi[n] | lo[n];
+      if (!any) continue;
+      for (int b = 0; b < 8; ++b) {
+        const uint8_t m = static_cast<uint8_t>(1u << b);
+        if (any & m) ++t.dots[static_cast<size_t>(b)];
+        t.bits[static_cast<size_t>(b)] += ((hi[n] & m) ? 1u : 0u) + ((lo[n] & m) ? 1u : 0u);
+      }
+    }
+    ++t.columns;
+  }
+  for (size_t i = used; i < unpacked.size(); ++i) t.paddingInk += static_cast<uint64_t>(__builtin_popcount(unpacked[i]));
+  return t;
+}
+
+std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board, int heads) {
   std::vector<ReceivedSwath> out;
   for (const Frame& f : board.FramesWithCode(9)) {
     ReceivedSwath r;
@@ -85,7 +107,8 @@ std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board) {
     const std::vector<uint8_t> un = Unpack6To8(f.data);
     // The swath's own bytes: the packed length before padding holds whole
     // dot columns; everything behind the last whole column is padding.
-    r.tally = CountSwathDots(un, static_cast<uint32_t>(un.size()));
+    r.tally = heads == 1 ? CountSwathDots1H(un, static_cast<uint32_t>(un.size()))
+                         : CountSwathDots(un, static_cast<uint32_t>(un.size()));
     out.push_back(std::move(r));
   }
   return out;

@@ -47,6 +47,9 @@ struct DotTally {
   void Add(const DotTally& o);
 };
 DotTally CountSwathDots(const std::vector<uint8_t>& unpacked, uint32_t dataBytes, uint32_t nozzles = 180);
+// The same for a one-head swath: a dot column is two blocks of `nozzles`
+// bytes (high bits, then low bits); bit b of a byte is channel bit b.
+DotTally CountSwathDots1H(const std::vector<uint8_t>& unpacked, uint32_t dataBytes, uint32_t nozzles = 180);
 
 // Every SWATH_CREATE the board received, with its dot tally.
 struct ReceivedSwath {
@@ -54,6 +57,6 @@ struct ReceivedSwath {
   size_t dataSize = 0;
   DotTally tally;
 };
-std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board);
+std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board, int heads = 2);
 
 }  // namespace simboard

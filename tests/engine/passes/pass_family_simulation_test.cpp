@@ -231,7 +231,7 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
           const uint8_t* s = src(j, a);
           for (uint32_t x = 0; x < B; ++x)
             split[j][x] = ph.dots == kAll ? s[x]
-                                          : (ph.dots == kEven ? EvenDotSplitTable : OddDotSplitTable)[s[2 * x] |
+                                          : (ph.dots == kEven ? gEvenDotTable : gOddDotTable)[s[2 * x] |
                                                                                                       s[2 * x + 1] << 8];
         }
         for (uint32_t x = 0; x < B; ++x) {

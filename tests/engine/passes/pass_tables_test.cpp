@@ -20,10 +20,10 @@ using passtest::StripModel;
 TEST(PassTables, DotSplitAndColourTables) {
   // first 0b11'10'01'00, second 0b00'01'10'11: even dots 3, 1, 0, 2; odd 2, 0, 1, 3.
   const unsigned v = 0xE4 | 0x1B << 8;
-  EXPECT_EQ(EvenDotSplitTable[v], 0xD2);
-  EXPECT_EQ(OddDotSplitTable[v], 0x87);
-  EXPECT_EQ(EvenDotSplitTable[0xFFFF], 0xFF);
-  EXPECT_EQ(OddDotSplitTable[0xFFFF], 0xFF);
+  EXPECT_EQ(gEvenDotTable[v], 0xD2);
+  EXPECT_EQ(gOddDotTable[v], 0x87);
+  EXPECT_EQ(gEvenDotTable[0xFFFF], 0xFF);
+  EXPECT_EQ(gOddDotTable[0xFFFF], 0xFF);
   EXPECT_EQ(LightDotTable[0xE4], 0xD0);        // 3 2 1 0 -> 3 1 0 0
   EXPECT_EQ(CompositeBlackTable[0xE4], 0x80);  // 3 2 1 0 -> 2 0 0 0
   for (unsigned b = 0; b < 256; ++b) ASSERT_EQ(PureBlackTable[b], b);
@@ -110,7 +110,7 @@ TEST(HighSpeedFeeds, FourPassCycleWalksThePhasesBothWays) {
     // Row 1 reads line 2 + phase; a byte pair of equal bytes v splits to v's
     // even (or odd) dots twice over.
     const uint8_t line = static_cast<uint8_t>(2 + normalPhase[seq]);
-    const uint8_t* split = seq >= 2 ? OddDotSplitTable : EvenDotSplitTable;
+    const uint8_t* split = seq >= 2 ? gOddDotTable : gEvenDotTable;
     EXPECT_EQ(bufs.buf[3][4], split[line | line << 8]);
     Zorn_HighSpeedTrue1PassProcess_White(bufs.p(0), bufs.p(1), bufs.p(2), bufs.p(3), bufs.p(4), bufs.p(5),
                                          table.data(), &info);

@@ -8,7 +8,7 @@
 #include "engine/passes/soften_masks.h"
 #include "engine/passes/soften_ramp_data.h"
 #include "engine/passes/soften_tables.h"
-#include "engine/pipeline/job_links.h"
+#include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/log.h"
 #include "engine/settings/pattern_request.h"

@@ -151,12 +151,11 @@ TEST_F(ChannelMapTest, Channel13OffsetOnYSameBoards) {
   gJobProp.XDPI = 720;
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
   EXPECT_EQ(gFormatInfo.ch13offset, 0u);
-  if (BoardCodeIsStandIn()) {
-    gJobLinkStandIns.boardCode = 0x4558;
-    g_WhiteFunc.ysame = 1;
-    Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
-    EXPECT_EQ(gFormatInfo.ch13offset, 1200u);
-  }
+  Zorn_SetBoardIdentity(0x45, 0x58);
+  g_WhiteFunc.ysame = 1;
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_EQ(gFormatInfo.ch13offset, 1200u);
+  Zorn_SetBoardIdentity(0, 0);
 }
 
 TEST_F(ChannelMapTest, ReversedLookups) {

@@ -134,6 +134,11 @@ void Configure(uint8_t chan, bool twoHeadMachine, uint8_t d4c, int32_t printmode
   e.setting[134] = static_cast<uint8_t>(carVersion);
   e.setting[135] = static_cast<uint8_t>(carVersion >> 8);
   e.setting[497] = 1;                        // the board supports white
+  // The step parameters at their default 4,800 (vertch0 to vertch7).
+  for (int at : {46, 40, 42, 44, 36, 38, 100, 102}) {
+    e.setting[at] = 4800 & 0xFF;
+    e.setting[at + 1] = 4800 >> 8;
+  }
 }
 
 JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t colors, uint32_t pass, uint32_t width = 2000) {
@@ -254,7 +259,8 @@ TEST(Exports, GoodJobsCreateAndEndTheBoardJob) {
       {"720 one head", 0, true, 1, 0, 0, 0, Job(720, 720, 4, 2), 1, 2, 4, 2, 4, 4, 0x8541, 0},
       // 360 x 1440, both heads: mode 6, ratio 8 halved; with the flag mode 9.
       {"360 mode 6", 0, true, 0, 0, 0, 0, Job(360, 1440, 6, 8), 0, 2, 6, 8, 4, 6, 0x8541, 0},
-      {"360 mode 9", 0, true, 0, 1, 0, 0, Job(360, 1440, 6, 8), 0, 2, 6, 8, 8, 6, 0x8541, 0},
+      // Mode 9 prints at most four colours with 8 passes.
+      {"360 mode 9", 0, true, 0, 1, 0, 0, Job(360, 1440, 4, 8), 0, 2, 6, 8, 4, 4, 0x8541, 0},
       // 360 x 720, one head, flag 1: mode 2, twice the ratio 2.
       {"360 mode 2", 0, true, 2, 1, 0, 0, Job(360, 720, 4, 1), 2, 2, 4, 1, 4, 4, 0x8731, 0},
       // 540 dpi: mode 0, X code 3, VSD for other resolutions.

@@ -2,7 +2,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "engine/pipeline/job_links.h"
+#include "engine/link/link.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/swath_fill.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
@@ -17,29 +19,14 @@ class GeometryTest : public ::testing::Test {
     UI_CurSetting.CarVersion = 400;
     g_WhiteFunc = WhiteFuncSettings{};
     ResetPatternRequestForTest();
-    gJobLinkStandIns = JobLinkStandIns{};
     gJobProp = JobProp{};
+    gPrintSwath.XDPI = 0;
+    gPrintSwath.YDPI = 0;
+    Zorn_SetBoardIdentity('G', 'W');
     gJobProp.Colors = 4;
     gPrintSliceNum = 0;
     gSwathNum = 0;
   }
   void TearDown() override { PatternRequestEnd(); }
 
-  // True when the neighbour routine behind `call` is still this branch's
-  // stand-in, so a test that steers it through the stand-in applies.
-  template <typename F>
-  static bool StandIn(F call) {
-    const uint32_t before = gJobLinkStandIns.calls;
-    call();
-    return gJobLinkStandIns.calls != before;
-  }
-  static bool PrintModeIsStandIn() {
-    return StandIn([] { Zorn_GetPrintMode(&gJobProp, &UI_CurSetting); });
-  }
-  static bool VsdIsStandIn() {
-    return StandIn([] { Zorn_GetVsdMode(); });
-  }
-  static bool BoardCodeIsStandIn() {
-    return StandIn([] { Zorn_GetBoardCode(); });
-  }
 };

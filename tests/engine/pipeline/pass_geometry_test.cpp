@@ -35,13 +35,14 @@ TEST_F(GeometryTest, FourPassSetUpAt720) {
   EXPECT_EQ(gPassInfo.patrowbytes, 30u);
   EXPECT_EQ(gPassInfo.patrows, 100u);
   EXPECT_EQ(gPassSeq, 0u);
-  if (PrintModeIsStandIn()) {
-    EXPECT_EQ(gPassInfo.bytesperline, 1001u);
-    gJobLinkStandIns.printMode = 1;
-    Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
-    EXPECT_EQ(gPassInfo.bytesperline, 501u);
-    EXPECT_EQ(gPassInfo.rowpasses, 1);
-  }
+  EXPECT_EQ(gPassInfo.bytesperline, 1001u);
+  // 720 dpi on one head prints in half-X mode: half the bytes per line.
+  gPrintSwath.XDPI = 720;
+  UI_CurSetting.d4c = 1;
+  ASSERT_EQ(Zorn_GetPrintMode(&gJobProp, &UI_CurSetting), PRINT_MODE_HALF_X);
+  Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
+  EXPECT_EQ(gPassInfo.bytesperline, 501u);
+  EXPECT_EQ(gPassInfo.rowpasses, 1);
 }
 
 TEST_F(GeometryTest, JobBelowTheNozzlePitchDoesNotDivideByZero) {
@@ -168,12 +169,13 @@ TEST_F(GeometryTest, ChannelOffsets) {
   };
   for (const Case& c : cases) EXPECT_EQ(Zorn_GetChanOffset(c.chan, 360, c.dir, &UI_CurSetting), c.offset) << c.chan;
   gPrintSliceNum = 5000;
-  if (VsdIsStandIn()) {
-    // Direction 1: RLOffset - a + hori2 (H) + ralign.
-    EXPECT_EQ(Zorn_GetChanOffset(7, 360, 1, &UI_CurSetting), (5000 - (100 + 1350)) - 25 + 5 + 2);
-    gJobLinkStandIns.vsdMode = 2;  // hori2 from L
-    EXPECT_EQ(Zorn_GetChanOffset(7, 360, 1, &UI_CurSetting), (5000 - (100 + 1350)) - 25 + 2 + 2);
-  }
+  // Direction 1: RLOffset - a + hori2 (H) + ralign. A job record that names
+  // its own vertical mode steers it.
+  gJobProp.Reserved = 0xABCE;
+  gJobProp.VsdMode = 0;
+  EXPECT_EQ(Zorn_GetChanOffset(7, 360, 1, &UI_CurSetting), (5000 - (100 + 1350)) - 25 + 5 + 2);
+  gJobProp.VsdMode = 2;  // hori2 from L
+  EXPECT_EQ(Zorn_GetChanOffset(7, 360, 1, &UI_CurSetting), (5000 - (100 + 1350)) - 25 + 2 + 2);
   EXPECT_EQ(Zorn_GetChanOffset(7, 360, 2, &UI_CurSetting), 100 + 1350);
   // A single-head machine adds no head offset.
   UI_CurSetting.headnum = 1;
@@ -187,6 +189,8 @@ TEST_F(GeometryTest, The540ClassTakesTheSpacingOfThe720Class) {
   s.twoheadoffset[1] = 50;
   s.ChanAlign[0].x720_ralign[7] = 4;
   gPrintSliceNum = 5000;
+  gJobProp.Reserved = 0xABCE;  // the job names vertical mode 0
+  gJobProp.VsdMode = 0;
   const int32_t off = Zorn_GetChanOffset(7, 540, 1, &s);
   EXPECT_EQ(s.HeadSpacing[2].In, 7);
   EXPECT_EQ(s.HeadSpacing[2].Out, 9);
@@ -194,9 +198,7 @@ TEST_F(GeometryTest, The540ClassTakesTheSpacingOfThe720Class) {
   EXPECT_EQ(s.HeadSpacing[2].vsd3, 33);
   EXPECT_EQ(s.HeadSpacing[2].H, 55);
   EXPECT_EQ(s.HeadSpacing[2].L, 22);
-  if (VsdIsStandIn()) {
-    EXPECT_EQ(off, (5000 - (50 + 2025)) - 38 + 55 + 4);
-  }
+  EXPECT_EQ(off, (5000 - (50 + 2025)) - 38 + 55 + 4);
 }
 
 TEST_F(GeometryTest, ResolutionClassesAndStartShift) {
@@ -247,7 +249,6 @@ TEST_F(GeometryTest, SlicesSwathSizeAndByteOffsetTables) {
 }
 
 TEST_F(GeometryTest, CarriageSpeedByResolution) {
-  if (!PrintModeIsStandIn() || !VsdIsStandIn() || !BoardCodeIsStandIn()) GTEST_SKIP() << "steered through stand-ins";
   struct Case { uint32_t x; uint8_t code; uint8_t mode; uint8_t vsd; uint8_t cfg; uint16_t board; uint8_t ips; };
   const Case cases[] = {
       {225, 7, 0, 0, 0, 0, 60}, {225, 0, 0, 0, 0, 0, 53}, {270, 7, 0, 0, 0, 0, 53}, {270, 0, 0, 0, 0, 0, 48},
@@ -259,16 +260,14 @@ TEST_F(GeometryTest, CarriageSpeedByResolution) {
       {1440, 0, 1, 2, 0, 0, 20}, {1440, 0, 1, 0, 0, 0, 22}, {1440, 0, 0, 2, 0, 0, 10}, {1440, 0, 0, 0, 0, 0, 11},
       {2880, 0, 0, 0, 0, 0, 23},
   };
-  for (const Case& c : cases) {
-    UI_CurSetting.PrintSpeed = c.code;
-    gJobLinkStandIns.printMode = c.mode;
-    gJobLinkStandIns.vsdMode = c.vsd;
-    gJobLinkStandIns.boardCode = c.board;
-    g_WhiteFunc.channel = c.cfg;
-    gJobProp.XDPI = c.x;
-    Zorn_SetPrintSpeed(&gJobProp, &UI_CurSetting);
-    EXPECT_EQ(UI_CurSetting.SpeedIps, c.ips) << c.x << " code " << int(c.code) << " mode " << int(c.mode);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(Zorn_CarriageSpeedIps(c.x, c.code, c.mode, c.vsd, c.cfg, c.board), c.ips)
+        << c.x << " code " << int(c.code) << " mode " << int(c.mode);
+  // The job's own values reach the table: 360 dpi, fast code, plain board.
+  UI_CurSetting.PrintSpeed = 7;
+  gJobProp.XDPI = 360;
+  Zorn_SetPrintSpeed(&gJobProp, &UI_CurSetting);
+  EXPECT_EQ(UI_CurSetting.SpeedIps, 44);
 }
 
 TEST_F(GeometryTest, EmptyPassNozzles) {
