@@ -106,8 +106,11 @@ bool WriteWhole(const std::string& path, const char* text) {
   return true;
 }
 
-// The integer part of a JSON number, kept within 32 bits.
+// The integer part of a JSON number, kept within 32 bits. A number beyond
+// the range of a double (such as 1e999) reads as 0, as a non-number does:
+// cJSON writes it back as null, which would read as 0 after the next save.
 int32_t IntegerPart(const cJSON* item) {
+  if (!std::isfinite(item->valuedouble)) return 0;
   const double v = std::trunc(item->valuedouble);
   if (v >= 2147483647.0) return 2147483647;
   if (v <= -2147483648.0) return static_cast<int32_t>(-2147483647 - 1);

@@ -201,6 +201,26 @@ TEST_F(WhiteFuncTest, MissingRequiredMemberReadsAsZero) {
   EXPECT_EQ(g_WhiteFunc.channel, 2);
 }
 
+// Numbers are cut to 32 bits; one beyond a double's range reads as 0, and
+// reads so again after a save that did not touch it.
+TEST_F(WhiteFuncTest, HugeNumbersAreCutAndStayTheSameAcrossASave) {
+  auto m = AllZero();
+  m[2].second = "1e999";  // wcseq
+  m[3].second = "-5e9";   // wmulpass
+  m[4].second = "7.9";    // emptypass
+  testenv::WriteFile(path_, Json(m));
+  Zorn_LoadWhiteFuncConfig();
+  EXPECT_EQ(g_WhiteFunc.wcseq, 0);
+  EXPECT_EQ(g_WhiteFunc.wmulpass, -2147483647 - 1);
+  EXPECT_EQ(g_WhiteFunc.emptypass, 7);
+  g_WhiteFuncTemp.channel = 1;
+  SaveWhiteFuncConfig();
+  const WhiteFuncSettings saved = g_WhiteFunc;
+  ResetWhiteFuncForTest();
+  Zorn_LoadWhiteFuncConfig();
+  EXPECT_EQ(std::memcmp(&saved, &g_WhiteFunc, sizeof saved), 0);
+}
+
 // A change to a member the file lacks reaches the file (else it would be
 // gone at the next start); an unchanged missing member stays missing.
 TEST_F(WhiteFuncTest, ChangedMissingMemberIsAddedOnSave) {
