@@ -335,7 +335,10 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
 }
 
 void Zorn_SendPendingEmptySteps() {
-  if (gPendingEmptySteps) {
+  // A cancelled or stopped job feeds nothing more.
+  const bool ended = Kq_CancelWord(&g_sock) != 0 || g_sock.PrintStopFlag.load() != 0 ||
+                     g_sock.PrintEndFlag.load() != 0;
+  if (gPendingEmptySteps && !ended) {
     LogPrintf("pending empty steps at job end:%d\n", gPendingEmptySteps);
     Zorn_RunEmptySwaths();
   }
