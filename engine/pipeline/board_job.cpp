@@ -321,6 +321,7 @@ bool Zorn_EndJobOnBoard() {
       MarkSwathReady(held);
       gPrintSwath.gHeldSwath = nullptr;
     }
+    Zorn_SendPendingEmptySteps();
     WaitAllSwathFinish(&g_sock);
     Kq_ExcuseCommand(NET_CMD_PRINT_END, &g_sock);
   }

@@ -452,6 +452,9 @@ int32_t API_StartPrint(JobProp* job) {
     return 0;
   }
   Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
+  if (Zorn_StepParaIsZero(gPassInfo.pass, &UI_CurSetting))
+    LogPrintf("step parameter for %d passes is 0: the default %d is used\n", gPassInfo.pass,
+              uint32_t{kDefaultStepPara});
   Zorn_InitStripData(&gJobProp, &UI_CurSetting);
   gByteOffsetRebuild = 1;
   Zorn_BuildByteOffsetTable(&gJobProp, &UI_CurSetting);

@@ -342,16 +342,25 @@ int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd) {
   return dir == 0 ? std::min(newStart, heldEnd) : std::max(newStart, heldEnd);
 }
 
-uint16_t Zorn_GetStepAlignPara(uint32_t pass, const UISetupPara* s) {
-  uint16_t v;
+namespace {
+uint16_t StoredStepPara(uint32_t pass, const UISetupPara* s) {
   switch (pass) {
-    case 2: v = s->vertch1; break;
-    case 3: v = s->vertch2; break;
-    case 4: v = s->vertch3; break;
-    case 8: case 16: v = s->vertch5; break;
-    default: v = s->vertch4; break;
+    case 2: return s->vertch1;
+    case 3: return s->vertch2;
+    case 4: return s->vertch3;
+    case 8: case 16: return s->vertch5;
+    default: return s->vertch4;
   }
-  return v ? v : 1;
+}
+}  // namespace
+
+bool Zorn_StepParaIsZero(uint32_t pass, const UISetupPara* s) { return StoredStepPara(pass, s) == 0; }
+
+uint16_t Zorn_GetStepAlignPara(uint32_t pass, const UISetupPara* s) {
+  const uint16_t v = StoredStepPara(pass, s);
+  // A zero parameter (a record never filled or cleared) would make every
+  // paper step thousands of times too long: use the default step parameter.
+  return v ? v : kDefaultStepPara;
 }
 
 uint32_t Zorn_GetShiftDots2880(const PassInfo* info) {

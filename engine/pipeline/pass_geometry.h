@@ -107,7 +107,10 @@ uint8_t Zorn_GetSwathDir(uint32_t swathNum, const UISetupPara* settings, uint8_t
 // Start position given to the held swath when the next one (direction dir,
 // start newStart) is formatted; heldEnd is the held swath's end.
 int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd);
+// The step parameter every machine ships with; stands in for a zero one.
+constexpr uint16_t kDefaultStepPara = 4800;
 uint16_t Zorn_GetStepAlignPara(uint32_t pass, const UISetupPara* settings);
+bool Zorn_StepParaIsZero(uint32_t pass, const UISetupPara* settings);
 uint32_t Zorn_GetShiftDots2880(const PassInfo* info);
 uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* settings);
 uint32_t Zorn_GetStep720(uint32_t dots, const UISetupPara* settings);

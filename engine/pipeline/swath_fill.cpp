@@ -233,13 +233,21 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
     }
     return 1;
   }
-  if (gPendingEmptySwaths) {
+  if (gPendingEmptySwaths || gPendingEmptySteps) {
     Zorn_RunEmptySwaths();
     gPendingEmptySwaths = 0;
   }
   const uint32_t columns = Zorn_GetSwathColumns(xdpi, startPos, endPos);
   const uint32_t perColumn = uint32_t{Zorn_GetColumnBlockSize()} * Zorn_GetHeadCount();
   const uint32_t dataStart = Zorn_GetSwathDataStart(xdpi, startPos, slices, dir);
+  // The slot carries a 16-bit step: a longer step goes out as the largest
+  // empty-swath step with this swath and the rest as empty swaths after it.
+  uint32_t excess = 0;
+  if (step > 0xFFFF) {
+    excess = step - kMaxSwathStep;
+    LogPrintf("step %d beyond 16 bits: %d follows in empty swaths\n", step, excess);
+    step = kMaxSwathStep;
+  }
   SwathSlot* slot = WaitEmptySwath(&g_sock);
   gPrintSwath.pCurSwath = slot;
   if (!slot) {
@@ -322,7 +330,19 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
     ++gSwathSeqNo;
     gSwathNum = gSwathSeqNo;
   }
+  if (excess) Zorn_AddEmptySwath(excess);
   return 1;
+}
+
+void Zorn_SendPendingEmptySteps() {
+  // A cancelled or stopped job feeds nothing more.
+  const bool ended = Kq_CancelWord(&g_sock) != 0 || g_sock.PrintStopFlag.load() != 0 ||
+                     g_sock.PrintEndFlag.load() != 0;
+  if (gPendingEmptySteps && !ended) {
+    LogPrintf("pending empty steps at job end:%d\n", gPendingEmptySteps);
+    Zorn_RunEmptySwaths();
+  }
+  gPendingEmptySwaths = 0;
 }
 
 uint32_t Zorn_GetJobXDPI() { return gPrintSwath.XDPI; }

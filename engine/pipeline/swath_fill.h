@@ -62,6 +62,11 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t startCol, uint32_
 SwathSlot* WaitEmptySwath(LinkRecord* link);
 void Zorn_AddEmptySwath(uint32_t step);
 void Zorn_RunEmptySwaths();
+// Largest paper step one swath carries when a step is split.
+constexpr uint32_t kMaxSwathStep = 32767;
+// Job end: the paper steps of trailing empty passes go out as empty swaths,
+// so the paper is fed out after the last swath with ink.
+void Zorn_SendPendingEmptySteps();
 
 struct LinkRecord;
 // Waits until the transmit thread has taken every queued swath, or the job

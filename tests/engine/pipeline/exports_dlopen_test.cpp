@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -246,101 +247,114 @@ struct GoodJob {
   uint32_t allSteps;
 };
 
-TEST(Exports, GoodJobsCreateAndEndTheBoardJob) {
-  Engine& e = Lib();
-  ASSERT_NE(e.handle, nullptr);
+JobProp Abce() {
   JobProp abce = Job(540, 720, 6, 4);
   abce.Reserved = 0xABCE;
   abce.VsdMode = 3;
-  const GoodJob cases[] = {
-      // 720 dpi, both heads, plain: mode 5, pass = 720 / 360; X code 2.
-      {"720 both heads", 0, true, 0, 0, 0, 0, Job(720, 720, 4, 4), 0, 2, 4, 4, 2, 4, 0x8541, 0},
-      // 720 dpi, one head: mode 1, pass 2 doubled to 4.
-      {"720 one head", 0, true, 1, 0, 0, 0, Job(720, 720, 4, 2), 1, 2, 4, 2, 4, 4, 0x8541, 0},
-      // 360 x 1440, both heads: mode 6, ratio 8 halved; with the flag mode 9.
-      {"360 mode 6", 0, true, 0, 0, 0, 0, Job(360, 1440, 6, 8), 0, 2, 6, 8, 4, 6, 0x8541, 0},
-      // Mode 9 prints at most four colours with 8 passes.
-      {"360 mode 9", 0, true, 0, 1, 0, 0, Job(360, 1440, 4, 8), 0, 2, 6, 8, 4, 4, 0x8541, 0},
-      // 360 x 720, one head, flag 1: mode 2, twice the ratio 2.
-      {"360 mode 2", 0, true, 2, 1, 0, 0, Job(360, 720, 4, 1), 2, 2, 4, 1, 4, 4, 0x8731, 0},
-      // 540 dpi: mode 0, X code 3, VSD for other resolutions.
-      {"540", 0, false, 0, 0, 0, 0, Job(540, 720, 6, 4), 2, 3, 4, 4, 4, 6, 0x8741, 0},
-      {"540 vsd 3", 0, false, 0, 0, 0, 0, abce, 2, 3, 4, 4, 4, 6, 0x8421, 0},
-      // White configurations; W_4C keeps five planes on the wire.
-      {"W_4C", 1, true, 0, 0, 0, 0, Job(720, 720, 5, 4), 0, 2, 4, 4, 4, 5, 0x8541, 0},
-      {"W_6C", 2, true, 0, 0, 0, 0, Job(360, 720, 7, 4), 0, 2, 4, 4, 4, 7, 0x8731, 0},
-      {"OneHeadW_4C", 3, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-      {"2W_4C_1V", 4, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-      {"1W_4C_2V", 5, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-      {"G_W_C_V", 6, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-      {"2G_1W_4C", 7, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-      {"W_C_C_V", 8, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-      {"SIXC_CS", 9, true, 0, 0, 0, 0, Job(360, 720, 6, 4), 0, 2, 4, 4, 2, 6, 0x8731, 0},
-      {"Double C-180YDPI", 10, true, 0, 0, 0, 0, Job(360, 720, 4, 4), 0, 2, 4, 4, 2, 4, 0x8731, 0},
-      // yhome sets bit 30 of allSteps; a firmware of 250 or more gets 6.
-      {"yhome", 0, false, 0, 0, 1, 250, Job(360, 720, 6, 4), 2, 2, 4, 4, 4, 6, 0x8731, 0x40000000},
-  };
-  int k = 0;
-  for (const GoodJob& c : cases) {
-    SCOPED_TRACE(c.name);
-    simboard::SimBoard board("127.1.152." + std::to_string(25 + k++));
-    ASSERT_TRUE(board.Start());
-    PointAt(board.Address());
-    Configure(c.chan, c.twoHeadMachine, c.d4c, c.printmode, c.yhome, c.carVersion);
-    JobProp job = c.job;
-    ASSERT_EQ(e.InitPrinter(0), 1);
-    ASSERT_EQ(e.StartPrint(&job, nullptr), 1);
-    std::vector<unsigned char> plane(job.BytesPerLine, 0x55);
-    for (uint32_t p = 0; p < job.Colors; ++p) EXPECT_EQ(e.WriteRipData(plane.data(), job.BytesPerLine), int32_t(job.BytesPerLine));
-    EXPECT_EQ(e.EndRipData(), 1);
-    EXPECT_EQ(e.ExitPrinter(), 1);
-
-    const auto create = board.FramesWithCode(2);
-    const auto start = board.FramesWithCode(8);
-    const auto end = board.FramesWithCode(18);
-    ASSERT_EQ(create.size(), 1u);
-    ASSERT_EQ(start.size(), 1u);
-    ASSERT_EQ(end.size(), 1u);
-    const auto& jc = create[0].head;
-    const auto& ps = start[0].head;
-    const auto& pe = end[0].head;
-    const uint16_t id = Word(jc, 4);
-    EXPECT_NE(id, 0);
-    // JOB_CREATE
-    EXPECT_EQ(jc[1], 'G');
-    EXPECT_EQ(jc[6], 3);
-    EXPECT_EQ(jc[7], c.head);
-    EXPECT_EQ(Word(jc, 8), 0x0080);
-    EXPECT_EQ(Word(jc, 10), 11068);
-    EXPECT_EQ(Word(jc, 12), c.xres | c.yres << 4 | c.passCreate << 8);
-    EXPECT_EQ(Word(jc, 14), c.vsd);
-    EXPECT_EQ(Word(jc, 26), 0);
-    EXPECT_EQ(Word(jc, 28), 162);
-    EXPECT_EQ(jc[30], 102);
-    EXPECT_EQ(Word(jc, 38), 0);
-    // PRINT_START
-    EXPECT_EQ(Word(ps, 4), id);
-    EXPECT_EQ(ps[6], 3);
-    EXPECT_EQ(ps[7], c.head);
-    EXPECT_EQ(Word(ps, 8), 0x0080);
-    EXPECT_EQ(Word(ps, 10), 11068);
-    EXPECT_EQ(Word(ps, 12), c.xres | c.yres << 4 | c.passStart << 8);
-    EXPECT_EQ(Word(ps, 14), c.vsd);
-    EXPECT_EQ(Dword(ps, 16), c.allSteps);
-    EXPECT_EQ(Dword(ps, 20), 35860u);
-    EXPECT_EQ(Word(ps, 28), 162);
-    EXPECT_EQ(ps[30], 104);
-    EXPECT_EQ(ps[31], c.colors);
-    EXPECT_EQ(ps[32], c.carVersion >= 250 ? 6 : 4);
-    EXPECT_EQ(ps[33], 0x32);
-    // PRINT_END
-    EXPECT_EQ(pe[0], 18);
-    EXPECT_EQ(Word(pe, 4), id);
-    EXPECT_EQ(pe[6], 3);
-    EXPECT_EQ(pe[7], c.head);
-    EXPECT_EQ(pe[30], 101);
-  }
+  return abce;
 }
+
+const GoodJob kGoodJobs[] = {
+    // 720 dpi, both heads, plain: mode 5, pass = 720 / 360; X code 2.
+    {"720 both heads", 0, true, 0, 0, 0, 0, Job(720, 720, 4, 4), 0, 2, 4, 4, 2, 4, 0x8541, 0},
+    // 720 dpi, one head: mode 1, pass 2 doubled to 4.
+    {"720 one head", 0, true, 1, 0, 0, 0, Job(720, 720, 4, 2), 1, 2, 4, 2, 4, 4, 0x8541, 0},
+    // 360 x 1440, both heads: mode 6, ratio 8 halved; with the flag mode 9.
+    {"360 mode 6", 0, true, 0, 0, 0, 0, Job(360, 1440, 6, 8), 0, 2, 6, 8, 4, 6, 0x8541, 0},
+    // Mode 9 prints at most four colours with 8 passes.
+    {"360 mode 9", 0, true, 0, 1, 0, 0, Job(360, 1440, 4, 8), 0, 2, 6, 8, 4, 4, 0x8541, 0},
+    // 360 x 720, one head, flag 1: mode 2, twice the ratio 2.
+    {"360 mode 2", 0, true, 2, 1, 0, 0, Job(360, 720, 4, 1), 2, 2, 4, 1, 4, 4, 0x8731, 0},
+    // 540 dpi: mode 0, X code 3, VSD for other resolutions.
+    {"540", 0, false, 0, 0, 0, 0, Job(540, 720, 6, 4), 2, 3, 4, 4, 4, 6, 0x8741, 0},
+    {"540 vsd 3", 0, false, 0, 0, 0, 0, Abce(), 2, 3, 4, 4, 4, 6, 0x8421, 0},
+    // White configurations; W_4C keeps five planes on the wire.
+    {"W_4C", 1, true, 0, 0, 0, 0, Job(720, 720, 5, 4), 0, 2, 4, 4, 4, 5, 0x8541, 0},
+    {"W_6C", 2, true, 0, 0, 0, 0, Job(360, 720, 7, 4), 0, 2, 4, 4, 4, 7, 0x8731, 0},
+    {"OneHeadW_4C", 3, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"2W_4C_1V", 4, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"1W_4C_2V", 5, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"G_W_C_V", 6, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"2G_1W_4C", 7, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"W_C_C_V", 8, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"SIXC_CS", 9, true, 0, 0, 0, 0, Job(360, 720, 6, 4), 0, 2, 4, 4, 2, 6, 0x8731, 0},
+    {"Double C-180YDPI", 10, true, 0, 0, 0, 0, Job(360, 720, 4, 4), 0, 2, 4, 4, 2, 4, 0x8731, 0},
+    // yhome sets bit 30 of allSteps; a firmware of 250 or more gets 6.
+    {"yhome", 0, false, 0, 0, 1, 250, Job(360, 720, 6, 4), 2, 2, 4, 4, 4, 6, 0x8731, 0x40000000},
+};
+
+class GoodJobs : public testing::TestWithParam<size_t> {};
+
+// Each job on its own simulated board, so the cases run apart.
+TEST_P(GoodJobs, CreateAndEndTheBoardJob) {
+  Engine& e = Lib();
+  ASSERT_NE(e.handle, nullptr);
+  const GoodJob& c = kGoodJobs[GetParam()];
+  simboard::SimBoard board("127.1.152." + std::to_string(25 + GetParam()));
+  ASSERT_TRUE(board.Start());
+  PointAt(board.Address());
+  Configure(c.chan, c.twoHeadMachine, c.d4c, c.printmode, c.yhome, c.carVersion);
+  JobProp job = c.job;
+  ASSERT_EQ(e.InitPrinter(0), 1);
+  ASSERT_EQ(e.StartPrint(&job, nullptr), 1);
+  std::vector<unsigned char> plane(job.BytesPerLine, 0x55);
+  for (uint32_t p = 0; p < job.Colors; ++p) EXPECT_EQ(e.WriteRipData(plane.data(), job.BytesPerLine), int32_t(job.BytesPerLine));
+  EXPECT_EQ(e.EndRipData(), 1);
+  EXPECT_EQ(e.ExitPrinter(), 1);
+
+  const auto create = board.FramesWithCode(2);
+  const auto start = board.FramesWithCode(8);
+  const auto end = board.FramesWithCode(18);
+  ASSERT_EQ(create.size(), 1u);
+  ASSERT_EQ(start.size(), 1u);
+  ASSERT_EQ(end.size(), 1u);
+  const auto& jc = create[0].head;
+  const auto& ps = start[0].head;
+  const auto& pe = end[0].head;
+  const uint16_t id = Word(jc, 4);
+  EXPECT_NE(id, 0);
+  // JOB_CREATE
+  EXPECT_EQ(jc[1], 'G');
+  EXPECT_EQ(jc[6], 3);
+  EXPECT_EQ(jc[7], c.head);
+  EXPECT_EQ(Word(jc, 8), 0x0080);
+  EXPECT_EQ(Word(jc, 10), 11068);
+  EXPECT_EQ(Word(jc, 12), c.xres | c.yres << 4 | c.passCreate << 8);
+  EXPECT_EQ(Word(jc, 14), c.vsd);
+  EXPECT_EQ(Word(jc, 26), 0);
+  EXPECT_EQ(Word(jc, 28), 162);
+  EXPECT_EQ(jc[30], 102);
+  EXPECT_EQ(Word(jc, 38), 0);
+  // PRINT_START
+  EXPECT_EQ(Word(ps, 4), id);
+  EXPECT_EQ(ps[6], 3);
+  EXPECT_EQ(ps[7], c.head);
+  EXPECT_EQ(Word(ps, 8), 0x0080);
+  EXPECT_EQ(Word(ps, 10), 11068);
+  EXPECT_EQ(Word(ps, 12), c.xres | c.yres << 4 | c.passStart << 8);
+  EXPECT_EQ(Word(ps, 14), c.vsd);
+  EXPECT_EQ(Dword(ps, 16), c.allSteps);
+  EXPECT_EQ(Dword(ps, 20), 35860u);
+  EXPECT_EQ(Word(ps, 28), 162);
+  EXPECT_EQ(ps[30], 104);
+  EXPECT_EQ(ps[31], c.colors);
+  EXPECT_EQ(ps[32], c.carVersion >= 250 ? 6 : 4);
+  EXPECT_EQ(ps[33], 0x32);
+  // PRINT_END
+  EXPECT_EQ(pe[0], 18);
+  EXPECT_EQ(Word(pe, 4), id);
+  EXPECT_EQ(pe[6], 3);
+  EXPECT_EQ(pe[7], c.head);
+  EXPECT_EQ(pe[30], 101);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, GoodJobs, testing::Range<size_t>(0, std::size(kGoodJobs)),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                           std::string name;
+                           for (const char* p = kGoodJobs[info.param].name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
 
 TEST(Exports, ResolutionRefusedAfterTheBoardJobEndsIt) {
   Engine& e = Lib();

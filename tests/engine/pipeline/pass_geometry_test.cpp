@@ -78,7 +78,7 @@ TEST_F(GeometryTest, StepParameterByPassCount) {
                        Case{12, 106}, Case{1, 106}, Case{5, 106}})
     EXPECT_EQ(Zorn_GetStepAlignPara(c.pass, &s), c.para) << c.pass;
   s.vertch4 = 0;
-  EXPECT_EQ(Zorn_GetStepAlignPara(6, &s), 1);
+  EXPECT_EQ(Zorn_GetStepAlignPara(6, &s), 4800);  // a zero parameter: the default
 }
 
 TEST_F(GeometryTest, PatternStepRules) {

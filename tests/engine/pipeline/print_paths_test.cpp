@@ -27,6 +27,7 @@
 #include "engine/settings/white_func.h"
 #include "platform/paths.h"
 #include "tests/support/sim_board.h"
+#include "tests/support/sim_swath.h"
 #include "tests/support/test_env.h"
 
 extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
@@ -59,9 +60,16 @@ std::string Planes() {
   return s;
 }
 
-std::vector<std::vector<uint8_t>> Swaths(const simboard::SimBoard& b) {
-  std::vector<std::vector<uint8_t>> v;
-  for (const simboard::Frame& f : b.FramesWithCode(NET_CMD_SWATH_CREATE)) v.push_back(f.data);
+// Each swath as the board sees it: the SWATH_CREATE fields and the data.
+std::vector<std::vector<uint32_t>> Swaths(const simboard::SimBoard& b) {
+  std::vector<std::vector<uint32_t>> v;
+  for (const simboard::Frame& f : b.FramesWithCode(NET_CMD_SWATH_CREATE)) {
+    const simboard::SwathHead h = simboard::ParseSwathHead(f);
+    std::vector<uint32_t> s{h.len,  h.area,  h.length, h.modeCode, h.reverse,   h.step,  h.speed,
+                            h.start, h.end, h.flags,  h.next,     h.delay, h.stepValue, h.number};
+    s.insert(s.end(), f.data.begin(), f.data.end());
+    v.push_back(std::move(s));
+  }
   return v;
 }
 
@@ -90,9 +98,7 @@ class Entry final : public PrnPrintEntry {
   void setProgress(int) override {}
 };
 
-// Disabled until swaths reach the board on the whole-job road (the swath
-// road test is disabled for the same reason): today no path sends one.
-TEST(PrintPaths, DISABLED_SameJobSameSwathsThreeWays) {
+TEST(PrintPaths, SameJobSameSwathsThreeWays) {
   const std::string planes = Planes();
 
   auto api = Board(200);
