@@ -47,6 +47,9 @@ struct RoadCase {
   // channel, or on one head, whose nozzles cover every other row of the
   // 360-row band; the other rows have no nozzle of that ink.
   uint8_t evenRowsOnly = 0, oddRowsOnly = 0;
+  // Only this input line carries ink (-1: every line): a plane printed twice
+  // on some rows and not at all on others can keep its total, not a line's.
+  int inkLine = -1;
 };
 
 uint32_t Dots(uint8_t b) {
@@ -171,6 +174,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   for (uint32_t line = 0; line < kHeight; ++line)
     for (uint32_t p = 0; p < c.colors; ++p) {
       for (auto& b : plane) b = (rng() % 3 == 0) ? static_cast<unsigned char>(rng()) : 0;
+      if (c.inkLine >= 0 && line != static_cast<uint32_t>(c.inkLine)) std::fill(plane.begin(), plane.end(), 0);
       // Planes 4 to 7 are thinned by the white layer mask of the line they
       // are collected with (planes 0 to 5 wait `delay` lines in the rings).
       for (int bp = 0; bp < 8; ++bp) {
@@ -332,8 +336,16 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"Cfg0_360x720_4C_P2", 2, 0, 360, 720, 4, 0, false, 1, 217, true, 3, 0x08, 0x01},
         RoadCase{"Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 0, true, 4, 218},
         RoadCase{"Cfg0_360x720_4C_P4_HighPass", 2, 0, 360, 720, 4, 1, false, 4, 219, false},
-        RoadCase{"Cfg9_360x720_6C_P2", 2, 9, 360, 720, 6, 0, false, 2, 220, false},
-        RoadCase{"Cfg10_720x720_4C_P2", 2, 10, 720, 720, 4, 0, false, 2, 221, false},
+        // Side by side (configuration 9) and configuration 10: each plane's
+        // two channels print the pass's two phases; single inked lines show
+        // that every line prints once, not twice on one phase and never on
+        // the other.
+        RoadCase{"Cfg9_360x720_6C_P2", 2, 9, 360, 720, 6, 0, false, 2, 220},
+        RoadCase{"Cfg9_360x720_6C_P2_Line0", 2, 9, 360, 720, 6, 0, false, 2, 228, true, 3, 0, 0, 0},
+        RoadCase{"Cfg9_360x720_6C_P2_Line1", 2, 9, 360, 720, 6, 0, false, 2, 229, true, 3, 0, 0, 1},
+        RoadCase{"Cfg10_720x720_4C_P2", 2, 10, 720, 720, 4, 0, false, 2, 221},
+        RoadCase{"Cfg10_720x720_4C_P2_Line0", 2, 10, 720, 720, 4, 0, false, 2, 230, true, 3, 0, 0, 0},
+        RoadCase{"Cfg10_720x720_4C_P2_Line3", 2, 10, 720, 720, 4, 0, false, 2, 231, true, 3, 0, 0, 3},
         // One head.
         // One head, four colours: a 360-row band at 360 dpi, but the channel
         // map gives each plane one channel, which covers the odd rows (even
