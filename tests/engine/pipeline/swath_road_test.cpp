@@ -335,7 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
         // prints the odd lines and Y the even ones; C and M print all.
         RoadCase{"Cfg0_360x720_4C_P2", 2, 0, 360, 720, 4, 0, false, 1, 217, true, 3, 0x08, 0x01},
         RoadCase{"Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 0, true, 4, 218},
-        RoadCase{"Cfg0_360x720_4C_P4_HighPass", 2, 0, 360, 720, 4, 1, false, 4, 219, false},
+        // Mode 9 with the same colour list: each head prints its own lines
+        // twice through complementary masks, so K prints the even lines and Y
+        // the odd ones, C and M every dot once.
+        RoadCase{"Cfg0_360x720_4C_P4_HighPass", 2, 0, 360, 720, 4, 1, false, 4, 219, true, 3, 0x01, 0x08},
         // Side by side (configuration 9) and configuration 10: each plane's
         // two channels print the pass's two phases; single inked lines show
         // that every line prints once, not twice on one phase and never on
