@@ -50,12 +50,21 @@ struct RoadCase {
   // Only this input line carries ink (-1: every line): a plane printed twice
   // on some rows and not at all on others can keep its total, not a line's.
   int inkLine = -1;
+  bool compositeBlack = false;  // C, M and Y also carry the composite black of K
 };
 
 uint32_t Dots(uint8_t b) {
   uint32_t n = 0;
   for (int d = 0; d < 4; ++d) n += ((b >> (2 * d)) & 3) != 0;
   return n;
+}
+
+// A medium dot where K has a large one.
+uint8_t CompositeBlack(uint8_t k) {
+  uint8_t v = 0;
+  for (int d = 0; d < 4; ++d)
+    if (((k >> (2 * d)) & 3) == 3) v = static_cast<uint8_t>(v | 2 << (2 * d));
+  return v;
 }
 
 // Cases added with the full table use 127.2.k.25.
@@ -171,7 +180,8 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   std::vector<uint64_t> inputDots(8, 0);  // by buffer plane, as it reaches the board
   std::vector<uint64_t> parityDots(16, 0);  // by buffer plane and input line parity
   std::vector<unsigned char> plane(kBytes);
-  for (uint32_t line = 0; line < kHeight; ++line)
+  std::vector<unsigned char> colourPlanes(4 * kBytes);  // the line's K, C, M, Y
+  for (uint32_t line = 0; line < kHeight; ++line) {
     for (uint32_t p = 0; p < c.colors; ++p) {
       for (auto& b : plane) b = (rng() % 3 == 0) ? static_cast<unsigned char>(rng()) : 0;
       if (c.inkLine >= 0 && line != static_cast<uint32_t>(c.inkLine)) std::fill(plane.begin(), plane.end(), 0);
@@ -182,6 +192,8 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
         const uint32_t collected = line + (bp < 6 ? delay : 0);
         for (uint32_t i = 0; i < kBytes; ++i) {
           uint8_t v = plane[i];
+          if (bp < 4) colourPlanes[static_cast<size_t>(bp) * kBytes + i] = v;
+          if (c.compositeBlack && bp >= 1 && bp <= 3) continue;  // counted below
           if (bp >= 4) v &= whiteMask[(collected % 360) * 356 + i % 356];
           inputDots[static_cast<size_t>(bp)] += Dots(v);
           parityDots[static_cast<size_t>(bp) * 2 + line % 2] += Dots(v);
@@ -189,6 +201,14 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
       }
       ASSERT_EQ(PrintALine(plane.data(), kBytes), static_cast<int32_t>(kBytes));
     }
+    // The four-colour conversion puts a medium dot into C, M and Y under
+    // every large K dot.
+    if (c.compositeBlack)
+      for (size_t bp = 1; bp <= 3; ++bp)
+        for (uint32_t i = 0; i < kBytes; ++i)
+          inputDots[bp] += Dots(static_cast<uint8_t>(colourPlanes[bp * kBytes + i] |
+                                                     CompositeBlack(colourPlanes[i])));
+  }
   if (c.strip) {
     // Solid bars: every bar byte holds four large dots on each of the job's
     // first lines (the strip stops once the image has passed).
@@ -355,6 +375,10 @@ INSTANTIATE_TEST_SUITE_P(
         // channel) or the even rows (odd channel) only.
         RoadCase{"OneHead_Cfg0_360x360_4C_P1", 1, 0, 360, 360, 4, 0, false, 1, 222, true, 3, 0x05, 0x0A},
         RoadCase{"OneHead_Cfg0_360x720_6C_P8", 1, 0, 360, 720, 6, 1, true, 8, 227},
+        // One head in configuration 10 (the four-colour table conversion):
+        // one channel per plane, each reading its 180 rows from row 0.
+        RoadCase{"OneHead_Cfg10_360x720_4C_P4", 1, 10, 360, 720, 4, 0, false, 4, 232, true, 3, 0, 0, -1, true},
+        RoadCase{"OneHead_Cfg10_360x720_4C_P4_Line0", 1, 10, 360, 720, 4, 0, false, 4, 233, true, 3, 0, 0, 0, true},
         // Feathering (soften mode 0): the ramps of neighbouring passes add up.
         RoadCase{"Cfg2_360x720_6C_P8_Feather", 2, 2, 360, 720, 6, 1, false, 8, 223, true, 0},
         RoadCase{"Cfg0_720x720_6C_P4_Feather", 2, 0, 720, 720, 6, 0, false, 4, 224, true, 0},
