@@ -30,8 +30,17 @@ void HighYdpiHighPass(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* in
   const uint32_t B = info->bytesperline;
   const uint32_t first = info->secondhalf ? N : 0;
   const uint32_t seq = gPassSeq;
+  // Each head prints its phases only, never a row of the other head's, and
+  // meets a phase again P / 2 physical passes later, (P / 2) x d nozzle rows
+  // up: the two visits of a row must take complementary mask rows, so the
+  // mask follows the physical pass ((seq / 2) / (P / 2) even: mask A, odd:
+  // B) with the odd map (P / 2) x d rows on. (Mask A for head 1 and B for
+  // head 2 printed each row through two unrelated rows of one mask.) The
+  // other bits of seq keep the ramp column shift.
+  const uint32_t halfP = info->pass / 2 ? info->pass / 2 : 1;
+  const uint32_t maskSeq = (seq & ~1u) | (((seq / 2) / halfP) & 1u);
   twopass::Band band;
-  const char* refusal = twopass::Prepare(info, softenTable, seq, band);
+  const char* refusal = twopass::Prepare(info, softenTable, maskSeq, band, false, halfP);
   if (refusal != nullptr) {
     interleave::LeaveBlank(bufs, interleave::PlaneBuffers(planes), first, info, name, refusal);
     info->shiftdots = interleave::PlainStep(info);
@@ -63,7 +72,7 @@ void HighYdpiHighPass(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* in
   }
   if (missing > 0) LogPrintf("%s: %d rows outside the strips printed blank\n", name, missing);
   uint32_t step = interleave::PlainStep(info);
-  if (band.odd) step = (seq % P) < P - 2 ? step + 1 : step + 1 - half;
+  if (seq & 1u) step = (seq % P) < P - 2 ? step + 1 : step + 1 - half;
   info->shiftdots = step;
   ++info->passsec;
   TruePassLine(info, band, seq);

@@ -239,8 +239,14 @@ void LaySoftenSections(uint8_t* table, uint32_t N, size_t W, uint32_t sec0start,
 void BuildSoftenTable360(uint8_t* table, PassInfo* info) {
   const uint32_t N = Zorn_GetOutputNozzles();
   if (info->softenmode == 3) {
+    // No feathering: every row FF except the nozzle rows above the pass
+    // step times the pass count. Those rows would print again what a later
+    // pass prints, so they print nothing (as with feathering).
     g_softenlines = 0;
-    std::memset(table, 0xFF, static_cast<size_t>(N) * g_SoftWid);
+    const uint32_t used = static_cast<uint32_t>(info->softendots) * info->pass;
+    const size_t blank = used < N ? N - used : 0;
+    std::memset(table, 0, blank * g_SoftWid);
+    std::memset(table + blank * g_SoftWid, 0xFF, (N - blank) * g_SoftWid);
     return;
   }
   uint32_t h = GetSoftenHeight(info->pass, info->softenmode);

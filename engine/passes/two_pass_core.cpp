@@ -32,7 +32,7 @@ uint32_t SharesPerRow(const PassInfo* info) {
 }
 
 const char* Prepare(const PassInfo* info, const uint8_t* softenTable, uint32_t seq, Band& band,
-                    bool shareRows) {
+                    bool shareRows, uint32_t pairGap) {
   const uint32_t P = info->pass;
   const uint32_t N = info->nozzles;
   const uint32_t d = info->softendots;
@@ -73,7 +73,7 @@ const char* Prepare(const PassInfo* info, const uint8_t* softenTable, uint32_t s
   const uint32_t base = Z + SL;
   // n - base lies in [-SL, N): adding whole cycles keeps it non-negative.
   const uint32_t lift = cycleRows ? (SL / cycleRows + 1) * cycleRows : 0;
-  const uint32_t shift = band.odd ? d : 0;
+  const uint32_t shift = band.odd ? d * pairGap : 0;
   for (uint32_t n = 0; n < N; ++n) {
     if (n < Z || cycleRows == 0)
       band.map[n] = static_cast<uint16_t>(n < Z ? 0 : n);

@@ -29,9 +29,11 @@ struct Band {
 // Lays out the band for the pass counter `seq`; nullptr, or the reason the
 // pass cannot be masked (the caller leaves it blank). Logs "start1" and
 // "start" as the masking begins. With `shareRows`, jobs with more than two
-// passes per image row split each row among its pairs.
+// passes per image row split each row among its pairs. `pairGap`: the
+// passes between the even and the odd visit of a row (the odd map takes
+// the even map's row pairGap x d further on).
 const char* Prepare(const PassInfo* info, const uint8_t* softenTable, uint32_t seq, Band& band,
-                    bool shareRows = false);
+                    bool shareRows = false, uint32_t pairGap = 1);
 
 // Writes nozzle row n (n >= band.Z) from `src` (B bytes) into `out`.
 void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable);

@@ -216,7 +216,7 @@ void Zorn_FormatProcess360_DX5(uint8_t* const* pass, uint8_t* swath, const Forma
     }
     const uint8_t* buf = PlaneBuffer(pass, k, c10);
     if (!buf) continue;  // a plane configuration 10 does not print
-    const uint32_t firstRow = (c & 1) == 0 ? 1 : 0;
+    const uint32_t firstRow = (c & 1) == 0 && !c10 ? 1 : 0;
     run.Channel(c, k, buf, firstRow, c10 ? 1 : 2, 0, kHeadNozzles, uv);
   }
   FinishOneHead(run, start, end, kNoInk, nullptr);

@@ -172,9 +172,15 @@ void Zorn_FormatProcess2H180_Sbs(uint8_t* const* pass, uint8_t* swath, const For
   FormatRun run(swath, info);
   LogMaps(info);
   static constexpr int kPlane[14] = {5, 5, 4, 4, 3, 3, -1, -1, 2, 2, 1, 1, 0, 0};
+  // Each plane has a staggered pair of channels on one head, and the band
+  // holds the pass's two adjacent phases (rows 0 to 179 the lower image row,
+  // 180 to 359 the row above it): the even channel prints the first half,
+  // the odd one the second, so every row prints once. (Reading rows 0 to 179
+  // on both channels of head 1 and 180 to 359 on both of head 2 printed each
+  // row of a plane twice or not at all.)
   for (int c : kChannels) {
     const int k = kPlane[c];
-    run.Channel(c, k, pass[k], c > 7 ? kHeadNozzles : 0, 1);
+    run.Channel(c, k, pass[k], (c & 1) ? kHeadNozzles : 0, 1);
   }
   run.Finish(start, end, 0, run.uv(), "Zorn_FormatProcess2H180_Sbs");
 }
@@ -212,19 +218,30 @@ void Zorn_FormatProcess2H_DX5(uint8_t* const* pass, uint8_t* swath, const Format
   LogMaps(info);
   const bool c10 = Zorn_GetChanConfig() == 10;
   int firstC = 0, firstM = 0;  // per head: channels that took plane 1 and 2
+  int firstK = 0, firstY = 0;  // per head: channels that took plane 0 and 3
   for (int c : kChannels) {
-    if (c == 0 || c == 8) firstC = firstM = 0;
+    if (c == 0 || c == 8) firstC = firstM = firstK = firstY = 0;
     const int k = c < 8 ? info->colorlist[11 - c] : info->colorlist[13 - c];
     const uint32_t head2Row = c > 7 ? (c10 ? 180 : 360) : 0;
-    const uint32_t firstRow = ((c & 1) == 0 ? 1 : 0) + head2Row;
+    uint32_t firstRow = ((c & 1) == 0 ? 1 : 0) + head2Row;
     const uint32_t step = c10 ? 1 : 2;
     if (c10) {
+      // Configuration 10 holds one 180-row half per head, each half one
+      // phase of the pass (head 1 rows 0 to 179, head 2 rows 180 to 359),
+      // and a channel reads its half row by row from the top. A plane with
+      // a second channel on the head (0 and 3) prints the other head's half
+      // there, so every row of the plane prints once. (Both channels on the
+      // head's own half, the even one a row down, printed those rows twice,
+      // the other half's rows not at all, and lost row 0 of each half.)
       bool use = false;
-      if (k == 0 || k == 3) use = true;
+      bool otherHalf = false;
+      if (k == 0) use = true, otherHalf = firstK++ != 0;
+      else if (k == 3) use = true, otherHalf = firstY++ != 0;
       else if (k == 1) use = firstC++ == 0;
       else if (k == 2) use = firstM++ == 0;
       qDebug("color %d %d", firstC, firstM);
       if (!use) continue;
+      firstRow = otherHalf ? 180 - head2Row : head2Row;
     } else if (k > 5) {
       run.Empty(k, c);
       continue;

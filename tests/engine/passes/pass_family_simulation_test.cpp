@@ -378,13 +378,12 @@ std::vector<FamilyCase> Cases() {
        Skip, 16, true, true},
       {"SkipPath16", 10, 16, 1440, 360, 96, 25, 8, 0, "Zorn_HighSpeedPassProcess_RW", nullptr, nullptr, Pl, 1,
        true, Skip, 16, true, true},
-      // Print mode 9: feed, rows, channels and unchanged dots. Each head
-      // revisits its phase with unrelated rows of one mask, so coverage is
-      // not exactly once with both strip sets holding the same image.
+      // Print mode 9: each head revisits its phase in the next physical
+      // pass, d rows up, through the complementary mask row: every dot once.
       {"HighYdpiHighPass2", 9, 2, 720, 360, 100, 30, 4, 0, "Zorn_High_YDPI_High_PassProcess", nullptr, nullptr,
-       Pl, 2, false, HighYdpiHighPass, 20, false, true},
+       Pl, 2, false, HighYdpiHighPass, 20, true, true},
       {"HighYdpiHighPass4", 9, 4, 1440, 360, 96, 30, 4, 0, "Zorn_High_YDPI_High_PassProcess", nullptr, nullptr,
-       Pl, 2, false, HighYdpiHighPass, 16, false, true},
+       Pl, 2, false, HighYdpiHighPass, 16, true, true},
   };
   return v;
 }

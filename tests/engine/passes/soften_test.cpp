@@ -298,6 +298,18 @@ TEST(SoftenTable, ModeThreeIsAllOn) {
   EXPECT_EQ(t[360 * 880], 0x5A);
 }
 
+// Without feathering the rows above pass step x pass count would print image
+// rows a later pass prints too: they print nothing.
+TEST(SoftenTable, ModeThreeBlanksTheRowsPastTheStepsOfACycle) {
+  TwoHeadFourColour(0);
+  g_SoftWid = 100;
+  const auto t = BuildTable(7, 3, 51);  // 7 x 51 = 357 of 360 rows
+  EXPECT_EQ(g_softenlines, 0u);
+  for (size_t i = 0; i < 3 * 100; ++i) ASSERT_EQ(t[i], 0) << i;
+  for (size_t i = 3 * 100; i < 360 * 100; ++i) ASSERT_EQ(t[i], 0xFF) << i;
+  EXPECT_EQ(t[360 * 100], 0x5A);
+}
+
 TEST(SoftenTable, HalfHeightRampsMeetWithoutFullRows) {
   OneHeadNozzles(180, 3);
   UI_CurSetting.SoftPercent = 100;  // h = ((180 * 100 / 2) / 100 / 2) * 2 = 90 = N / 2

@@ -139,6 +139,21 @@ TEST_F(OneHeadFormat, Dx5ReadsEveryOtherRow) {
   EXPECT_EQ(start_, 0u);
 }
 
+// Configuration 10 keeps one 180-row band: an even channel reads it from
+// row 0 like an odd one (a row down it lost row 0 and read past the band).
+TEST_F(OneHeadFormat, Dx5InConfigurationTenReadsRowByRowFromTheTop) {
+  Setup(2, 4);
+  g_WhiteFunc.channel = 10;
+  Row(0, 0)[0] = 0xC0;    // channel 0 (even): nozzle 0 reads row 0
+  Row(0, 179)[0] = 0x30;  //                   nozzle 179 reads row 179
+  Row(0, 180)[0] = 0x0C;  // past the band: never printed
+  Run(Zorn_FormatProcess360_DX5);
+  const uint8_t b0 = static_cast<uint8_t>(1u << kDefaultChanBit[0]);
+  EXPECT_EQ(At(Off(0), 0, 0) & b0, b0);
+  EXPECT_EQ(At(Off(0) + 1, 0, 179) & b0, b0);
+  EXPECT_EQ(At(Off(0) + 2, 0, 179) & b0, 0u);
+}
+
 TEST_F(OneHeadFormat, UvOffsetMovesTheExtentOnATwoHeadBoard) {
   Setup(2, 6);
   g_WhiteFunc.uvoffset = 1;

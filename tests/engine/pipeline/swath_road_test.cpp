@@ -42,12 +42,29 @@ struct RoadCase {
   // the count yet (listed with the measured loss or gain below).
   bool exact = true;
   uint8_t soften = 3;  // soften mode: 3 no feathering, 0 feathering
+  // Planes (bit per buffer plane) of which only the input lines of one
+  // parity reach the board: the DX5 layouts print such a plane on one
+  // channel, or on one head, whose nozzles cover every other row of the
+  // 360-row band; the other rows have no nozzle of that ink.
+  uint8_t evenRowsOnly = 0, oddRowsOnly = 0;
+  // Only this input line carries ink (-1: every line): a plane printed twice
+  // on some rows and not at all on others can keep its total, not a line's.
+  int inkLine = -1;
+  bool compositeBlack = false;  // C, M and Y also carry the composite black of K
 };
 
 uint32_t Dots(uint8_t b) {
   uint32_t n = 0;
   for (int d = 0; d < 4; ++d) n += ((b >> (2 * d)) & 3) != 0;
   return n;
+}
+
+// A medium dot where K has a large one.
+uint8_t CompositeBlack(uint8_t k) {
+  uint8_t v = 0;
+  for (int d = 0; d < 4; ++d)
+    if (((k >> (2 * d)) & 3) == 3) v = static_cast<uint8_t>(v | 2 << (2 * d));
+  return v;
 }
 
 // Cases added with the full table use 127.2.k.25.
@@ -161,10 +178,13 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
 
   std::mt19937 rng(static_cast<uint32_t>(c.k));
   std::vector<uint64_t> inputDots(8, 0);  // by buffer plane, as it reaches the board
+  std::vector<uint64_t> parityDots(16, 0);  // by buffer plane and input line parity
   std::vector<unsigned char> plane(kBytes);
-  for (uint32_t line = 0; line < kHeight; ++line)
+  std::vector<unsigned char> colourPlanes(4 * kBytes);  // the line's K, C, M, Y
+  for (uint32_t line = 0; line < kHeight; ++line) {
     for (uint32_t p = 0; p < c.colors; ++p) {
       for (auto& b : plane) b = (rng() % 3 == 0) ? static_cast<unsigned char>(rng()) : 0;
+      if (c.inkLine >= 0 && line != static_cast<uint32_t>(c.inkLine)) std::fill(plane.begin(), plane.end(), 0);
       // Planes 4 to 7 are thinned by the white layer mask of the line they
       // are collected with (planes 0 to 5 wait `delay` lines in the rings).
       for (int bp = 0; bp < 8; ++bp) {
@@ -172,12 +192,23 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
         const uint32_t collected = line + (bp < 6 ? delay : 0);
         for (uint32_t i = 0; i < kBytes; ++i) {
           uint8_t v = plane[i];
+          if (bp < 4) colourPlanes[static_cast<size_t>(bp) * kBytes + i] = v;
+          if (c.compositeBlack && bp >= 1 && bp <= 3) continue;  // counted below
           if (bp >= 4) v &= whiteMask[(collected % 360) * 356 + i % 356];
           inputDots[static_cast<size_t>(bp)] += Dots(v);
+          parityDots[static_cast<size_t>(bp) * 2 + line % 2] += Dots(v);
         }
       }
       ASSERT_EQ(PrintALine(plane.data(), kBytes), static_cast<int32_t>(kBytes));
     }
+    // The four-colour conversion puts a medium dot into C, M and Y under
+    // every large K dot.
+    if (c.compositeBlack)
+      for (size_t bp = 1; bp <= 3; ++bp)
+        for (uint32_t i = 0; i < kBytes; ++i)
+          inputDots[bp] += Dots(static_cast<uint8_t>(colourPlanes[bp * kBytes + i] |
+                                                     CompositeBlack(colourPlanes[i])));
+  }
   if (c.strip) {
     // Solid bars: every bar byte holds four large dots on each of the job's
     // first lines (the strip stops once the image has passed).
@@ -265,7 +296,11 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
     got[static_cast<size_t>(bp)] += n;
   }
   for (size_t bp = 0; bp < 8; ++bp) {
-    if (c.exact) {
+    if (c.evenRowsOnly >> bp & 1) {
+      EXPECT_EQ(got[bp], parityDots[bp * 2]) << "plane " << bp << ": the even input lines";
+    } else if (c.oddRowsOnly >> bp & 1) {
+      EXPECT_EQ(got[bp], parityDots[bp * 2 + 1]) << "plane " << bp << ": the odd input lines";
+    } else if (c.exact) {
       EXPECT_EQ(got[bp], inputDots[bp]) << "plane " << bp;
     } else if (got[bp] != inputDots[bp]) {
       std::printf("%s plane %d: %d dots in, %d on the board\n", c.name, static_cast<int>(bp),
@@ -312,16 +347,38 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"Cfg2_360x720_7C_P8_Strip", 2, 2, 360, 720, 7, 1, true, 8, 213},
         RoadCase{"Cfg2_360x360_6C_P4_Strip", 2, 2, 360, 360, 6, 1, true, 4, 214},
         RoadCase{"Cfg2_360x720_6C_P4", 2, 2, 360, 720, 6, 0, false, 4, 215},
-        RoadCase{"Cfg2_720x720_6C_P8", 2, 2, 720, 720, 6, 0, false, 8, 216, false},
+        RoadCase{"Cfg2_720x720_6C_P8", 2, 2, 720, 720, 6, 0, false, 8, 216},
         // The plain two-head configurations print in modes 5, 6 and 9.
-        RoadCase{"Cfg0_360x720_4C_P2", 2, 0, 360, 720, 4, 0, false, 1, 217, false},
+        // Four colours on two heads (K twice, C and M four times, Y twice): the
+        // default colour list puts K on both channels of head 2 and Y on both
+        // of head 1, and in mode 6 each head prints every other line, so K
+        // prints the odd lines and Y the even ones; C and M print all.
+        RoadCase{"Cfg0_360x720_4C_P2", 2, 0, 360, 720, 4, 0, false, 1, 217, true, 3, 0x08, 0x01},
         RoadCase{"Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 0, true, 4, 218},
-        RoadCase{"Cfg0_360x720_4C_P4_HighPass", 2, 0, 360, 720, 4, 1, false, 4, 219, false},
-        RoadCase{"Cfg9_360x720_6C_P2", 2, 9, 360, 720, 6, 0, false, 2, 220, false},
-        RoadCase{"Cfg10_720x720_4C_P2", 2, 10, 720, 720, 4, 0, false, 2, 221, false},
+        // Mode 9 with the same colour list: each head prints its own lines
+        // twice through complementary masks, so K prints the even lines and Y
+        // the odd ones, C and M every dot once.
+        RoadCase{"Cfg0_360x720_4C_P4_HighPass", 2, 0, 360, 720, 4, 1, false, 4, 219, true, 3, 0x01, 0x08},
+        // Side by side (configuration 9) and configuration 10: each plane's
+        // two channels print the pass's two phases; single inked lines show
+        // that every line prints once, not twice on one phase and never on
+        // the other.
+        RoadCase{"Cfg9_360x720_6C_P2", 2, 9, 360, 720, 6, 0, false, 2, 220},
+        RoadCase{"Cfg9_360x720_6C_P2_Line0", 2, 9, 360, 720, 6, 0, false, 2, 228, true, 3, 0, 0, 0},
+        RoadCase{"Cfg9_360x720_6C_P2_Line1", 2, 9, 360, 720, 6, 0, false, 2, 229, true, 3, 0, 0, 1},
+        RoadCase{"Cfg10_720x720_4C_P2", 2, 10, 720, 720, 4, 0, false, 2, 221},
+        RoadCase{"Cfg10_720x720_4C_P2_Line0", 2, 10, 720, 720, 4, 0, false, 2, 230, true, 3, 0, 0, 0},
+        RoadCase{"Cfg10_720x720_4C_P2_Line3", 2, 10, 720, 720, 4, 0, false, 2, 231, true, 3, 0, 0, 3},
         // One head.
-        RoadCase{"OneHead_Cfg0_360x360_4C_P1", 1, 0, 360, 360, 4, 0, false, 1, 222, false},
+        // One head, four colours: a 360-row band at 360 dpi, but the channel
+        // map gives each plane one channel, which covers the odd rows (even
+        // channel) or the even rows (odd channel) only.
+        RoadCase{"OneHead_Cfg0_360x360_4C_P1", 1, 0, 360, 360, 4, 0, false, 1, 222, true, 3, 0x05, 0x0A},
         RoadCase{"OneHead_Cfg0_360x720_6C_P8", 1, 0, 360, 720, 6, 1, true, 8, 227},
+        // One head in configuration 10 (the four-colour table conversion):
+        // one channel per plane, each reading its 180 rows from row 0.
+        RoadCase{"OneHead_Cfg10_360x720_4C_P4", 1, 10, 360, 720, 4, 0, false, 4, 232, true, 3, 0, 0, -1, true},
+        RoadCase{"OneHead_Cfg10_360x720_4C_P4_Line0", 1, 10, 360, 720, 4, 0, false, 4, 233, true, 3, 0, 0, 0, true},
         // Feathering (soften mode 0): the ramps of neighbouring passes add up.
         RoadCase{"Cfg2_360x720_6C_P8_Feather", 2, 2, 360, 720, 6, 1, false, 8, 223, true, 0},
         RoadCase{"Cfg0_720x720_6C_P4_Feather", 2, 0, 720, 720, 6, 0, false, 4, 224, true, 0},
