@@ -117,7 +117,7 @@ platform::NeighbourEntry Neighbour(const char* ip, const char* mac, const std::s
 
 // Each test's board lives on 127.0.k.x (its own k, so tests run in
 // parallel); 127.0.k.n stands for 196.12.0.n.
-std::string Loop(int k, const char* last) { return "127.0." + std::to_string(k) + "." + last; }
+std::string Loop(int k, const char* last) { return "127.3." + std::to_string(k) + "." + last; }
 
 class NetworkRepair : public ::testing::Test {
  protected:
@@ -252,13 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NetworkRepair, DirectAnswerTouchesNothingButTheMtu) {
   // The board answers on the caller's addresses at once.
-  ProbeAnswerer board("127.0.211.25", 28);
-  net_.adapters = {Adapter("eth0", {{"127.0.211.188", "255.255.255.0"}}, 9000),
+  ProbeAnswerer board("127.3.211.25", 28);
+  net_.adapters = {Adapter("eth0", {{"127.3.211.188", "255.255.255.0"}}, 9000),
                    Adapter("eth1", {{"10.0.0.5", "255.0.0.0"}}, 1400)};
   net_.neighbours = {Neighbour("10.0.0.1", "00:11:22:33:44:55", "eth1", true)};
-  EXPECT_EQ(1, Run("127.0.211.188", "127.0.211.25"));
-  EXPECT_STREQ("127.0.211.188", localOut_);
-  EXPECT_STREQ("127.0.211.25", printerOut_);
+  EXPECT_EQ(1, Run("127.3.211.188", "127.3.211.25"));
+  EXPECT_STREQ("127.3.211.188", localOut_);
+  EXPECT_STREQ("127.3.211.25", printerOut_);
   EXPECT_EQ((std::vector<Argv>{{"ip", "link", "set", "dev", "eth0", "mtu", "1500"}}), runner_.calls);
   EXPECT_TRUE(probes_.empty());
   EXPECT_TRUE(testenv::Messages().empty());
@@ -277,14 +277,14 @@ TEST_F(NetworkRepair, DirectAnswerTouchesNothingButTheMtu) {
 TEST_F(NetworkRepair, ReplyOf27BytesIsNoAnswer28Is) {
   const uint8_t noMac[8] = {};
   {
-    ProbeAnswerer board("127.0.211.202", 27);
-    EXPECT_EQ(0, TestPrinterLink("", Ip("127.0.211.202"), noMac, Ip("127.0.211.188"), 4000));
+    ProbeAnswerer board("127.3.211.202", 27);
+    EXPECT_EQ(0, TestPrinterLink("", Ip("127.3.211.202"), noMac, Ip("127.3.211.188"), 4000));
     EXPECT_EQ(1, board.Frames());
   }
-  ProbeAnswerer board("127.0.211.203", 28);
-  EXPECT_EQ(1, TestPrinterLink("", Ip("127.0.211.203"), noMac, Ip("127.0.211.188"), 4000));
+  ProbeAnswerer board("127.3.211.203", 28);
+  EXPECT_EQ(1, TestPrinterLink("", Ip("127.3.211.203"), noMac, Ip("127.3.211.188"), 4000));
   // Nobody listening: no answer, no hang.
-  EXPECT_EQ(0, TestPrinterLink("", Ip("127.0.211.204"), noMac, Ip("127.0.211.188"), 4000));
+  EXPECT_EQ(0, TestPrinterLink("", Ip("127.3.211.204"), noMac, Ip("127.3.211.188"), 4000));
 }
 
 struct RepairCase {
