@@ -123,20 +123,7 @@ int API_NetConnect() {
     ::close(s);
     return -1;
   }
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(kBoardPort);
-  to.sin_addr.s_addr = target;
-  bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-  if (!connected && errno == EINPROGRESS) {
-    pollfd p{s, POLLOUT, 0};
-    if (::poll(&p, 1, static_cast<int>(t.connectWaitMs)) == 1) {
-      int err = 0;
-      socklen_t len = sizeof err;
-      connected = ::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-    }
-  }
-  if (!connected) {
+  if (ConnectSocketWithin(s, target, kBoardPort, std::chrono::milliseconds(t.connectWaitMs)) != 1) {
     LogPrintf("select error!\n");
     ::close(s);
     return -1;
