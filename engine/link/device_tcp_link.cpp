@@ -50,20 +50,7 @@ bool CTCPClient::Connect(const std::string& host, const std::string& port) {
   }
   int one = 1;
   ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<uint16_t>(portNumber));
-  to.sin_addr.s_addr = addr;
-  int r = ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  if (r != 0 && errno == EINPROGRESS) {
-    r = WaitFor(s, POLLOUT, LinkTimes().connectTimeout) == 1 ? 0 : -1;
-    if (r == 0) {
-      int err = 0;
-      socklen_t len = sizeof err;
-      if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) r = -1;
-    }
-  }
-  if (r != 0) {
+  if (ConnectSocketWithin(s, addr, static_cast<uint16_t>(portNumber), LinkTimes().connectTimeout) != 1) {
     Log("[TCPClient][Error] connection to " + host + ":" + port + " failed");
     ::close(s);
     return false;

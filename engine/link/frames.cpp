@@ -15,6 +15,7 @@
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/board_reply.h"
 #include "engine/settings/config_accessors.h"
+#include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 
@@ -26,15 +27,6 @@ namespace {
 
 uint8_t g_mulHeadItem = 0;
 LinkClock g_clock = nullptr;
-
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The CRC-16/MODBUS pair of tables (high and low byte of the CRC update).
 struct CrcTables {
@@ -81,30 +73,30 @@ uint16_t ResolutionWord() {
 }
 
 void PutReservedWords(uint8_t* f) {
-  Put16(f + 26, Zorn_GetCmdReserved1());
-  Put16(f + 38, Zorn_GetCmdReserved2());
+  PutLe16(f + 26, Zorn_GetCmdReserved1());
+  PutLe16(f + 38, Zorn_GetCmdReserved2());
   uint16_t r3 = Zorn_GetCmdReserved3();
   if (Zorn_GetCmdFlag() == 0) r3 |= 0x80;
-  Put16(f + 8, r3);
+  PutLe16(f + 8, r3);
 }
 
 void BuildJobCreate(uint8_t* f, LinkRecord* link) {
   uint16_t id = NewJobId(link, false);
   f[0] = NET_CMD_JOB_CREATE;
-  Put16(f + 4, id);
+  PutLe16(f + 4, id);
   f[6] = 3;
   f[7] = Zorn_GetHeadSel();
-  Put16(f + 28, 162);
+  PutLe16(f + 28, 162);
   f[30] = 102;
-  Put16(f + 10, 11068);
-  Put16(f + 12, ResolutionWord());
-  Put16(f + 14, Zorn_GetVsdCode());
+  PutLe16(f + 10, 11068);
+  PutLe16(f + 12, ResolutionWord());
+  PutLe16(f + 14, Zorn_GetVsdCode());
   PutReservedWords(f);
 }
 
 void BuildPrintStart(uint8_t* f, LinkRecord* link, const UISetupPara& s) {
   f[0] = NET_CMD_PRINT_START;
-  Put16(f + 4, link->JobId);
+  PutLe16(f + 4, link->JobId);
   f[6] = 3;
   f[7] = Zorn_GetHeadSel();
   f[30] = 104;
@@ -122,31 +114,31 @@ void BuildPrintStart(uint8_t* f, LinkRecord* link, const UISetupPara& s) {
   }
   if (Zorn_IsTestPatternPrint() || Zorn_GetYHome() == 1) allSteps |= 0x40000000u;
   LogPrintf("allSteps:%x\n", allSteps);
-  Put32(f + 16, allSteps);
-  Put16(f + 28, 162);
-  Put32(f + 20, 35860);
-  Put16(f + 10, 11068);
-  Put16(f + 12, ResolutionWord());
-  Put16(f + 14, Zorn_GetVsdCode());
+  PutLe32(f + 16, allSteps);
+  PutLe16(f + 28, 162);
+  PutLe32(f + 20, 35860);
+  PutLe16(f + 10, 11068);
+  PutLe16(f + 12, ResolutionWord());
+  PutLe16(f + 14, Zorn_GetVsdCode());
   PutReservedWords(f);
-  Put16(f + 36, Zorn_GetStepAlignPara(Zorn_GetJobPassNum(), &s));
+  PutLe16(f + 36, Zorn_GetStepAlignPara(Zorn_GetJobPassNum(), &s));
   if (Zorn_UseStartExtCmd() == 1) Kq_SetupStartExtCmd(f + kNetCmdFrameSize, 4, 0);
 }
 
 void BuildJobCreateUtc(uint8_t* f, LinkRecord* link) {
   uint16_t id = NewJobId(link, true);
   f[0] = NET_CMD_JOB_CREATE_UTC;
-  Put16(f + 4, id);
+  PutLe16(f + 4, id);
   f[6] = 3;
-  Put16(f + 28, 162);
+  PutLe16(f + 28, 162);
   f[30] = 101;
-  Put16(f + 10, 11068);
-  Put16(f + 12, ResolutionWord());
+  PutLe16(f + 10, 11068);
+  PutLe16(f + 12, ResolutionWord());
   uint32_t pc = GetLocalIPAddrValue();
-  Put16(f + 14, static_cast<uint16_t>(pc));
-  Put16(f + 26, static_cast<uint16_t>(pc >> 16));
-  Put16(f + 38, Zorn_GetCmdReserved2());
-  Put16(f + 8, Zorn_GetCmdReserved3());
+  PutLe16(f + 14, static_cast<uint16_t>(pc));
+  PutLe16(f + 26, static_cast<uint16_t>(pc >> 16));
+  PutLe16(f + 38, Zorn_GetCmdReserved2());
+  PutLe16(f + 8, Zorn_GetCmdReserved3());
 }
 
 // UPDATE_PARA: `u` is UI_CurSetting as bytes (the builder holds the
@@ -163,12 +155,12 @@ void BuildUpdatePara(uint8_t* f, uint8_t* u) {
   const uint8_t sub = gUpdateParaSubMode;
   switch (sub) {
     case UPDATE_PARA_FULL: {
-      Put16(u + 34, static_cast<uint16_t>(wave << 8));
+      PutLe16(u + 34, static_cast<uint16_t>(wave << 8));
       keys(237, 185);
       std::memcpy(f + 8, u + 4, 44);
-      Put16(f + 60, Get16(u + 100));
-      Put16(f + 58, Get16(u + 102));
-      Put16(f + 62, Get16(u + 88));
+      PutLe16(f + 60, GetLe16(u + 100));
+      PutLe16(f + 58, GetLe16(u + 102));
+      PutLe16(f + 62, GetLe16(u + 88));
       f[7] = u[105];
       f[6] = u[2];
       f[52] = u[48];
@@ -178,8 +170,8 @@ void BuildUpdatePara(uint8_t* f, uint8_t* u) {
       for (int i = 0; i < 8; ++i) LogPrintf("chan[%d]:0x%x\n", i, u[67 + i]);
       f[55] = u[67];
       f[56] = u[69];
-      Put16(f + 30, static_cast<uint16_t>(u[68] << 8 | u[70]));
-      Put16(f + 34, static_cast<uint16_t>(u[71] | u[72] << 8));
+      PutLe16(f + 30, static_cast<uint16_t>(u[68] << 8 | u[70]));
+      PutLe16(f + 34, static_cast<uint16_t>(u[71] | u[72] << 8));
       f[38] |= static_cast<uint8_t>((u[73] & 0x7F) | 0x80);
       f[57] = 0xFF;
       if (f[53] == 14 || f[53] == 15) {
@@ -201,7 +193,7 @@ void BuildUpdatePara(uint8_t* f, uint8_t* u) {
       zeroData();
       uint8_t* d = f + 6;
       const int vert[8] = {46, 40, 42, 44, 36, 38, 100, 102};
-      for (int i = 0; i < 8; ++i) Put16(d + 2 * i, Get16(u + vert[i]));
+      for (int i = 0; i < 8; ++i) PutLe16(d + 2 * i, GetLe16(u + vert[i]));
       d[16] = u[128];
       std::memcpy(d + 18, u + 222, 8);
       const int h[16] = {32, 28, 4, 8, 164, 165, 163, 161, 176, 177, 175, 173, 206, 207, 208, 209};
@@ -237,7 +229,7 @@ void BuildUpdatePara(uint8_t* f, uint8_t* u) {
       if (first) {
         LogPrintf("Save1\n");
         for (int i = 0; i < 35; ++i) {
-          LogPrintf(" %d ", static_cast<int16_t>(Get16(u + 376 + 2 * i)));
+          LogPrintf(" %d ", static_cast<int16_t>(GetLe16(u + 376 + 2 * i)));
           if (i % 5 == 4) LogPrintf("\n");
         }
       } else {
@@ -264,7 +256,7 @@ void BuildUpdatePara(uint8_t* f, uint8_t* u) {
         case 0: src = 498; break;
         case 1:
           src = 530;
-          LogPrintf("m_vPara[0]:%d\n", static_cast<int16_t>(Get16(u + 530)));
+          LogPrintf("m_vPara[0]:%d\n", static_cast<int16_t>(GetLe16(u + 530)));
           break;
         case 3: {
           src = 576;
@@ -363,7 +355,7 @@ int BuildNetCommandEx(LinkRecord* link, uint8_t command, uint32_t* serial) {
     }
     case NET_CMD_SWATH_CREATE:
       f[0] = NET_CMD_SWATH_CREATE;
-      Put16(f + 46, 0x83E8);
+      PutLe16(f + 46, 0x83E8);
       break;
     case NET_CMD_READ_PARA_ALT:
       f[0] = NET_CMD_READ_PARA_ALT;
@@ -372,15 +364,15 @@ int BuildNetCommandEx(LinkRecord* link, uint8_t command, uint32_t* serial) {
       break;
     case NET_CMD_PRINT_END:
       f[0] = NET_CMD_PRINT_END;
-      Put16(f + 4, link->JobId);
+      PutLe16(f + 4, link->JobId);
       f[6] = 3;
       f[7] = Zorn_GetHeadSel();
       f[30] = 101;
       break;
     case NET_CMD_DEBUG_PLAIN:
       f[0] = NET_CMD_DEBUG;
-      Put16(f + 6, 20);
-      Put32(f + 52, 1);
+      PutLe16(f + 6, 20);
+      PutLe32(f + 52, 1);
       break;
     case NET_DEBUG_PAUSE:
     case NET_DEBUG_CONTINUE:
@@ -388,8 +380,8 @@ int BuildNetCommandEx(LinkRecord* link, uint8_t command, uint32_t* serial) {
     case NET_DEBUG_SYNCY:
       if (command != NET_DEBUG_SYNCY) LogPrintf("Send NET_CMD_DEBUG * %d  \r\n", command);
       f[0] = NET_CMD_DEBUG;
-      Put16(f + 4, command);
-      Put16(f + 6, link->JobId);
+      PutLe16(f + 4, command);
+      PutLe16(f + 6, link->JobId);
       break;
     case NET_CMD_READ_WAVETABLE:
       f[0] = NET_CMD_READ_WAVETABLE;
@@ -416,7 +408,7 @@ uint16_t FrameSum16(const void* data, uint16_t length, uint16_t seed) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
   uint32_t acc = static_cast<uint16_t>(0x7800u - 255u * (seed & 0xFFu));
   uint16_t i = 0;
-  for (; i + 1 < length; i = static_cast<uint16_t>(i + 2)) acc += Get16(p + i);
+  for (; i + 1 < length; i = static_cast<uint16_t>(i + 2)) acc += GetLe16(p + i);
   if (length & 1) acc += p[length - 1];
   while (acc > 0xFFFF) acc = (acc >> 16) + (acc & 0xFFFF);
   return static_cast<uint16_t>(acc);
@@ -426,7 +418,7 @@ uint16_t PlainSum16(const void* data, uint16_t length) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
   uint32_t acc = 0;
   uint16_t i = 0;
-  for (; i + 1 < length; i = static_cast<uint16_t>(i + 2)) acc += Get16(p + i);
+  for (; i + 1 < length; i = static_cast<uint16_t>(i + 2)) acc += GetLe16(p + i);
   if (length & 1) acc += p[length - 1];
   while (acc > 0xFFFF) acc = (acc >> 16) + (acc & 0xFFFF);
   return static_cast<uint16_t>(acc);
@@ -448,12 +440,12 @@ uint16_t Kq_SetupStartExtCmd(uint8_t* block, uint8_t extCommand, uint16_t value)
   std::memset(block, 0, 12);
   block[0] = 61;
   block[1] = 196;
-  Put16(block + 2, 12);
+  PutLe16(block + 2, 12);
   block[4] = extCommand;
   (void)value;  // PRINT_START passes 0; the block's word 8 is always 1
-  Put16(block + 8, 1);
+  PutLe16(block + 8, 1);
   uint16_t crc = Crc16Modbus(block, 10);
-  Put16(block + 10, crc);
+  PutLe16(block + 10, crc);
   return crc;
 }
 
@@ -461,7 +453,7 @@ int CheckReplySum(uint8_t command, const uint8_t* reply, size_t length) {
   size_t n = (command == 1 || command == 9) ? 16 : (command == 2 || command == 3) ? 722 : 12;
   if (length < n + 2) return 0;
   uint16_t calc = FrameSum16(reply, static_cast<uint16_t>(n), command);
-  uint16_t stored = Get16(reply + n);
+  uint16_t stored = GetLe16(reply + n);
   if (calc == stored) return 1;
   LogPrintf("!!!!!! Response Cmd:%d CHKSUM ERROR cal:%d ret:%d  sizeof(UISetupPara):%d!!!!!!\n", command,
             calc, stored, 712);
@@ -472,8 +464,8 @@ int GetReplyStatusWords(uint8_t command, const uint8_t* reply, size_t length, ui
                         uint16_t* statusWord) {
   size_t base = (command == 1 || command == 9) ? 12 : (command == 2 || command == 3) ? 718 : 8;
   if (length < base + 4) return 0;
-  *status = Get16(reply + base);
-  *statusWord = Get16(reply + base + 2);
+  *status = GetLe16(reply + base);
+  *statusWord = GetLe16(reply + base + 2);
   return 1;
 }
 
@@ -505,8 +497,8 @@ uint16_t MakeJobId(const LinkLocalTime& t) {
   uint32_t time = static_cast<uint32_t>(t.hour) << 16 | static_cast<uint32_t>(t.minute) << 8 |
                   static_cast<uint32_t>(t.second);
   uint8_t bytes[8];
-  Put32(bytes, time);
-  Put32(bytes + 4, date);
+  PutLe32(bytes, time);
+  PutLe32(bytes + 4, date);
   uint16_t id = PlainSum16(bytes, 8);
   return id == 0 ? 1 : id;
 }

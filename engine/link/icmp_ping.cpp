@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/link/link.h"
+#include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 #include "platform/net_query.h"
 #include "platform/tick.h"
@@ -26,17 +27,6 @@ constexpr uint8_t kPatterns[3][32] = {
     {0x00, 0xFF, 0x01, 0xFE, 0x02, 0xFD, 0x03, 0xFC, 0x04, 0xFB, 0x05, 0xFA, 0x06, 0xF9, 0x07, 0xF8,
      0x08, 0xF7, 0x09, 0xF6, 0x0A, 0xF5, 0x0B, 0xF4, 0x0C, 0xF3, 0x0D, 0xF2, 0x0E, 0xF1, 0x0F, 0xF0},
 };
-
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  Put16(p, static_cast<uint16_t>(v));
-  Put16(p + 2, static_cast<uint16_t>(v >> 16));
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | static_cast<uint32_t>(Get16(p + 2)) << 16; }
 
 void Pause(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
 }  // namespace
@@ -79,11 +69,11 @@ void SetEchoHeader(EchoRequest* request, uint16_t identifier, uint16_t sequence,
   uint8_t* b = request->bytes;
   b[0] = 8;
   b[1] = 0;
-  Put16(b + 2, 0);
-  Put16(b + 4, identifier);
-  Put16(b + 6, sequence);
-  Put32(b + 8, sendTime);
-  Put32(b + 12, marker);
+  PutLe16(b + 2, 0);
+  PutLe16(b + 4, identifier);
+  PutLe16(b + 6, sequence);
+  PutLe32(b + 8, sendTime);
+  PutLe32(b + 12, marker);
 }
 
 int CheckEchoReply(const uint8_t* reply, size_t length, const char* sender, const EchoRequest& request) {
@@ -97,23 +87,23 @@ int CheckEchoReply(const uint8_t* reply, size_t length, const char* sender, cons
     LogPrintf("non-echo   type   %d   recvd\n ", icmp[0]);
     return 0;
   }
-  if (Get16(icmp + 4) != Get16(req + 4)) {
+  if (GetLe16(icmp + 4) != GetLe16(req + 4)) {
     LogPrintf("someone else 's   packet!\n ");
     return 0;
   }
-  if (Get16(icmp + 6) != Get16(req + 6)) {
-    LogPrintf("packet seq error %d(%d)!\n ", Get16(icmp + 6), Get16(req + 6));
+  if (GetLe16(icmp + 6) != GetLe16(req + 6)) {
+    LogPrintf("packet seq error %d(%d)!\n ", GetLe16(icmp + 6), GetLe16(req + 6));
     return 0;
   }
-  const uint32_t marker = Get32(icmp + 12);
-  if (marker != Get32(req + 12)) {
-    LogPrintf("srcip  error %d(%d)!\n ", marker, Get32(req + 12));
+  const uint32_t marker = GetLe32(icmp + 12);
+  if (marker != GetLe32(req + 12)) {
+    LogPrintf("srcip  error %d(%d)!\n ", marker, GetLe32(req + 12));
     return 0;
   }
   LogPrintf("%d   bytes  %d.%d.%d.%d  to %s: ", static_cast<int>(length), marker >> 24, (marker >> 16) & 0xFF,
             (marker >> 8) & 0xFF, marker & 0xFF, sender);
-  LogPrintf("   icmp_seq   = %d. id = %d. ", Get16(icmp + 6), Get16(icmp + 4));
-  LogPrintf("   time:   %d   ms   ", platform::GetTickCount() - Get32(icmp + 8));
+  LogPrintf("   icmp_seq   = %d. id = %d. ", GetLe16(icmp + 6), GetLe16(icmp + 4));
+  LogPrintf("   time:   %d   ms   ", platform::GetTickCount() - GetLe32(icmp + 8));
   LogPrintf("\n");
   const size_t have = length - ipLength - 16;
   const size_t n = have < kEchoPayloadSize ? have : kEchoPayloadSize;
@@ -160,7 +150,7 @@ int PingBoard(uint16_t identifier, const char* markerAddress, const char* target
   local.sin_family = AF_INET;
   // The wire carries the port's bytes as the identifier's (little-endian) bytes.
   uint16_t port = 0;
-  Put16(reinterpret_cast<uint8_t*>(&port), identifier);
+  PutLe16(reinterpret_cast<uint8_t*>(&port), identifier);
   local.sin_port = port;
   if (::bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     local.sin_port = 0;
@@ -169,7 +159,7 @@ int PingBoard(uint16_t identifier, const char* markerAddress, const char* target
   sockaddr_in bound{};
   socklen_t boundLen = sizeof bound;
   if (::getsockname(s, reinterpret_cast<sockaddr*>(&bound), &boundLen) == 0 && bound.sin_port != 0)
-    identifier = Get16(reinterpret_cast<const uint8_t*>(&bound.sin_port));
+    identifier = GetLe16(reinterpret_cast<const uint8_t*>(&bound.sin_port));
 
   sockaddr_in to{};
   to.sin_family = AF_INET;
@@ -185,7 +175,7 @@ int PingBoard(uint16_t identifier, const char* markerAddress, const char* target
     LogPrintf("Stage %d........\n", good + 1);
     FillEchoRequest(&request, 1);
     SetEchoHeader(&request, identifier, ++sequence, platform::GetTickCount(), marker);
-    Put16(request.bytes + 2, IcmpChecksum(request.bytes, sizeof request.bytes));
+    PutLe16(request.bytes + 2, IcmpChecksum(request.bytes, sizeof request.bytes));
     ssize_t sent = ::sendto(s, request.bytes, sizeof request.bytes, MSG_NOSIGNAL,
                             reinterpret_cast<sockaddr*>(&to), sizeof to);
     if (sent < 0) {

@@ -9,6 +9,7 @@
 #include "engine/link/command_jobs.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
+#include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "platform/tick.h"
@@ -17,12 +18,6 @@ namespace {
 
 const KeyPadTiming kDesignTiming{};
 KeyPadTiming g_timing{};
-
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // Where each pair value of a half goes: data offset, pair (relative to the
 // half), 0 first / 1 second. The board expects this order.
@@ -67,9 +62,9 @@ void BuildKeyPadCmd(uint8_t frame[kKeyPadFrameSize], uint8_t command, uint16_t g
                     uint16_t value) {
   std::memset(frame, 0, kKeyPadFrameSize);
   frame[0] = command;
-  Put16(frame + 18, value);
-  Put16(frame + 22, group);
-  Put16(frame + 38, code);
+  PutLe16(frame + 18, value);
+  PutLe16(frame + 22, group);
+  PutLe16(frame + 38, code);
 }
 
 void BuildKeyPadData(uint8_t frame[kKeyPadFrameSize], uint8_t command, const uint8_t data[kKeyPadDataSize]) {
@@ -83,13 +78,13 @@ void BuildVDataHalf(const VDATA_ARRAY& table, uint8_t half, uint8_t data[kKeyPad
   data[2] = half;
   data[3] = static_cast<uint8_t>(table.word0 >> 8);
   for (const auto& slot : kVDataSlots)
-    Put16(data + slot.offset, table.pair[half + slot.pair][slot.which]);
+    PutLe16(data + slot.offset, table.pair[half + slot.pair][slot.which]);
   data[48] = 0x00;
   data[49] = 0xC0;
   data[50] = 0x00;
   data[51] = 0x58;
   data[52] = static_cast<uint8_t>(table.word0);
-  Put16(data + 58, table.word1);
+  PutLe16(data + 58, table.word1);
 }
 
 int DoPCKeyPadCmdStart() {
@@ -215,9 +210,9 @@ int RegisterExchange(uint8_t* frame, uint16_t match, bool checkStatus, uint16_t*
 int ReadRegisterReply(const uint8_t* reply, int got, uint16_t match, bool checkStatus, uint16_t* out,
                       uint16_t count) {
   if (!reply || got < 4 || reply[0] != static_cast<uint8_t>(match)) return 0;
-  if (checkStatus && Get16(reply + 2) != 0) return 0;
+  if (checkStatus && GetLe16(reply + 2) != 0) return 0;
   if (4 + 2 * static_cast<size_t>(count) > static_cast<size_t>(got)) return 0;
-  for (uint16_t i = 0; i < count; ++i) out[i] = Get16(reply + 4 + 2 * i);
+  for (uint16_t i = 0; i < count; ++i) out[i] = GetLe16(reply + 4 + 2 * i);
   LogPrintf("=0x%x\n", count ? out[0] : 0);
   return 1;
 }
@@ -242,7 +237,7 @@ int WriteReadCarRegBlock(uint16_t command, uint16_t* words, uint16_t count) {
   data[0] = 0xED;
   data[1] = 0xB9;
   const size_t bytes = std::min<size_t>(static_cast<size_t>(count) * 2, 56);
-  for (size_t i = 0; i < bytes / 2; ++i) Put16(data + 2 + 2 * i, words[i]);
+  for (size_t i = 0; i < bytes / 2; ++i) PutLe16(data + 2 + 2 * i, words[i]);
   uint8_t frame[kKeyPadFrameSize];
   BuildKeyPadData(frame, 227, data);
   return RegisterExchange(frame, command, false, words, count);
@@ -253,14 +248,14 @@ int SendHeadWaveRecord(const UISetupPara& s) {
   uint8_t data[kKeyPadDataSize] = {};
   data[0] = 0xE8;
   data[1] = 0xB8;
-  Put16(data + 4, s.maint);
-  Put16(data + 6, s.print);
-  Put16(data + 8, s.maint2);
-  Put16(data + 10, s.print2);
-  Put16(data + 12, s.wave3);
-  Put16(data + 16, s.stb);
-  Put16(data + 18, s.WaveBase);
-  Put16(data + 34, s.VoltageSetup);
+  PutLe16(data + 4, s.maint);
+  PutLe16(data + 6, s.print);
+  PutLe16(data + 8, s.maint2);
+  PutLe16(data + 10, s.print2);
+  PutLe16(data + 12, s.wave3);
+  PutLe16(data + 16, s.stb);
+  PutLe16(data + 18, s.WaveBase);
+  PutLe16(data + 34, s.VoltageSetup);
   DoPCKeyPadDataSend(233, data);
   DoPCKeyPadCmdEnd();
   LogPrintf("\n\n");

@@ -188,31 +188,34 @@ int ConnectPrinterLink(LinkRecord* link, const char* pcAddr, const char* printer
   int one = 1;
   ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(kBoardPort);
-  addr.sin_addr.s_addr = target;  // first octet in the low byte = network order
-  int r = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  if (r != 0 && errno == EINPROGRESS) {
-    r = PollOne(s, POLLOUT, LinkTimes().connectTimeout) == 1 ? 0 : -1;
-    if (r == 0) {
-      int err = 0;
-      socklen_t len = sizeof err;
-      if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
-        errno = err;
-        r = -1;
-      }
-    } else {
-      errno = ETIMEDOUT;
-    }
-  }
-  if (r != 0) {
+  if (ConnectSocketWithin(s, target, kBoardPort, LinkTimes().connectTimeout) != 1) {
     LogPrintf("connect error!\n");
     LogPrintf("connect()fail. WSAGetLastError=%d\n", errno);
     ::close(s);
     return 0;
   }
   link->sock = s;
+  return 1;
+}
+
+int ConnectSocketWithin(int sock, uint32_t address, uint16_t port, std::chrono::microseconds wait) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = address;  // first octet in the low byte = network order
+  if (::connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return 1;
+  if (errno != EINPROGRESS) return 0;
+  if (PollOne(sock, POLLOUT, wait) != 1) {
+    errno = ETIMEDOUT;
+    return 0;
+  }
+  int err = 0;
+  socklen_t len = sizeof err;
+  if (::getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return 0;
+  if (err != 0) {
+    errno = err;
+    return 0;
+  }
   return 1;
 }
 

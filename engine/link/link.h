@@ -109,6 +109,11 @@ int Kq_WaitReconnect(LinkRecord* link);
 int Kq_SendData(int sock, uint8_t* frame, size_t length, int flags);
 // Sends raw data untouched (swath data).
 int Kq_SendData2(int sock, const uint8_t* data, size_t length, int flags);
+// Connects the non-blocking socket `sock` to `address` (first octet in the
+// low byte) and `port`, waiting up to `wait` for the connection. Returns 1
+// when connected; otherwise 0, with errno telling why (ETIMEDOUT when the
+// wait ran out).
+int ConnectSocketWithin(int sock, uint32_t address, uint16_t port, std::chrono::microseconds wait);
 // Waits up to `timeout` for input on `sock`: 1 readable, 0 timed out, -1 error.
 int Kq_WaitReadable(int sock, std::chrono::microseconds timeout);
 // One read into `buffer` (cleared first). Returns the count, or -1 for an

@@ -251,19 +251,8 @@ uint8_t TestPrinterLink(const std::string& ifName, uint32_t printer, const uint8
     ::close(fd);
     return 0;
   }
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = ConnectTarget(printer);
-  bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-  if (!connected && errno == EINPROGRESS) {
-    pollfd p{fd, POLLOUT, 0};
-    if (::poll(&p, 1, static_cast<int>(t.probeConnectMs)) == 1) {
-      int err = 0;
-      socklen_t len = sizeof err;
-      connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-    }
-  }
+  const bool connected =
+      ConnectSocketWithin(fd, ConnectTarget(printer), port, std::chrono::milliseconds(t.probeConnectMs)) == 1;
   if (::fcntl(fd, F_SETFL, flags) < 0) {
     char text[64];
     std::snprintf(text, sizeof text, "ioctl error: %ld\n", -1L);

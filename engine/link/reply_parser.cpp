@@ -13,6 +13,7 @@
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/board_reply.h"
+#include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "platform/message.h"
@@ -24,7 +25,6 @@ const uint8_t kMulHeadItemMarker[16] = {221, 172, 0x4D, 0x48, 0x49, 0x54, 0x45, 
                                         0x5A, 0x6B, 0x71, 0x2E, 0x1F, 0x96, 0xA5, 0xC3};
 
 namespace {
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Payload needed by each UPDATE_PARA reply kind (one past its last byte).
 constexpr size_t kCarDefEnd = 60;
@@ -43,14 +43,14 @@ bool LongEnough(size_t length, size_t need, const char* what) {
 void ParseUpdateParaReply(const uint8_t* r, size_t length) {
   LogPrintf("NET_CMD_UPDATE_PARA reply Successful\n");
   uint8_t* u = reinterpret_cast<uint8_t*>(&UI_CurSetting);
-  if (Get16(r + 4) == 0xABED && LongEnough(length, kCarDefEnd, "CarDefConfig")) {
+  if (GetLe16(r + 4) == 0xABED && LongEnough(length, kCarDefEnd, "CarDefConfig")) {
     LogPrintf("CarDefConfig\n");
     StoreCarDefConfig(r + 6);
     {
       SetupRecordGuard guard;
       std::memcpy(u + 608, r + 6, 52);
     }
-    g_zAxisPos = static_cast<int16_t>(Get16(r + 58));
+    g_zAxisPos = static_cast<int16_t>(GetLe16(r + 58));
   }
   if (length >= 21 && std::memcmp(r + 4, kMulHeadItemMarker, 16) == 0) {
     if (r[20] == 0 && LongEnough(length, kMulHeadXyzEnd, "m_XYZPara")) {
@@ -67,7 +67,7 @@ void ParseUpdateParaReply(const uint8_t* r, size_t length) {
       u[700] = r[12];
       u[701] = r[13];
       u[702] = r[14];
-      MoistureAvailable = Get16(r + 16);
+      MoistureAvailable = GetLe16(r + 16);
     }
   } else if (r[4] == 236 && r[5] == 0 && r[6] == 129 && r[7] == 0) {
     if (LongEnough(length, kExternalEnd, "external setting")) ExternalSettingByte = r[10];
@@ -81,9 +81,9 @@ NetReplyFrame ReadReplyHeader(const uint8_t* r, size_t length) {
   h.command = r[0];
   h.jobValue = static_cast<uint16_t>(r[3] << 8 | r[1]);
   h.status = r[2];
-  h.word4 = Get16(r + 4);
-  h.word6 = Get16(r + 6);
-  if (length >= kSwathReplyLength) h.swathNumber = static_cast<uint32_t>(Get16(r + 8)) << 16 | Get16(r + 10);
+  h.word4 = GetLe16(r + 4);
+  h.word6 = GetLe16(r + 6);
+  if (length >= kSwathReplyLength) h.swathNumber = static_cast<uint32_t>(GetLe16(r + 8)) << 16 | GetLe16(r + 10);
   return h;
 }
 

@@ -27,6 +27,7 @@
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/settings_changes.h"
+#include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "platform/net_query.h"
@@ -56,8 +57,6 @@ std::mutex g_apiNetMutex;
 std::atomic<int> g_apiNetBusy{0};
 // One connection at a time, whichever family of request opens it.
 std::mutex g_channelUse;
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 void RxThreadProc() {
   ApiNetChannel& ch = g_channel;
@@ -124,20 +123,7 @@ int API_NetConnect() {
     ::close(s);
     return -1;
   }
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(kBoardPort);
-  to.sin_addr.s_addr = target;
-  bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-  if (!connected && errno == EINPROGRESS) {
-    pollfd p{s, POLLOUT, 0};
-    if (::poll(&p, 1, static_cast<int>(t.connectWaitMs)) == 1) {
-      int err = 0;
-      socklen_t len = sizeof err;
-      connected = ::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-    }
-  }
-  if (!connected) {
+  if (ConnectSocketWithin(s, target, kBoardPort, std::chrono::milliseconds(t.connectWaitMs)) != 1) {
     LogPrintf("select error!\n");
     ::close(s);
     return -1;
@@ -297,12 +283,12 @@ int API_NetReadReply(const uint8_t* area, int32_t count, uint16_t subCmd, uint8_
   const size_t copied = std::min(payload, replyCapacity);
   if (reply && copied) std::memcpy(reply, area + 8, copied);
   if (replyLen) *replyLen = static_cast<uint16_t>(reply ? copied : payload);
-  return Get16(area + 8) == subCmd ? 1 : -2;
+  return GetLe16(area + 8) == subCmd ? 1 : -2;
 }
 
 int API_NetReplyStatus(const uint8_t* payload) {
-  if (Get16(payload + 2) != 1) return kApiNetNoAnswer;
-  const uint16_t status = Get16(payload + 4);
+  if (GetLe16(payload + 2) != 1) return kApiNetNoAnswer;
+  const uint16_t status = GetLe16(payload + 4);
   if (status == 1) return kApiNetDone;
   if (status == 3) return kApiNetBusy;
   return kApiNetRefused;
@@ -320,8 +306,8 @@ int API_NetGetFeatureWords(uint16_t* word4, uint16_t* word5) {
   API_NetSendData("G", 0, nullptr, 0, area->bytes, sizeof area->bytes, &len);
   const int status = StatusOf(area->bytes);
   if (status == kApiNetDone) {
-    if (word4) *word4 = Get16(area->bytes + 8);
-    if (word5) *word5 = Get16(area->bytes + 10);
+    if (word4) *word4 = GetLe16(area->bytes + 8);
+    if (word5) *word5 = GetLe16(area->bytes + 10);
   }
   return status;
 }
@@ -380,7 +366,7 @@ int API_NetParaRW(int item, uint16_t kind, const uint8_t* data, uint8_t mode, ui
       SetupRecordGuard guard;
       UI_CurSetting.PrintCleanEnable = reply[6];
       UI_CurSetting.PrintCleanUnit = reply[7];
-      UI_CurSetting.PrintCleanInterval = Get16(reply + 8);
+      UI_CurSetting.PrintCleanInterval = GetLe16(reply + 8);
     }
     return 1;
   }

@@ -4,6 +4,7 @@
 
 #include "engine/link/frames.h"
 #include "engine/link/second_channel.h"
+#include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 
@@ -16,20 +17,8 @@ int g_PrintCleanRW = 0;
 
 namespace {
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 // The CRC word as Crc16Modbus gives it, stored little-endian: high byte first.
-void PutCrc(uint8_t* p, const uint8_t* data, size_t length) { Put16(p, Crc16Modbus(data, length)); }
+void PutCrc(uint8_t* p, const uint8_t* data, size_t length) { PutLe16(p, Crc16Modbus(data, length)); }
 
 void ZeroList(ApiItemList* list) { std::memset(list, 0, sizeof *list); }
 
@@ -41,8 +30,8 @@ int API_NetBuildFrame(uint8_t* frame, char mark, uint16_t subCmd, const uint8_t*
   frame[0] = kApiNetFrameCode;
   frame[1] = static_cast<uint8_t>(mark);
   std::memcpy(frame + 2, kApiNetMagic, 4);
-  Put16(frame + 6, subCmd);
-  Put16(frame + 8, length);
+  PutLe16(frame + 6, subCmd);
+  PutLe16(frame + 8, length);
   if (data && length) std::memcpy(frame + 10, data, length);
   PutCrc(frame + 10 + length, frame + 2, 8u + length);
   return 1;
@@ -54,13 +43,13 @@ size_t API_NetPackItemList(const ApiItemList& list, uint8_t* out, size_t capacit
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t len = std::min<uint32_t>(list.len[i], kApiItemDataMax);
     if (at + 8 + len > capacity) return 0;
-    Put32(out + at, list.id[i]);
-    Put32(out + at + 4, len);
+    PutLe32(out + at, list.id[i]);
+    PutLe32(out + at + 4, len);
     std::memcpy(out + at + 8, list.data[i], len);
     at += 8 + len;
   }
   if (at + 4 > capacity) return 0;
-  Put32(out + at, 0xFFFFFFFFu);
+  PutLe32(out + at, 0xFFFFFFFFu);
   return at + 4;
 }
 
@@ -90,7 +79,7 @@ void API_NetStageDevItem(int item, const uint8_t* data, uint32_t length) {
   if (item >= 101 && item <= 104) {
     if (length > kApiItemDataMax - 4) return;
     r.id[0] = static_cast<uint32_t>(item);
-    Put16(r.data[0], static_cast<uint16_t>(item));
+    PutLe16(r.data[0], static_cast<uint16_t>(item));
     r.data[0][2] = 0xAD;
     r.data[0][3] = 0xDA;
     r.len[0] = 4;
@@ -102,13 +91,13 @@ void API_NetStageDevItem(int item, const uint8_t* data, uint32_t length) {
     }
   } else if (item == 122 && (g_PrintCleanRW == 1 || g_PrintCleanRW == 2)) {
     r.id[0] = 122;
-    Put16(r.data[0], 122);
+    PutLe16(r.data[0], 122);
     if (g_PrintCleanRW == 1) {
       SetupRecordGuard guard;
       r.data[0][2] = 1;
       r.data[0][3] = UI_CurSetting.PrintCleanEnable;
       r.data[0][4] = UI_CurSetting.PrintCleanUnit;
-      Put16(r.data[0] + 5, UI_CurSetting.PrintCleanInterval);
+      PutLe16(r.data[0] + 5, UI_CurSetting.PrintCleanInterval);
       r.len[0] = 7;
     } else {
       r.data[0][2] = 2;
@@ -129,7 +118,7 @@ int API_NetBuildItemFrame(uint8_t kind, uint8_t* frame) {
     frame[0] = kApiItemKindPara;
     const size_t listLen = API_NetPackItemList(g_ApiParaRequest, frame + 14, kApiNetFrameSize - 14);
     if (listLen == 0) return 0;
-    Put32(frame + 2, static_cast<uint32_t>(listLen));
+    PutLe32(frame + 2, static_cast<uint32_t>(listLen));
     PutCrc(frame + 6, frame + 14, listLen);
     return 1;
   }
@@ -139,14 +128,14 @@ int API_NetBuildItemFrame(uint8_t kind, uint8_t* frame) {
 int API_NetCheckItemReply(uint8_t kind, int item, const uint8_t* reply, int32_t count) {
   {
     LogBatch batch;
-    for (int i = 0; i < 16; ++i) batch.Printf("pRecData[%d]:%x\n", i, Get16(reply + 2 * i));
+    for (int i = 0; i < 16; ++i) batch.Printf("pRecData[%d]:%x\n", i, GetLe16(reply + 2 * i));
   }
   if (count <= 0 || reply[0] != kind) return 0;
   const size_t got = static_cast<size_t>(std::min<int32_t>(count, static_cast<int32_t>(kApiNetReplyMax)));
   if (kind == kApiItemKindDev) {
     if (reply[2] != 0 || got < 10) return 0;
-    const uint32_t id = Get16(reply);
-    const uint32_t length = Get16(reply + 6);
+    const uint32_t id = GetLe16(reply);
+    const uint32_t length = GetLe16(reply + 6);
     LogPrintf("index=%d,length=%d\n", id, length);
     if (item == 122) {
       // Bytes 6-9 are the setting itself, not a length.
@@ -168,13 +157,13 @@ int API_NetCheckItemReply(uint8_t kind, int item, const uint8_t* reply, int32_t 
   }
   if (kind == kApiItemKindPara) {
     if (reply[2] != 0 || got < 12) return 0;
-    const uint32_t length = Get32(reply + 8);
+    const uint32_t length = GetLe32(reply + 8);
     if (length > got - 12 || length > kApiItemDataMax) {
       LogPrintf("item reply length %d exceeds %d received\n", length, static_cast<uint32_t>(got));
       return 0;
     }
     ZeroList(&g_ApiParaReply);
-    g_ApiParaReply.id[0] = Get32(reply + 4);
+    g_ApiParaReply.id[0] = GetLe32(reply + 4);
     g_ApiParaReply.len[0] = length;
     std::memcpy(g_ApiParaReply.data[0], reply + 12, length);
     LogPrintf("cmd->length[0]:%d\n", length);
@@ -199,7 +188,7 @@ int API_NetTakeParaReply(int item, uint8_t* buffer, size_t capacity, uint32_t* l
     case 107:
       return 1;
     default:
-      if (item == 109 || (item >= 201 && item <= 211)) return Get32(r.data[0]) == 1 ? 1 : 0;
+      if (item == 109 || (item >= 201 && item <= 211)) return GetLe32(r.data[0]) == 1 ? 1 : 0;
       return 0;
   }
 }
@@ -225,57 +214,57 @@ int API_NetTakeDevReply(int item, uint8_t* buffer, size_t capacity, uint32_t* le
 // Device parameter records
 
 void SerializeDevRecord(const DEV_AutoCleanSpitPara& r, uint8_t out[20]) {
-  Put32(out, r.size);
+  PutLe32(out, r.size);
   const uint16_t f[8] = {r.SpitFreq,  r.SpitNum,     r.SpitTime, r.SpitInterval,
                          r.EmptyFreq, r.EmptyNumber, r.SpitType, r.reserved};
-  for (int i = 0; i < 8; ++i) Put16(out + 4 + 2 * i, f[i]);
+  for (int i = 0; i < 8; ++i) PutLe16(out + 4 + 2 * i, f[i]);
 }
 
 void SerializeDevRecord(const DEV_PrePrintSpitPara& r, uint8_t out[16]) {
-  Put32(out, r.size);
+  PutLe32(out, r.size);
   const uint16_t f[6] = {r.PreSpitFreq,     r.PreSpitNum,   r.PreSpitTime,
                          r.PreSpitInterval, r.PreEmptyFreq, r.PreEmptyNumber};
-  for (int i = 0; i < 6; ++i) Put16(out + 4 + 2 * i, f[i]);
+  for (int i = 0; i < 6; ++i) PutLe16(out + 4 + 2 * i, f[i]);
 }
 
 void SerializeDevRecord(const DEV_AccelPrintDistance& r, uint8_t out[8]) {
-  Put32(out, r.size);
-  Put16(out + 4, r.FpgaAccelDis);
-  Put16(out + 6, r.McuAccelDis);
+  PutLe32(out, r.size);
+  PutLe16(out + 4, r.FpgaAccelDis);
+  PutLe16(out + 6, r.McuAccelDis);
 }
 
 void SerializeDevRecord(const DEV_PaperMotorGearRatio& r, uint8_t out[12]) {
-  Put32(out, r.size);
-  Put32(out + 4, r.TransmissionRatio);
-  Put16(out + 8, r.AccelDistance);
-  Put16(out + 10, r.PapperSpeed);
+  PutLe32(out, r.size);
+  PutLe32(out + 4, r.TransmissionRatio);
+  PutLe16(out + 8, r.AccelDistance);
+  PutLe16(out + 10, r.PapperSpeed);
 }
 
 void ParseDevRecord(const uint8_t in[20], DEV_AutoCleanSpitPara* r) {
-  r->size = Get32(in);
+  r->size = GetLe32(in);
   uint16_t* f[8] = {&r->SpitFreq,  &r->SpitNum,     &r->SpitTime, &r->SpitInterval,
                     &r->EmptyFreq, &r->EmptyNumber, &r->SpitType, &r->reserved};
-  for (int i = 0; i < 8; ++i) *f[i] = Get16(in + 4 + 2 * i);
+  for (int i = 0; i < 8; ++i) *f[i] = GetLe16(in + 4 + 2 * i);
 }
 
 void ParseDevRecord(const uint8_t in[16], DEV_PrePrintSpitPara* r) {
-  r->size = Get32(in);
+  r->size = GetLe32(in);
   uint16_t* f[6] = {&r->PreSpitFreq,     &r->PreSpitNum,   &r->PreSpitTime,
                     &r->PreSpitInterval, &r->PreEmptyFreq, &r->PreEmptyNumber};
-  for (int i = 0; i < 6; ++i) *f[i] = Get16(in + 4 + 2 * i);
+  for (int i = 0; i < 6; ++i) *f[i] = GetLe16(in + 4 + 2 * i);
 }
 
 void ParseDevRecord(const uint8_t in[8], DEV_AccelPrintDistance* r) {
-  r->size = Get32(in);
-  r->FpgaAccelDis = Get16(in + 4);
-  r->McuAccelDis = Get16(in + 6);
+  r->size = GetLe32(in);
+  r->FpgaAccelDis = GetLe16(in + 4);
+  r->McuAccelDis = GetLe16(in + 6);
 }
 
 void ParseDevRecord(const uint8_t in[12], DEV_PaperMotorGearRatio* r) {
-  r->size = Get32(in);
-  r->TransmissionRatio = Get32(in + 4);
-  r->AccelDistance = Get16(in + 8);
-  r->PapperSpeed = Get16(in + 10);
+  r->size = GetLe32(in);
+  r->TransmissionRatio = GetLe32(in + 4);
+  r->AccelDistance = GetLe16(in + 8);
+  r->PapperSpeed = GetLe16(in + 10);
 }
 
 void SerializeDevNewParaBlock(const DevNewParaBlock& b, uint8_t out[56]) {

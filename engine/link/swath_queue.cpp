@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 
 SwathQueue gSwathQueue;
@@ -115,19 +116,9 @@ void ResetTxQueueState() {
   gSwathQueue.QTail.store(0, std::memory_order_release);
 }
 
-namespace {
-void Put16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-}  // namespace
-
 void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swathCount) {
   std::memset(frame, 0, 64);
-  Put16(frame, NET_CMD_SWATH_CREATE);
+  PutLe16(frame, NET_CMD_SWATH_CREATE);
   frame[29] = 1;
   uint16_t delay = 0;
   switch (slot->Mode & 7) {
@@ -144,7 +135,7 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
       frame[29] = 0xCF;
       frame[31] = static_cast<uint8_t>(slot->HoldPos[2].start);
       frame[43] = static_cast<uint8_t>(slot->HoldPos[2].start >> 8);
-      Put32(frame + 56, uint32_t{slot->HoldPos[1].start} << 16 | slot->HoldPos[0].start);
+      PutLe32(frame + 56, uint32_t{slot->HoldPos[1].start} << 16 | slot->HoldPos[0].start);
       frame[42] = static_cast<uint8_t>(slot->HoldFlag << 1);
       LogPrintf("668 AB :%d pos:0x%x holdfire2spos:0x%x version:%d\n", gPassSeq, slot->HoldPos[0].start,
                 slot->HoldPos[2].start, version);
@@ -162,7 +153,7 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
       const uint32_t width = next != 0xFFFF ? next - minStart : 65535 - minStart;
       frame[43] = static_cast<uint8_t>((1u << n) - 1);
       frame[42] = static_cast<uint8_t>(slot->HoldFlag << 1);
-      Put32(frame + 56, width << 16 | (minStart & 0xFFFF));
+      PutLe32(frame + 56, width << 16 | (minStart & 0xFFFF));
       LogPrintf("MaxHoldFirePos:%d mask:0x%x startoffset:0x%x min:0x%x incwdd:0x%x\n", n, frame[43],
                 minStart, minStart, width);
       LogPrintf("OOOOOOOLD AB :%d startoffset:%d incwid:%d holdmask:0x%x version:%d\n", gPassSeq, minStart,
@@ -171,25 +162,25 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
   }
   LogPrintf(" Pstart:0x%x PEnd:0x%x Mode:%d mode:0x%x delay:0x%x holdst:0x%x holdE:0x%x\n", slot->StartPos,
             slot->EndPos, slot->Mode, frame[29], delay, slot->HoldPos[0].start, slot->HoldPos[0].end);
-  Put16(frame + 36, uint32_t{UI_CurSetting.SpeedIps} * 600);
-  Put32(frame + 4, slot->SwathLen);
+  PutLe16(frame + 36, uint32_t{UI_CurSetting.SpeedIps} * 600);
+  PutLe32(frame + 4, slot->SwathLen);
   frame[30] = slot->Dir ? 1 : 0;
   if (slot->Dir == 0) frame[42] = static_cast<uint8_t>(frame[42] | 1);
-  if (version >= 670 || (version >= 365 && version <= 368)) Put16(frame + 48, slot->StepValue);
-  else if ((slot->Mode & 8) && version < 669) Put16(frame + 48, slot->HoldPos[3].start);
-  Put16(frame + 38, slot->StartPos);
-  Put16(frame + 40, slot->EndPos);
-  Put16(frame + 44, slot->NextStart);
-  Put16(frame + 46, delay);
+  if (version >= 670 || (version >= 365 && version <= 368)) PutLe16(frame + 48, slot->StepValue);
+  else if ((slot->Mode & 8) && version < 669) PutLe16(frame + 48, slot->HoldPos[3].start);
+  PutLe16(frame + 38, slot->StartPos);
+  PutLe16(frame + 40, slot->EndPos);
+  PutLe16(frame + 44, slot->NextStart);
+  PutLe16(frame + 46, delay);
   LogPrintf("记录位置扩展值start:%X %X comp:0x%x\n\n", slot->StartPos, slot->EndPos, slot->HoldPos[0].start);
-  Put32(frame + 52, swathCount);
+  PutLe32(frame + 52, swathCount);
   const uint32_t area = Zorn_GetPrintArea(gPassSeq);
   const uint32_t length = Zorn_GetPrintLength(gPassSeq);
   LogPrintf("area:%d\n", area);
   LogPrintf("length:%d\n", length);
-  Put32(frame + 8, area);
-  Put32(frame + 12, length & 0xFFFF);
-  Put32(frame + 32, slot->Step);
+  PutLe32(frame + 8, area);
+  PutLe32(frame + 12, length & 0xFFFF);
+  PutLe32(frame + 32, slot->Step);
 }
 
 int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {

@@ -31,9 +31,7 @@ std::atomic<uint8_t> gWaveInfoValid{0};
 
 namespace {
 
-uint16_t Le16(const uint8_t* r, uint32_t at) {
-  return static_cast<uint16_t>(r[at] | (r[at + 1] << 8));
-}
+uint16_t Le16(const uint8_t* r, uint32_t at) { return GetLe16(r + at); }
 
 uint16_t ReplyCarVersion(const uint8_t* r) {
   return static_cast<uint16_t>(r[84] | ((r[85] & 0x3F) << 8));

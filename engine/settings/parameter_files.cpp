@@ -33,13 +33,6 @@ bool WordsMatch(const uint8_t* p, const uint16_t* words, int count) {
     if (GetLe16(p + 2 * i) != words[i]) return false;
   return true;
 }
-uint32_t GetLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
-}
-void PutLe32(uint8_t* p, uint32_t v) {
-  PutLe16(p, static_cast<uint16_t>(v));
-  PutLe16(p + 2, static_cast<uint16_t>(v >> 16));
-}
 
 // Reads a file of exactly-at-least `size` bytes into `out`: true when the
 // file opened and held `size` bytes.

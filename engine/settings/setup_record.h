@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/settings/le_bytes.h"
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the settings records are little-endian images");
 
@@ -447,13 +449,6 @@ void FormatCarCode(char out[5], uint16_t value);
 // The page speed code for a board speed code (0-15 unchanged, 16-38 5,
 // 39-41 6, 42-44 7, 45-48 14, 49 and above 15).
 uint8_t PcSpeedFromBoard(uint8_t speed);
-
-// Little-endian helpers for the byte-addressed parts of the records.
-inline uint16_t GetLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline void PutLe16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 // Tests only: every record, copy and value kept beside them back to its
 // process-start state.

@@ -4,13 +4,13 @@
 #include <cjson/cJSON.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "engine/settings/log.h"
+#include "engine/settings/settings_file_io.h"
 #include "engine/settings/setup_record.h"
 #include "platform/paths.h"
 
@@ -83,29 +83,6 @@ ReadResult ReadAll(const std::string& path, std::string* text) {
   return in.bad() ? ReadResult::Failed : ReadResult::Ok;
 }
 
-// Replaces the file whole: the text goes to a temporary file beside it,
-// which is then renamed over it, so the file is never left half written.
-bool WriteWhole(const std::string& path, const char* text) {
-  platform::EnsureDir(platform::DirName(path));
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text, static_cast<std::streamsize>(std::strlen(text)));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
 // The integer part of a JSON number, kept within 32 bits. A number beyond
 // the range of a double (such as 1e999) reads as 0, as a non-number does:
 // cJSON writes it back as null, which would read as 0 after the next save.
@@ -136,7 +113,8 @@ cJSON* BuildDocument(const WhiteFuncSettings& values) {
 bool WriteDocument(const std::string& path, cJSON* doc) {
   char* text = cJSON_Print(doc);
   if (text == nullptr) return false;
-  const bool ok = WriteWhole(path, text);
+  platform::EnsureDir(platform::DirName(path));
+  const bool ok = settingsfile::WriteWhole(path, text, std::strlen(text));
   cJSON_free(text);
   return ok;
 }

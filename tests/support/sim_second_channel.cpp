@@ -2,23 +2,16 @@
 
 #include <cstring>
 
+#include "tests/support/ref_crc.h"
+
 namespace simboard {
 namespace {
 
 const uint8_t kMagic[4] = {0x01, 0x9C, 0xAE, 0x1A};
 constexpr uint8_t kKeyPadCodes[] = {4, 6, 11, 12, 13, 14, 15, 19, 233, 236, 240};
 
-// CRC-16/MODBUS, bit by bit: the board's own, independent of the program's.
-uint16_t Crc(const uint8_t* p, size_t n) {
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int b = 0; b < 8; ++b) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-  }
-  return crc;
-}
 bool CrcMatches(const uint8_t* data, size_t n, const uint8_t* stored) {
-  const uint16_t c = Crc(data, n);
+  const uint16_t c = testref::RefCrc(data, n);
   return stored[0] == (c >> 8) && stored[1] == (c & 0xFF);  // high byte first
 }
 uint16_t G16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }

@@ -7,19 +7,12 @@
 #include "engine/link/printer_socket.h"
 #include "tests/engine/link/link_fixture.h"
 #include "tests/engine/link/psocket_fixture.h"
+#include "tests/support/ref_crc.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
 
-// CRC-16/MODBUS bit by bit, independent of the link's table.
-uint16_t RefCrc(const uint8_t* p, size_t n) {
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int b = 0; b < 8; ++b) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-  }
-  return crc;
-}
+using testref::RefCrc;
 
 TEST(BoardMessageBytes, ReferenceCrcAnchor) {
   const char* t = "123456789";

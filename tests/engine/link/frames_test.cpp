@@ -18,20 +18,11 @@
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
+#include "tests/support/ref_crc.h"
 
 namespace {
 
 std::vector<uint8_t> Built() { return std::vector<uint8_t>(g_CommandSlot.frame, g_CommandSlot.frame + 64); }
-
-// Independent bit-by-bit CRC-16/MODBUS for the extension block check.
-uint16_t BitCrc(const uint8_t* p, size_t n) {
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int b = 0; b < 8; ++b) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
 
 class FramesTest : public ::testing::Test {
  protected:
@@ -172,7 +163,7 @@ TEST_F(FramesTest, PrintStartFirmwareByteAllStepsAndExtension) {
     // Extension block behind the frame: 3D C4, length 12, command 4, word 1.
     const uint8_t ext[10] = {0x3D, 0xC4, 12, 0, 4, 0, 0, 0, 1, 0};
     EXPECT_EQ(0, std::memcmp(f + 64, ext, 10));
-    uint16_t crc = BitCrc(ext, 10);
+    uint16_t crc = testref::RefCrc(ext, 10);
     EXPECT_EQ(f[74], crc >> 8);
     EXPECT_EQ(f[75], crc & 0xFF);
   }

@@ -11,6 +11,7 @@
 #include "tests/engine/link/link_fixture.h"
 #include "engine/settings/log.h"
 #include "tests/support/sim_second_channel.h"
+#include "tests/support/ref_crc.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -18,15 +19,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using simboard::SecondChannelSim;
 
-// CRC-16/MODBUS bit by bit, to check the frames independently.
-uint16_t RefCrc(const uint8_t* p, size_t n) {
-  uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int b = 0; b < 8; ++b) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-  }
-  return crc;
-}
+using testref::RefCrc;
 
 TEST(SecondChannelFrames, CrcVectorGoesHighByteFirst) {
   const char* text = "123456789";

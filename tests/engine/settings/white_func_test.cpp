@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,12 @@ TEST_F(WhiteFuncTest, MissingFileIsCreatedWithEveryMemberZero) {
   const WhiteFuncSettings zero = {};
   EXPECT_EQ(0, std::memcmp(&g_WhiteFunc, &zero, sizeof zero));
   EXPECT_TRUE(BlocksEqual());
-  EXPECT_FALSE(platform::FileExists(path_ + ".tmp"));
+  // No temporary file of the write is left beside the file.
+  const std::filesystem::path file(path_);
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    EXPECT_NE(0u, entry.path().filename().string().rfind(file.filename().string() + ".tmp", 0))
+        << entry.path();
+  }
 }
 
 TEST_F(WhiteFuncTest, LoadsEveryMemberInAnyLetterCase) {
