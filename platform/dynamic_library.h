@@ -1,4 +1,4 @@
-// Run-time loading of a library by the name the design gives it
+// Run-time loading of a library by its Windows name
 // ("PrinterSocketDLL\x64\PrinterSocket.dll", "mtexst.dll").
 #pragma once
 #include <string>

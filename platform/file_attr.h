@@ -1,5 +1,5 @@
-// The design resets a file's attributes before rewriting it and deletes the
-// file when that fails. Here that means: give the owner the write bit.
+// On Windows a file's attributes are reset before it is rewritten, and the
+// file is deleted when that fails. Here that means: give the owner the write bit.
 #pragma once
 #include <string>
 

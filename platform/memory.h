@@ -1,4 +1,4 @@
-// Zero-filled, 64-byte-aligned blocks for the print buffers (the design's
+// Zero-filled, 64-byte-aligned blocks for the print buffers (on Windows
 // VirtualAlloc/GlobalAlloc). A failed allocation returns nullptr so the
 // caller takes its memory-failure path.
 #pragma once

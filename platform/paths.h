@@ -1,4 +1,4 @@
-// Where the design's Windows paths live on this system.
+// Where the printer software's Windows paths live on this system.
 #pragma once
 #include <string>
 #include <string_view>
@@ -9,12 +9,12 @@ namespace platform {
 // when set, else $XDG_DATA_HOME/lumora, else ~/.local/share/lumora.
 std::string SystemRoot();
 
-// Maps a path as the design writes it to a path on this system. A path that
+// Maps a Windows-style path to a path on this system. A path that
 // starts with a drive letter (either case) lands under SystemRoot(); every
 // backslash becomes a slash; relative paths stay relative to the working folder.
 std::string MapPath(std::string_view designPath);
 
-// Creates a folder and its parents (the "hidden folder" of the design is an
+// Creates a folder and its parents (the Windows "hidden folder" is an
 // ordinary one here). True when the folder exists afterwards.
 bool EnsureDir(const std::string& path);
 

@@ -42,7 +42,7 @@ struct LinkTiming {
 const LinkTiming& LinkTimes();
 
 // Tests only: every duration multiplied by `factor` (counts unchanged);
-// 1.0 restores the design's values.
+// 1.0 restores the standard values.
 void ScaleLinkTimingForTests(double factor);
 
 // Sleeps for one of the table's durations.

@@ -27,7 +27,7 @@ struct NetRepairTiming {
 };
 const NetRepairTiming& NetRepairTimes();
 // Tests only: every duration multiplied by `factor` (counts unchanged);
-// 1.0 restores the design's values.
+// 1.0 restores the standard values.
 void ScaleNetRepairTimingForTests(double factor);
 
 // The subnet that the sweep and the search look at (196.12.0.0/24) and the

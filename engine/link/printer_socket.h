@@ -1,4 +1,4 @@
-// Binding of the external printer socket library (the design's
+// Binding of the external printer socket library (on Windows
 // "PrinterSocketDLL\x64\PrinterSocket.dll"; here the file
 // PrinterSocketDLL/x64/libPrinterSocket.so under the working folder). Nothing at start-up loads it, so every wrapper takes its
 // not-loaded branch: no list, nothing received, nothing sent.

@@ -216,5 +216,5 @@ struct SecondChannelTiming {
 };
 const SecondChannelTiming& SecondChannelTimes();
 // Tests only: every duration multiplied by `factor` (counts unchanged);
-// 1.0 restores the design's values.
+// 1.0 restores the standard values.
 void ScaleSecondChannelTimingForTests(double factor);

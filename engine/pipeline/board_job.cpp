@@ -32,7 +32,7 @@ void SleepMs(uint32_t ms) {
   if (ms) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The debug output of the design: standard error beside the log.
+// The job's debug output: standard error beside the log.
 void DebugOut(const char* text) { std::fputs(text, stderr); }
 
 }  // namespace

@@ -50,5 +50,5 @@ struct BoardJobTiming {
   uint32_t afterCloseMs;  // after the link is closed
 };
 const BoardJobTiming& Zorn_BoardJobTiming();
-// Tests only: divides every wait by `divisor` (1 restores the design's).
+// Tests only: divides every wait by `divisor` (1 restores the standard waits).
 void Zorn_ScaleBoardJobTimingForTests(uint32_t divisor);

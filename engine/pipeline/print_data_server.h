@@ -77,5 +77,5 @@ struct PrnDataTiming {
   int deleteTries = 30;
 };
 const PrnDataTiming& Zorn_PrnDataTiming();
-// Tests only: divides every wait by `divisor` (1 restores the design's).
+// Tests only: divides every wait by `divisor` (1 restores the standard waits).
 void Zorn_ScalePrnDataTimingForTests(uint32_t divisor);

@@ -100,7 +100,7 @@ Engine& Lib() {
     e.setting = static_cast<uint8_t*>(e.priv->Find("UI_CurSetting"));
     e.language = static_cast<std::atomic<int32_t>*>(e.priv->Find("g_language"));
     if (e.language) e.language->store(1);  // English
-    // Quick waits: the design's waits scaled down for the test.
+    // Quick waits: the standard waits scaled down for the test.
     if (auto scaleLink = reinterpret_cast<void (*)(double)>(e.priv->Find("ScaleLinkTimingForTests(double)")))
       scaleLink(0.01);
     if (auto scaleJob = reinterpret_cast<void (*)(uint32_t)>(e.priv->Find("Zorn_ScaleBoardJobTimingForTests(unsigned int)")))
