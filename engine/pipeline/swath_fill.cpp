@@ -220,6 +220,7 @@ void Zorn_RunEmptySwaths() {
     slot->Mode = 0;
     slot->NextStart = 0;
     slot->SeqNo = gSwathSeqNo;
+    slot->PassSeq = gPassSeq;
     gSwathJobEnd.store(1, std::memory_order_release);
     MarkSwathReady(slot);
     WaitAllSwathFinish(&g_sock);
@@ -300,6 +301,7 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   slot->Mode = 0;
   slot->NextStart = slot->EndPos;
   slot->SeqNo = gSwathSeqNo;
+  slot->PassSeq = gPassSeq;
   const uint8_t printMode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
   if (printMode == 1 || printMode == 5) {
     slot->Mode = 1;
