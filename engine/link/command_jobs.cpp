@@ -2,6 +2,7 @@
 // wait for its outcome, stop and close.
 #include "engine/link/command_jobs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -58,6 +59,12 @@ uint8_t Kq_WaveInfoSelector(uint8_t value, int set) {
 int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
   LogPrintf("Kq_ExcuseCommand %d ...\n", command);
   const LinkTiming& t = LinkTimes();
+  // Bounded like the reply wait below: a board that never confirms a pause
+  // or a cancel must not hold the caller for ever.
+  const long long idleLimit =
+      std::max<long long>(1, static_cast<long long>(t.excuseRounds) * t.excusePollsPerRound *
+                                 t.excusePoll.count() / std::max<long long>(1, t.excuseIdleWait.count()));
+  long long idleWaits = 0;
   while (TxState.load() != TX_IDLE) {
     if (TxState.load() == TX_QUIT_STATUS) {
       LogPrintf("Kq_ExcuseCommand Quit for  TX_QUIT_STATUS...\n");
@@ -65,6 +72,10 @@ int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
     }
     // A thread that has ended never goes back to idle.
     if (link->TxDone == 1 || link->PrintEndFlag == 1) return 0;
+    if (++idleWaits > idleLimit) {
+      LogPrintf("err: Kq_ExcuseCommand transmit state %d never idle\r\n", TxState.load());
+      return 0;
+    }
     LinkSleep(t.excuseIdleWait);
   }
   uint32_t serial = 0;

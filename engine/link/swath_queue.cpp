@@ -122,9 +122,9 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
   frame[29] = 1;
   uint16_t delay = 0;
   switch (slot->Mode & 7) {
-    case 1: frame[29] = 0xBB; delay = 5; LogPrintf("OOOOOOOLD AB :%d\n", gPassSeq); break;
-    case 2: frame[29] = 0xBD; delay = 0x0605; LogPrintf("EEEEEEEEEEEEEEEE AD :%d\n", gPassSeq); break;
-    case 3: frame[29] = 0xBF; delay = 5; LogPrintf("FFFFFFFFFFF AD :%d\n", gPassSeq); break;
+    case 1: frame[29] = 0xBB; delay = 5; LogPrintf("OOOOOOOLD AB :%d\n", slot->PassSeq); break;
+    case 2: frame[29] = 0xBD; delay = 0x0605; LogPrintf("EEEEEEEEEEEEEEEE AD :%d\n", slot->PassSeq); break;
+    case 3: frame[29] = 0xBF; delay = 5; LogPrintf("FFFFFFFFFFF AD :%d\n", slot->PassSeq); break;
     default: break;
   }
   const uint16_t version = UI_CurSetting.CarVersion;
@@ -137,7 +137,7 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
       frame[43] = static_cast<uint8_t>(slot->HoldPos[2].start >> 8);
       PutLe32(frame + 56, uint32_t{slot->HoldPos[1].start} << 16 | slot->HoldPos[0].start);
       frame[42] = static_cast<uint8_t>(slot->HoldFlag << 1);
-      LogPrintf("668 AB :%d pos:0x%x holdfire2spos:0x%x version:%d\n", gPassSeq, slot->HoldPos[0].start,
+      LogPrintf("668 AB :%d pos:0x%x holdfire2spos:0x%x version:%d\n", slot->PassSeq, slot->HoldPos[0].start,
                 slot->HoldPos[2].start, version);
     } else {
       frame[29] = 0xDF;
@@ -156,7 +156,7 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
       PutLe32(frame + 56, width << 16 | (minStart & 0xFFFF));
       LogPrintf("MaxHoldFirePos:%d mask:0x%x startoffset:0x%x min:0x%x incwdd:0x%x\n", n, frame[43],
                 minStart, minStart, width);
-      LogPrintf("OOOOOOOLD AB :%d startoffset:%d incwid:%d holdmask:0x%x version:%d\n", gPassSeq, minStart,
+      LogPrintf("OOOOOOOLD AB :%d startoffset:%d incwid:%d holdmask:0x%x version:%d\n", slot->PassSeq, minStart,
                 width, frame[43], version);
     }
   }
@@ -174,8 +174,9 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
   PutLe16(frame + 46, delay);
   LogPrintf("记录位置扩展值start:%X %X comp:0x%x\n\n", slot->StartPos, slot->EndPos, slot->HoldPos[0].start);
   PutLe32(frame + 52, swathCount);
-  const uint32_t area = Zorn_GetPrintArea(gPassSeq);
-  const uint32_t length = Zorn_GetPrintLength(gPassSeq);
+  // The swath's own pass: the fill has moved on by the time it is sent.
+  const uint32_t area = Zorn_GetPrintArea(slot->PassSeq);
+  const uint32_t length = Zorn_GetPrintLength(slot->PassSeq);
   LogPrintf("area:%d\n", area);
   LogPrintf("length:%d\n", length);
   PutLe32(frame + 8, area);

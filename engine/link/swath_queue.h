@@ -39,6 +39,7 @@ struct SwathSlot {
   uint32_t Compensation = 0;
   uint32_t ExtValue3 = 0;
   uint32_t SeqNo = 0;
+  uint32_t PassSeq = 0;        // pass the swath belongs to (its printed area and length)
 };
 
 constexpr int kSwathSlots = 3;

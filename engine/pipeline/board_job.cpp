@@ -26,7 +26,7 @@ uint8_t gPassForce = 0;
 
 namespace {
 
-BoardJobTiming gTiming = {100, 1000};
+BoardJobTiming gTiming = {100, 1000, 50};
 
 void SleepMs(uint32_t ms) {
   if (ms) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -43,6 +43,7 @@ void Zorn_ScaleBoardJobTimingForTests(uint32_t divisor) {
   if (divisor == 0) divisor = 1;
   gTiming.endSettleMs = 100 / divisor;
   gTiming.afterCloseMs = 1000 / divisor;
+  gTiming.swathPollMs = 50 / divisor ? 50 / divisor : 1;
 }
 
 uint32_t Zorn_GetPrintWidth() { return gPrintResolution.printWidth; }

@@ -48,6 +48,7 @@ void Zorn_SetPrintWidth(uint32_t width);
 struct BoardJobTiming {
   uint32_t endSettleMs;   // before the transmit thread is stopped
   uint32_t afterCloseMs;  // after the link is closed
+  uint32_t swathPollMs;   // between looks at a full or draining swath queue
 };
 const BoardJobTiming& Zorn_BoardJobTiming();
 // Tests only: divides every wait by `divisor` (1 restores the standard waits).

@@ -161,13 +161,22 @@ uint32_t Zorn_NextEmptyStep(uint32_t remaining) {
 #include "engine/settings/setup_record.h"
 #include "engine/pipeline/format_2head.h"
 
+namespace {
+// The job can no longer use the queue: it ended, stopped or was cancelled
+// (any non-zero cancel word), or the transmit thread that empties the queue
+// has ended on its own (started, not closed, done).
+bool QueueWaitIsOver(const LinkRecord* link) {
+  return link->PrintEndFlag.load() != 0 || link->PrintStopFlag.load() != 0 || Kq_CancelWord(link) != 0 ||
+         (link->TxEnable.load() != 0 && link->TxDone.load() != 0);
+}
+}  // namespace
+
 SwathSlot* WaitEmptySwath(LinkRecord* link) {
   uint32_t waits = 0;
   for (;;) {
-    if (link->PrintEndFlag.load() || link->PrintStopFlag.load() || Kq_CancelWord(link) == 1)
-      return nullptr;
+    if (QueueWaitIsOver(link)) return nullptr;
     if (HasEmptySwath()) return GetEmptySwath();
-    platform::Sleep(50);
+    platform::Sleep(Zorn_BoardJobTiming().swathPollMs);
     if (++waits % 100 == 0) LogPrintf("PC BUFFER_FULL...\r\n");
   }
 }
@@ -175,10 +184,10 @@ SwathSlot* WaitEmptySwath(LinkRecord* link) {
 void WaitAllSwathFinish(LinkRecord* link) {
   while (gSwathQueue.QHead.load(std::memory_order_acquire) !=
              gSwathQueue.QTail.load(std::memory_order_acquire) &&
-         link->PrintEndFlag.load() == 0 && Kq_CancelWord(link) != 1 && link->PrintStopFlag.load() == 0) {
+         !QueueWaitIsOver(link)) {
     // the design waits a second between looks; a shorter look ends the job
     // sooner and changes nothing else
-    platform::Sleep(50);
+    platform::Sleep(Zorn_BoardJobTiming().swathPollMs);
     LogPrintf("WaitAllSwathFinish: H:%d - T:%d\r\n", gSwathQueue.QHead.load(), gSwathQueue.QTail.load());
   }
   gSwathJobEnd.store(0, std::memory_order_release);
@@ -211,6 +220,7 @@ void Zorn_RunEmptySwaths() {
     slot->Mode = 0;
     slot->NextStart = 0;
     slot->SeqNo = gSwathSeqNo;
+    slot->PassSeq = gPassSeq;
     gSwathJobEnd.store(1, std::memory_order_release);
     MarkSwathReady(slot);
     WaitAllSwathFinish(&g_sock);
@@ -291,6 +301,7 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   slot->Mode = 0;
   slot->NextStart = slot->EndPos;
   slot->SeqNo = gSwathSeqNo;
+  slot->PassSeq = gPassSeq;
   const uint8_t printMode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
   if (printMode == 1 || printMode == 5) {
     slot->Mode = 1;

@@ -111,7 +111,9 @@ class PrintDataServer : public ::testing::Test {
   }
   bool JobsDone(size_t ends) {
     return WaitUntil([&] {
-      return board_->CountFrames(NET_CMD_PRINT_END) >= ends && GetReceiveState() == RECV_IDLE &&
+      // A cancelled job may end without PRINT_END (the board confirmed the
+      // stop first), so a job counts by its JOB_CREATE once all is idle.
+      return board_->CountFrames(NET_CMD_JOB_CREATE) >= ends && GetReceiveState() == RECV_IDLE &&
              UiStatusFlags[2].load() == 0 && !platform::FileExists("tmp.prt") && gJobOpen.load() == 0;
     });
   }
