@@ -148,6 +148,7 @@ TEST(PassDispatchTest, ModeOneWithSeveralPassesPerRowBlanksThePass) {
   passtest::SetSettings(0);
   PassBuffers bufs(4 * 8);
   PassInfo info = SmallInfo(1, 8, 2, 4);
+  gPassSeq = 0;  // earlier tests of this program leave the counter advanced
   EXPECT_EQ(Zorn_SelectPassProcess(&info).name, nullptr);
   RunPass(bufs, info, 1);
   for (int b = 0; b < 4; ++b) {
