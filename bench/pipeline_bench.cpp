@@ -1,10 +1,24 @@
-// The whole pipeline: plane calls in, packed swaths out. The job is opened
-// on a simulated board; then the transmit thread is stopped and a consumer
-// frees every ready slot at once, so the figure is the engine's own work.
-// Input MB/s is shown beside memcpy of the same bytes in the same run.
+// The whole pipeline: plane calls in, packed swaths out, for a table of jobs
+// (one and two heads, channel configurations 0, 2, 9 and 10, 360 and 720
+// dpi, 1 to 8 passes, 4 to 8 colours; 1.6 m wide) and a 64-inch roll at 720
+// dpi. The job is opened on a simulated board; then the transmit thread is
+// stopped and a consumer frees every ready slot at once, so the figure is the
+// engine's own work.
+//
+// Counters of each job:
+//   bytes_per_second  input (plane bytes) per second
+//   swath/s           swaths with data made per second
+//   xMemcpy           the job's time over the time of one memcpy of its input
+//                     plus its output bytes (whole buffers, measured in the
+//                     same run): the least memory traffic the job needs
+//   xCarriage         how far ahead of the printer the pipeline runs: the
+//                     carriage time of its swaths (job width in inches over
+//                     the fastest carriage speed of the resolution) over the
+//                     job's time
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -15,7 +29,9 @@
 #include "engine/link/swath_queue.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
+#include "engine/pipeline/pass_geometry.h"
 #include "engine/pipeline/swath_fill.h"
+#include "engine/settings/config_accessors.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
@@ -24,32 +40,56 @@ extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
 namespace {
 
-constexpr uint32_t kColours = 6;
 constexpr uint32_t kLines = 1200;
 
-uint32_t WidthDots(uint32_t xdpi) { return static_cast<uint32_t>(1600ull * xdpi * 10 / 254); }  // 1.6 m
+struct BenchJob {
+  int heads;
+  int32_t config;
+  uint32_t xdpi, ydpi, colours;
+  int32_t highPassMode;  // the print-mode setting: 1 selects the high-pass modes
+  uint32_t pass;
+  uint32_t widthDots;
+};
 
-void Settings(int32_t highPassMode) {
+uint32_t Meters16(uint32_t xdpi) { return static_cast<uint32_t>(1600ull * xdpi * 10 / 254); }  // 1.6 m
+
+void Settings(const BenchJob& j) {
   ScaleLinkTimingForTests(0.01);
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
-  g_WhiteFunc.channel = 0;  // two heads, six colours
-  g_WhiteFunc.printmode = highPassMode;
+  g_WhiteFunc.channel = j.config;
+  g_WhiteFunc.printmode = j.highPassMode;
   SetupRecordGuard guard;
   UI_CurSetting.headnum = 32;
   UI_CurSetting.b1Rev2 = 200;
-  UI_CurSetting.d4c = 0;
+  UI_CurSetting.d4c = j.heads == 2 ? 0 : 1;
   UI_CurSetting.funcFlg = 1;
   UI_CurSetting.PrintDir = 10;
-  UI_CurSetting.vertch1 = UI_CurSetting.vertch3 = UI_CurSetting.vertch5 = 4800;
+  UI_CurSetting.vertch0 = UI_CurSetting.vertch1 = UI_CurSetting.vertch2 = UI_CurSetting.vertch3 =
+      UI_CurSetting.vertch4 = UI_CurSetting.vertch5 = 4800;
 }
 
-void Pipeline(benchmark::State& state) {
-  const uint32_t xdpi = static_cast<uint32_t>(state.range(0));
-  const uint32_t ydpi = static_cast<uint32_t>(state.range(1));
-  Settings(0);
-  const uint32_t width = WidthDots(xdpi);
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One memcpy over `bytes` between two buffers touched beforehand, so the
+// figure is memory traffic, not page faults.
+double MemcpySeconds(uint64_t bytes) {
+  static std::vector<unsigned char> src, dst;
+  if (src.size() < bytes) {
+    src.assign(bytes, 0x5A);
+    dst.assign(bytes, 0);
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  std::memcpy(dst.data(), src.data(), bytes);
+  benchmark::DoNotOptimize(dst.data());
+  benchmark::ClobberMemory();
+  return Seconds(std::chrono::steady_clock::now() - t0);
+}
+
+void Pipeline(benchmark::State& state, BenchJob j) {
+  Settings(j);
+  const uint32_t width = j.widthDots ? j.widthDots : Meters16(j.xdpi);
   const uint32_t bytes = (width + 3) / 4;
   simboard::SimBoard board("127.0.230.25");
   if (!board.Start()) {  // address of this benchmark
@@ -58,80 +98,117 @@ void Pipeline(benchmark::State& state) {
   }
   UpdateIPAddr(board.Address().c_str());
   std::mt19937 rng(7);
-  std::vector<unsigned char> planes(uint64_t{bytes} * kColours * 16);
+  std::vector<unsigned char> planes(uint64_t{bytes} * j.colours * 16);
   for (auto& b : planes) b = (rng() % 3 == 0) ? static_cast<unsigned char>(rng()) : 0;
-  uint64_t swathBytes = 0;
+  const uint64_t inBytes = uint64_t{kLines} * j.colours * bytes;
+  uint64_t swathBytes = 0, swaths = 0;
+  double jobSeconds = 0, memcpySeconds = 0, carriageSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     JobProp job{};
     job.Signature = 0x5555;
-    job.XDPI = xdpi;
-    job.YDPI = ydpi;
+    job.XDPI = j.xdpi;
+    job.YDPI = j.ydpi;
     job.Width = width;
     job.BytesPerLine = bytes;
     job.Height = kLines;
-    job.Colors = kColours;
+    job.Colors = j.colours;
     job.Bits = 2;
-    job.Pass = static_cast<uint32_t>(state.range(2));
+    job.Pass = j.pass;
     API_InitPrinter();
     if (API_StartPrint(&job) != 1) {
       state.SkipWithError("job refused");
       return;
     }
+    // The fastest carriage of the job's resolution and mode.
+    const uint8_t ips = Zorn_CarriageSpeedIps(j.xdpi, 7, gPassInfo.passmode, Zorn_GetVsdMode(),
+                                              Zorn_GetChanConfigSetting(), Zorn_GetBoardCode());
+    const double swathCarriage = static_cast<double>(width) / j.xdpi / ips;
     Kq_CloseAllThread(&g_sock);  // the consumer below takes the transmit thread's place
     // Closing the threads marks the job ended, which would make the fill give
     // up on every slot: the job goes on with the consumer.
     g_sock.PrintEndFlag = 0;
     std::atomic<bool> stop{false};
+    uint64_t jobOut = 0, jobSwaths = 0;
     std::thread consumer([&] {
-      while (!stop.load()) {
+      while (!stop.load(std::memory_order_acquire)) {
         if (SwathSlot* s = GetReadySwath()) {
-          swathBytes += s->SwathLen;
+          jobOut += s->SwathLen;
+          jobSwaths += s->SwathLen != 0;
           FreeSwath(s);
         } else {
-          std::this_thread::yield();
+          // A swath takes milliseconds to make: a short sleep frees each
+          // slot at once without keeping a core busy.
+          std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
       }
     });
+    const auto t0 = std::chrono::steady_clock::now();
     state.ResumeTiming();
     for (uint32_t l = 0; l < kLines; ++l)
-      for (uint32_t p = 0; p < kColours; ++p)
-        PrintALine(planes.data() + (uint64_t{l % 16} * kColours + p) * bytes, static_cast<int32_t>(bytes));
+      for (uint32_t p = 0; p < j.colours; ++p)
+        PrintALine(planes.data() + (uint64_t{l % 16} * j.colours + p) * bytes, static_cast<int32_t>(bytes));
     API_EndPrint();
-    state.PauseTiming();
-    gSwathJobEnd.store(1);
     if (SwathSlot* held = gPrintSwath.gHeldSwath) {
       MarkSwathReady(held);
       gPrintSwath.gHeldSwath = nullptr;
     }
-    while (gSwathQueue.QHead.load() != gSwathQueue.QTail.load()) std::this_thread::yield();
-    stop = true;
+    while (gSwathQueue.QHead.load() != gSwathQueue.QTail.load())
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    state.PauseTiming();
+    const double t = Seconds(std::chrono::steady_clock::now() - t0);
+    API_ClosePrint();  // its pending empty swaths still go through the consumer
+    stop.store(true, std::memory_order_release);
     consumer.join();
-    API_ClosePrint();
+    jobSeconds += t;
+    swathBytes += jobOut;
+    swaths += jobSwaths;
+    carriageSeconds += jobSwaths * swathCarriage;
+    memcpySeconds += MemcpySeconds(inBytes + jobOut);
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kLines * kColours * bytes);
-  state.counters["swathMB"] = benchmark::Counter(static_cast<double>(swathBytes) / 1e6 /
-                                                 static_cast<double>(state.iterations()));
+  const double n = static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inBytes));
+  state.counters["inMB"] = static_cast<double>(inBytes) / 1e6;
+  state.counters["swathMB"] = static_cast<double>(swathBytes) / 1e6 / n;
+  state.counters["swaths"] = static_cast<double>(swaths) / n;
+  state.counters["swath/s"] = jobSeconds > 0 ? static_cast<double>(swaths) / jobSeconds : 0;
+  state.counters["xMemcpy"] = memcpySeconds > 0 ? jobSeconds / memcpySeconds : 0;
+  state.counters["xCarriage"] = jobSeconds > 0 ? carriageSeconds / jobSeconds : 0;
 }
 
-void Memcpy(benchmark::State& state) {
-  const uint32_t bytes = (WidthDots(static_cast<uint32_t>(state.range(0))) + 3) / 4;
-  std::vector<unsigned char> src(uint64_t{bytes} * kColours * 16, 0x5A), dst(bytes);
-  for (auto _ : state) {
-    for (uint32_t l = 0; l < kLines; ++l)
-      for (uint32_t p = 0; p < kColours; ++p) {
-        std::memcpy(dst.data(), src.data() + (uint64_t{l % 16} * kColours + p) * bytes, bytes);
-        benchmark::DoNotOptimize(dst.data());
-      }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kLines * kColours * bytes);
-}
+struct Named {
+  const char* name;
+  BenchJob job;
+};
+
+// heads, configuration, x dpi, y dpi, colours, high-pass setting, passes, width
+const Named kJobs[] = {
+    {"Cfg0_720x720_6C_P4", {2, 0, 720, 720, 6, 0, 4, 0}},
+    {"Cfg0_360x720_6C_P2", {2, 0, 360, 720, 6, 0, 2, 0}},
+    {"Cfg0_360x720_4C_P1", {2, 0, 360, 720, 4, 0, 1, 0}},
+    {"Cfg0_360x720_4C_P4_HighPass", {2, 0, 360, 720, 4, 1, 4, 0}},
+    {"Cfg2_360x360_6C_P4", {2, 2, 360, 360, 6, 1, 4, 0}},
+    {"Cfg2_360x720_8C_P8", {2, 2, 360, 720, 8, 1, 8, 0}},
+    {"Cfg2_720x720_6C_P8", {2, 2, 720, 720, 6, 0, 8, 0}},
+    {"Cfg9_360x720_6C_P2", {2, 9, 360, 720, 6, 0, 2, 0}},
+    {"Cfg10_720x720_4C_P2", {2, 10, 720, 720, 4, 0, 2, 0}},
+    {"OneHead_Cfg0_360x360_4C_P1", {1, 0, 360, 360, 4, 0, 1, 0}},
+    {"OneHead_Cfg0_360x720_6C_P2", {1, 0, 360, 720, 6, 0, 2, 0}},
+    {"OneHead_Cfg0_360x720_6C_P8", {1, 0, 360, 720, 6, 1, 8, 0}},
+    {"OneHead_Cfg10_360x720_4C_P4", {1, 10, 360, 720, 4, 0, 4, 0}},
+    {"Roll64in_Cfg0_720x720_6C_P4", {2, 0, 720, 720, 6, 0, 4, 64 * 720}},
+};
+
+const bool kRegistered = [] {
+  for (const Named& n : kJobs)
+    benchmark::RegisterBenchmark(n.name, Pipeline, n.job)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(2);
+  return true;
+}();
 
 }  // namespace
-
-// x dpi, y dpi, passes
-BENCHMARK(Pipeline)->Args({720, 720, 4})->Args({360, 720, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Memcpy)->Arg(720)->Arg(360)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/pipeline/dot_tables.h"
 #include "engine/pipeline/strip_buffers.h"
 
 namespace passrows {
@@ -62,10 +63,41 @@ inline void AndCyclic(uint8_t* dst, size_t n, const uint8_t* row, size_t width, 
   }
 }
 
+// Four pass-buffer bytes from eight strip bytes (little-endian word x):
+// each strip byte gives its even dots (0 and 2) or its odd dots (1 and 3) as
+// a nibble, the first byte of a pair the high nibble. The same as a lookup
+// in gEvenDotTable or gOddDotTable, without a 64 KB table.
+template <bool kOdd>
+inline uint32_t SplitWord(uint64_t x) {
+  constexpr uint64_t k03 = 0x0303030303030303ull, k0C = 0x0C0C0C0C0C0C0C0Cull;
+  const uint64_t nib = kOdd ? (((x >> 2) & k0C) | (x & k03)) : (((x >> 4) & k0C) | ((x >> 2) & k03));
+  uint64_t y = ((nib & 0x00FF00FF00FF00FFull) << 4) | ((nib >> 8) & 0x00FF00FF00FF00FFull);
+  y = (y | (y >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<uint32_t>(y | (y >> 16));
+}
+
+template <bool kOdd>
+inline void SplitRowBits(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const uint32_t v = SplitWord<kOdd>(Load8(src + 2 * j));
+    const uint8_t out[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                            static_cast<uint8_t>(v >> 24)};
+    std::memcpy(dst + j, out, 4);
+  }
+  for (const uint8_t* s = src + 2 * j; j < n; ++j, s += 2) {
+    const uint64_t pair = s[0] | static_cast<uint64_t>(s[1]) << 8;
+    dst[j] = static_cast<uint8_t>(SplitWord<kOdd>(pair));
+  }
+}
+
 // dst[j] = table[src[2j] | src[2j + 1] << 8] for j below n: one dot-split
-// lookup halves a pair of strip bytes into one pass-buffer byte.
+// lookup halves a pair of strip bytes into one pass-buffer byte. The job's
+// two split tables are worked out word by word instead.
 inline void SplitRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n,
                      const uint8_t* __restrict table) {
+  if (table == gEvenDotTable) return SplitRowBits<false>(dst, src, n);
+  if (table == gOddDotTable) return SplitRowBits<true>(dst, src, n);
   for (size_t j = 0; j < n; ++j)
     dst[j] = table[static_cast<unsigned>(src[2 * j]) | static_cast<unsigned>(src[2 * j + 1]) << 8];
 }

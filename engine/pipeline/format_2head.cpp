@@ -33,51 +33,50 @@ class FormatRun {
 
   // Formats head channel c from pass buffer `buf` (plane k for the logs):
   // nozzle a reads row firstRow, each further nozzle rowStep rows further.
-  // off0Zero: the channel extent always uses offset 0.
+  // off0Zero: the channel extent always uses offset 0. The channels are
+  // collected here and formatted together in Finish (one sweep of the
+  // image); their log lines come out there in the order of the calls.
   void Channel(int c, int k, const uint8_t* buf, uint32_t firstRow, uint32_t rowStep,
                uint16_t a = 0, uint16_t b = kHeadNozzles, bool off0Zero = false) {
-    const uint8_t bit = info_->chanbit[c & 15];
-    LogPrintf("color:%d, chan: %d, colorbit:%x\n", k, c, 1u << bit);
-    if (!buf) {
-      Empty(k, c);
-      return;
+    Entry e;
+    e.c = c;
+    e.k = k;
+    e.bit = info_->chanbit[c & 15];
+    e.color = true;
+    if (buf) {
+      e.off = Zorn_GetChanOffset(c, xdpi_, info_->dir, &UI_CurSetting);
+      e.off0 = (uv_ || off0Zero) ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, &UI_CurSetting);
+      FormatChannelPlan plan;
+      plan.src = buf + static_cast<uint64_t>(firstRow) * info_->bytesperline;
+      plan.srcEnd = buf + gPassBufBytes;
+      plan.rowStride = rowStep * info_->bytesperline;
+      plan.bytesPerLine = info_->bytesperline;
+      plan.nozzleFirst = a;
+      plan.nozzleEnd = b;
+      plan.bit = e.bit;
+      plan.dir = info_->dir;
+      plan.off = e.off;
+      if (plan.src < plan.srcEnd) {
+        if (n_ == kMaxEntries) Flush();
+        plans_[plansUsed_] = plan;
+        e.plan = plansUsed_++;
+      }
     }
-    const int32_t off = Zorn_GetChanOffset(c, xdpi_, info_->dir, &UI_CurSetting);
-    const int32_t off0 = (uv_ || off0Zero) ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, &UI_CurSetting);
-    FormatChannelPlan plan;
-    plan.src = buf + static_cast<uint64_t>(firstRow) * info_->bytesperline;
-    plan.srcEnd = buf + gPassBufBytes;
-    plan.rowStride = rowStep * info_->bytesperline;
-    plan.bytesPerLine = info_->bytesperline;
-    plan.nozzleFirst = a;
-    plan.nozzleEnd = b;
-    plan.bit = bit;
-    plan.dir = info_->dir;
-    plan.off = off;
-    uint32_t pmin = 0, pmax = 0, clipped = 0;
-    if (plan.src >= plan.srcEnd) {
-      Empty(k, c);
-      return;
-    }
-    const int inked = FormatChannel(image_, std::min(info_->swathsize, gSwathImageBytes), plan,
-                                    &pmin, &pmax, &clipped);
-    if (clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", c, off);
-    if (!inked) {
-      Empty(k, c);
-      return;
-    }
-    const uint32_t cs = static_cast<uint32_t>(off0) + 4 * pmin;
-    const uint32_t ce = static_cast<uint32_t>(off0) + 4 * pmax;
-    start_ = std::min(start_, cs);
-    end_ = std::max(end_, ce);
+    Add(e);
   }
 
-  void Empty(int k, int c) { LogPrintf("COLOR:%d CHAN:%d empty\n", k, c); }
+  void Empty(int k, int c) {
+    Entry e;
+    e.c = c;
+    e.k = k;
+    Add(e);
+  }
 
-  // Writes the results: emptyStart when nothing was inked; with the UV
-  // offset on (and adjust set) the ends move by the offsets of channels 13
-  // and 0.
+  // Formats the collected channels, logs them, and writes the results:
+  // emptyStart when nothing was inked; with the UV offset on (and adjust
+  // set) the ends move by the offsets of channels 13 and 0.
   void Finish(uint32_t* start, uint32_t* end, uint32_t emptyStart, bool adjust, const char* name) {
+    Flush();
     if (end_ == 0) {
       *start = emptyStart;
       *end = 0;
@@ -103,6 +102,52 @@ class FormatRun {
   bool uv_ = false;
   uint32_t start_ = kNoInk;
   uint32_t end_ = 0;
+
+  // A call of Channel or Empty, kept for Finish.
+  struct Entry {
+    int c = 0, k = 0;
+    uint8_t bit = 0;
+    bool color = false;  // a Channel call: logs its colour line first
+    int plan = -1;       // its plan, -1 when it formats nothing
+    int32_t off = 0, off0 = 0;
+  };
+  // Every member formats each of the 12 channels at most twice.
+  static constexpr int kMaxEntries = 32;
+  void Add(const Entry& e) {
+    if (n_ == kMaxEntries) Flush();
+    entries_[n_++] = e;
+  }
+  // Formats the channels collected so far and logs every call in order.
+  void Flush() {
+    FormatChannelResult results[kMaxEntries];
+    if (image_ && plansUsed_)
+      FormatChannels(image_, std::min(info_->swathsize, gSwathImageBytes), plans_, plansUsed_, results);
+    for (int i = 0; i < n_; ++i) {
+      const Entry& e = entries_[i];
+      if (e.color) LogPrintf("color:%d, chan: %d, colorbit:%x\n", e.k, e.c, 1u << e.bit);
+      if (e.plan < 0 || !image_) {
+        LogEmpty(e.k, e.c);
+        continue;
+      }
+      const FormatChannelResult& r = results[e.plan];
+      if (r.clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", e.c, e.off);
+      if (!r.inked) {
+        LogEmpty(e.k, e.c);
+        continue;
+      }
+      const uint32_t cs = static_cast<uint32_t>(e.off0) + 4 * r.pmin;
+      const uint32_t ce = static_cast<uint32_t>(e.off0) + 4 * r.pmax;
+      start_ = std::min(start_, cs);
+      end_ = std::max(end_, ce);
+    }
+    n_ = 0;
+    plansUsed_ = 0;
+  }
+  void LogEmpty(int k, int c) { LogPrintf("COLOR:%d CHAN:%d empty\n", k, c); }
+  Entry entries_[kMaxEntries];
+  int n_ = 0;
+  FormatChannelPlan plans_[kMaxEntries];
+  int plansUsed_ = 0;
 };
 
 void LogMaps(const FormatInfo* info) {

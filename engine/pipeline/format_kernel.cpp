@@ -1,6 +1,7 @@
 #include "engine/pipeline/format_kernel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -19,17 +20,23 @@ inline V LoadWords(const Word* p) {
 template <typename V, typename Word>
 inline void StoreWords(Word* p, V v) { std::memcpy(p, &v, sizeof v); }
 
-// The kernel over one image layout: a dot column is `columnBytes` long, its
-// high-bit block of 180 nozzle elements of type Word first, then its
-// low-bit block.
+// One channel's share of a call: the plan and the rows and byte positions
+// that will be formatted.
+struct ChannelRun {
+  const FormatChannelPlan* plan = nullptr;
+  FormatChannelResult* result = nullptr;
+  int nozzles = 0;
+  int64_t pBegin = 0, pEnd = 0;  // byte positions formatted: [pBegin, pEnd)
+};
+
+// Checks a plan and works out its rows and byte positions; false when it
+// formats nothing.
 template <typename Word, uint32_t columnBytes>
-int FormatChannelIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
-                    uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
-  typedef Word V __attribute__((vector_size(8 * sizeof(Word))));
-  uint32_t skipped = 0;
-  if (!image || !plan.src || plan.nozzleEnd <= plan.nozzleFirst || plan.nozzleEnd > kHeadNozzles ||
+bool PrepareRun(uint32_t imageBytes, const FormatChannelPlan& plan, ChannelRun* run) {
+  FormatChannelResult& r = *run->result;
+  if (!plan.src || plan.nozzleEnd <= plan.nozzleFirst || plan.nozzleEnd > kHeadNozzles ||
       plan.bytesPerLine == 0 || plan.bit >= 8 * sizeof(Word)) {
-    return 0;
+    return false;
   }
 
   // Rows: nozzle nozzleFirst + i reads src + i * rowStride; keep the rows that
@@ -38,11 +45,11 @@ int FormatChannelIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan
   if (plan.srcEnd) {
     const uintptr_t begin = reinterpret_cast<uintptr_t>(plan.src);
     const uintptr_t end = reinterpret_cast<uintptr_t>(plan.srcEnd);
-    if (end < begin + plan.bytesPerLine) return 0;
+    if (end < begin + plan.bytesPerLine) return false;
     const uint64_t room = static_cast<uint64_t>(end - begin - plan.bytesPerLine);
     const uint64_t rows = plan.rowStride ? room / plan.rowStride + 1 : nozzles;
     if (rows < static_cast<uint64_t>(nozzles)) {
-      skipped += static_cast<uint32_t>(nozzles - rows);
+      r.clipped += static_cast<uint32_t>(nozzles - rows);
       nozzles = static_cast<int>(rows);
     }
   }
@@ -60,25 +67,42 @@ int FormatChannelIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan
     if (plan.off >= columns) pBegin = (static_cast<int64_t>(plan.off) - columns + 1 + 3) / 4;
     pEnd = std::min<int64_t>(pEnd, plan.off >= 3 ? (plan.off - 3) / 4 + 1 : 0);
   }
-  if (pBegin > 0 || pEnd < static_cast<int64_t>(plan.bytesPerLine)) skipped += 1;
-  if (clipped) *clipped += skipped;
-  if (pBegin >= pEnd) return 0;
+  if (pBegin > 0 || pEnd < static_cast<int64_t>(plan.bytesPerLine)) r.clipped += 1;
+  if (pBegin >= pEnd) return false;
+  run->plan = &plan;
+  run->nozzles = nozzles;
+  run->pBegin = pBegin;
+  run->pEnd = pEnd;
+  return true;
+}
 
+// Formats byte positions [p0, p1) (at most kTileBytes) of one channel.
+template <typename Word, uint32_t columnBytes>
+void FormatTile(uint8_t* image, const ChannelRun& run, int64_t p0, int64_t p1) {
+  typedef Word V __attribute__((vector_size(8 * sizeof(Word))));
+  const FormatChannelPlan& plan = *run.plan;
+  FormatChannelResult& r = *run.result;
+  const int nozzles = run.nozzles;
   const Word one = 1;
   const V lane1 = {one, one, one, one, one, one, one, one};
   const Word bitValue = static_cast<Word>(1u << plan.bit);
   const int bitShift = plan.bit;
 
   alignas(16) uint8_t tile[kTileBytes][kHeadNozzles + 8];
-  bool inked = false;
-  uint32_t lo = 0, hi = 0;
-
-  for (int64_t p0 = pBegin; p0 < pEnd; p0 += kTileBytes) {
-    const int width = static_cast<int>(std::min<int64_t>(kTileBytes, pEnd - p0));
-    // Transpose the band's bytes p0.. into nozzle-contiguous columns, noting
-    // which byte positions carry any ink at all.
-    uint8_t any[kTileBytes] = {};
-    const uint8_t* row = plan.src + p0;
+  const int width = static_cast<int>(p1 - p0);
+  // Transpose the band's bytes p0.. into nozzle-contiguous columns, noting
+  // which byte positions carry any ink at all.
+  uint8_t any[kTileBytes] = {};
+  const uint8_t* row = plan.src + p0;
+  if (width == kTileBytes) {
+    for (int i = 0; i < nozzles; ++i, row += plan.rowStride) {
+      for (int j = 0; j < kTileBytes; ++j) {
+        const uint8_t v = row[j];
+        tile[j][i] = v;
+        any[j] |= v;
+      }
+    }
+  } else {
     for (int i = 0; i < nozzles; ++i, row += plan.rowStride) {
       for (int j = 0; j < width; ++j) {
         const uint8_t v = row[j];
@@ -86,52 +110,98 @@ int FormatChannelIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan
         any[j] |= v;
       }
     }
-    for (int j = 0; j < width; ++j) {
-      if (!any[j]) continue;
-      const uint32_t p = static_cast<uint32_t>(p0 + j);
-      if (!inked) {
-        lo = p;
-        inked = true;
-      }
-      hi = p;
-      // The eight planes of the byte's four dot columns: bit t of the byte
-      // goes to dot (7 - t) / 2, high plane for odd t, low plane for even t.
-      Word* plane[8];
-      for (int d = 0; d < 4; ++d) {
-        const int64_t col = plan.dir == 0 ? plan.off + 4 * static_cast<int64_t>(p) + d
-                                          : plan.off - 4 * static_cast<int64_t>(p) - d;
-        Word* high = reinterpret_cast<Word*>(image + col * columnBytes);
-        plane[7 - 2 * d] = high;                      // bit 7 - 2d: high plane
-        plane[6 - 2 * d] = high + kColumnBlockWords;  // bit 6 - 2d: low plane
-      }
-      const uint8_t* column = tile[j];
-      const int word0 = plan.nozzleFirst;
-      int i = 0;
-      for (; i + 8 <= nozzles; i += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, column + i, sizeof eight);
-        if (!eight) continue;
-        U8x8 bytes;
-        std::memcpy(&bytes, &eight, sizeof bytes);
-        const V x = __builtin_convertvector(bytes, V);
-        const int w = word0 + i;
-        for (int t = 0; t < 8; ++t) {
-          const V add = ((x >> t) & lane1) << bitShift;
-          StoreWords<V, Word>(plane[t] + w, LoadWords<V, Word>(plane[t] + w) | add);
-        }
-      }
-      for (; i < nozzles; ++i) {
-        const uint8_t v = column[i];
-        if (!v) continue;
-        const int w = word0 + i;
-        for (int t = 0; t < 8; ++t)
-          if (v & (1u << t)) plane[t][w] = static_cast<Word>(plane[t][w] | bitValue);
+  }
+  for (int j = 0; j < width; ++j) {
+    if (!any[j]) continue;
+    const uint32_t p = static_cast<uint32_t>(p0 + j);
+    if (!r.inked) {
+      r.pmin = p;
+      r.inked = 1;
+    }
+    r.pmax = p;
+    // The eight planes of the byte's four dot columns: bit t of the byte
+    // goes to dot (7 - t) / 2, high plane for odd t, low plane for even t.
+    Word* plane[8];
+    for (int d = 0; d < 4; ++d) {
+      const int64_t col = plan.dir == 0 ? plan.off + 4 * static_cast<int64_t>(p) + d
+                                        : plan.off - 4 * static_cast<int64_t>(p) - d;
+      Word* high = reinterpret_cast<Word*>(image + col * columnBytes);
+      plane[7 - 2 * d] = high;                      // bit 7 - 2d: high plane
+      plane[6 - 2 * d] = high + kColumnBlockWords;  // bit 6 - 2d: low plane
+    }
+    const uint8_t* column = tile[j];
+    const int word0 = plan.nozzleFirst;
+    int i = 0;
+    for (; i + 8 <= nozzles; i += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, column + i, sizeof eight);
+      if (!eight) continue;
+      U8x8 bytes;
+      std::memcpy(&bytes, &eight, sizeof bytes);
+      const V x = __builtin_convertvector(bytes, V);
+      const int w = word0 + i;
+      for (int t = 0; t < 8; ++t) {
+        const V add = ((x >> t) & lane1) << bitShift;
+        StoreWords<V, Word>(plane[t] + w, LoadWords<V, Word>(plane[t] + w) | add);
       }
     }
+    for (; i < nozzles; ++i) {
+      const uint8_t v = column[i];
+      if (!v) continue;
+      const int w = word0 + i;
+      for (int t = 0; t < 8; ++t)
+        if (v & (1u << t)) plane[t][w] = static_cast<Word>(plane[t][w] | bitValue);
+    }
   }
-  if (!inked) return 0;
-  *pmin = lo;
-  *pmax = hi;
+}
+
+// The kernel over one image layout: a dot column is `columnBytes` long, its
+// high-bit block of 180 nozzle elements of type Word first, then its
+// low-bit block. All channels go through the image together, a few byte
+// positions at a time, so each part of the image is in cache while every
+// channel adds its bit (one channel after the other swept the whole image,
+// many megabytes, once per channel).
+template <typename Word, uint32_t columnBytes>
+void FormatChannelsIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                      FormatChannelResult* results) {
+  constexpr int kMaxRuns = 32;
+  ChannelRun runs[kMaxRuns];
+  int n = 0;
+  int64_t first = INT64_MAX, last = 0;
+  for (int k = 0; k < count; ++k) {
+    results[k] = FormatChannelResult{};
+    if (!image) continue;
+    ChannelRun run;
+    run.result = &results[k];
+    if (!PrepareRun<Word, columnBytes>(imageBytes, plans[k], &run)) continue;
+    if (n == kMaxRuns) {
+      // More channels than one sweep holds: this one goes on its own.
+      for (int64_t p0 = run.pBegin; p0 < run.pEnd; p0 += kTileBytes)
+        FormatTile<Word, columnBytes>(image, run, p0, std::min<int64_t>(p0 + kTileBytes, run.pEnd));
+      continue;
+    }
+    runs[n++] = run;
+    first = std::min(first, run.pBegin);
+    last = std::max(last, run.pEnd);
+  }
+  for (int64_t p0 = first; p0 < last; p0 += kTileBytes) {
+    for (int k = 0; k < n; ++k) {
+      const ChannelRun& run = runs[k];
+      const int64_t a = std::max(p0, run.pBegin), b = std::min(p0 + kTileBytes, run.pEnd);
+      if (a < b) FormatTile<Word, columnBytes>(image, run, a, b);
+    }
+  }
+}
+
+template <typename Word, uint32_t columnBytes>
+int FormatOne(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan, uint32_t* pmin,
+              uint32_t* pmax, uint32_t* clipped) {
+  FormatChannelResult r;
+  FormatChannelsIn<Word, columnBytes>(image, imageBytes, &plan, 1, &r);
+  if (clipped) *clipped += r.clipped;
+  if (!r.inked) return 0;
+  *pmin = r.pmin;
+  *pmax = r.pmax;
   return 1;
 }
 
@@ -139,10 +209,20 @@ int FormatChannelIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan
 
 int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
                   uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
-  return FormatChannelIn<uint16_t, kDotColumnBytes>(image, imageBytes, plan, pmin, pmax, clipped);
+  return FormatOne<uint16_t, kDotColumnBytes>(image, imageBytes, plan, pmin, pmax, clipped);
+}
+
+void FormatChannels(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                    FormatChannelResult* results) {
+  FormatChannelsIn<uint16_t, kDotColumnBytes>(image, imageBytes, plans, count, results);
+}
+
+void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                         FormatChannelResult* results) {
+  FormatChannelsIn<uint8_t, kDotColumnBytes1H>(image, imageBytes, plans, count, results);
 }
 
 int FormatChannelBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
                        uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
-  return FormatChannelIn<uint8_t, kDotColumnBytes1H>(image, imageBytes, plan, pmin, pmax, clipped);
+  return FormatOne<uint8_t, kDotColumnBytes1H>(image, imageBytes, plan, pmin, pmax, clipped);
 }

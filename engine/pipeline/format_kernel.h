@@ -39,3 +39,17 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
 // The same over the one-head byte layout (kDotColumnBytes1H).
 int FormatChannelBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
                        uint32_t* pmin, uint32_t* pmax, uint32_t* clipped = nullptr);
+
+// Several channels into one image at once, the image swept once for all of
+// them; the same image as FormatChannel plan by plan. results[k] reports
+// plan k: inked, the first and last byte positions with ink, and the rows and
+// byte ranges cut (as FormatChannel counts them).
+struct FormatChannelResult {
+  int inked = 0;
+  uint32_t pmin = 0, pmax = 0;
+  uint32_t clipped = 0;
+};
+void FormatChannels(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                    FormatChannelResult* results);
+void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                         FormatChannelResult* results);

@@ -189,3 +189,42 @@ TEST(FormatChannel, NeverWritesOutsideTheImageNorReadsOutsideTheBand) {
 }
 
 }  // namespace
+
+// All channels in one sweep give the image, extents and cut counts of the
+// channels formatted one by one: offsets apart by more than a tile, both
+// directions, nozzle ranges, channels partly outside the image.
+TEST(FormatChannels, OneSweepMatchesChannelByChannel) {
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 12; ++trial) {
+    const uint32_t bpl = 20 + rng() % 60;
+    Band band(bpl, 720);
+    for (auto& b : band.rows) b = (rng() % 4 == 0) ? static_cast<uint8_t>(rng()) : 0;
+    const uint8_t dir = trial & 1;
+    const uint32_t columns = 4 * bpl + 90;
+    std::vector<FormatChannelPlan> plans;
+    for (int c = 0; c < 12; ++c) {
+      const int32_t shift = static_cast<int32_t>(rng() % 100) - 10;  // some fall outside
+      const int32_t off = dir == 0 ? shift : static_cast<int32_t>(4 * bpl) + shift;
+      FormatChannelPlan p = Plan(band, rng() % 360, static_cast<uint8_t>(c < 6 ? c : c + 2), off, dir);
+      p.rowStride = bpl * (1 + c % 2);
+      p.nozzleFirst = (c % 3 == 0) ? 90 : 0;
+      if (c == 5) p.bytesPerLine = bpl / 2;
+      plans.push_back(p);
+    }
+    std::vector<uint8_t> one(columns * kDotColumnBytes), all(one.size());
+    std::vector<FormatChannelResult> got(plans.size());
+    FormatChannels(all.data(), static_cast<uint32_t>(all.size()), plans.data(), static_cast<int>(plans.size()),
+                   got.data());
+    for (size_t k = 0; k < plans.size(); ++k) {
+      uint32_t lo = 0, hi = 0, clipped = 0;
+      const int inked = FormatChannel(one.data(), static_cast<uint32_t>(one.size()), plans[k], &lo, &hi, &clipped);
+      EXPECT_EQ(got[k].inked, inked) << trial << " " << k;
+      EXPECT_EQ(got[k].clipped, clipped) << trial << " " << k;
+      if (inked) {
+        EXPECT_EQ(got[k].pmin, lo) << trial << " " << k;
+        EXPECT_EQ(got[k].pmax, hi) << trial << " " << k;
+      }
+    }
+    ASSERT_EQ(all, one) << "trial " << trial;
+  }
+}
