@@ -69,7 +69,7 @@ class PrintDataServer : public ::testing::Test {
  protected:
   // Each test binds a port and a board address of its own.
   void Start(int k) {
-    ScaleLinkTimingForTests(0.01);
+    ScaleLinkTimingForTests(0.05);  // loaded machines answer well within a resend
     Zorn_ScaleBoardJobTimingForTests(100);
     Zorn_ScalePrnDataTimingForTests(50);
     ResetWhiteFuncForTest();

@@ -63,10 +63,14 @@ TEST_F(StatusTick, PostsMessage1225ToTheWindowEveryTick) {
   ASSERT_EQ(StartStatusTickThread(), 1);
   EXPECT_EQ(StatusTickState.load(), 1);
   EXPECT_EQ(StartStatusTickThread(), 0) << "one thread at a time";
+  const auto started = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(230ms);
   const size_t n = windows.Count();
+  // A loaded machine may oversleep: the bound follows the time that passed.
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
   EXPECT_GE(n, 3u);
-  EXPECT_LE(n, 6u) << "no more than one post per tick";
+  EXPECT_LE(n, static_cast<size_t>(waited / 40ms) + 1) << "no more than one post per tick";
   std::lock_guard<std::mutex> l(windows.mu);
   EXPECT_EQ(windows.finds, 1) << "the window is looked for once";
   for (const auto& p : windows.posts) {
