@@ -62,7 +62,7 @@ class Entry final : public PrnPrintEntry {
 };
 
 TEST(PrnOneHead, EveryPlanesDotsReachTheBoardOnce) {
-  ScaleLinkTimingForTests(0.01);
+  ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();

@@ -279,7 +279,7 @@ struct JobResult {
 class FaultSoak : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScaleLinkTimingForTests(0.02);
+    ScaleLinkTimingForTests(0.02 * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
   }
   void TearDown() override { ScaleLinkTimingForTests(1.0); }
