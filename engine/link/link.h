@@ -51,6 +51,9 @@ struct LinkRecord {
   std::atomic<int32_t> PrintStopFlag{0};
   std::atomic<int32_t> ReplyFail{0};
   std::atomic<int32_t> SwathCount{1};
+  // Number of the swath being sent, 0 when none: a swath reply that names
+  // another swath answers an earlier send and neither accepts nor refuses.
+  std::atomic<uint32_t> SwathInFlight{0};
   std::atomic<int32_t> PrintEndFlag{0};
   std::atomic<uint16_t> JobId{0};
 };

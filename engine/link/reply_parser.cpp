@@ -105,8 +105,15 @@ void ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length) {
   const NetReplyFrame h = ReadReplyHeader(reply, length);
   const uint8_t cmd = h.command;
 
+  // A swath reply late from an earlier send (after a time-out and resend)
+  // must not be taken as the answer to the swath now on the wire.
+  const uint32_t inFlight = link->SwathInFlight.load();
+  const bool staleSwath = cmd == NET_CMD_SWATH_CREATE && inFlight != 0 && length >= kSwathReplyLength &&
+                          h.swathNumber != inFlight;
+  if (staleSwath) LogPrintf("Swath reply for %d while sending %d: ignored\n", h.swathNumber, inFlight);
+
   // Acceptance of the current command.
-  if (cmd == (link->CurCommand.load() & 0xFF)) {
+  if (cmd == (link->CurCommand.load() & 0xFF) && !staleSwath) {
     if (h.status == 0) {
       link->ReplyOk = 1;
       if (cmd == NET_CMD_PRINT_END) {

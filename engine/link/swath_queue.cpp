@@ -193,6 +193,12 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
   const uint32_t begin = platform::GetTickCount();
   link->CurCommand.store(NET_CMD_SWATH_CREATE);
   link->ReplyOk.store(0);
+  link->SwathInFlight.store(count);
+  // Every way out clears the swath in flight.
+  struct InFlightClear {
+    LinkRecord* l;
+    ~InFlightClear() { l->SwathInFlight.store(0); }
+  } inFlightClear{link};
   int retry = 0;
   for (;;) {
     link->ReplyFail.store(0);
@@ -227,25 +233,44 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
       }
       LogPrintf("Send cmd NET_CMD_SWATH_CREATE data OK\n");
       LogPrintf("tick1:%d\n", platform::GetTickCount() - t1);
-      const int ready = Kq_WaitReadable(sock, t.replyWait);
-      if (ready > 0) {
+      // Replies to earlier sends of this or the previous swath may still
+      // be on the way: they are read and passed over, and the wait goes on
+      // for this send's answer.
+      const auto waitEnd = std::chrono::steady_clock::now() + t.replyWait;
+      int ready = 0;
+      bool readFailed = false;
+      for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+            waitEnd - std::chrono::steady_clock::now());
+        ready = Kq_WaitReadable(sock, left.count() > 0 ? left : std::chrono::microseconds(0));
+        if (ready <= 0) break;
         const int n = Kq_RecvReply(sock, gReplyBuffer, 12);
         LogPrintf("RecvTime:%d\n", platform::GetTickCount() - t1);
         if (n < 12) {
-          LogErrorHook("send data fail, WSAGetLastError=%d\r\n", errno);
-          LogPrintf("Tx Error, NET_CMD_SWATH_DATA\r\n");
-          retry = 0;
-          reconnect = true;
+          readFailed = true;
           break;
         }
         ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
-      } else if (ready < 0) {
+        const bool stale = gReplyBuffer[0] == NET_CMD_SWATH_CREATE &&
+                           ReadReplyHeader(gReplyBuffer, static_cast<size_t>(n)).swathNumber != count;
+        if (!stale || link->ReplyOk.load() || link->ReplyFail.load() || link->PrintEndFlag.load() ||
+            link->PrintStopFlag.load())
+          break;
+      }
+      if (readFailed) {
+        LogErrorHook("send data fail, WSAGetLastError=%d\r\n", errno);
+        LogPrintf("Tx Error, NET_CMD_SWATH_DATA\r\n");
+        retry = 0;
+        reconnect = true;
+        break;
+      }
+      if (ready < 0) {
         LogErrorHook("rect data fail, WSAGetLastError=%d\r\n", errno);
         LogPrintf("rect Error, NET_CMD_SWATH_DATA\r\n");
         retry = 0;
         reconnect = true;
         break;
-      } else {
+      } else if (ready == 0) {
         LogPrintf("recv timeout\n");
       }
       LogPrintf("tick3:%d\n", platform::GetTickCount() - t1);

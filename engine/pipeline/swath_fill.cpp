@@ -219,6 +219,17 @@ void Zorn_RunEmptySwaths() {
     slot->Data = slot->Buffer;
     slot->Mode = 0;
     slot->NextStart = 0;
+    // Every field the frame carries is set: the slot still holds the
+    // geometry of whichever swath used it last, perhaps in an earlier job.
+    // A zero-length swath moves only the paper: a forward swath of no
+    // width at the job origin.
+    const uint32_t originX = Zorn_GetOriginX180(&gJobOrigin);
+    slot->StartPos = originX;
+    slot->EndPos = originX;
+    slot->Dir = 0;
+    std::memset(slot->HoldPos, 0, sizeof slot->HoldPos);
+    slot->HoldFlag = 0;
+    slot->Compensation = 0;
     slot->SeqNo = gSwathSeqNo;
     slot->PassSeq = gPassSeq;
     gSwathJobEnd.store(1, std::memory_order_release);

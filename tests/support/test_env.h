@@ -24,4 +24,22 @@ void ClearMessages();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// How much slower this build runs than a plain one: 10 under
+// ThreadSanitizer, else 1. Tests that scale the design's waits down (reply
+// waits, whole-job bounds) multiply by it so the instrumented build keeps
+// the behaviour they check (no resend, job done in time).
+constexpr int SlowFactor() {
+#if defined(__SANITIZE_THREAD__)
+  return 10;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  return 10;
+#else
+  return 1;
+#endif
+#else
+  return 1;
+#endif
+}
+
 }  // namespace testenv

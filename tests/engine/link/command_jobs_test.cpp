@@ -106,7 +106,7 @@ TEST_F(CommandJobs, SilentBoardFailsWithSixWithinTheScaledBound) {
   auto start = Clock::now();
   EXPECT_EQ(UL_GetPara(), 0);
   EXPECT_EQ(g_sock.ErrorCode.load(), LINK_ERR_COMMAND_FAILED);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(8) * testenv::SlowFactor());
   // Every unanswered read reconnects and resends.
   EXPECT_GE(board.CountFrames(3), 2u);
   EXPECT_GE(board.ConnectionsAccepted(), 2);

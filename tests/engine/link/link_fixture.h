@@ -16,6 +16,7 @@
 #include "platform/command_runner.h"
 #include "platform/net_query.h"
 #include "tests/support/sim_board.h"
+#include "tests/support/test_env.h"
 
 inline int OpenDescriptors() {
   int n = 0;
@@ -29,7 +30,7 @@ inline int OpenDescriptors() {
 class LinkFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScaleLinkTimingForTests(0.01);
+    ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
     platform::SetRunnerForTests(&runner_);
     platform::SetNetQueryForTests(&net_);
     ResetSettingsForTest();

@@ -36,7 +36,7 @@ JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t colors) {
 }
 
 TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
-  ScaleLinkTimingForTests(0.05);
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
@@ -118,7 +118,7 @@ TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
 }
 
 TEST(OneJob, NoBoardGivesTheConnectMessageAndLeavesNoJob) {
-  ScaleLinkTimingForTests(0.05);
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();

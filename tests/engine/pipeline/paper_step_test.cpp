@@ -50,7 +50,7 @@ Result RunJob(int k, uint16_t para, uint32_t inkLines) {
   Result r;
   testenv::WriteFile(LogFilePath(), "");
   InitLog();
-  ScaleLinkTimingForTests(0.05);  // loaded machines answer well within a resend
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();

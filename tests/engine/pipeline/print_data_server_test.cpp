@@ -57,7 +57,7 @@ std::string Rows(uint32_t n) {
 }
 
 bool WaitUntil(const std::function<bool()>& pred, int ms = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms * testenv::SlowFactor());
   while (std::chrono::steady_clock::now() < end) {
     if (pred()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -69,7 +69,7 @@ class PrintDataServer : public ::testing::Test {
  protected:
   // Each test binds a port and a board address of its own.
   void Start(int k) {
-    ScaleLinkTimingForTests(0.05);  // loaded machines answer well within a resend
+    ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
     Zorn_ScalePrnDataTimingForTests(50);
     ResetWhiteFuncForTest();

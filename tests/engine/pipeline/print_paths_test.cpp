@@ -74,7 +74,7 @@ std::vector<std::vector<uint32_t>> Swaths(const simboard::SimBoard& b) {
 }
 
 std::unique_ptr<simboard::SimBoard> Board(int k) {
-  ScaleLinkTimingForTests(0.05);  // loaded machines answer well within a resend
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
   Zorn_ScalePrnDataTimingForTests(50);
   ResetWhiteFuncForTest();

@@ -260,7 +260,7 @@ class PrnPrint : public ::testing::Test {
  protected:
   void Start(int k) {
     board_.reset(new simboard::SimBoard("127.0." + std::to_string(k) + ".25"));
-    ScaleLinkTimingForTests(0.05);  // loaded machines answer well within a resend
+    ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
     ResetWhiteFuncForTest();
     ResetSettingsForTest();

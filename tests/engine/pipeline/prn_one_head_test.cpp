@@ -62,7 +62,7 @@ class Entry final : public PrnPrintEntry {
 };
 
 TEST(PrnOneHead, EveryPlanesDotsReachTheBoardOnce) {
-  ScaleLinkTimingForTests(0.05);  // loaded machines answer well within a resend
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/link/frames.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/swath_queue.h"
@@ -151,6 +152,69 @@ TEST_F(SwathLink, RefusedSwathIsResentAndSilenceReconnects) {
   }
   EXPECT_LT(distinct, swaths.size());
   EXPECT_GE(board_->ConnectionsAccepted(), 2);  // the silent board got a reconnect
+}
+
+TEST_F(SwathLink, LateReplyToAnEarlierSendNeverAcceptsTheNextSwath) {
+  Begin(226);
+  // The first swath's first answer comes long after the reply wait, so the
+  // swath goes out again (maybe several times) and those resends' answers
+  // are still unread when the next swath goes out; the board refuses the
+  // next swath's first send.
+  std::atomic<int> sendsOf1{0}, sendsOf2{0};
+  board_->SetSizer([&](const uint8_t* h, size_t* dataLength) -> size_t {
+    if (h[0] != NET_CMD_SWATH_CREATE) return 0;
+    *dataLength = static_cast<size_t>(h[4] | h[5] << 8 | h[6] << 16) | static_cast<size_t>(h[7]) << 24;
+    const uint32_t number = static_cast<uint32_t>(h[52] | h[53] << 8 | h[54] << 16) | uint32_t{h[55]} << 24;
+    if (number == 1 && sendsOf1++ == 0)
+      board_->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(250)), 1);
+    if (number == 2 && sendsOf2++ == 0) board_->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Refuse(1), 1);
+    return 64;
+  });
+  int32_t last = 0;
+  Feed(kHeight, &last);
+  EXPECT_EQ(last, static_cast<int32_t>(kBytes));
+  API_EndPrint();
+  EXPECT_EQ(API_ClosePrint(), 1);
+
+  const std::vector<simboard::ReceivedSwath> swaths = simboard::ReceivedSwaths(*board_);
+  EXPECT_GE(sendsOf1.load(), 2);  // resent after the wait
+  // The refused swath went out again before the one after it.
+  std::vector<uint32_t> after1;
+  for (const auto& s : swaths)
+    if (s.head.number != 1) after1.push_back(s.head.number);
+  ASSERT_GE(after1.size(), 3u);
+  EXPECT_EQ(after1[0], 2u);
+  EXPECT_EQ(after1[1], 2u);
+  EXPECT_EQ(after1[2], 3u);
+}
+
+TEST_F(SwathLink, ZeroLengthSwathCarriesNoGeometryOfAnEarlierSwath) {
+  Begin(227);
+  // What an earlier swath (of this job or another) left in the slots.
+  for (SwathSlot& slot : gSwathQueue.Slot) {
+    slot.StartPos = 0x1234;
+    slot.EndPos = 0x2345;
+    slot.Dir = 1;
+  }
+  int32_t last = 0;
+  Feed(kHeight, &last);
+  EXPECT_EQ(last, static_cast<int32_t>(kBytes));
+  API_EndPrint();
+  EXPECT_EQ(API_ClosePrint(), 1);
+
+  const std::vector<simboard::ReceivedSwath> swaths = simboard::ReceivedSwaths(*board_);
+  ASSERT_FALSE(swaths.empty());
+  ASSERT_EQ(swaths[0].head.len, 0u);  // the job's first passes are empty
+  size_t empty = 0;
+  for (const auto& s : swaths) {
+    if (s.head.len != 0) continue;
+    ++empty;
+    EXPECT_EQ(s.head.start, s.head.end) << "swath " << s.head.number;
+    EXPECT_NE(s.head.start, 0x1234) << "swath " << s.head.number;
+    EXPECT_EQ(s.head.reverse, 0) << "swath " << s.head.number;
+    EXPECT_EQ(s.head.flags & 1, 1) << "swath " << s.head.number;
+  }
+  EXPECT_GE(empty, 1u);
 }
 
 }  // namespace

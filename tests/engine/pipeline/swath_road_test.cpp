@@ -77,7 +77,8 @@ uint32_t Round320(uint64_t n) { return static_cast<uint32_t>((n + 319) / 320 * 3
 uint32_t ColumnsPerPosition(uint32_t xdpi) { return xdpi == 720 ? 4 : 2; }
 
 void SetUpBoardSettings(const RoadCase& c) {
-  ScaleLinkTimingForTests(0.05);  // loaded machines answer well within a resend
+  // Every swath is answered within the reply wait: none is resent.
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();

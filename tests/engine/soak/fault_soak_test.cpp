@@ -11,7 +11,9 @@
 // counted before and after.
 //
 // Short form by default (CI); LUMORA_SOAK_JOBS=<n> runs n faulty jobs and
-// LUMORA_SOAK_SEED=<s> picks the schedule.
+// LUMORA_SOAK_SEED=<s> picks the schedule. LUMORA_SOAK_ONLY=<j> reruns job j
+// of that schedule alone (LUMORA_SOAK_FAULT_SEED=<f> overrides its fault
+// seed) and shows where a differing swath differs.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <malloc.h>
@@ -87,6 +89,7 @@ uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 1469598103934665603ULL) {
 struct Accepted {
   uint32_t number;
   uint64_t digest;
+  std::vector<uint8_t> bytes;  // frame and data, kept when one job is rerun alone
   bool operator==(const Accepted& o) const { return number == o.number && digest == o.digest; }
 };
 
@@ -159,6 +162,7 @@ class FaultBoard {
     return accepted_;
   }
   uint64_t FaultsInjected() const { return faultsInjected_.load(); }
+  void KeepBytes(bool on) { keepBytes_ = on; }
 
  private:
   // Called for every frame before it is read whole: for a swath, decides
@@ -227,8 +231,13 @@ class FaultBoard {
       std::copy(h, h + 64, fields);
       for (int i = 52; i < 56; ++i) fields[i] = 0;
       const uint64_t digest = Fnv(f.data.data(), f.data.size(), Fnv(fields, 64));
+      std::vector<uint8_t> bytes;
+      if (keepBytes_) {
+        bytes.assign(fields, fields + 64);
+        bytes.insert(bytes.end(), f.data.begin(), f.data.end());
+      }
       std::lock_guard<std::mutex> g(mu_);
-      accepted_.push_back({n, digest});
+      accepted_.push_back({n, digest, std::move(bytes)});
     }
     return out;
   }
@@ -242,7 +251,22 @@ class FaultBoard {
   uint32_t swathFrames_ = 0;
   std::vector<Accepted> accepted_;
   std::atomic<uint64_t> faultsInjected_{0};
+  bool keepBytes_ = false;
 };
+
+// Where two accepted swaths differ: the first differing offsets (frame
+// bytes 0-63, data from 64).
+std::string Difference(const Accepted& a, const Accepted& b) {
+  if (a.bytes.empty() || b.bytes.empty()) return "";
+  std::string out = " sizes " + std::to_string(a.bytes.size()) + "/" + std::to_string(b.bytes.size()) + ":";
+  int shown = 0;
+  for (size_t i = 0; i < std::min(a.bytes.size(), b.bytes.size()) && shown < 16; ++i)
+    if (a.bytes[i] != b.bytes[i]) {
+      out += " @" + std::to_string(i) + " " + std::to_string(a.bytes[i]) + "/" + std::to_string(b.bytes[i]);
+      ++shown;
+    }
+  return out;
+}
 
 struct JobResult {
   bool started = false;
@@ -255,7 +279,7 @@ struct JobResult {
 class FaultSoak : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScaleLinkTimingForTests(0.02);
+    ScaleLinkTimingForTests(0.02 * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
   }
   void TearDown() override { ScaleLinkTimingForTests(1.0); }
@@ -324,6 +348,8 @@ int EnvInt(const char* name, int fallback) {
 TEST_F(FaultSoak, JobsUnderBoardFaultsLoseNothingAndLeakNothing) {
   const int jobs = EnvInt("LUMORA_SOAK_JOBS", 24);
   const uint32_t seed = static_cast<uint32_t>(EnvInt("LUMORA_SOAK_SEED", 1313));
+  const int only = EnvInt("LUMORA_SOAK_ONLY", -1);
+  const char* forcedSeed = std::getenv("LUMORA_SOAK_FAULT_SEED");
   std::mt19937 rng(seed);
   // A board per job: its record of frames stays small, and between jobs
   // nothing of it is alive, so what remains is the engine's.
@@ -347,7 +373,7 @@ TEST_F(FaultSoak, JobsUnderBoardFaultsLoseNothingAndLeakNothing) {
   int completed = 0, failed = 0;
   const auto soakStart = Clock::now();
 
-  for (int j = 0; j < jobs; ++j) {
+  for (int j = 0; j < (only >= 0 ? only + 1 : jobs); ++j) {
     JobPlan plan{static_cast<uint32_t>(rng() % std::size(kConfigs)), 60 + static_cast<uint32_t>(rng() % 300),
                  static_cast<uint32_t>(rng())};
     const uint32_t roll = rng() % 10;
@@ -361,13 +387,16 @@ TEST_F(FaultSoak, JobsUnderBoardFaultsLoseNothingAndLeakNothing) {
       plan.ending = Ending::OperatorAborts;
       plan.endAt = rng() % plan.height;
     }
-    const uint32_t faultSeed = static_cast<uint32_t>(rng());
+    uint32_t faultSeed = static_cast<uint32_t>(rng());
+    if (only >= 0 && j != only) continue;
+    if (only >= 0 && forcedSeed && *forcedSeed) faultSeed = static_cast<uint32_t>(std::strtoul(forcedSeed, nullptr, 10));
     SCOPED_TRACE("job " + std::to_string(j) + " setting " + std::to_string(plan.config) + " height " +
                  std::to_string(plan.height) + " ending " + std::to_string(static_cast<int>(plan.ending)) +
                  " fault seed " + std::to_string(faultSeed));
 
     FaultBoard board(address);
     ASSERT_TRUE(board.Start());
+    board.KeepBytes(only >= 0);
     const JobResult ref = Run(board, plan, false, 0);
     ASSERT_TRUE(ref.started);
     ASSERT_FALSE(ref.failedLine);
@@ -385,13 +414,15 @@ TEST_F(FaultSoak, JobsUnderBoardFaultsLoseNothingAndLeakNothing) {
       EXPECT_FALSE(got.failedLine);
       ASSERT_EQ(got.accepted.size(), ref.accepted.size());
       for (size_t i = 0; i < ref.accepted.size(); ++i)
-        ASSERT_TRUE(got.accepted[i] == ref.accepted[i]) << "swath " << i + 1 << " differs";
+        ASSERT_TRUE(got.accepted[i] == ref.accepted[i])
+            << "swath " << i + 1 << " differs" << Difference(got.accepted[i], ref.accepted[i]);
       ++completed;
     } else {
       // What got through is the reference's beginning, and the job failed.
       ASSERT_LE(got.accepted.size(), ref.accepted.size());
       for (size_t i = 0; i < got.accepted.size(); ++i)
-        ASSERT_TRUE(got.accepted[i] == ref.accepted[i]) << "swath " << i + 1 << " differs";
+        ASSERT_TRUE(got.accepted[i] == ref.accepted[i])
+            << "swath " << i + 1 << " differs" << Difference(got.accepted[i], ref.accepted[i]);
       if (ends) {
         EXPECT_TRUE(got.failedLine || g_sock.PrintStopFlag.load() == 1);
       }
@@ -418,7 +449,7 @@ TEST_F(FaultSoak, JobsUnderBoardFaultsLoseNothingAndLeakNothing) {
   EXPECT_LT(heap1, heap0 + 2 * 1024 * 1024) << "heap in use " << heap0 << " -> " << heap1;
   std::printf("soak: %d faulty jobs (%d completed, %d ended by faults), %llu faults injected, %.1f s, seed %u, "
               "RSS %zu -> %zu kB peak, heap in use %zu -> %zu kB\n",
-              jobs, completed, failed, static_cast<unsigned long long>(faults), seconds, seed, rss0,
+              completed + failed, completed, failed, static_cast<unsigned long long>(faults), seconds, seed, rss0,
               rssPeak, heap0 / 1024, heap1 / 1024);
 }
 
