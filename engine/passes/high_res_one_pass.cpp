@@ -69,6 +69,24 @@ void ShiftLine(const PassInfo* info) {
             info->shiftdots, info->softendots, info->ydpi, info->nozzledpi);
 }
 
+// Prepares the cycle and points the plan at it: phase, blank rows, the
+// soften mask and its column start. False (after the plain step) when the
+// pass cannot be masked.
+bool BeginCycle(uint8_t* const bufs[8], uint8_t outputs, PassInfo* info, uint8_t* softenTable, Plan& plan,
+                Cycle& c) {
+  if (!Prepare(bufs, outputs, info, softenTable, plan.name, c)) {
+    info->shiftdots = interleave::PlainStep(info);
+    ++info->passsec;
+    return false;
+  }
+  plan.phase = c.L;
+  plan.zeroRows = c.Z;
+  plan.mask = softenTable;
+  plan.maskWidth = g_SoftWid;
+  plan.colOffset = c.o;
+  return true;
+}
+
 void CmyLine(const PassInfo* info, const Cycle& c) {
   LogPrintf(
       "HIGH_RES CMY N%dpass  gPassSeq:%d PassSec:%d PassNum:%d PassSize:%d bytesPerline:%d dots:%d "
@@ -90,17 +108,8 @@ LUMORA_PASS_PROCESS_10(Zorn_HighResolutionTrue1PassProcess_Normal) {
   plan.name = name;
   plan.planes = Colours(info, 8);
   Cycle c{};
-  if (!Prepare(bufs, interleave::Outputs(plan), info, softenTable, name, c)) {
-    info->shiftdots = interleave::PlainStep(info);
-    ++info->passsec;
-    return;
-  }
+  if (!BeginCycle(bufs, interleave::Outputs(plan), info, softenTable, plan, c)) return;
   LogPrintf("startlines:%d\n", c.Z);
-  plan.phase = c.L;
-  plan.zeroRows = c.Z;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
-  plan.colOffset = c.o;
   plan.perPlaneOffset = true;
   const uint32_t missing = interleave::Run(bufs, info, plan);
 
@@ -139,16 +148,7 @@ LUMORA_PASS_PROCESS_8(Zorn_HighResolutionTrue1PassProcess_DX5) {
   plan.planes = info->colors > 4 ? Colours(info, 6) : 4;
   plan.zeroMask = 0x3F;
   Cycle c{};
-  if (!Prepare(bufs, 0x3F, info, softenTable, name, c)) {
-    info->shiftdots = interleave::PlainStep(info);
-    ++info->passsec;
-    return;
-  }
-  plan.phase = c.L;
-  plan.zeroRows = c.Z;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
-  plan.colOffset = c.o;
+  if (!BeginCycle(bufs, 0x3F, info, softenTable, plan, c)) return;
   Finish(info, c, interleave::Run(bufs, info, plan), name);
   ShiftLine(info);
   LogPrintf(
@@ -165,16 +165,7 @@ void RunTable(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* info, cons
   plan.name = name;
   plan.layout = Layout::Four;
   Cycle c{};
-  if (!Prepare(bufs, 0x3F, info, softenTable, name, c)) {
-    info->shiftdots = interleave::PlainStep(info);
-    ++info->passsec;
-    return;
-  }
-  plan.phase = c.L;
-  plan.zeroRows = c.Z;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
-  plan.colOffset = c.o;
+  if (!BeginCycle(bufs, 0x3F, info, softenTable, plan, c)) return;
   plan.window = window;
   const uint32_t missing = interleave::Run(bufs, info, plan);
   if (!window) {
@@ -210,16 +201,7 @@ LUMORA_PASS_PROCESS_10(Zorn_HighResolutionTrue1PassProcess_White) {
   plan.planes = Colours(info, 6);
   plan.zeroMask = 0xFF;
   Cycle c{};
-  if (!Prepare(bufs, 0xFF, info, softenTable, name, c)) {
-    info->shiftdots = interleave::PlainStep(info);
-    ++info->passsec;
-    return;
-  }
-  plan.phase = c.L;
-  plan.zeroRows = c.Z;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
-  plan.colOffset = c.o;
+  if (!BeginCycle(bufs, 0xFF, info, softenTable, plan, c)) return;
   Finish(info, c, interleave::Run(bufs, info, plan), name);
   LogPrintf(
       "HIGH_RES White N%dpass  gPassSeq:%d PassSec:%d PassNum:%d PassSize:%d bytesPerline:%d dots:%d "

@@ -62,6 +62,16 @@ Cycle Downward(const PassInfo* info) {
   return c;
 }
 
+// Points the plan at the downward cycle: phase, dot split, the soften
+// mask and its column start.
+void PointPlan(Plan& plan, const Cycle& c, const uint8_t* softenTable, uint32_t colOffset) {
+  plan.phase = c.L;
+  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
+  plan.mask = softenTable;
+  plan.maskWidth = g_SoftWid;
+  plan.colOffset = colOffset;
+}
+
 // Feed of the downward walk: one row back per pass, k - 1 forward at the
 // end of each half cycle.
 uint32_t DownwardStep(const PassInfo* info, const Cycle& c) {
@@ -96,11 +106,7 @@ LUMORA_PASS_PROCESS_10(Zorn_HighSpeedTrue1PassProcess_Normal) {
   if (!Usable(bufs, interleave::Outputs(plan), info, softenTable, name, true)) return;
   const Cycle c = Downward(info);
   LogPrintf("lineindex:%d\n", c.L);
-  plan.phase = c.L;
-  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
-  plan.colOffset = c.o;
+  PointPlan(plan, c, softenTable, c.o);
   plan.perPlaneOffset = true;
   plan.offsetMod256 = true;
   Missing(name, interleave::Run(bufs, info, plan));
@@ -119,11 +125,7 @@ LUMORA_PASS_PROCESS_10(Zorn_HighSpeedTrue1PassProcess_TableWhite) {
   if (!Usable(bufs, interleave::Outputs(plan), info, softenTable, name, true)) return;
   const Cycle c = Downward(info);
   LogPrintf("lineindex:%d\n", c.L);
-  plan.phase = c.L;
-  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
-  plan.colOffset = c.o;
+  PointPlan(plan, c, softenTable, c.o);
   plan.offsetMod256 = true;
   Missing(name, interleave::Run(bufs, info, plan));
   info->shiftdots = DownwardStep(info, c);
@@ -140,11 +142,7 @@ void RunTable(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* info, cons
   if (!Usable(bufs, 0x3F, info, softenTable, name, true)) return;
   const Cycle c = Downward(info);
   LogPrintf("lineindex:%d\n", c.L);
-  plan.phase = c.L;
-  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
-  plan.colOffset = window ? 0 : c.o;
+  PointPlan(plan, c, softenTable, window ? 0 : c.o);
   plan.offsetMod256 = true;
   plan.window = window;
   Missing(name, interleave::Run(bufs, info, plan));
@@ -184,11 +182,7 @@ LUMORA_PASS_PROCESS_8(Zorn_HighSpeedTrue1PassProcess_White) {
   c.oddDots = c.s >= c.k;
   c.o = WideMaskOffsets() ? c.L * (g_SoftWid / c.P) : c.s;
   LogPrintf("lineindex:%d\n", c.L);
-  plan.phase = c.L;
-  plan.split = c.oddDots ? gOddDotTable : gEvenDotTable;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
-  plan.colOffset = c.o;
+  PointPlan(plan, c, softenTable, c.o);
   plan.offsetMod256 = true;
   Missing(name, interleave::Run(bufs, info, plan));
   const uint32_t step = interleave::PlainStep(info);
