@@ -46,7 +46,7 @@ class SwathLink : public ::testing::Test {
       UI_CurSetting.PrintDir = 10;
       UI_CurSetting.vertch3 = 10000;
     }
-    board_ = std::make_unique<simboard::SimBoard>("127.0." + std::to_string(k) + ".25");
+    board_ = std::make_unique<simboard::SimBoard>("127.5." + std::to_string(k) + ".25");
     ASSERT_TRUE(board_->Start());
     UpdateIPAddr(board_->Address().c_str());
     JobProp job{};
@@ -76,7 +76,7 @@ class SwathLink : public ::testing::Test {
 };
 
 TEST_F(SwathLink, CancelInTheMiddleStopsSoonAndLeavesTheEngineClean) {
-  Begin(223);
+  Begin(1);
   // Slow acceptance: the queue fills and the printing thread waits for a slot.
   board_->Script({9}, simboard::Reply::Late(std::chrono::milliseconds(300)), -1);
   std::atomic<bool> go{false};
@@ -101,7 +101,7 @@ TEST_F(SwathLink, CancelInTheMiddleStopsSoonAndLeavesTheEngineClean) {
   // Nothing stays reserved, and the next job starts on a clean link.
   board_->ClearScripts();
   const size_t before = board_->CountFrames(9);
-  Begin(223);
+  Begin(2);
   Feed(kHeight, &last);
   EXPECT_EQ(last, static_cast<int32_t>(kBytes));
   API_EndPrint();
@@ -111,7 +111,7 @@ TEST_F(SwathLink, CancelInTheMiddleStopsSoonAndLeavesTheEngineClean) {
 }
 
 TEST_F(SwathLink, TooWideSwathEndsTheJobWithTheWidthMessage) {
-  Begin(224);
+  Begin(3);
   board_->Script({9}, simboard::Reply::TooWide(), -1);
   int32_t last = 0;
   const auto t0 = Clock::now();
@@ -129,7 +129,7 @@ TEST_F(SwathLink, TooWideSwathEndsTheJobWithTheWidthMessage) {
 }
 
 TEST_F(SwathLink, RefusedSwathIsResentAndSilenceReconnects) {
-  Begin(225);
+  Begin(4);
   board_->Script({9}, simboard::Reply::Refuse(1), 2);  // the first swath twice refused
   int32_t last = 0;
   Feed(kHeight, &last);
@@ -155,7 +155,7 @@ TEST_F(SwathLink, RefusedSwathIsResentAndSilenceReconnects) {
 }
 
 TEST_F(SwathLink, LateReplyToAnEarlierSendNeverAcceptsTheNextSwath) {
-  Begin(226);
+  Begin(5);
   // The first swath's first answer comes long after the reply wait, so the
   // swath goes out again (maybe several times) and those resends' answers
   // are still unread when the next swath goes out; the board refuses the
@@ -189,7 +189,7 @@ TEST_F(SwathLink, LateReplyToAnEarlierSendNeverAcceptsTheNextSwath) {
 }
 
 TEST_F(SwathLink, ZeroLengthSwathCarriesNoGeometryOfAnEarlierSwath) {
-  Begin(227);
+  Begin(6);
   // What an earlier swath (of this job or another) left in the slots.
   for (SwathSlot& slot : gSwathQueue.Slot) {
     slot.StartPos = 0x1234;
