@@ -112,12 +112,19 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         uint8_t* const buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
         if (buf == nullptr) continue;
         uint8_t* const out = buf + at;
-        take(out, static_cast<int>(j));
-        if (maskRow) {
-          uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
-          if (plan.offsetMod256) start &= 0xFF;
-          MaskRow(out, B, maskRow, plan, start);
+        uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
+        if (plan.offsetMod256) start &= 0xFF;
+        if (maskRow && !plan.window && !plan.split) {
+          // copy and mask in one sweep over the row
+          const uint8_t* src = passrows::SourceLine(plan.secondSet, static_cast<int>(j), pos, srcBytes, missing);
+          if (src == nullptr)
+            std::memset(out, 0, B);
+          else
+            passrows::CopyAndCyclic(out, src, B, maskRow, plan.maskWidth, start);
+          continue;
         }
+        take(out, static_cast<int>(j));
+        if (maskRow) MaskRow(out, B, maskRow, plan, start);
       }
       continue;
     }

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-// Eight nozzles at a time: one vector lane per nozzle element.
-typedef uint8_t U8x8 __attribute__((vector_size(8)));
-
 constexpr int kTileBytes = 16;  // byte positions transposed at once
+// A tile row: every nozzle of one byte position, 16-byte aligned.
+constexpr int kTileRow = 192;
+static_assert(kTileRow >= kHeadNozzles + 8 && kTileRow % 16 == 0, "tile row");
 
 template <typename V, typename Word>
 inline V LoadWords(const Word* p) {
@@ -76,32 +79,76 @@ bool PrepareRun(uint32_t imageBytes, const FormatChannelPlan& plan, ChannelRun* 
   return true;
 }
 
+// tile[j][i] = byte j of row i for 16 byte positions of `nozzles` rows, and
+// any[j] the OR of byte j over the rows. Sixteen rows at a time go through a
+// 16 x 16 byte transpose in registers; the last rows byte by byte.
+void TransposeRows(uint8_t (*tile)[kTileRow], uint8_t* any, const uint8_t* row, uint32_t stride,
+                   int nozzles) {
+  int i = 0;
+#if defined(__SSE2__)
+  __m128i anyv = _mm_setzero_si128();
+  for (; i + 16 <= nozzles; i += 16, row += 16 * uint64_t{stride}) {
+    __m128i r[16];
+    for (int k = 0; k < 16; ++k) {
+      r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k * uint64_t{stride}));
+      anyv = _mm_or_si128(anyv, r[k]);
+    }
+    __m128i t[16], u[16], v[16];
+    for (int k = 0; k < 8; ++k) {  // byte pairs of rows 2k, 2k + 1
+      t[2 * k] = _mm_unpacklo_epi8(r[2 * k], r[2 * k + 1]);
+      t[2 * k + 1] = _mm_unpackhi_epi8(r[2 * k], r[2 * k + 1]);
+    }
+    for (int q = 0; q < 4; ++q) {  // four rows 4q .. 4q + 3 per 32-bit unit
+      const __m128i* a = t + 4 * q;
+      u[4 * q] = _mm_unpacklo_epi16(a[0], a[2]);
+      u[4 * q + 1] = _mm_unpackhi_epi16(a[0], a[2]);
+      u[4 * q + 2] = _mm_unpacklo_epi16(a[1], a[3]);
+      u[4 * q + 3] = _mm_unpackhi_epi16(a[1], a[3]);
+    }
+    for (int h = 0; h < 2; ++h) {  // eight rows 8h .. 8h + 7 per 64-bit unit
+      const __m128i* a = u + 8 * h;
+      for (int k = 0; k < 4; ++k) {
+        v[8 * h + 2 * k] = _mm_unpacklo_epi32(a[k], a[k + 4]);
+        v[8 * h + 2 * k + 1] = _mm_unpackhi_epi32(a[k], a[k + 4]);
+      }
+    }
+    for (int k = 0; k < 8; ++k) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(&tile[2 * k][i]), _mm_unpacklo_epi64(v[k], v[k + 8]));
+      _mm_store_si128(reinterpret_cast<__m128i*>(&tile[2 * k + 1][i]), _mm_unpackhi_epi64(v[k], v[k + 8]));
+    }
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(any), anyv);
+#endif
+  for (; i < nozzles; ++i, row += stride) {
+    for (int j = 0; j < kTileBytes; ++j) {
+      const uint8_t v = row[j];
+      tile[j][i] = v;
+      any[j] |= v;
+    }
+  }
+}
+
 // Formats byte positions [p0, p1) (at most kTileBytes) of one channel.
 template <typename Word, uint32_t columnBytes>
 void FormatTile(uint8_t* image, const ChannelRun& run, int64_t p0, int64_t p1) {
-  typedef Word V __attribute__((vector_size(8 * sizeof(Word))));
   const FormatChannelPlan& plan = *run.plan;
   FormatChannelResult& r = *run.result;
   const int nozzles = run.nozzles;
-  const Word one = 1;
-  const V lane1 = {one, one, one, one, one, one, one, one};
+  // One 16-byte vector of nozzle elements: 8 words or 16 bytes.
+  constexpr int kLanes = 16 / sizeof(Word);
+  typedef Word V __attribute__((vector_size(kLanes * sizeof(Word))));
+  typedef uint8_t Bytes __attribute__((vector_size(kLanes)));
+  const V lane1 = V{} + static_cast<Word>(1);
   const Word bitValue = static_cast<Word>(1u << plan.bit);
-  const int bitShift = plan.bit;
 
-  alignas(16) uint8_t tile[kTileBytes][kHeadNozzles + 8];
+  alignas(16) uint8_t tile[kTileBytes][kTileRow];
   const int width = static_cast<int>(p1 - p0);
   // Transpose the band's bytes p0.. into nozzle-contiguous columns, noting
   // which byte positions carry any ink at all.
   uint8_t any[kTileBytes] = {};
   const uint8_t* row = plan.src + p0;
   if (width == kTileBytes) {
-    for (int i = 0; i < nozzles; ++i, row += plan.rowStride) {
-      for (int j = 0; j < kTileBytes; ++j) {
-        const uint8_t v = row[j];
-        tile[j][i] = v;
-        any[j] |= v;
-      }
-    }
+    TransposeRows(tile, any, row, plan.rowStride, nozzles);
   } else {
     for (int i = 0; i < nozzles; ++i, row += plan.rowStride) {
       for (int j = 0; j < width; ++j) {
@@ -132,16 +179,18 @@ void FormatTile(uint8_t* image, const ChannelRun& run, int64_t p0, int64_t p1) {
     const uint8_t* column = tile[j];
     const int word0 = plan.nozzleFirst;
     int i = 0;
-    for (; i + 8 <= nozzles; i += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, column + i, sizeof eight);
-      if (!eight) continue;
-      U8x8 bytes;
-      std::memcpy(&bytes, &eight, sizeof bytes);
+    const V bitv = V{} + bitValue;
+    for (; i + kLanes <= nozzles; i += kLanes) {
+      uint64_t half[2] = {0, 0};
+      std::memcpy(half, column + i, kLanes);
+      if (!(half[0] | half[1])) continue;
+      Bytes bytes;
+      std::memcpy(&bytes, column + i, sizeof bytes);
       const V x = __builtin_convertvector(bytes, V);
       const int w = word0 + i;
       for (int t = 0; t < 8; ++t) {
-        const V add = ((x >> t) & lane1) << bitShift;
+        // all ones where bit t is set, then the channel's bit
+        const V add = (V{} - ((x >> t) & lane1)) & bitv;
         StoreWords<V, Word>(plane[t] + w, LoadWords<V, Word>(plane[t] + w) | add);
       }
     }
