@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int kTileBytes = 16;  // byte positions transposed at once
+constexpr int kTileBytes = 64;  // byte positions formatted at once (a cache line of each row)
+constexpr int kGroupBytes = 16;  // byte positions of one transpose in registers
 // A tile row: every nozzle of one byte position, 16-byte aligned.
 constexpr int kTileRow = 192;
 static_assert(kTileRow >= kHeadNozzles + 8 && kTileRow % 16 == 0, "tile row");
@@ -79,7 +80,7 @@ bool PrepareRun(uint32_t imageBytes, const FormatChannelPlan& plan, ChannelRun* 
   return true;
 }
 
-// tile[j][i] = byte j of row i for 16 byte positions of `nozzles` rows, and
+// tile[j][i] = byte j of row i for kGroupBytes (16) byte positions of `nozzles` rows, and
 // any[j] the OR of byte j over the rows. Sixteen rows at a time go through a
 // 16 x 16 byte transpose in registers; the last rows byte by byte.
 void TransposeRows(uint8_t (*tile)[kTileRow], uint8_t* any, const uint8_t* row, uint32_t stride,
@@ -120,7 +121,7 @@ void TransposeRows(uint8_t (*tile)[kTileRow], uint8_t* any, const uint8_t* row, 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(any), anyv);
 #endif
   for (; i < nozzles; ++i, row += stride) {
-    for (int j = 0; j < kTileBytes; ++j) {
+    for (int j = 0; j < kGroupBytes; ++j) {
       const uint8_t v = row[j];
       tile[j][i] = v;
       any[j] |= v;
@@ -148,7 +149,8 @@ void FormatTile(uint8_t* image, const ChannelRun& run, int64_t p0, int64_t p1) {
   uint8_t any[kTileBytes] = {};
   const uint8_t* row = plan.src + p0;
   if (width == kTileBytes) {
-    TransposeRows(tile, any, row, plan.rowStride, nozzles);
+    for (int g = 0; g < kTileBytes; g += kGroupBytes)
+      TransposeRows(tile + g, any + g, row + g, plan.rowStride, nozzles);
   } else {
     for (int i = 0; i < nozzles; ++i, row += plan.rowStride) {
       for (int j = 0; j < width; ++j) {
