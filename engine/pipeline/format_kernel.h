@@ -53,3 +53,8 @@ void FormatChannels(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan
                     FormatChannelResult* results);
 void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
                          FormatChannelResult* results);
+
+// The vector width of the kernel's loops in bytes: 32 where the processor
+// has AVX2, else 16. Setting it (16, or 32 where AVX2 exists; anything else
+// is ignored) lets tests run both; returns the width before.
+int SetFormatKernelVectorBytes(int bytes);

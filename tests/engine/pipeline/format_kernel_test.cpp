@@ -127,51 +127,59 @@ TEST(FormatChannel, MatchesTheBitByBitModel) {
   };
   const Layout layouts[] = {{false, kDotColumnBytes, 360, 2, 16}, {true, kDotColumnBytes1H, 180, 1, 8}};
   std::mt19937 rng(7);
-  for (const Layout& L : layouts) {
-    for (int trial = 0; trial < 24; ++trial) {
-      const uint32_t bpl = trial < 8 ? 1 + rng() % 37 : 1 + rng() % 300;
-      Band band(bpl, 720);
-      for (auto& b : band.rows) b = (rng() % 3 == 0) ? 0 : static_cast<uint8_t>(rng());
-      // a few blank byte positions across all rows
-      for (uint32_t p = 0; p < bpl; p += 1 + rng() % 40)
-        for (uint32_t r = 0; r < 720; ++r) band.at(r, p) = 0;
-      const uint8_t dir = trial & 1;
-      const uint32_t columns = 4 * bpl + 20;
-      const int32_t off = dir == 0 ? 5 : static_cast<int32_t>(4 * bpl + 6);
-      const uint32_t stride = bpl * (1 + trial % 2);
-      const uint16_t first = (trial % 3 == 0) ? 90 : (trial % 3 == 1) ? 0 : 7;
-      const uint8_t bit = static_cast<uint8_t>(rng() % L.bits);
-      std::vector<uint8_t> image(columns * L.columnBytes);
-      std::vector<uint8_t> model(image.size());
-      for (size_t i = 0; i < image.size(); i += 2) image[i] = model[i] = static_cast<uint8_t>(i * 7);
-      FormatChannelPlan plan = Plan(band, trial % 2, bit, off, dir);
-      plan.rowStride = stride;
-      plan.nozzleFirst = first;
-      uint32_t lo = 0, hi = 0;
-      const int inked = L.bytes ? FormatChannelBytes(image.data(), image.size(), plan, &lo, &hi)
-                                : FormatChannel(image.data(), image.size(), plan, &lo, &hi);
-      uint32_t mlo = ~0u, mhi = 0;
-      for (uint32_t n = first; n < 180; ++n)
-        for (uint32_t p = 0; p < bpl; ++p) {
-          const uint8_t v = band.rows[(trial % 2) * bpl + (n - first) * stride + p];
-          if (!v) continue;
-          mlo = std::min(mlo, p);
-          mhi = std::max(mhi, p);
-          for (int t = 7; t >= 0; --t) {
-            if (!(v & (1 << t))) continue;
-            const int d = (7 - t) / 2;
-            const int col = dir == 0 ? off + 4 * static_cast<int>(p) + d : off - 4 * static_cast<int>(p) - d;
-            uint8_t* at = model.data() + col * L.columnBytes + ((t & 1) ? 0 : L.lowPlane) + L.wordBytes * n;
-            at[bit / 8] = static_cast<uint8_t>(at[bit / 8] | (1u << (bit % 8)));
+  // every vector width this machine can run
+  const int widths[] = {16, 32};
+  for (const int width : widths) {
+    const int before = SetFormatKernelVectorBytes(width);
+    if (SetFormatKernelVectorBytes(before) != width) continue;  // not on this processor
+    SetFormatKernelVectorBytes(width);
+    for (const Layout& L : layouts) {
+      for (int trial = 0; trial < 24; ++trial) {
+        const uint32_t bpl = trial < 8 ? 1 + rng() % 37 : 1 + rng() % 300;
+        Band band(bpl, 720);
+        for (auto& b : band.rows) b = (rng() % 3 == 0) ? 0 : static_cast<uint8_t>(rng());
+        // a few blank byte positions across all rows
+        for (uint32_t p = 0; p < bpl; p += 1 + rng() % 40)
+          for (uint32_t r = 0; r < 720; ++r) band.at(r, p) = 0;
+        const uint8_t dir = trial & 1;
+        const uint32_t columns = 4 * bpl + 20;
+        const int32_t off = dir == 0 ? 5 : static_cast<int32_t>(4 * bpl + 6);
+        const uint32_t stride = bpl * (1 + trial % 2);
+        const uint16_t first = (trial % 3 == 0) ? 90 : (trial % 3 == 1) ? 0 : 7;
+        const uint8_t bit = static_cast<uint8_t>(rng() % L.bits);
+        std::vector<uint8_t> image(columns * L.columnBytes);
+        std::vector<uint8_t> model(image.size());
+        for (size_t i = 0; i < image.size(); i += 2) image[i] = model[i] = static_cast<uint8_t>(i * 7);
+        FormatChannelPlan plan = Plan(band, trial % 2, bit, off, dir);
+        plan.rowStride = stride;
+        plan.nozzleFirst = first;
+        uint32_t lo = 0, hi = 0;
+        const int inked = L.bytes ? FormatChannelBytes(image.data(), image.size(), plan, &lo, &hi)
+                                  : FormatChannel(image.data(), image.size(), plan, &lo, &hi);
+        uint32_t mlo = ~0u, mhi = 0;
+        for (uint32_t n = first; n < 180; ++n)
+          for (uint32_t p = 0; p < bpl; ++p) {
+            const uint8_t v = band.rows[(trial % 2) * bpl + (n - first) * stride + p];
+            if (!v) continue;
+            mlo = std::min(mlo, p);
+            mhi = std::max(mhi, p);
+            for (int t = 7; t >= 0; --t) {
+              if (!(v & (1 << t))) continue;
+              const int d = (7 - t) / 2;
+              const int col = dir == 0 ? off + 4 * static_cast<int>(p) + d : off - 4 * static_cast<int>(p) - d;
+              uint8_t* at = model.data() + col * L.columnBytes + ((t & 1) ? 0 : L.lowPlane) + L.wordBytes * n;
+              at[bit / 8] = static_cast<uint8_t>(at[bit / 8] | (1u << (bit % 8)));
+            }
           }
+        ASSERT_EQ(inked, mlo != ~0u ? 1 : 0) << trial;
+        if (inked) {
+          EXPECT_EQ(lo, mlo) << trial;
+          EXPECT_EQ(hi, mhi) << trial;
         }
-      ASSERT_EQ(inked, mlo != ~0u ? 1 : 0) << trial;
-      if (inked) {
-        EXPECT_EQ(lo, mlo) << trial;
-        EXPECT_EQ(hi, mhi) << trial;
+        ASSERT_EQ(image, model) << "width " << width << " bytes " << L.bytes << " trial " << trial << " bpl " << bpl;
       }
-      ASSERT_EQ(image, model) << "bytes " << L.bytes << " trial " << trial << " bpl " << bpl;
     }
+    SetFormatKernelVectorBytes(before);
   }
 }
 
