@@ -1,6 +1,9 @@
 #include "engine/pipeline/swath_fill.h"
 
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/settings/log.h"
 #include "platform/tick.h"
@@ -57,12 +60,55 @@ ResolutionClass ClassOf(uint32_t xdpi) {
   }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LUMORA_PACK_SSSE3 1
+// Sixteen bytes in, twelve out, per step: byte pairs joined into 12-bit
+// lanes (b0 + 64 b1), lane pairs into 24-bit lanes (w0 + 4096 w1), then the
+// three low bytes of each 32-bit lane gathered. Returns the input bytes
+// done (a multiple of 16); the caller packs the rest.
+__attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t* in, uint32_t size) {
+  const __m128i six = _mm_set1_epi8(0x3F);
+  const __m128i pairs = _mm_set1_epi16(0x4001);
+  const __m128i quads = _mm_set1_epi32(0x10000001);
+  const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  uint32_t i = 0;
+  for (; i + 16 <= size; i += 16, out += 12) {
+    const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), six);
+    const __m128i v = _mm_shuffle_epi8(_mm_madd_epi16(_mm_maddubs_epi16(x, pairs), quads), gather);
+    if (i + 32 <= size) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);  // its last four bytes come again next step
+    } else {
+      uint8_t last[16];
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(last), v);
+      std::memcpy(out, last, 12);
+    }
+  }
+  return i;
+}
+
+bool HaveSsse3() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+  }();
+  return have;
+}
+#endif
+
 }  // namespace
 
 uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
-  const uint32_t groups = size / 8;
   uint8_t* o = out;
   const uint8_t* i = in;
+#if defined(LUMORA_PACK_SSSE3)
+  if (HaveSsse3()) {
+    const uint32_t done = PackSsse3(out, in, size);
+    i += done;
+    o += done / 8 * 6;
+    size -= done;
+  }
+#endif
+  const uint32_t groups = size / 8;
   for (uint32_t g = 0; g < groups; ++g, i += 8, o += 6) {
     uint64_t x;
     std::memcpy(&x, i, sizeof x);

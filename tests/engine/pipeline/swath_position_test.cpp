@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/pipeline/swath_fill.h"
@@ -25,6 +26,25 @@ TEST(ConvertData8To6bit, IgnoresTheTopTwoBitsAndHandlesManyGroups) {
   const std::vector<uint8_t> want = {0x3F, 0xF0, 0x03, 0x3F, 0xF0, 0x03,
                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_EQ(out, want);
+}
+
+// Long inputs of every length around the 16-byte steps: each value's six
+// bits at bit 6k of the output (built bit by bit), nothing written past the
+// returned length.
+TEST(ConvertData8To6bit, LongRunsMatchTheBitLayoutAndStopAtTheirEnd) {
+  std::mt19937 rng(3);
+  for (uint32_t size : {16u, 24u, 32u, 40u, 48u, 56u, 64u, 200u, 720u, 1440u, 4104u}) {
+    std::vector<uint8_t> in(size);
+    for (auto& b : in) b = static_cast<uint8_t>(rng());
+    std::vector<uint8_t> want(size / 8 * 6, 0);
+    for (uint32_t k = 0; k < size; ++k)
+      for (int b = 0; b < 6; ++b)
+        if (in[k] & (1u << b)) want[(6 * k + b) / 8] |= static_cast<uint8_t>(1u << ((6 * k + b) % 8));
+    std::vector<uint8_t> out(want.size() + 32, 0xEE);
+    ASSERT_EQ(PackData8To6bit(out.data(), in.data(), size), want.size()) << size;
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + want.size()), want) << size;
+    for (size_t i = want.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE) << size << " " << i;
+  }
 }
 
 TEST(ConvertData8To6bit, PartialGroupIsZeroPaddedAndKeepsItsLength) {
