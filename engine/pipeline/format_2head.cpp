@@ -24,12 +24,19 @@ constexpr uint32_t kNoInk = 0xFFFFFFFFu;
 // One call of a member: the image, the format block and the extent so far.
 class FormatRun {
  public:
+  // clear: the image starts blank. It is zeroed by the first sweep of the
+  // kernel (each part just before it is written, while in cache), or here
+  // at the end when nothing was formatted.
   FormatRun(uint8_t* swath, const FormatInfo* info, bool clear = true)
-      : image_(swath), info_(info), startTick_(platform::GetTickCount()) {
+      : image_(swath), info_(info), startTick_(platform::GetTickCount()), clearPending_(clear && swath) {
     xdpi_ = gJobProp.XDPI;
     uv_ = Zorn_GetUVOffset() == 1;
-    if (clear && image_) std::memset(image_, 0, std::min(info_->swathsize, gSwathImageBytes));
   }
+  ~FormatRun() {
+    if (clearPending_) std::memset(image_, 0, std::min(info_->swathsize, gSwathImageBytes));
+  }
+  FormatRun(const FormatRun&) = delete;
+  FormatRun& operator=(const FormatRun&) = delete;
 
   // Formats head channel c from pass buffer `buf` (plane k for the logs):
   // nozzle a reads row firstRow, each further nozzle rowStep rows further.
@@ -98,6 +105,7 @@ class FormatRun {
   uint8_t* image_;
   const FormatInfo* info_;
   uint32_t startTick_;
+  bool clearPending_;  // the image is still to be zeroed
   uint32_t xdpi_ = 0;
   bool uv_ = false;
   uint32_t start_ = kNoInk;
@@ -120,8 +128,12 @@ class FormatRun {
   // Formats the channels collected so far and logs every call in order.
   void Flush() {
     FormatChannelResult results[kMaxEntries];
+    const uint32_t imageBytes = std::min(info_->swathsize, gSwathImageBytes);
     if (image_ && plansUsed_)
-      FormatChannels(image_, std::min(info_->swathsize, gSwathImageBytes), plans_, plansUsed_, results);
+      FormatChannels(image_, imageBytes, plans_, plansUsed_, results, clearPending_);
+    else if (clearPending_)
+      std::memset(image_, 0, imageBytes);
+    clearPending_ = false;
     for (int i = 0; i < n_; ++i) {
       const Entry& e = entries_[i];
       if (e.color) LogPrintf("color:%d, chan: %d, colorbit:%x\n", e.k, e.c, 1u << e.bit);

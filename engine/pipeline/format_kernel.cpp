@@ -128,12 +128,12 @@ int VectorBytes() {
 
 template <typename Word, uint32_t columnBytes>
 void FormatChannelsIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
-                      FormatChannelResult* results) {
+                      FormatChannelResult* results, bool clear = false) {
 #if defined(LUMORA_FORMAT_AVX2)
   if (VectorBytes() == 32)
-    return format32::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results);
+    return format32::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results, clear);
 #endif
-  format16::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results);
+  format16::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results, clear);
 }
 
 template <typename Word, uint32_t columnBytes>
@@ -166,13 +166,13 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
 }
 
 void FormatChannels(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
-                    FormatChannelResult* results) {
-  FormatChannelsIn<uint16_t, kDotColumnBytes>(image, imageBytes, plans, count, results);
+                    FormatChannelResult* results, bool clear) {
+  FormatChannelsIn<uint16_t, kDotColumnBytes>(image, imageBytes, plans, count, results, clear);
 }
 
 void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
-                         FormatChannelResult* results) {
-  FormatChannelsIn<uint8_t, kDotColumnBytes1H>(image, imageBytes, plans, count, results);
+                         FormatChannelResult* results, bool clear) {
+  FormatChannelsIn<uint8_t, kDotColumnBytes1H>(image, imageBytes, plans, count, results, clear);
 }
 
 int FormatChannelBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,

@@ -43,16 +43,17 @@ int FormatChannelBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelP
 // Several channels into one image at once, the image swept once for all of
 // them; the same image as FormatChannel plan by plan. results[k] reports
 // plan k: inked, the first and last byte positions with ink, and the rows and
-// byte ranges cut (as FormatChannel counts them).
+// byte ranges cut (as FormatChannel counts them). With `clear` the whole
+// image is zeroed first (as the sweep goes, while each part is in cache).
 struct FormatChannelResult {
   int inked = 0;
   uint32_t pmin = 0, pmax = 0;
   uint32_t clipped = 0;
 };
 void FormatChannels(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
-                    FormatChannelResult* results);
+                    FormatChannelResult* results, bool clear = false);
 void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
-                         FormatChannelResult* results);
+                         FormatChannelResult* results, bool clear = false);
 
 // The vector width of the kernel's loops in bytes: 32 where the processor
 // has AVX2, else 16. Setting it (16, or 32 where AVX2 exists; anything else

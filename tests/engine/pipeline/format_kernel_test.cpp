@@ -246,5 +246,35 @@ TEST(FormatChannels, OneSweepMatchesChannelByChannel) {
       }
     }
     ASSERT_EQ(all, one) << "trial " << trial;
+    // Clearing as the sweep goes leaves the same image over any old content.
+    std::vector<uint8_t> old(one.size());
+    for (auto& b : old) b = static_cast<uint8_t>(rng());
+    FormatChannels(old.data(), static_cast<uint32_t>(old.size()), plans.data(), static_cast<int>(plans.size()),
+                   got.data(), true);
+    ASSERT_EQ(old, one) << "cleared, trial " << trial;
+  }
+}
+
+// Clearing covers the whole image whatever gets formatted: nothing, a
+// channel far from the start, channels whose first columns come late in the
+// sweep (negative offsets), the odd bytes past the last whole column.
+TEST(FormatChannels, ClearingLeavesNothingOld) {
+  Band band(300, 360);
+  for (auto& b : band.rows) b = 0x5A;
+  const uint32_t imageBytes = 2000 * kDotColumnBytes + 10;
+  // (a channel at -600 starts at byte 150, in the third tile, below the
+  // columns cleared until then)
+  const std::vector<std::vector<FormatChannelPlan>> cases = {
+      {},
+      {Plan(band, 0, 3, 1000, 0)},
+      {Plan(band, 0, 3, 1000, 0), Plan(band, 0, 4, -600, 0)},
+      {Plan(band, 0, 3, 1999, 1), Plan(band, 0, 9, 700, 1), Plan(band, 0, 10, 2600, 1)},
+  };
+  for (size_t c = 0; c < cases.size(); ++c) {
+    std::vector<uint8_t> want(imageBytes, 0), got(imageBytes, 0xC3);
+    std::vector<FormatChannelResult> r(cases[c].size() + 1);
+    FormatChannels(want.data(), imageBytes, cases[c].data(), static_cast<int>(cases[c].size()), r.data());
+    FormatChannels(got.data(), imageBytes, cases[c].data(), static_cast<int>(cases[c].size()), r.data(), true);
+    ASSERT_EQ(got, want) << "case " << c;
   }
 }
