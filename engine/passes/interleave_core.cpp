@@ -141,14 +141,14 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
     take(M, 1);
     take(C, 2);
     take(K, 3);
-    passrows::MapRow(LC, C, B, LightDotTable);
-    passrows::MapRow(LM, M, B, LightDotTable);
+    passrows::LightRow(LC, C, B);
+    passrows::LightRow(LM, M, B);
     uint8_t* outs[8] = {K, C, M, Y, LC, LM, nullptr, nullptr};
     if (plan.layout == Layout::Four) {
       // Pure black keeps every dot: K stays as taken.
-      passrows::OrMapRow(C, K, B, CompositeBlackTable);
-      passrows::OrMapRow(M, K, B, CompositeBlackTable);
-      passrows::OrMapRow(Y, K, B, CompositeBlackTable);
+      passrows::OrCompositeRow(C, K, B);
+      passrows::OrCompositeRow(M, K, B);
+      passrows::OrCompositeRow(Y, K, B);
     } else {
       if (plan.planes > 4 && bufs[kW] != nullptr) take(outs[kW] = bufs[kW] + at, 4);
       if (plan.planes > 5 && bufs[kV] != nullptr) take(outs[kV] = bufs[kV] + at, 5);
