@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "engine/settings/log.h"
 #include "platform/message.h"
 #include "tests/support/test_env.h"
 
@@ -58,6 +59,9 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
     });
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
+    // The log stays open between lines; the next test must not find it
+    // open in this test's folder (or count its descriptor).
+    CloseLog();
     if (::chdir(g_startDir.c_str()) != 0) std::abort();
     std::error_code ec;
     // Make everything removable again (tests leave read-only files behind).

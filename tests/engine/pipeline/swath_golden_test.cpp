@@ -47,6 +47,11 @@ TEST(SwathGolden, OneDotFormattedPackedAndPlacedByHand) {
   ResetSwathQueue();
   g_sock.PrintEndFlag.store(0);
   g_sock.PrintStopFlag.store(0);
+  // No job, no transmit thread: nothing an earlier test left may end the
+  // wait for a slot.
+  g_sock.pCancelWord.store(nullptr);
+  g_sock.TxEnable.store(0);
+  g_sock.TxDone.store(0);
 
   // The channel maps as the job set-up leaves them with a blank record:
   // plane k on head channel 5 - k, channel 0 in word bit 5.
