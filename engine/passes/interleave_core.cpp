@@ -92,9 +92,10 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
     const uint8_t* maskRow = masking ? plan.mask + static_cast<size_t>(n) * maskRowBytes : nullptr;
     if (n >= plan.copyFrom && n < plan.copyTo) maskRow = nullptr;
 
-    // Takes plane j's line into `out` (halved when splitting); false and a
-    // blank row when the line is not in the strips.
-    auto take = [&](uint8_t* out, int plane) {
+    // Takes plane j's line into `out` (halved when splitting, ANDed with
+    // `mask` from column `start` on the way when given); a blank row when
+    // the line is not in the strips.
+    auto take = [&](uint8_t* out, int plane, const uint8_t* mask = nullptr, uint32_t start = 0) {
       const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, srcBytes, missing);
       if (src == nullptr) {
         std::memset(out, 0, B);
@@ -102,6 +103,8 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
       }
       if (plan.split)
         passrows::SplitRow(out, src, B, plan.split);
+      else if (mask)
+        passrows::CopyAndCyclic(out, src, B, mask, plan.maskWidth, start);
       else
         std::memcpy(out, src, B);
     };
@@ -114,17 +117,10 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         uint8_t* const out = buf + at;
         uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
         if (plan.offsetMod256) start &= 0xFF;
-        if (maskRow && !plan.window && !plan.split) {
-          // copy and mask in one sweep over the row
-          const uint8_t* src = passrows::SourceLine(plan.secondSet, static_cast<int>(j), pos, srcBytes, missing);
-          if (src == nullptr)
-            std::memset(out, 0, B);
-          else
-            passrows::CopyAndCyclic(out, src, B, maskRow, plan.maskWidth, start);
-          continue;
-        }
-        take(out, static_cast<int>(j));
-        if (maskRow) MaskRow(out, B, maskRow, plan, start);
+        // A whole-row mask goes on as the row is copied (one sweep).
+        const uint8_t* onCopy = (maskRow && !plan.window && !plan.split) ? maskRow : nullptr;
+        take(out, static_cast<int>(j), onCopy, start);
+        if (maskRow && !onCopy) MaskRow(out, B, maskRow, plan, start);
       }
       continue;
     }

@@ -32,9 +32,7 @@ class FormatRun {
     xdpi_ = gJobProp.XDPI;
     uv_ = Zorn_GetUVOffset() == 1;
   }
-  ~FormatRun() {
-    if (clearPending_) std::memset(image_, 0, std::min(info_->swathsize, gSwathImageBytes));
-  }
+  ~FormatRun() { ClearIfPending(); }
   FormatRun(const FormatRun&) = delete;
   FormatRun& operator=(const FormatRun&) = delete;
 
@@ -129,11 +127,11 @@ class FormatRun {
   void Flush() {
     FormatChannelResult results[kMaxEntries];
     const uint32_t imageBytes = std::min(info_->swathsize, gSwathImageBytes);
-    if (image_ && plansUsed_)
+    if (image_ && plansUsed_) {
       FormatChannels(image_, imageBytes, plans_, plansUsed_, results, clearPending_);
-    else if (clearPending_)
-      std::memset(image_, 0, imageBytes);
-    clearPending_ = false;
+      clearPending_ = false;
+    }
+    ClearIfPending();
     for (int i = 0; i < n_; ++i) {
       const Entry& e = entries_[i];
       if (e.color) LogPrintf("color:%d, chan: %d, colorbit:%x\n", e.k, e.c, 1u << e.bit);
@@ -154,6 +152,10 @@ class FormatRun {
     }
     n_ = 0;
     plansUsed_ = 0;
+  }
+  void ClearIfPending() {
+    if (clearPending_) std::memset(image_, 0, std::min(info_->swathsize, gSwathImageBytes));
+    clearPending_ = false;
   }
   void LogEmpty(int k, int c) { LogPrintf("COLOR:%d CHAN:%d empty\n", k, c); }
   Entry entries_[kMaxEntries];

@@ -131,8 +131,7 @@ TEST(FormatChannel, MatchesTheBitByBitModel) {
   const int widths[] = {16, 32};
   for (const int width : widths) {
     const int before = SetFormatKernelVectorBytes(width);
-    if (SetFormatKernelVectorBytes(before) != width) continue;  // not on this processor
-    SetFormatKernelVectorBytes(width);
+    if (SetFormatKernelVectorBytes(width) != width) continue;  // not on this processor
     for (const Layout& L : layouts) {
       for (int trial = 0; trial < 24; ++trial) {
         const uint32_t bpl = trial < 8 ? 1 + rng() % 37 : 1 + rng() % 300;
