@@ -35,6 +35,7 @@
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
+#include "tests/support/test_job.h"
 
 extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
@@ -56,16 +57,8 @@ uint32_t Meters16(uint32_t xdpi) { return static_cast<uint32_t>(1600ull * xdpi *
 void Settings(const BenchJob& j) {
   ScaleLinkTimingForTests(0.01);
   Zorn_ScaleBoardJobTimingForTests(100);
-  ResetWhiteFuncForTest();
-  ResetSettingsForTest();
-  g_WhiteFunc.channel = j.config;
-  g_WhiteFunc.printmode = j.highPassMode;
+  testjob::Machine(j.config, j.highPassMode, j.heads);
   SetupRecordGuard guard;
-  UI_CurSetting.headnum = 32;
-  UI_CurSetting.b1Rev2 = 200;
-  UI_CurSetting.d4c = j.heads == 2 ? 0 : 1;
-  UI_CurSetting.funcFlg = 1;
-  UI_CurSetting.PrintDir = 10;
   UI_CurSetting.vertch0 = UI_CurSetting.vertch1 = UI_CurSetting.vertch2 = UI_CurSetting.vertch3 =
       UI_CurSetting.vertch4 = UI_CurSetting.vertch5 = 4800;
 }
@@ -105,16 +98,7 @@ void Pipeline(benchmark::State& state, BenchJob j) {
   double jobSeconds = 0, memcpySeconds = 0, carriageSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    JobProp job{};
-    job.Signature = 0x5555;
-    job.XDPI = j.xdpi;
-    job.YDPI = j.ydpi;
-    job.Width = width;
-    job.BytesPerLine = bytes;
-    job.Height = kLines;
-    job.Colors = j.colours;
-    job.Bits = 2;
-    job.Pass = j.pass;
+    JobProp job = testjob::Job(j.xdpi, j.ydpi, width, bytes, kLines, j.colours, j.pass);
     API_InitPrinter();
     if (API_StartPrint(&job) != 1) {
       state.SkipWithError("job refused");

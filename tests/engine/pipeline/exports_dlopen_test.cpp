@@ -23,6 +23,7 @@
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
+#include "tests/support/test_job.h"
 
 namespace {
 
@@ -143,17 +144,7 @@ void Configure(uint8_t chan, bool twoHeadMachine, uint8_t d4c, int32_t printmode
 }
 
 JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t colors, uint32_t pass, uint32_t width = 2000) {
-  JobProp j{};
-  j.Signature = 0x5555;
-  j.XDPI = xdpi;
-  j.YDPI = ydpi;
-  j.Width = width;
-  j.BytesPerLine = width / 4;
-  j.Height = 100;
-  j.Colors = colors;
-  j.Bits = 2;
-  j.Pass = pass;
-  return j;
+  return testjob::Job(xdpi, ydpi, width, width / 4, 100, colors, pass);
 }
 
 TEST(Exports, OnlyTheThirteenEntryPointsAreExported) {

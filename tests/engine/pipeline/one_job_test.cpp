@@ -16,23 +16,14 @@
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
 
 extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
 namespace {
 
 JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t colors) {
-  JobProp j{};
-  j.Signature = 0x5555;
-  j.XDPI = xdpi;
-  j.YDPI = ydpi;
-  j.Width = 1600;
-  j.BytesPerLine = 400;
-  j.Height = 50;
-  j.Colors = colors;
-  j.Bits = 2;
-  j.Pass = 4;
-  return j;
+  return testjob::Job(xdpi, ydpi, 1600, 400, 50, colors, 4);
 }
 
 TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {

@@ -19,6 +19,7 @@
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_swath.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
 
 extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
@@ -52,31 +53,15 @@ Result RunJob(int k, uint16_t para, uint32_t inkLines) {
   InitLog();
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
-  ResetWhiteFuncForTest();
-  ResetSettingsForTest();
-  g_WhiteFunc.channel = 2;
-  g_WhiteFunc.printmode = 1;
+  testjob::Machine(2, 1);
   {
     SetupRecordGuard guard;
-    UI_CurSetting.headnum = 32;
-    UI_CurSetting.b1Rev2 = 200;
-    UI_CurSetting.funcFlg = 1;
-    UI_CurSetting.PrintDir = 10;
     UI_CurSetting.vertch3 = para;
   }
   simboard::SimBoard board("127.0." + std::to_string(k) + ".25");
   EXPECT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
-  JobProp job{};
-  job.Signature = 0x5555;
-  job.XDPI = 360;
-  job.YDPI = 360;
-  job.Width = 800;
-  job.BytesPerLine = kBytes;
-  job.Height = inkLines;
-  job.Colors = kColours;
-  job.Bits = 2;
-  job.Pass = 4;
+  JobProp job = testjob::Job(360, 360, 800, kBytes, inkLines, kColours, 4);
   API_InitPrinter();
   EXPECT_EQ(API_StartPrint(&job), 1);
   std::vector<unsigned char> plane(kBytes, 0x5A);

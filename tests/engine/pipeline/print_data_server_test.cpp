@@ -27,6 +27,7 @@
 #include "platform/paths.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
 
 namespace {
 
@@ -188,16 +189,7 @@ TEST_F(PrintDataServer, BadHeadersAreRefusedBeforeTheFileIsTouched) {
 
 TEST_F(PrintDataServer, PushMeetingAnotherJobIsRefused) {
   Start(98);
-  JobProp job{};
-  job.Signature = 0x5555;
-  job.XDPI = 720;
-  job.YDPI = 720;
-  job.Width = 1600;
-  job.BytesPerLine = 400;
-  job.Height = 10;
-  job.Colors = 4;
-  job.Bits = 2;
-  job.Pass = 4;
+  JobProp job = testjob::Job(720, 720, 1600, 400, 10, 4, 4);
   API_InitPrinter();
   ASSERT_EQ(API_StartPrint(&job), 1);
   Push(Header(kZelk, 10, 4, 0) + Rows(40));

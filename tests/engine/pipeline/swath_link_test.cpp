@@ -20,6 +20,7 @@
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_swath.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
 
 extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
@@ -33,32 +34,15 @@ class SwathLink : public ::testing::Test {
   void Begin(int k) {
     ScaleLinkTimingForTests(0.01);
     Zorn_ScaleBoardJobTimingForTests(100);
-    ResetWhiteFuncForTest();
-    ResetSettingsForTest();
-    g_WhiteFunc.channel = 2;
-    g_WhiteFunc.printmode = 1;
+    testjob::Machine(2, 1);
     {
       SetupRecordGuard guard;
-      UI_CurSetting.headnum = 32;
-      UI_CurSetting.b1Rev2 = 200;
-      UI_CurSetting.d4c = 0;
-      UI_CurSetting.funcFlg = 1;
-      UI_CurSetting.PrintDir = 10;
       UI_CurSetting.vertch3 = 10000;
     }
     board_ = std::make_unique<simboard::SimBoard>("127.5." + std::to_string(k) + ".25");
     ASSERT_TRUE(board_->Start());
     UpdateIPAddr(board_->Address().c_str());
-    JobProp job{};
-    job.Signature = 0x5555;
-    job.XDPI = 360;
-    job.YDPI = 360;
-    job.Width = 800;
-    job.BytesPerLine = kBytes;
-    job.Height = kHeight;
-    job.Colors = kColours;
-    job.Bits = 2;
-    job.Pass = 4;
+    JobProp job = testjob::Job(360, 360, 800, kBytes, kHeight, kColours, 4);
     API_InitPrinter();
     ASSERT_EQ(API_StartPrint(&job), 1);
   }

@@ -24,6 +24,7 @@
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_swath.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
 
 extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
@@ -80,17 +81,9 @@ void SetUpBoardSettings(const RoadCase& c) {
   // Every swath is answered within the reply wait: none is resent.
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   Zorn_ScaleBoardJobTimingForTests(100);
-  ResetWhiteFuncForTest();
-  ResetSettingsForTest();
-  g_WhiteFunc.channel = c.config;
-  g_WhiteFunc.printmode = c.highPassMode;
+  testjob::Machine(c.config, c.highPassMode, c.heads);
   g_WhiteFunc.whiteper = 10;
   SetupRecordGuard guard;
-  UI_CurSetting.headnum = 32;   // two mechanical heads
-  UI_CurSetting.b1Rev2 = 200;
-  UI_CurSetting.d4c = c.heads == 2 ? 0 : 1;
-  UI_CurSetting.funcFlg = 1;    // the board prints white
-  UI_CurSetting.PrintDir = 10;  // one direction
   UI_CurSetting.SpeedIps = 20;
   Zorn_SetSoftenMode(&UI_CurSetting, c.soften);
   UI_CurSetting.vertch0 = UI_CurSetting.vertch1 = UI_CurSetting.vertch2 = UI_CurSetting.vertch3 =
@@ -112,16 +105,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   UpdateIPAddr(board.Address().c_str());
 
   constexpr uint32_t kWidth = 800, kBytes = 200, kHeight = 300;
-  JobProp job{};
-  job.Signature = 0x5555;
-  job.XDPI = c.xdpi;
-  job.YDPI = c.ydpi;
-  job.Width = kWidth;
-  job.BytesPerLine = kBytes;
-  job.Height = kHeight;
-  job.Colors = c.colors;
-  job.Bits = 2;
-  job.Pass = c.pass;
+  JobProp job = testjob::Job(c.xdpi, c.ydpi, kWidth, kBytes, kHeight, c.colors, c.pass);
   API_InitPrinter();
   ASSERT_EQ(API_StartPrint(&job), 1);
 
@@ -321,16 +305,7 @@ TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
   simboard::SimBoard board(BoardAddress(c.k));
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
-  JobProp job{};
-  job.Signature = 0x5555;
-  job.XDPI = 360;
-  job.YDPI = 720;
-  job.Width = 800;
-  job.BytesPerLine = 200;
-  job.Height = 10;
-  job.Colors = 6;
-  job.Bits = 2;
-  job.Pass = 4;
+  JobProp job = testjob::Job(360, 720, 800, 200, 10, 6, 4);
   API_InitPrinter();
   EXPECT_EQ(API_StartPrint(&job), 0);
   ASSERT_EQ(testenv::Messages().size(), 1u);

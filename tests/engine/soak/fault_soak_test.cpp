@@ -39,6 +39,7 @@
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
 
 extern "C" {
 int32_t InitPrinter(int32_t);
@@ -285,16 +286,8 @@ class FaultSoak : public ::testing::Test {
   void TearDown() override { ScaleLinkTimingForTests(1.0); }
 
   static void Settings() {
-    ResetWhiteFuncForTest();
-    ResetSettingsForTest();
-    g_WhiteFunc.channel = 2;
-    g_WhiteFunc.printmode = 1;
+    testjob::Machine(2, 1);
     SetupRecordGuard guard;
-    UI_CurSetting.headnum = 32;
-    UI_CurSetting.b1Rev2 = 200;
-    UI_CurSetting.d4c = 0;
-    UI_CurSetting.funcFlg = 1;
-    UI_CurSetting.PrintDir = 10;
     UI_CurSetting.vertch3 = 10000;
   }
 
@@ -304,16 +297,7 @@ class FaultSoak : public ::testing::Test {
     board.Arm(faults, faultSeed, faults ? plan.ending : Ending::Completes, plan.endAt);
     Settings();
     UpdateIPAddr(board.Sim().Address().c_str());
-    JobProp job{};
-    job.Signature = 0x5555;
-    job.XDPI = c.xdpi;
-    job.YDPI = c.ydpi;
-    job.Width = c.width;
-    job.BytesPerLine = c.bytes;
-    job.Height = plan.height;
-    job.Colors = c.colours;
-    job.Bits = 2;
-    job.Pass = c.pass;
+    JobProp job = testjob::Job(c.xdpi, c.ydpi, c.width, c.bytes, plan.height, c.colours, c.pass);
     const auto t0 = Clock::now();
     InitPrinter(0);
     res.started = StartPrint(&job, nullptr) == 1;

@@ -1,0 +1,46 @@
+// The machine and job header most end-to-end job tests (and the pipeline
+// benchmark) start from, so each says only what it changes.
+#pragma once
+#include <cstdint>
+
+#include "engine/pipeline/job_record.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
+
+namespace testjob {
+
+// Fresh settings records and white-function settings with the given channel
+// configuration and print mode (1: the high-pass modes); two mechanical
+// heads, `heads` of them printing (2, or 1 for the first head alone), one
+// print direction, the board printing white. Tests add their own settings
+// afterwards under their own guard.
+inline void Machine(int32_t channel, int32_t printmode, int heads = 2) {
+  ResetWhiteFuncForTest();
+  ResetSettingsForTest();
+  g_WhiteFunc.channel = channel;
+  g_WhiteFunc.printmode = printmode;
+  SetupRecordGuard guard;
+  UI_CurSetting.headnum = 32;
+  UI_CurSetting.b1Rev2 = 200;
+  UI_CurSetting.d4c = heads == 2 ? 0 : 1;
+  UI_CurSetting.funcFlg = 1;
+  UI_CurSetting.PrintDir = 10;
+}
+
+// A job header as a RIP sends it: the signature, two bits a dot.
+inline JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t width, uint32_t bytesPerLine, uint32_t height,
+                   uint32_t colours, uint32_t pass) {
+  JobProp job{};
+  job.Signature = 0x5555;
+  job.XDPI = xdpi;
+  job.YDPI = ydpi;
+  job.Width = width;
+  job.BytesPerLine = bytesPerLine;
+  job.Height = height;
+  job.Colors = colours;
+  job.Bits = 2;
+  job.Pass = pass;
+  return job;
+}
+
+}  // namespace testjob
