@@ -43,6 +43,23 @@ bool Usable(uint8_t* const bufs[8], uint8_t outputs, uint32_t firstRow, PassInfo
   return false;
 }
 
+// The start both four-colour DX5 members share: planes K, C, M and Y from
+// the call's first row of the half's strip set, masked by the soften
+// table. False (the pass left blank) when the buffers, the table or the
+// rows do not serve.
+bool BeginDx5(uint8_t* const bufs[8], PassInfo* info, const uint8_t* softenTable, const char* name, Plan* plan) {
+  plan->name = name;
+  plan->planes = 4;
+  uint32_t first = 0;
+  const bool fits = CallRows(info, info->nozzles, first);
+  if (!Usable(bufs, 0x0F, first, info, softenTable, name, fits)) return false;
+  plan->firstRow = first;
+  plan->secondSet = info->secondhalf ? 0 : 1;
+  plan->mask = softenTable;
+  plan->maskWidth = g_SoftWid;
+  return true;
+}
+
 void Missing(const char* name, uint32_t missing) {
   if (missing > 0) LogPrintf("%s: %d rows outside the strips printed blank\n", name, missing);
 }
@@ -114,21 +131,13 @@ LUMORA_PASS_PROCESS_8(Zorn_HighXDPIResolution1PassProcess_Table_DX5) {
   uint8_t* const bufs[8] = {K, C, M, Y, nullptr, nullptr, nullptr, nullptr};
   const char* name = "Zorn_HighXDPIResolution1PassProcess_Table_DX5";
   Plan plan;
-  plan.name = name;
-  plan.planes = 4;
-  uint32_t first = 0;
-  const bool fits = CallRows(info, info->nozzles, first);
-  if (!Usable(bufs, 0x0F, first, info, softenTable, name, fits)) return;
+  if (!BeginDx5(bufs, info, softenTable, name, &plan)) return;
   // Two phases half an interleave apart, each pair printed with even dots
   // on an even pass and odd dots on the following odd pass.
   const uint32_t P = info->pass;
   const uint32_t s = gPassSeq % P;
-  plan.firstRow = first;
-  plan.secondSet = info->secondhalf ? 0 : 1;
   plan.phase = s / 2 + (info->secondhalf ? 0 : P / 2);
   plan.split = (gPassSeq & 1) ? gOddDotTable : gEvenDotTable;
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
   Missing(name, interleave::Run(bufs, info, plan));
   uint32_t step = interleave::PlainStep(info);
   if (gPassSeq & 1) {
@@ -236,16 +245,8 @@ LUMORA_PASS_PROCESS_8(Zorn_HighYDPIResolutionTrue1PassProcess_Table_DX5) {
   uint8_t* const bufs[8] = {K, C, M, Y, nullptr, nullptr, nullptr, nullptr};
   const char* name = "Zorn_HighYDPIResolutionTrue1PassProcess_Table_DX5";
   Plan plan;
-  plan.name = name;
-  plan.planes = 4;
-  uint32_t first = 0;
-  const bool fits = CallRows(info, info->nozzles, first);
-  if (!Usable(bufs, 0x0F, first, info, softenTable, name, fits)) return;
-  plan.firstRow = first;
-  plan.secondSet = info->secondhalf ? 0 : 1;
+  if (!BeginDx5(bufs, info, softenTable, name, &plan)) return;
   plan.phase = PairPhase(info, false);
-  plan.mask = softenTable;
-  plan.maskWidth = g_SoftWid;
   Missing(name, interleave::Run(bufs, info, plan));
   info->shiftdots = PairStep(info);
   ++info->passsec;
