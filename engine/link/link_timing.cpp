@@ -34,6 +34,13 @@ void ScaleLinkTimingForTests(double factor) {
   g_timing = t;
 }
 
+void RestoreLinkDeadlinesForTests() {
+  const LinkTiming base;
+  g_timing.connectTimeout = base.connectTimeout;
+  g_timing.sendTimeout = base.sendTimeout;
+  g_timing.replyWait = base.replyWait;
+}
+
 void LinkSleep(std::chrono::microseconds d) {
   if (d.count() <= 0) {
     std::this_thread::yield();

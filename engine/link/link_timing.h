@@ -44,6 +44,12 @@ const LinkTiming& LinkTimes();
 // Tests only: every duration multiplied by `factor` (counts unchanged);
 // 1.0 restores the standard values.
 void ScaleLinkTimingForTests(double factor);
+// Tests only, after the scaling: the waits for the board to act (connect,
+// take a send, answer) back at their standard values. They cost time only
+// when the board fails to act, so a test whose board does act keeps them:
+// a loaded machine that answers late then never brings a resend or a
+// reconnect the test does not expect, while the pauses stay short.
+void RestoreLinkDeadlinesForTests();
 
 // Sleeps for one of the table's durations.
 void LinkSleep(std::chrono::microseconds d);

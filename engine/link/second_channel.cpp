@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -234,7 +235,11 @@ int API_NetTransact(uint8_t* frame, size_t length, uint8_t* reply, int32_t* rece
   }
   if (replyWanted) {
     ch.armed = 1;
-    for (uint32_t look = 0; look < t.replyPolls; ++look) {
+    // The reply wait (its polls end to end) is kept by the clock: counting
+    // sleeps would stretch it on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(uint64_t{t.replyPolls} * t.replyPollMs);
+    for (;;) {
       if (ch.done) {
         if (ch.received == -1) {
           API_NetClose(ch.socket);
@@ -243,6 +248,7 @@ int API_NetTransact(uint8_t* frame, size_t length, uint8_t* reply, int32_t* rece
         if (received) *received = ch.received;
         break;
       }
+      if (std::chrono::steady_clock::now() >= deadline) break;
       platform::Sleep(t.replyPollMs);
     }
   }

@@ -41,6 +41,7 @@ PrnDataTiming gTiming{};
 
 std::atomic<bool> gStop{false};
 std::atomic<bool> gListening{false};
+std::atomic<uint16_t> gListenPort{0};
 
 // What the server tells the print thread of the stream beyond the
 // published count: the plane rows really in the file, the rows the file
@@ -215,6 +216,7 @@ void Zorn_ScalePrnDataTimingForTests(uint32_t divisor) {
 
 void Zorn_StopPrnDataServer() { gStop.store(true); }
 bool Zorn_PrnDataServerListening() { return gListening.load(); }
+uint16_t Zorn_PrnDataServerPort() { return gListening.load() ? gListenPort.load() : 0; }
 uint64_t Zorn_PrnDataPrintedRows() { return gPrintedRows.load(); }
 
 uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
@@ -354,6 +356,10 @@ uint32_t GetPrnDataThread() {
     ::close(ls);
     return 0;
   }
+  sockaddr_in bound{};
+  socklen_t boundLen = sizeof bound;
+  gListenPort.store(::getsockname(ls, reinterpret_cast<sockaddr*>(&bound), &boundLen) == 0 ? ntohs(bound.sin_port)
+                                                                                          : gPrnDataPort.load());
   gListening.store(true);
 
   std::thread printer;

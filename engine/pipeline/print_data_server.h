@@ -63,6 +63,9 @@ uint32_t PrintTmpPrnThread_MUL(uint32_t copiesWord);
 void Zorn_StopPrnDataServer();
 // True while the server's socket listens.
 bool Zorn_PrnDataServerListening();
+// The port it listens on (0 while it does not): the setting's, or the free
+// one the system chose when the setting is 0.
+uint16_t Zorn_PrnDataServerPort();
 // Plane rows the last pushed job's print thread passed to the job.
 uint64_t Zorn_PrnDataPrintedRows();
 

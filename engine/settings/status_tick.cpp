@@ -39,7 +39,6 @@ void ScaleStatusTickTimingForTests(double factor) {
 }
 
 unsigned StatusTickThread(void*) {
-  g_bodyRunning = true;
   // Found once: a window that appears later is not looked for again.
   const platform::WindowHandle window = platform::FindWindowByTitle(kMainWindowTitle);
   // Its address travels as the first parameter; the receiver does not read it.
@@ -68,6 +67,9 @@ int StartStatusTickThread() {
   g_wake.notify_all();
   if (old.joinable()) old.join();  // told to stop: ends at once
   std::lock_guard<std::mutex> guard(g_mutex);
+  // Running from the start on: a caller that asks at once is not told it
+  // stopped because the new thread has not been scheduled yet.
+  g_bodyRunning = true;
   g_thread = std::thread([] { StatusTickThread(nullptr); });
   StatusTickState = 1;
   return 1;

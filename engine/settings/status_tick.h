@@ -41,7 +41,7 @@ int StartStatusTickThread();
 // Sets the state to 0, wakes the thread and joins it (at process end, or in
 // tests): no thread is left running afterwards.
 void StopStatusTickThread();
-// True while the thread's body runs (from its start until it finds state 0).
+// True from StartStatusTickThread until the thread finds state 0.
 bool StatusTickThreadRunning();
 
 // The carriage keep-move task (nothing starts it): sends the requested moves

@@ -21,15 +21,21 @@
 namespace {
 
 TEST(TickTest, IsTheSteadyClockInThirtyTwoBits) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
+  auto clockMs = [] {
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  };
+  const uint32_t before = clockMs();
   const uint32_t tick = platform::GetTickCount();
-  // The tick is the low 32 bits of the clock's milliseconds, so it wraps.
-  EXPECT_LE(static_cast<uint32_t>(tick - static_cast<uint32_t>(ms)), 50u);
-  const uint32_t before = platform::GetTickCount();
+  const uint32_t after = clockMs();
+  // The tick is the low 32 bits of the clock's milliseconds, so it wraps:
+  // it lies between the clock's readings on either side (compared as
+  // distances, which wrap with it).
+  EXPECT_LE(static_cast<uint32_t>(tick - before), static_cast<uint32_t>(after - before));
+  const uint32_t start = platform::GetTickCount();
   platform::Sleep(20);
-  EXPECT_GE(static_cast<uint32_t>(platform::GetTickCount() - before), 19u);
+  EXPECT_GE(static_cast<uint32_t>(platform::GetTickCount() - start), 19u);
 }
 
 uint32_t g_fakeTick = 0;

@@ -1,7 +1,11 @@
 // What every test gets: a fresh temporary system root and working folder,
 // and a hook that records the engine's message boxes.
 #pragma once
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,6 +44,38 @@ constexpr int SlowFactor() {
 #else
   return 1;
 #endif
+}
+
+// How long a test waits for something that must happen before it calls it
+// a hang. Only a liveness bound: no test passes or fails on how fast a
+// thing happens, so this leaves room for a sanitized build on a machine
+// that runs many tests at once.
+constexpr std::chrono::seconds kLiveness{60};
+
+// Polls `pred` until it holds (true) or `bound` has passed (false).
+inline bool WaitUntil(const std::function<bool()>& pred,
+                      std::chrono::milliseconds bound = kLiveness) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= end) return pred();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Runs `call` on a thread of its own and waits for it to return within the
+// liveness bound: false when it had not (it is still waited for, so the
+// test ends only once it has).
+template <typename Call>
+bool Returns(Call&& call, std::chrono::milliseconds bound = kLiveness) {
+  std::atomic<bool> done{false};
+  std::thread t([&] {
+    call();
+    done = true;
+  });
+  const bool inTime = WaitUntil([&] { return done.load(); }, bound);
+  t.join();
+  return inTime;
 }
 
 }  // namespace testenv

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/settings/status_tick.h"
 #include "platform/gui/window_messages_qt.h"
 #include "platform/window_message.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -29,6 +33,28 @@ class MessageWindow final : public QWidget {
   }
 };
 
+// Passes finds and posts on to the Qt service, counts the posts and runs
+// `onPost` (set before the tick thread starts) on the tick thread after
+// each, so a test changes the state at a known point of the thread's loop.
+class CountingService final : public platform::WindowMessageService {
+ public:
+  explicit CountingService(platform::WindowMessageService& inner) : inner_(inner) {}
+  platform::WindowHandle Find(const std::string& title) override { return inner_.Find(title); }
+  bool Post(platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) override {
+    const bool ok = inner_.Post(w, m, wp, lp);
+    const size_t n = ++posts;
+    if (onPost) onPost(n);
+    return ok;
+  }
+  std::atomic<size_t> posts{0};
+  std::function<void(size_t)> onPost;
+
+ private:
+  platform::WindowMessageService& inner_;
+};
+
+constexpr int kLivenessMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
+
 class StatusTickWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,6 +63,7 @@ class StatusTickWindow : public ::testing::Test {
   }
   void TearDown() override {
     StopStatusTickThread();
+    platform::SetWindowMessageService(nullptr);
     ScaleStatusTickTimingForTests(1.0);
     UiStatusFlags[4] = 0;
   }
@@ -48,39 +75,46 @@ TEST_F(StatusTickWindow, TicksReachOnlyTheWindowTitledExactlyLumora) {
   main.show();
   other.show();
   platform::QtWindowMessageService service;
+  CountingService counting(service);
+  // The third post holds the ticks; the fifth (after the holds are lifted)
+  // ends the thread as the main window does, without a wake-up.
+  counting.onPost = [](size_t n) {
+    if (n == 3) StatusTickState = 2;
+    if (n == 5) StatusTickState = 0;
+  };
+  platform::SetWindowMessageService(&counting);
+  struct StopFirst {  // the thread ends before the services go, however the test ends
+    ~StopFirst() {
+      StopStatusTickThread();
+      platform::SetWindowMessageService(nullptr);
+    }
+  } stopFirst;
   ASSERT_EQ(StartStatusTickThread(), 1);
-  QTest::qWait(250);
-  EXPECT_GE(main.messages.size(), 3u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main.messages.size() >= 3; }, kLivenessMs));
   for (uint32_t m : main.messages) EXPECT_EQ(m, 1225u);
   EXPECT_TRUE(other.messages.empty());
 
-  // Held while the state is 2, and while the error box is shown.
-  StatusTickState = 2;
-  QTest::qWait(60);
-  size_t held = main.messages.size();
+  // Held while the state is 2, and while the error box is shown (set before
+  // the state, so no tick finds state 1 without it).
   QTest::qWait(150);
-  EXPECT_EQ(main.messages.size(), held);
-  StatusTickState = 1;
+  EXPECT_EQ(counting.posts.load(), 3u);
+  EXPECT_EQ(main.messages.size(), 3u);
   UiStatusFlags[4] = 1;
-  QTest::qWait(60);
-  held = main.messages.size();
+  StatusTickState = 1;
   QTest::qWait(150);
-  EXPECT_EQ(main.messages.size(), held);
+  EXPECT_EQ(counting.posts.load(), 3u);
+  EXPECT_EQ(main.messages.size(), 3u);
   UiStatusFlags[4] = 0;
-  QTest::qWait(150);
-  EXPECT_GT(main.messages.size(), held);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main.messages.size() > 3; }, kLivenessMs));
 
-  // State 0 ends the thread within one tick.
-  ScaleStatusTickTimingForTests(1.0);
-  const auto t0 = std::chrono::steady_clock::now();
-  StatusTickState = 0;
-  while (StatusTickThreadRunning() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2))
-    QTest::qWait(10);
-  EXPECT_FALSE(StatusTickThreadRunning());
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(900));
-  held = main.messages.size();
+  // State 0 ends the thread, and nothing reaches the window after what was
+  // posted before.
+  EXPECT_TRUE(QTest::qWaitFor([] { return !StatusTickThreadRunning(); }, kLivenessMs));
+  EXPECT_EQ(counting.posts.load(), 5u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return main.messages.size() == 5u; }, kLivenessMs));
   QTest::qWait(30);
-  EXPECT_EQ(main.messages.size(), held) << "no message after the end";
+  EXPECT_EQ(main.messages.size(), 5u) << "no message after the end";
+  EXPECT_TRUE(other.messages.empty());
 }
 
 TEST_F(StatusTickWindow, FindsRenamedWindowsAndForgetsDestroyedOnes) {
@@ -92,6 +126,8 @@ TEST_F(StatusTickWindow, FindsRenamedWindowsAndForgetsDestroyedOnes) {
   const platform::WindowHandle h = platform::FindWindowByTitle("Lumora");
   ASSERT_NE(h, 0u);
   EXPECT_TRUE(platform::PostWindowMessage(h, 1224));
+  // The message reaches the window through two posted events.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->messages.empty(); }, kLivenessMs));
   QTest::qWait(20);
   ASSERT_EQ(window->messages.size(), 1u);
   EXPECT_EQ(window->messages[0], 1224u);

@@ -108,7 +108,7 @@ TEST_F(BoardMessage, WithoutTheLibraryEightTriesEndWithoutReply) {
   uint8_t reply[kBoardMsgMaxReply];
   Bytes data(10, 3);
   EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 6, data.data(), 10, 0), 0);
-  ASSERT_TRUE(board.WaitFor([](const auto& f) { return f.size() >= 8; }, std::chrono::seconds(2)))
+  ASSERT_TRUE(board.WaitFor([](const auto& f) { return f.size() >= 8; }, testenv::kLiveness))
       << board.Frames().size() << " frames";
   auto frames = board.FramesWithCode(7);
   ASSERT_EQ(frames.size(), 8u);
@@ -187,7 +187,7 @@ TEST_F(BoardMessage, ErrorsAndShortRepliesAreTriedAgainEightTimes) {
   EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 3, nullptr, 0, 0), 0);
   EXPECT_EQ(fake_.Get().receives, 8);
   EXPECT_EQ(fake_.Get().sends, 0) << "only type 6 has a data frame";
-  ASSERT_TRUE(board.WaitFor([](const auto& f) { return f.size() >= 8; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(board.WaitFor([](const auto& f) { return f.size() >= 8; }, testenv::kLiveness));
 }
 
 TEST_F(BoardMessage, ALateGoodReplyEndsTheTries) {

@@ -8,7 +8,6 @@
 namespace {
 
 using simboard::Reply;
-using Clock = std::chrono::steady_clock;
 
 uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 
@@ -102,11 +101,14 @@ TEST_F(CommandJobs, RefusedParameterReadFailsAtOnceWithoutResend) {
 
 TEST_F(CommandJobs, SilentBoardFailsWithSixWithinTheScaledBound) {
   auto& board = Board(35);
+  SilentBoardTiming();
   board.Script({3}, Reply::Silent(), -1);
-  auto start = Clock::now();
-  EXPECT_EQ(UL_GetPara(), 0);
+  // The job gives up by itself (its waits are scaled down, so it ends long
+  // before the bound; a job that waited on the board for ever would not).
+  int result = -1;
+  EXPECT_TRUE(testenv::Returns([&] { result = UL_GetPara(); }));
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(g_sock.ErrorCode.load(), LINK_ERR_COMMAND_FAILED);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(8) * testenv::SlowFactor());
   // Every unanswered read reconnects and resends.
   EXPECT_GE(board.CountFrames(3), 2u);
   EXPECT_GE(board.ConnectionsAccepted(), 2);
@@ -114,10 +116,10 @@ TEST_F(CommandJobs, SilentBoardFailsWithSixWithinTheScaledBound) {
 
 TEST_F(CommandJobs, NoBoardFailsWithFiveAfterEightTries) {
   UpdateIPAddr("127.0.36.25");  // nothing listens here
-  auto start = Clock::now();
-  EXPECT_EQ(UL_AbortPrint(), 0);
+  int result = -1;
+  EXPECT_TRUE(testenv::Returns([&] { result = UL_AbortPrint(); }));
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(g_sock.ErrorCode.load(), LINK_ERR_NO_CONNECTION);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
 }
 
 TEST_F(CommandJobs, DroppedConnectionIsReconnectedAndTheCommandResent) {

@@ -32,7 +32,7 @@ TEST_F(DeviceTcp, SendsAFrameAndReadsTheBoardsReply) {
     link.Disconnect();
     EXPECT_TRUE(link.IsConnected()) << "the flag is not cleared by a disconnect";
   }
-  ASSERT_TRUE(board.WaitFor([](const auto& f) { return !f.empty(); }, std::chrono::seconds(2)));
+  ASSERT_TRUE(board.WaitFor([](const auto& f) { return !f.empty(); }, testenv::kLiveness));
   EXPECT_EQ(board.FramesWithCode(3).size(), 1u);
   const std::string log = testenv::ReadFile(LogFilePath());
   EXPECT_NE(log.find("connect device secussful!!, 127.0.247.25, 4000"), std::string::npos);

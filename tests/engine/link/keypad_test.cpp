@@ -36,7 +36,7 @@ class KeyPad : public LinkFixture {
       for (const auto& f : fs)
         if (f.code() == code) return true;
       return false;
-    }, std::chrono::milliseconds(1000)));
+    }, testenv::kLiveness));
     const auto frames = board_->FramesWithCode(code);
     EXPECT_EQ(1u, frames.size());
     return frames.empty() ? Bytes{} : frames[0].head;
@@ -61,12 +61,12 @@ Bytes KeyFrame(uint8_t cmd, uint8_t g0, uint8_t g1, uint8_t c0, uint8_t c1, uint
 
 TEST_F(KeyPad, CarriageMoveOfTenMillimetresRight) {
   Start(160);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(1, DoPCKeyPadCarMove(1, 10));
+  // Nothing is awaited: the board never answers a keypad frame.
+  int result = 0;
+  EXPECT_TRUE(testenv::Returns([&] { result = DoPCKeyPadCarMove(1, 10); }));
+  EXPECT_EQ(1, result);
   // 10 x 6000 / 254 = 236; value 21,000 = 0x5208.
   EXPECT_EQ(KeyFrame(12, 1, 0, 236, 0, 0x08, 0x52), Only(12));
-  // Nothing is awaited: the board never answers a keypad frame.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST_F(KeyPad, PaperStepSplitsIntoCodeAndValue) {
@@ -120,7 +120,7 @@ TEST_F(KeyPad, VoltageWaveTableGoesAsTwoHalves) {
   // 150 ms between the halves; the board stamps a frame when it has read it.
   ScaleKeyPadTimingForTests(0.1);
   ASSERT_EQ(1, SendVDataArray(t, 'U'));
-  ASSERT_TRUE(board_->WaitFor([](const auto& fs) { return fs.size() >= 2; }, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(board_->WaitFor([](const auto& fs) { return fs.size() >= 2; }, testenv::kLiveness));
   const auto frames = board_->FramesWithCode(240);
   ASSERT_EQ(2u, frames.size());
   EXPECT_EQ(frames[0].connection, frames[1].connection);

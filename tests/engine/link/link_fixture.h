@@ -1,6 +1,8 @@
-// Shared set-up of the end-to-end link tests: scaled timing, a recording
-// command runner and a fake adapter set (nothing touches this machine's
-// network), fresh records, and a check that no descriptor is left behind.
+// Shared set-up of the end-to-end link tests: scaled pauses (the waits for
+// the board keep their standard values unless a test makes the board
+// silent), a recording command runner and a fake adapter set (nothing
+// touches this machine's network), fresh records, and a check that no
+// descriptor is left behind.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -30,7 +32,8 @@ inline int OpenDescriptors() {
 class LinkFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
+    ScaleLinkTimingForTests(kScale);
+    RestoreLinkDeadlinesForTests();
     platform::SetRunnerForTests(&runner_);
     platform::SetNetQueryForTests(&net_);
     ResetSettingsForTest();
@@ -49,6 +52,9 @@ class LinkFixture : public ::testing::Test {
     platform::SetNetQueryForTests(nullptr);
     ScaleLinkTimingForTests(1.0);
   }
+  // For a test whose board stays silent on purpose: the waits for the
+  // board scaled down too, so the silence costs milliseconds.
+  static void SilentBoardTiming() { ScaleLinkTimingForTests(kScale); }
   // Starts a board on 127.0.k.25 and points the link at it.
   simboard::SimBoard& Board(int k) {
     std::string addr = "127.0." + std::to_string(k) + ".25";
@@ -58,6 +64,7 @@ class LinkFixture : public ::testing::Test {
     UpdateLocalIPAddr("127.0.0.1");
     return *board_;
   }
+  static constexpr double kScale = 0.01 * testenv::SlowFactor();
   platform::RecordingRunner runner_;
   platform::FakeNetQuery net_;
   std::unique_ptr<simboard::SimBoard> board_;

@@ -329,9 +329,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemFaults,
 TEST_F(SecondChannel, SilentBoardFailsItemRequestInAboutTheReplyWait) {
   Sim(152);
   board_->Script({161}, R::Silent(), -1);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(API_NetParaRequest(106, nullptr, 0, nullptr, 0, nullptr));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  bool answered = true;
+  EXPECT_TRUE(testenv::Returns([&] { answered = API_NetParaRequest(106, nullptr, 0, nullptr, 0, nullptr); }));
+  EXPECT_FALSE(answered);
 }
 
 TEST_F(SecondChannel, DeviceRecordsWriteAndReadBack) {

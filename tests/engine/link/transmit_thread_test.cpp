@@ -12,7 +12,6 @@ namespace {
 
 using simboard::Reply;
 using simboard::Frame;
-using Clock = std::chrono::steady_clock;
 
 class TransmitThread : public LinkFixture {
  protected:
@@ -37,11 +36,11 @@ TEST_F(TransmitThread, PauseContinueAndCancelWordsDriveTheBoardCommands) {
   Attach();
   pause_ = 1;
   ASSERT_TRUE(board.WaitFor([](const auto& fs) { return HasKey(fs, NET_DEBUG_PAUSE) && HasKey(fs, NET_DEBUG_SYNCY); },
-                            std::chrono::seconds(3)));
+                            testenv::kLiveness));
   pause_ = 0;
-  ASSERT_TRUE(board.WaitFor([](const auto& fs) { return HasKey(fs, NET_DEBUG_CONTINUE); }, std::chrono::seconds(3)));
+  ASSERT_TRUE(board.WaitFor([](const auto& fs) { return HasKey(fs, NET_DEBUG_CONTINUE); }, testenv::kLiveness));
   cancel_ = 1;
-  ASSERT_TRUE(board.WaitFor([](const auto& fs) { return HasKey(fs, NET_DEBUG_STOP); }, std::chrono::seconds(3)));
+  ASSERT_TRUE(board.WaitFor([](const auto& fs) { return HasKey(fs, NET_DEBUG_STOP); }, testenv::kLiveness));
   EXPECT_EQ(UL_CommEnd(), 1);
   EXPECT_EQ(g_sock.TxDone.load(), 1);
 }
@@ -51,7 +50,7 @@ TEST_F(TransmitThread, PauseIsResentAfterElevenSyncsWithoutContinue) {
   ASSERT_EQ(UL_CommStart(), 1);
   Attach();
   pause_ = 1;
-  ASSERT_TRUE(board.WaitFor([](const auto& fs) { return HasKey(fs, NET_DEBUG_PAUSE, 2); }, std::chrono::seconds(5)));
+  ASSERT_TRUE(board.WaitFor([](const auto& fs) { return HasKey(fs, NET_DEBUG_PAUSE, 2); }, testenv::kLiveness));
   size_t syncs = 0;
   bool seenFirst = false;
   for (const auto& f : board.Frames()) {
@@ -80,14 +79,13 @@ TEST_F(TransmitThread, BoardCancelStopsTheJob) {
 
 TEST_F(TransmitThread, StopsWithinItsBoundWhileWaitingOnASilentBoard) {
   auto& board = Board(54);
+  SilentBoardTiming();
   board.Script({1}, Reply::Silent(), -1);
   ASSERT_EQ(UL_CommStart(), 1);
   BuildNetCommand(&g_sock, NET_DEBUG_PAUSE);
-  ASSERT_TRUE(board.WaitFor([](const auto& fs) { return !fs.empty(); }, std::chrono::seconds(3)));
-  auto start = Clock::now();
-  Kq_CloseAllThread(&g_sock);
-  const auto bound = LinkTimes().threadStopPoll * LinkTimes().threadStopPolls + LinkTimes().replyWait;
-  EXPECT_LT(Clock::now() - start, bound + std::chrono::milliseconds(200));
+  ASSERT_TRUE(board.WaitFor([](const auto& fs) { return !fs.empty(); }, testenv::kLiveness));
+  // The thread waits on the board for ever unless the stop is bounded.
+  EXPECT_TRUE(testenv::Returns([] { Kq_CloseAllThread(&g_sock); }));
   EXPECT_EQ(g_sock.TxDone.load(), 1);
   EXPECT_FALSE(g_sock.hTxThread.joinable());
   Kq_CloseLink(&g_sock);

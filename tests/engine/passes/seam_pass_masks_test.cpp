@@ -1,8 +1,10 @@
 // Seam masks, row-to-column tables, hex byte text and the pass-mask tables.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <climits>
 #include <cstring>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -158,10 +160,19 @@ TEST_F(PassMaskTables, PackUnpackAndRepack) {
 
 TEST_F(PassMaskTables, RebuildDumpsEveryTableAsSourceThroughOneLogOpen) {
   InitLog();
-  const auto start = std::chrono::steady_clock::now();
+  // Every open of the log file while the tables are dumped, as the system
+  // reports it: one for the whole dump, not one per line.
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, LogFilePath().c_str(), IN_OPEN | IN_Q_OVERFLOW), 0);
   RebuildAll2in1PassTable();
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::milliseconds(500));
+  int opens = 0;
+  alignas(inotify_event) char events[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+      opens += (reinterpret_cast<inotify_event*>(p)->mask & (IN_OPEN | IN_Q_OVERFLOW)) != 0;
+  ::close(watch);
+  EXPECT_EQ(opens, 1);
   const std::string log = Log();
   for (const MaskRef& m : kMasks) {
     const std::string head = "/*\nUint8 pass" + std::to_string(m.pass) + "mask()\n*/\nUint8 pass" +

@@ -103,7 +103,10 @@ Engine& Lib() {
     if (e.language) e.language->store(1);  // English
     // Quick waits: the standard waits scaled down for the test.
     if (auto scaleLink = reinterpret_cast<void (*)(double)>(e.priv->Find("ScaleLinkTimingForTests(double)")))
-      scaleLink(0.05);  // a loaded machine still answers well within a resend
+      scaleLink(0.05);
+    // The waits for the board as they stand: a loaded machine's late
+    // answer brings no resend.
+    if (auto restore = reinterpret_cast<void (*)()>(e.priv->Find("RestoreLinkDeadlinesForTests()"))) restore();
     if (auto scaleJob = reinterpret_cast<void (*)(uint32_t)>(e.priv->Find("Zorn_ScaleBoardJobTimingForTests(unsigned int)")))
       scaleJob(100);
   }

@@ -28,6 +28,7 @@ JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t colors) {
 
 TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();  // late answers on a loaded machine bring no resends
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
@@ -110,10 +111,11 @@ TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
 
 TEST(OneJob, NoBoardGivesTheConnectMessageAndLeavesNoJob) {
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();  // late answers on a loaded machine bring no resends
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
-  UpdateIPAddr("127.0.155.25");  // nothing listens there
+  UpdateIPAddr("127.1.155.25");  // nothing listens there (an address no other test uses)
   JobProp job = Job(720, 720, 4);
   API_InitPrinter();
   EXPECT_EQ(API_StartPrint(&job), 0);

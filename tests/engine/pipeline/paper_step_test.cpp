@@ -52,6 +52,7 @@ Result RunJob(int k, uint16_t para, uint32_t inkLines) {
   testenv::WriteFile(LogFilePath(), "");
   InitLog();
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();  // late answers on a loaded machine bring no resends
   Zorn_ScaleBoardJobTimingForTests(100);
   testjob::Machine(2, 1);
   {

@@ -75,8 +75,11 @@ std::vector<std::vector<uint32_t>> Swaths(const simboard::SimBoard& b) {
 
 std::unique_ptr<simboard::SimBoard> Board(int k) {
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();  // a resend after a late answer would add a swath
   Zorn_ScaleBoardJobTimingForTests(100);
-  Zorn_ScalePrnDataTimingForTests(50);
+  // A tenth of the waits: the header and the data keep room to arrive on a
+  // loaded machine.
+  Zorn_ScalePrnDataTimingForTests(10);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
   uint8_t* raw = reinterpret_cast<uint8_t*>(&UI_CurSetting);
@@ -125,22 +128,22 @@ TEST(PrintPaths, SameJobSameSwathsThreeWays) {
 
   auto port = Board(202);
   ASSERT_TRUE(port);
-  gPrnDataPort.store(47202);
+  gPrnDataPort.store(0);  // a free port the system chooses
   std::thread server(GetPrnDataThread);
-  for (int i = 0; i < 500 && !Zorn_PrnDataServerListening(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(testenv::WaitUntil([] { return Zorn_PrnDataServerListening(); }));
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_port = htons(47202);
+  a.sin_port = htons(Zorn_PrnDataServerPort());
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   const std::string stream = Header() + planes;
   ASSERT_EQ(::send(fd, stream.data(), stream.size(), MSG_NOSIGNAL), static_cast<ssize_t>(stream.size()));
   ::close(fd);
-  for (int i = 0; i < 2500; ++i) {
-    if (port->CountFrames(NET_CMD_PRINT_END) >= 1 && GetReceiveState() == RECV_IDLE && !platform::FileExists("tmp.prt")) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  EXPECT_TRUE(testenv::WaitUntil([&] {
+    return port->CountFrames(NET_CMD_PRINT_END) >= 1 && GetReceiveState() == RECV_IDLE &&
+           !platform::FileExists("tmp.prt");
+  }));
   Zorn_StopPrnDataServer();
   server.join();
   const auto viaPort = Swaths(*port);

@@ -261,6 +261,7 @@ class PrnPrint : public ::testing::Test {
   void Start(int k) {
     board_.reset(new simboard::SimBoard("127.0." + std::to_string(k) + ".25"));
     ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+    RestoreLinkDeadlinesForTests();  // late answers on a loaded machine bring no resends
     Zorn_ScaleBoardJobTimingForTests(100);
     ResetWhiteFuncForTest();
     ResetSettingsForTest();

@@ -63,6 +63,7 @@ class Entry final : public PrnPrintEntry {
 
 TEST(PrnOneHead, EveryPlanesDotsReachTheBoardOnce) {
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();  // late answers on a loaded machine bring no resends
   Zorn_ScaleBoardJobTimingForTests(100);
   ResetWhiteFuncForTest();
   ResetSettingsForTest();

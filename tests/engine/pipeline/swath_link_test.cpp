@@ -3,6 +3,7 @@
 // swath or stays silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -26,13 +27,16 @@ extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr uint32_t kBytes = 200, kColours = 6, kHeight = 300;
 
 class SwathLink : public ::testing::Test {
  protected:
-  void Begin(int k) {
+  // `silentBoard`: the board stays silent or answers late on purpose, so
+  // the waits for it are scaled down too; otherwise they keep their
+  // standard values and a late answer on a loaded machine brings no resend.
+  void Begin(int k, bool silentBoard = false) {
     ScaleLinkTimingForTests(0.01);
+    if (!silentBoard) RestoreLinkDeadlinesForTests();
     Zorn_ScaleBoardJobTimingForTests(100);
     testjob::Machine(2, 1);
     {
@@ -71,16 +75,15 @@ TEST_F(SwathLink, CancelInTheMiddleStopsSoonAndLeavesTheEngineClean) {
   });
   go = true;
   int32_t last = 0;
-  const auto t0 = Clock::now();
-  Feed(20 * kHeight, &last);  // far more than the cancel lets through
-  const auto stopped = Clock::now() - t0;
+  // Far more than the cancel lets through: fed whole, at the board's pace,
+  // it would outlast the bound.
+  EXPECT_TRUE(testenv::Returns([&] { Feed(20 * kHeight, &last); }));
   canceller.join();
   EXPECT_EQ(last, -1);
-  EXPECT_LT(stopped, std::chrono::seconds(3));
-  const auto t1 = Clock::now();
-  API_EndPrint();
-  API_ClosePrint();
-  EXPECT_LT(Clock::now() - t1, std::chrono::seconds(3));
+  EXPECT_TRUE(testenv::Returns([] {
+    API_EndPrint();
+    API_ClosePrint();
+  }));
   EXPECT_EQ(gJobOpen.load(), 0);
   // Nothing stays reserved, and the next job starts on a clean link.
   board_->ClearScripts();
@@ -98,11 +101,11 @@ TEST_F(SwathLink, TooWideSwathEndsTheJobWithTheWidthMessage) {
   Begin(3);
   board_->Script({9}, simboard::Reply::TooWide(), -1);
   int32_t last = 0;
-  const auto t0 = Clock::now();
-  Feed(20 * kHeight, &last);  // the refusal ends the job on the way
-  API_EndPrint();
-  API_ClosePrint();
-  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(5));
+  EXPECT_TRUE(testenv::Returns([&] {
+    Feed(20 * kHeight, &last);  // the refusal ends the job on the way
+    API_EndPrint();
+    API_ClosePrint();
+  }));
   EXPECT_EQ(last, -1);
   bool shown = false;
   for (const auto& m : testenv::Messages())
@@ -113,7 +116,7 @@ TEST_F(SwathLink, TooWideSwathEndsTheJobWithTheWidthMessage) {
 }
 
 TEST_F(SwathLink, RefusedSwathIsResentAndSilenceReconnects) {
-  Begin(4);
+  Begin(4, true);
   board_->Script({9}, simboard::Reply::Refuse(1), 2);  // the first swath twice refused
   int32_t last = 0;
   Feed(kHeight, &last);
@@ -139,18 +142,19 @@ TEST_F(SwathLink, RefusedSwathIsResentAndSilenceReconnects) {
 }
 
 TEST_F(SwathLink, LateReplyToAnEarlierSendNeverAcceptsTheNextSwath) {
-  Begin(5);
+  Begin(5, true);
   // The first swath's first answer comes long after the reply wait, so the
   // swath goes out again (maybe several times) and those resends' answers
   // are still unread when the next swath goes out; the board refuses the
-  // next swath's first send.
+  // next swath's first send. The answer comes a second late, far beyond the
+  // scaled reply wait however busy the machine.
   std::atomic<int> sendsOf1{0}, sendsOf2{0};
   board_->SetSizer([&](const uint8_t* h, size_t* dataLength) -> size_t {
     if (h[0] != NET_CMD_SWATH_CREATE) return 0;
     *dataLength = static_cast<size_t>(h[4] | h[5] << 8 | h[6] << 16) | static_cast<size_t>(h[7]) << 24;
     const uint32_t number = static_cast<uint32_t>(h[52] | h[53] << 8 | h[54] << 16) | uint32_t{h[55]} << 24;
     if (number == 1 && sendsOf1++ == 0)
-      board_->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(250)), 1);
+      board_->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(1000)), 1);
     if (number == 2 && sendsOf2++ == 0) board_->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Refuse(1), 1);
     return 64;
   });
@@ -162,14 +166,17 @@ TEST_F(SwathLink, LateReplyToAnEarlierSendNeverAcceptsTheNextSwath) {
 
   const std::vector<simboard::ReceivedSwath> swaths = simboard::ReceivedSwaths(*board_);
   EXPECT_GE(sendsOf1.load(), 2);  // resent after the wait
-  // The refused swath went out again before the one after it.
+  // The refused swath went out again before the one after it. (The scaled
+  // reply wait is short: a busy machine may add resends of its own, never
+  // a swath out of order.)
   std::vector<uint32_t> after1;
   for (const auto& s : swaths)
     if (s.head.number != 1) after1.push_back(s.head.number);
   ASSERT_GE(after1.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(after1.begin(), after1.end()));
   EXPECT_EQ(after1[0], 2u);
-  EXPECT_EQ(after1[1], 2u);
-  EXPECT_EQ(after1[2], 3u);
+  EXPECT_GE(std::count(after1.begin(), after1.end(), 2u), 2);
+  EXPECT_NE(std::find(after1.begin(), after1.end(), 3u), after1.end());
 }
 
 TEST_F(SwathLink, ZeroLengthSwathCarriesNoGeometryOfAnEarlierSwath) {

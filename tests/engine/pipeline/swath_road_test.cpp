@@ -80,6 +80,7 @@ uint32_t ColumnsPerPosition(uint32_t xdpi) { return xdpi == 720 ? 4 : 2; }
 void SetUpBoardSettings(const RoadCase& c) {
   // Every swath is answered within the reply wait: none is resent.
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();  // late answers on a loaded machine bring no resends
   Zorn_ScaleBoardJobTimingForTests(100);
   testjob::Machine(c.config, c.highPassMode, c.heads);
   g_WhiteFunc.whiteper = 10;

@@ -289,7 +289,7 @@ TEST_F(SettingsChanges, CarriageRegistersGoOutAsKeypadCommands) {
     size_t n = 0;
     for (const auto& x : f) n += x.code() == 11;
     return n == 3;
-  }, std::chrono::seconds(2)));
+  }, testenv::kLiveness));
   // One connection each: the board may record them in any order.
   std::vector<std::array<uint16_t, 3>> got;  // register, group, value
   for (const auto& f : board.FramesWithCode(11))
@@ -321,7 +321,7 @@ TEST_F(SettingsChanges, VoltageTableGoesOutInTwoHalves) {
     int n = 0;
     for (const auto& f : fs) n += f.code() == 240;
     return n >= 2;
-  }, std::chrono::milliseconds(2000)));
+  }, testenv::kLiveness));
   auto frames = board.FramesWithCode(240);
   ASSERT_EQ(frames.size(), 2u);
   const auto& a = frames[0].head;

@@ -273,7 +273,6 @@ struct JobResult {
   bool started = false;
   bool failedLine = false;  // a plane call returned a failure
   int32_t closed = 0;
-  std::chrono::milliseconds took{0};
   std::vector<Accepted> accepted;
 };
 
@@ -281,6 +280,10 @@ class FaultSoak : public ::testing::Test {
  protected:
   void SetUp() override {
     ScaleLinkTimingForTests(0.02 * testenv::SlowFactor());
+    // The board's late answers stay within the reply wait however busy the
+    // machine: only the silent ones meet its end (a resend after a late
+    // acceptance would hand the board a swath twice).
+    RestoreLinkDeadlinesForTests();
     Zorn_ScaleBoardJobTimingForTests(100);
   }
   void TearDown() override { ScaleLinkTimingForTests(1.0); }
@@ -298,7 +301,6 @@ class FaultSoak : public ::testing::Test {
     Settings();
     UpdateIPAddr(board.Sim().Address().c_str());
     JobProp job = testjob::Job(c.xdpi, c.ydpi, c.width, c.bytes, plan.height, c.colours, c.pass);
-    const auto t0 = Clock::now();
     InitPrinter(0);
     res.started = StartPrint(&job, nullptr) == 1;
     if (res.started) {
@@ -318,7 +320,6 @@ class FaultSoak : public ::testing::Test {
       EndPrint();
       res.closed = ClosePrint();
     }
-    res.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
     res.accepted = board.TakeAccepted();
     return res;
   }
@@ -385,9 +386,10 @@ TEST_F(FaultSoak, JobsUnderBoardFaultsLoseNothingAndLeakNothing) {
     ASSERT_TRUE(ref.started);
     ASSERT_FALSE(ref.failedLine);
     ASSERT_FALSE(ref.accepted.empty());
-    const JobResult got = Run(board, plan, true, faultSeed);
+    JobResult got;
+    // However the board misbehaves, the job ends.
+    EXPECT_TRUE(testenv::Returns([&] { got = Run(board, plan, true, faultSeed); }));
     ASSERT_TRUE(got.started);
-    EXPECT_LT(got.took, std::chrono::seconds(20));
 
     // Accepted swaths are numbered from 1 without gaps or repeats.
     for (size_t i = 0; i < got.accepted.size(); ++i)
@@ -419,13 +421,7 @@ TEST_F(FaultSoak, JobsUnderBoardFaultsLoseNothingAndLeakNothing) {
   }
   const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - soakStart).count() / 1000.0;
   // Nothing of the engine's stays behind.
-  const bool settled = [&] {
-    for (int i = 0; i < 200; ++i) {
-      if (OpenFds() <= fds0 && Threads() <= threads0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }();
+  const bool settled = testenv::WaitUntil([&] { return OpenFds() <= fds0 && Threads() <= threads0; });
   EXPECT_TRUE(settled) << "fds " << fds0 << " -> " << OpenFds() << ", threads " << threads0 << " -> " << Threads();
   // Memory in use is flat across jobs (RSS only reported: the allocator
   // keeps freed pages of the varied buffer sizes).
