@@ -55,7 +55,9 @@ void ScaleKeyPadTimingForTests(double factor) {
   g_timing.vdataHalfPauseMs = scale(g_timing.vdataHalfPauseMs);
   g_timing.beforeRegisterMs = scale(g_timing.beforeRegisterMs);
   g_timing.registerReplyPauseMs = scale(g_timing.registerReplyPauseMs);
-  g_timing.registerReplyWaitMs = std::max<uint32_t>(scale(g_timing.registerReplyWaitMs), 50);
+  // The register reply wait keeps its value: it costs time only when the
+  // board does not answer, and a shortened one let a loaded machine's late
+  // answer count as none.
 }
 
 void BuildKeyPadCmd(uint8_t frame[kKeyPadFrameSize], uint8_t command, uint16_t group, uint16_t code,

@@ -38,7 +38,8 @@ struct KeyPadTiming {
   uint32_t registerReplyWaitMs = 1000;  // longest wait for a register reply
 };
 const KeyPadTiming& KeyPadTimes();
-// Tests only: every duration multiplied by `factor`; 1.0 restores.
+// Tests only: every pause multiplied by `factor` (the register reply wait
+// keeps its value); 1.0 restores.
 void ScaleKeyPadTimingForTests(double factor);
 
 // One command on a fresh link: 1 when the link opened (the frame was then
