@@ -3,7 +3,6 @@
 #include "engine/link/command_jobs.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -60,12 +59,12 @@ uint8_t Kq_WaveInfoSelector(uint8_t value, int set) {
 int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
   LogPrintf("Kq_ExcuseCommand %d ...\n", command);
   const LinkTiming& t = LinkTimes();
-  // Each wait below ends at a deadline (the rounds' polls end to end), kept
-  // by the clock rather than by counting sleeps, which a busy machine
-  // stretches: a board that never confirms a pause or a cancel must not hold
-  // the caller for ever.
-  const auto budget = static_cast<long long>(t.excuseRounds) * t.excusePollsPerRound * t.excusePoll;
-  auto deadline = std::chrono::steady_clock::now() + budget;
+  // Bounded like the reply wait below: a board that never confirms a pause
+  // or a cancel must not hold the caller for ever.
+  const long long idleLimit =
+      std::max<long long>(1, static_cast<long long>(t.excuseRounds) * t.excusePollsPerRound *
+                                 t.excusePoll.count() / std::max<long long>(1, t.excuseIdleWait.count()));
+  long long idleWaits = 0;
   while (TxState.load() != TX_IDLE) {
     if (TxState.load() == TX_QUIT_STATUS) {
       LogPrintf("Kq_ExcuseCommand Quit for  TX_QUIT_STATUS...\n");
@@ -73,7 +72,7 @@ int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
     }
     // A thread that has ended never goes back to idle.
     if (link->TxDone == 1 || link->PrintEndFlag == 1) return 0;
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (++idleWaits > idleLimit) {
       LogPrintf("err: Kq_ExcuseCommand transmit state %d never idle\r\n", TxState.load());
       return 0;
     }
@@ -82,7 +81,6 @@ int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
   uint32_t serial = 0;
   // A command without a frame has nothing to wait for.
   if (!BuildNetCommandEx(link, command, &serial)) return 0;
-  deadline = std::chrono::steady_clock::now() + budget;
   int polls = 0, overruns = 0;
   for (;;) {
     if (link->PrintEndFlag == 1) {
@@ -101,10 +99,9 @@ int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
       return 0;
     }
     LinkSleep(t.excusePoll);
-    const bool late = std::chrono::steady_clock::now() >= deadline;
-    if (++polls >= t.excusePollsPerRound || late) {
+    if (++polls >= t.excusePollsPerRound) {
       polls = 0;
-      if (++overruns >= t.excuseRounds || late) {
+      if (++overruns >= t.excuseRounds) {
         LogPrintf("err: Kq_ExcuseCommand error retry %d, delay %d\r\n", overruns, t.excusePollsPerRound);
         return 0;
       }

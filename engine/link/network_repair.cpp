@@ -160,8 +160,9 @@ void ScaleNetRepairTimingForTests(double factor) {
   g_timing.arpDeletePauseMs = scale(g_timing.arpDeletePauseMs);
   g_timing.settleMs = scale(g_timing.settleMs);
   g_timing.sweepAnswerMs = scale(g_timing.sweepAnswerMs);
-  g_timing.probeConnectMs = std::max<uint32_t>(scale(g_timing.probeConnectMs), 50);
-  g_timing.probeReplyMs = std::max<uint32_t>(scale(g_timing.probeReplyMs), 50);
+  // The probe's connect and reply waits keep their values: they cost time
+  // only when nothing answers, and shortened ones let a loaded machine's
+  // late answer count as none.
   g_timing.sendRetryPauseMs = scale(g_timing.sendRetryPauseMs);
 }
 

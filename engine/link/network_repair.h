@@ -26,8 +26,9 @@ struct NetRepairTiming {
   uint32_t sendRetries = 100;
 };
 const NetRepairTiming& NetRepairTimes();
-// Tests only: every duration multiplied by `factor` (counts unchanged);
-// 1.0 restores the standard values.
+// Tests only: every pause multiplied by `factor` (counts unchanged; the
+// probe's connect and reply waits keep their values); 1.0 restores the
+// standard values.
 void ScaleNetRepairTimingForTests(double factor);
 
 // The subnet that the sweep and the search look at (196.12.0.0/24) and the

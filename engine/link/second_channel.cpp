@@ -214,9 +214,9 @@ void ScaleSecondChannelTimingForTests(double factor) {
   g_timing = kDesignTiming;
   auto scale = [factor](uint32_t v) { return static_cast<uint32_t>(v * factor); };
   g_timing.connectPauseMs = scale(g_timing.connectPauseMs);
-  g_timing.connectWaitMs = std::max<uint32_t>(scale(g_timing.connectWaitMs), 20);
-  g_timing.sendTimeoutMs = std::max<uint32_t>(scale(g_timing.sendTimeoutMs), 20);
-  g_timing.replyPollMs = std::max<uint32_t>(scale(g_timing.replyPollMs), 1);
+  // The connect, send and reply waits keep their values: they cost time
+  // only when the board does not act, and shortened ones let a loaded
+  // machine's late answer count as none.
   g_timing.busyPollMs = std::max<uint32_t>(scale(g_timing.busyPollMs), 1);
   g_timing.rxIdleMs = std::max<uint32_t>(scale(g_timing.rxIdleMs), 1);
   g_timing.rxReadyWaitMs = std::max<uint32_t>(scale(g_timing.rxReadyWaitMs), 1);

@@ -215,6 +215,7 @@ struct SecondChannelTiming {
   uint32_t rxReadyWaitMs = 10;
 };
 const SecondChannelTiming& SecondChannelTimes();
-// Tests only: every duration multiplied by `factor` (counts unchanged);
-// 1.0 restores the standard values.
+// Tests only: every pause multiplied by `factor` (counts unchanged; the
+// connect, send and reply waits keep their values); 1.0 restores the
+// standard values.
 void ScaleSecondChannelTimingForTests(double factor);

@@ -117,14 +117,17 @@ TEST_F(KeyPad, VoltageWaveTableGoesAsTwoHalves) {
     t.pair[i][0] = static_cast<uint16_t>(0x100 + i);
     t.pair[i][1] = static_cast<uint16_t>(0x200 + i);
   }
-  // 150 ms between the halves; the board stamps a frame when it has read it.
+  // 150 ms between the halves.
   ScaleKeyPadTimingForTests(0.1);
+  const auto sendStart = std::chrono::steady_clock::now();
   ASSERT_EQ(1, SendVDataArray(t, 'U'));
+  // The pause is the sender's: the board may read both halves at once when
+  // a loaded machine runs it late.
+  EXPECT_GE(std::chrono::steady_clock::now() - sendStart, std::chrono::milliseconds(150));
   ASSERT_TRUE(board_->WaitFor([](const auto& fs) { return fs.size() >= 2; }, testenv::kLiveness));
   const auto frames = board_->FramesWithCode(240);
   ASSERT_EQ(2u, frames.size());
   EXPECT_EQ(frames[0].connection, frames[1].connection);
-  EXPECT_GE(frames[1].time - frames[0].time, std::chrono::milliseconds(100));
   const Bytes head = {240, 0x47, 0, 0};
   const Bytes half0 = {0,    0,    0,    0x12, 0x00, 0x02, 0x02, 0x01, 0x01, 0x01, 0x02, 0x02, 0x01, 0x02, 0x03,
                        0x01, 0x00, 0x01, 0x03, 0x02, 0x04, 0x02, 0x06, 0x01, 0x05, 0x01, 0x06, 0x02, 0x05, 0x02,

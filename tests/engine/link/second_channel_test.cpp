@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Another echo: the status words still count.
                       StatusCase{"OtherEcho", 135, 1, F::OtherEcho, R::Ok(), kApiNetDone},
                       StatusCase{"Silent", 136, 1, F::None, R::Silent(), kApiNetNoAnswer},
-                      StatusCase{"TooLate", 137, 1, F::None, R::Late(std::chrono::milliseconds(1500)), kApiNetNoAnswer},
+                      StatusCase{"TooLate", 137, 1, F::None, R::Late(std::chrono::milliseconds(4000)), kApiNetNoAnswer},
                       StatusCase{"LateInTime", 138, 1, F::None, R::Late(std::chrono::milliseconds(30)), kApiNetDone},
                       StatusCase{"ShortReply", 139, 1, F::None, R::ShortReply(), kApiNetNoAnswer},
                       StatusCase{"ClosedWithoutReply", 140, 1, F::None, R::CloseConnection(), kApiNetNoAnswer}),
