@@ -118,6 +118,12 @@ void Zorn_SetBoardIdentity(uint8_t tag, uint8_t subTag) {
   g_boardSubTag = subTag;
 }
 
+bool Zorn_IsBoardV() { return Zorn_GetBoardTag() == 'V'; }
+bool Zorn_IsBoardQX() { return Zorn_GetBoardCode() == 20824; }
+bool Zorn_IsBoardPM() { return Zorn_GetBoardCode() == 20557; }
+bool Zorn_IsBoardEX() { return Zorn_GetBoardCode() == 0x4558; }
+bool Zorn_IsFast360BoardCode(uint16_t code) { return code == 21578 || code == 30065; }
+
 void UpdateIPAddr(const char* text) {
   CopyAddr(g_printerAddr, text);
   LogPrintf("UpdateIPAddr: %s\n", ReadAddr(g_printerAddr));

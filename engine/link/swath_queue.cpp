@@ -127,7 +127,14 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
     case 3: frame[29] = 0xBF; delay = 5; LogPrintf("FFFFFFFFFFF AD :%d\n", slot->PassSeq); break;
     default: break;
   }
-  const uint16_t version = UI_CurSetting.CarVersion;
+  // The record may change under the settings lock on another thread.
+  uint16_t version;
+  uint8_t speedIps;
+  {
+    SetupRecordGuard guard;
+    version = UI_CurSetting.CarVersion;
+    speedIps = UI_CurSetting.SpeedIps;
+  }
   if (slot->Mode & 8) {
     frame[28] = 0xCB;
     delay = 5;
@@ -162,7 +169,7 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
   }
   LogPrintf(" Pstart:0x%x PEnd:0x%x Mode:%d mode:0x%x delay:0x%x holdst:0x%x holdE:0x%x\n", slot->StartPos,
             slot->EndPos, slot->Mode, frame[29], delay, slot->HoldPos[0].start, slot->HoldPos[0].end);
-  PutLe16(frame + 36, uint32_t{UI_CurSetting.SpeedIps} * 600);
+  PutLe16(frame + 36, uint32_t{speedIps} * 600);
   PutLe32(frame + 4, slot->SwathLen);
   frame[30] = slot->Dir ? 1 : 0;
   if (slot->Dir == 0) frame[42] = static_cast<uint8_t>(frame[42] | 1);
@@ -207,7 +214,7 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
       if (!Kq_WaitReconnect(link)) return 0;
       LogPrintf("Sendwath:%d retry:%d", link->SwathCount.load() - 1, retry);
       LogPrintf("Send cmd NET_CMD_SWATH_CREATE\n");
-      if (Zorn_GetBoardTag() == 'V' && ((link->SwathCount.load() - 1) & 1) == 0 && IsPatternPrinting()) {
+      if (Zorn_IsBoardV() && ((link->SwathCount.load() - 1) & 1) == 0 && IsPatternPrinting()) {
         const uint8_t id = GetCurrentPatternId();
         if (id == 23 || id == 25 || ((id == 18 || id == 19) && Zorn_GetPatternHeadSel() == 2))
           LinkSleep(t.replyWait);

@@ -184,7 +184,7 @@ uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings) {
   // 8. Channel bits.
   std::memcpy(fi.chanbit, chanbit, 16);
   // 9. Offset of channel 13.
-  fi.ch13offset = (Zorn_GetBoardCode() == 0x4558 && Zorn_GetYSame() != 0)
+  fi.ch13offset = (Zorn_IsBoardEX() && Zorn_GetYSame() != 0)
                       ? Zorn_GetStartShift(13, gJobProp.XDPI, 0, settings)
                       : 0;
   return 1;

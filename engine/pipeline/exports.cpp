@@ -16,9 +16,10 @@ LUMORA_EXPORT int32_t InitPrinterMul(int32_t /*unused*/) { return InitPrinter(1)
 LUMORA_EXPORT int32_t StartPrint(JobProp* job, void* /*unused*/) { return API_StartPrint(job); }
 
 LUMORA_EXPORT int32_t PrintALine(const unsigned char* plane, int32_t len) {
-  // A thread whose job was refused, or a plane that is not there, prints
-  // nothing.
+  // A thread whose job was refused or that does not own the open job, or a
+  // plane that is not there, prints nothing.
   if (Zorn_IsRefusedJobThread() || len < 0 || (plane == nullptr && len > 0)) return -1;
+  if (!Zorn_MayActOnJob("PrintALine")) return -1;
   return API_PrintALine(plane, static_cast<uint32_t>(len));
 }
 

@@ -42,6 +42,7 @@ uint8_t gHighPass4 = 0;
 uint32_t gHighPassTwoBit = 0;
 int32_t gHighPassPlaneCount = 0;
 uint8_t** gHighPassLines = nullptr;
+uint32_t gHighPassLineBytes = 0;
 const uint8_t* gWhiteMaskTable = nullptr;
 const uint8_t* gVarnishMaskTable = nullptr;
 const uint8_t* gGlueMaskTable = nullptr;
@@ -71,7 +72,9 @@ uint32_t gHighPassLineCount = 0;
 // Zero plane for the trailing lines (the size of the line buffer).
 const uint8_t kBlankPlane[kLineBufferBytes] = {};
 
-enum class StartMessage { Connect, ResolutionAbove720, ChooseResolution, ChannelCount, OneHeadWhite, Memory, SwathLayout };
+enum class StartMessage {
+  Connect, ResolutionAbove720, ChooseResolution, ChannelCount, OneHeadWhite, Memory, SwathLayout, Busy
+};
 
 void ShowStartMessage(StartMessage m) {
   // Chinese for the interface language 0 (simplified), English otherwise.
@@ -101,6 +104,9 @@ void ShowStartMessage(StartMessage m) {
       break;
     case StartMessage::Memory:
       platform::ShowMessage(gLocaleId == 2052 ? "Memory fail" : "Memory Fail", "Error");
+      break;
+    case StartMessage::Busy:
+      platform::ShowMessage("正在打印，请稍后再试", "Error Tip");
       break;
   }
 }
@@ -140,12 +146,14 @@ void FreeHighPassLines() {
   platform::FreeZeroed(gHighPassLines);
   gHighPassLines = nullptr;
   gHighPassLineCount = 0;
+  gHighPassLineBytes = 0;
 }
 
 bool AllocHighPassLines(uint32_t planes, uint32_t bytes) {
   gHighPassLines = static_cast<uint8_t**>(platform::AllocZeroed(sizeof(uint8_t*) * planes));
   if (!gHighPassLines) return false;
   gHighPassLineCount = planes;
+  gHighPassLineBytes = bytes;
   for (uint32_t i = 0; i < planes; ++i) {
     gHighPassLines[i] = static_cast<uint8_t*>(platform::AllocZeroed(bytes));
     if (!gHighPassLines[i]) return false;
@@ -229,9 +237,32 @@ bool JobCheckFails(uint32_t xdpi, uint32_t ydpi, StartMessage* message) {
   return false;
 }
 
+// A negative head distance or head offset is a wrong setting, not a job:
+// taken as unsigned it would make the job end feed billions of lines or the
+// pass buffer gigabytes. True (and a log line) when one is negative.
+bool HeadSettingsRefused() {
+  const int32_t distance = SnapshotWhiteFunc().twoheadv;
+  const UISetupPara s = SnapshotCurSetting();
+  if (distance >= 0 && s.twoheadoffset[0] >= 0 && s.twoheadoffset[1] >= 0) return false;
+  LogPrintf("API_StartPrint refused: head distance %d, head offsets %d %d\n", distance,
+            int32_t{s.twoheadoffset[0]}, int32_t{s.twoheadoffset[1]});
+  return true;
+}
+
 }  // namespace
 
+bool Zorn_JobPassCountFits(uint32_t pass) { return pass <= 255; }
+
 bool Zorn_IsRefusedJobThread() { return tRefusedJob; }
+
+bool Zorn_MayActOnJob(const char* call) {
+  {
+    std::lock_guard<std::mutex> lock(gJobGate);
+    if (!gJobClaimed || gJobOwner == std::this_thread::get_id()) return true;
+  }
+  LogPrintf("%s refused: the open job belongs to another thread\n", call);
+  return false;
+}
 
 JobRecordFault Zorn_CheckJobRecord(const JobProp* job) {
   if (job->Colors < 1 || job->Colors > 8) return JOB_RECORD_BAD_COLORS;
@@ -322,6 +353,7 @@ int32_t API_InitPrinter() {
 
 int32_t API_StartPrint(JobProp* job) {
   // The open-job guard comes before any change of the job state.
+  bool busy = false;
   {
     std::lock_guard<std::mutex> lock(gJobGate);
     if (gJobClaimed) {
@@ -331,15 +363,20 @@ int32_t API_StartPrint(JobProp* job) {
       }
       LogPrintf("API_StartPrint refused: another job is printing\n");
       tRefusedJob = true;
-      return 0;
-    }
-    if (!job) {
+      busy = true;
+    } else if (!job) {
       LogPrintf("API_StartPrint refused: no job record\n");
       return 0;
+    } else {
+      gJobClaimed = true;
+      gJobOwner = std::this_thread::get_id();
+      tRefusedJob = false;
     }
-    gJobClaimed = true;
-    gJobOwner = std::this_thread::get_id();
-    tRefusedJob = false;
+  }
+  if (busy) {
+    // Outside the gate: the message may wait for the operator.
+    ShowStartMessage(StartMessage::Busy);
+    return 0;
   }
 
   LogPrintf("API_StartPrint131313");
@@ -353,6 +390,12 @@ int32_t API_StartPrint(JobProp* job) {
               job->Colors);
     ReleaseJobClaim();
     ShowStartMessage(MessageForFault(fault));
+    return 0;
+  }
+
+  if (HeadSettingsRefused()) {
+    ReleaseJobClaim();
+    ShowStartMessage(StartMessage::SwathLayout);
     return 0;
   }
 
@@ -414,6 +457,15 @@ int32_t API_StartPrint(JobProp* job) {
     gJobOpen.store(1);
     API_ClosePrint();
     ShowStartMessage(message);
+    return 0;
+  }
+  // The pass records keep the pass count in 8 bits; more would wrap and
+  // divide by zero in the soften table.
+  if (!Zorn_JobPassCountFits(gJobProp.Pass)) {
+    LogPrintf("API_StartPrint refused: %d passes\n", gJobProp.Pass);
+    gJobOpen.store(1);
+    API_ClosePrint();
+    ShowStartMessage(StartMessage::ChooseResolution);
     return 0;
   }
 
@@ -489,7 +541,9 @@ int32_t API_StartPrint(JobProp* job) {
 
   gJobOpen.store(1);
   if (gHighPass3 || gHighPass4) {
-    if (!AllocHighPassLines(job->Colors, job->BytesPerLine)) {
+    // A carry line holds what a stored plane gives up: the plane as the
+    // line input keeps it (twice the record's length for single dots).
+    if (!AllocHighPassLines(job->Colors, gLineBytes)) {
       FreeHighPassLines();
       API_ClosePrint();
       ShowStartMessage(StartMessage::Memory);
@@ -519,6 +573,7 @@ void Zorn_FeedLeadInLines(uint8_t* blank, uint32_t len) {
 
 int32_t API_EndPrint() {
   LogPrintf("API_EndPrint\n");
+  if (!Zorn_MayActOnJob("API_EndPrint")) return 0;
   if (tRefusedJob) return 1;
   if (gJobOpen.load() == 0) return 1;
   if (Zorn_IsTestPatternPrint() && gPassInfo.pass == 1) return 1;
@@ -572,14 +627,7 @@ int32_t API_ClosePrint() {
     LogPrintf("API_ClosePrint ignored: this thread's job was refused\n");
     return 0;
   }
-  {
-    // Another thread is still starting its job: nothing here to close.
-    std::lock_guard<std::mutex> lock(gJobGate);
-    if (gJobClaimed && gJobOpen.load() == 0 && gJobOwner != std::this_thread::get_id()) {
-      LogPrintf("API_ClosePrint ignored: another thread is starting a job\n");
-      return 0;
-    }
-  }
+  if (!Zorn_MayActOnJob("API_ClosePrint")) return 0;
   bool ended = false;
   if (gJobOpen.load() == 1) {
     if (!Zorn_EndJobOnBoard() && g_sock.ErrorCode.load() == 0) g_sock.ErrorCode.store(6);

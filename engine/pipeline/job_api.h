@@ -5,8 +5,12 @@
 //
 // The engine serves one job at a time. The thread whose StartPrint opened a
 // job owns it until its ClosePrint; another thread's InitPrinter or
-// StartPrint meanwhile is refused (StartPrint returns 0) and touches nothing
-// of the running job, and that thread's later calls of the job are ignored.
+// StartPrint meanwhile is refused (StartPrint returns 0 and tells the
+// operator) and touches nothing of the running job, and that thread's later
+// calls of the job are ignored. Only the owner ends, closes or feeds the
+// job: from any other thread EndPrint and ClosePrint return 0 and the plane
+// calls -1, with a log line. Abort, pause and continue are requests anyone
+// may make.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -28,6 +32,7 @@ extern uint8_t gHighPass4;
 extern uint32_t gHighPassTwoBit;
 extern int32_t gHighPassPlaneCount;
 extern uint8_t** gHighPassLines;           // one carry line per plane of the job
+extern uint32_t gHighPassLineBytes;        // bytes of each carry line (a stored plane)
 extern const uint8_t* gWhiteMaskTable;
 extern const uint8_t* gVarnishMaskTable;
 extern const uint8_t* gGlueMaskTable;
@@ -54,6 +59,9 @@ void BuildHighLinePass();
 
 // Plane calls of a thread whose job was refused because another job runs.
 bool Zorn_IsRefusedJobThread();
+// True when the calling thread may act on the job: no job is claimed, or
+// this thread owns it. Otherwise logs that `call` was refused.
+bool Zorn_MayActOnJob(const char* call);
 
 // Why a job record is refused before the board is contacted (0: usable).
 enum JobRecordFault : int {
@@ -68,3 +76,5 @@ enum JobRecordFault : int {
   JOB_RECORD_TOO_LARGE,       // a print buffer would exceed 32 bits
 };
 JobRecordFault Zorn_CheckJobRecord(const JobProp* job);
+// The largest pass count a job can print with (the pass records hold 8 bits).
+bool Zorn_JobPassCountFits(uint32_t pass);

@@ -381,7 +381,7 @@ void SplitPlane(uint8_t* data, uint32_t len) {
   }
   if (!mask || !gHighPassLines || p >= gPrintSwath.Colors || !gHighPassLines[p]) return;
   uint8_t* carry = gHighPassLines[p];
-  const uint32_t carryLen = std::min(len, gJobProp.BytesPerLine ? len : len);
+  const uint32_t carryLen = std::min(len, gHighPassLineBytes);
   uint32_t col = p % W;
   for (uint32_t i = 0; i < carryLen; ++i) {
     const uint8_t m = mask[col];
@@ -729,6 +729,7 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
   BuildSplitMasks();
   gJobFailed = 0;
   gPlaneCounter = 0;
+  g_carryLen = 0;  // the carry lines of this job start empty
 }
 
 int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
@@ -808,7 +809,7 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
     std::memcpy(own, data, n);
     SplitPlane(own, n);
     plane = own;
-    g_carryLen = std::max(g_carryLen, n);
+    g_carryLen = std::max(g_carryLen, std::min(n, gHighPassLineBytes));
   }
   if (leadIn) Zorn_FeedLeadInLines(g_leadBuf, std::min(len, g_planeLen));
   if (!gJobOpen.load() || !g_lineBuf) return static_cast<int32_t>(len);
@@ -853,8 +854,10 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
         if (k < 4 || k < colours) WriteRing(gVertRing[k], slots[k], g_planeLen);
       for (int k = 0; k < 8; ++k) first[k] = ReadRing(gVertRing[k]);
       if (cfg >= 3) {
-        LogPrintf("asddgVertOutPtrY = %d\n", gVertRing[0].out);
-        LogPrintf("QT_API_PRINTALINE DIF WHITEFUNC");
+        // Two lines for every raster line: one reopen of the log for both.
+        LogBatch log;
+        log.Printf("asddgVertOutPtrY = %d\n", gVertRing[0].out);
+        log.Printf("QT_API_PRINTALINE DIF WHITEFUNC");
       }
     } else if (both) {
       for (int k = 0; k < 6; ++k) {

@@ -173,7 +173,7 @@ uint8_t Zorn_CarriageSpeedIps(uint32_t xdpi, uint8_t speedCode, uint8_t mode, ui
     case 270: return fast ? 53 : 48;
     case 300: return vsd == 4 ? 42 : 46;
     case 360:
-      if ((chanConfig == 1 || chanConfig == 2) && (boardCode == 21578 || boardCode == 30065)) return fast ? 40 : 35;
+      if ((chanConfig == 1 || chanConfig == 2) && Zorn_IsFast360BoardCode(boardCode)) return fast ? 40 : 35;
       return fast ? 44 : 35;
     case 450: return 32;
     case 540: return fast ? 28 : 20;
@@ -412,7 +412,7 @@ uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* s) {
       break;
     }
     case 28: {
-      const bool code = Zorn_GetBoardCode() == 20557;
+      const bool code = Zorn_IsBoardPM();
       st = two ? (code ? (st / 8) * 3 : st / 8) : (code ? (st / 4) * 3 : st / 4);
       break;
     }

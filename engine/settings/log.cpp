@@ -54,6 +54,7 @@ class LineLock {
 std::string LogFilePath() { return platform::MapPath(kLogFile); }
 
 char* IntToText(char* out, int32_t v) {
+  char* const text = out;
   uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
   char digits[10];
   for (int i = 0; i < 10; ++i) {
@@ -65,7 +66,7 @@ char* IntToText(char* out, int32_t v) {
   if (v < 0) *out++ = '-';
   for (int i = top; i >= 0; --i) *out++ = digits[i];
   *out = '\0';
-  return out;
+  return text;
 }
 
 size_t LogFormat(char* line, const char* format, const LogArg* args, size_t count) {

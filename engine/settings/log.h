@@ -60,8 +60,7 @@ void LogErrorHook(const char*, const Args&...) {}
 template <typename... Args>
 void UsbLogHook(const char*, const Args&...) {}
 
-// Decimal text of v into out (12 bytes suffice); returns the position of the
-// terminating NUL.
+// Decimal text of v into out (12 bytes suffice); returns out, the text.
 char* IntToText(char* out, int32_t v);
 
 // Many lines under one hold of the lock and one reopen of the file, for

@@ -22,7 +22,8 @@ struct PatternRequest {
   uint16_t speed = 7;                       // speed code the job puts into PrintSpeed
   uint8_t count = 3;                        // repeat count of the mechanism patterns
   uint8_t stepPass = 4;                     // pass count of the step pattern
-  uint32_t stepDistance = 1016;             // step pattern height in 0.1 mm
+  uint32_t stepDistance = 1016;             // step pattern height in 0.1 mm, the
+                                            // nominal the step measurement divides by
   int32_t fillGroups = 35;                  // 360-line groups of pattern 10
   uint8_t hori2Pass = 6;                    // pattern 11
   uint8_t hori2HighRes = 0;

@@ -12,11 +12,11 @@
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/settings/parameter_files.h"
+#include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
 
 std::atomic<int32_t> gSave2Pending{0};
 std::atomic<int32_t> gStepTablePending{0};
-std::atomic<uint32_t> gStepMeasureBase{1016};
 
 const uint16_t kVDataTableA[50] = {625, 23,  0,   294, 36, 742, 33, 742, 33, 30,  50, 34,  26,
                                    294, 33,  294, 67,  782, 11, 782, 20, 300, 6,  300, 11, 396,
@@ -574,7 +574,8 @@ uint32_t Zorn_GetStepForMM(uint32_t millimetres) {
 }
 
 uint32_t CalcStepByMeasure(uint32_t value, uint32_t measured) {
-  const uint32_t base = gStepMeasureBase.load();
+  // The height the step pattern was printed with is the one measured.
+  const uint32_t base = gPatternRequest.stepDistance;
   if (base == 0) return value;
   const uint64_t r = static_cast<uint64_t>(value) * measured / base;
   return r > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(r);
@@ -603,5 +604,5 @@ void UL_JobDoneHook() {}
 void ResetSettingsChangesForTest() {
   gSave2Pending = 0;
   gStepTablePending = 0;
-  gStepMeasureBase = 1016;
+  gPatternRequest.stepDistance = 1016;
 }

@@ -21,7 +21,6 @@
 
 extern std::atomic<int32_t> gSave2Pending;      // main window's set-up save
 extern std::atomic<int32_t> gStepTablePending;  // per-type step table changed, not yet sent
-extern std::atomic<uint32_t> gStepMeasureBase;  // measuring length of CalcStepByMeasure (1016)
 
 // --- checks: 1 changed, 0 not ------------------------------------------------
 int IsMulHeadParaChanged();
@@ -94,8 +93,9 @@ int SendVoltageDataByType(char type);
 
 // --- steps and flags ---------------------------------------------------------
 uint32_t Zorn_GetStepForMM(uint32_t millimetres);
-// value x measured / gStepMeasureBase, in 64 bits; the value unchanged while
-// the base is 0, and at most 0xFFFFFFFF.
+// value x measured / the step pattern's nominal height
+// (gPatternRequest.stepDistance, 0.1 mm), in 64 bits; the value unchanged
+// while that height is 0, and at most 0xFFFFFFFF.
 uint32_t CalcStepByMeasure(uint32_t value, uint32_t measured);
 // last x (135 + N1) / 135, truncated toward zero; 0 for a negative result.
 uint32_t CalcStepFinetune(uint32_t last, double n1);

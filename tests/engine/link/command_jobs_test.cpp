@@ -158,8 +158,14 @@ TEST_F(CommandJobs, WaveTableReadStoresTheBlock) {
   block[6] = 'A';
   block[18] = 'G';
   board.SetWaveInfo(block);
-  ASSERT_EQ(UL_ReadWaveTable(), 1);
+  testing::internal::CaptureStdout();  // every log line is echoed there
+  const int read = UL_ReadWaveTable();
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(read, 1);
   EXPECT_EQ(gWaveInfoValid.load(), 1);
+  // The log names the reply's length: the 30-byte block behind its 4-byte
+  // head, and 4 more at its end.
+  EXPECT_NE(log.find("recvsize:38\n"), std::string::npos);
 }
 
 TEST_F(CommandJobs, WaveInfoJobReportsFailureInsteadOfFakeSuccess) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "engine/link/swath_queue.h"
+#include "engine/settings/setup_record.h"
 
 namespace {
 
@@ -101,6 +103,28 @@ TEST_F(SwathQueueTest, ProducerAndConsumerThreadsAgreeOnEverySlot) {
   consumer.join();
   ASSERT_EQ(seen.size(), kSwaths);
   for (uint32_t i = 0; i < kSwaths; ++i) ASSERT_EQ(seen[i], i);
+}
+
+// The frame is built from the set-up record under the settings lock: while
+// another thread (the settings dialog, a reply) holds the lock to change the
+// record, the frame waits and then carries the finished record's values.
+TEST_F(SwathQueueTest, FrameReadsTheSetupRecordUnderTheSettingsLock) {
+  ResetSettingsForTest();
+  SwathSlot slot;
+  slot.SwathLen = 320;
+  uint8_t frame[64] = {};
+  std::thread builder;
+  {
+    SetupRecordGuard guard;
+    UI_CurSetting.SpeedIps = 20;
+    UI_CurSetting.CarVersion = 400;
+    builder = std::thread([&] { Kq_BuildSwathFrame(frame, &slot, 1); });
+    // Room for the builder to run ahead if it did not take the lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    UI_CurSetting.SpeedIps = 30;
+  }
+  builder.join();
+  EXPECT_EQ(frame[36] | frame[37] << 8, 30 * 600);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // prints, and the first job completes on the board unchanged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,13 +15,23 @@
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
+#include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_job.h"
 
-extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
+extern "C" {
+int32_t PrintALine(const unsigned char* plane, int32_t len);
+int32_t WriteRipData(const unsigned char* plane, int32_t len);
+int32_t EndPrint();
+int32_t EndRipData();
+int32_t ClosePrint();
+int32_t ExitPrinter();
+int32_t PausePrint();
+int32_t ContinuePrint();
+}
 
 namespace {
 
@@ -92,6 +105,11 @@ TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
   EXPECT_EQ(firstClose, 1);
   EXPECT_EQ(std::memcmp(&seenAfterStart, &seenAtEnd, sizeof(JobProp)), 0);
   EXPECT_EQ(seenAtEnd.YDPI, 720u);
+  // The refused start tells the operator once, in the engine's own text.
+  const auto messages = testenv::Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "正在打印，请稍后再试");
+  EXPECT_EQ(messages[0].caption, "Error Tip");
   EXPECT_EQ(board.CountFrames(2), 1u);
   EXPECT_EQ(board.CountFrames(8), 1u);
   EXPECT_EQ(board.CountFrames(18), 1u);
@@ -107,6 +125,82 @@ TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
   EXPECT_EQ(API_ClosePrint(), 1);
   EXPECT_EQ(board.CountFrames(2), 2u);
   EXPECT_EQ(board.CountFrames(18), 2u);
+}
+
+size_t CountInLog(const std::string& text) {
+  const std::string log = testenv::ReadFile(testenv::TempDir() + "/Prnlog/lumora.log");
+  size_t n = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+  return n;
+}
+
+// A thread that did not open the job (the window's, say, while a RIP
+// prints) may pause and continue it, but its end, close and plane calls
+// fail and leave the job as it was: the owner prints it to the end.
+TEST(OneJob, AnotherThreadCannotEndWriteOrCloseTheOpenJob) {
+  InitLog();
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  Zorn_ScaleBoardJobTimingForTests(100);
+  testjob::Machine(0, 0);
+  simboard::SimBoard board("127.171.1.25");
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+
+  JobProp job = Job(720, 720, 4);
+  API_InitPrinter();
+  ASSERT_EQ(API_StartPrint(&job), 1);
+  std::vector<unsigned char> plane(job.BytesPerLine, 0x55);
+  const int32_t len = static_cast<int32_t>(plane.size());
+  auto printLines = [&](uint32_t lines) {
+    for (uint32_t l = 0; l < lines; ++l)
+      for (uint32_t p = 0; p < job.Colors; ++p) ASSERT_EQ(PrintALine(plane.data(), len), len);
+  };
+  printLines(10);
+
+  struct Seen {
+    int32_t endRip = 9, write = 9, line = 9, end = 9, close = 9, exit = 9, paused = 9, open = 9;
+  };
+  auto seen = std::make_shared<Seen>();
+  auto other = std::make_shared<std::vector<unsigned char>>(plane);
+  std::packaged_task<void()> calls([seen, other, len] {
+    seen->endRip = EndRipData();
+    seen->write = WriteRipData(other->data(), len);
+    seen->line = PrintALine(other->data(), len);
+    seen->end = EndPrint();
+    seen->close = ClosePrint();
+    seen->exit = ExitPrinter();
+    PausePrint();
+    seen->paused = gPrintPause.load();
+    ContinuePrint();
+    seen->open = gJobOpen.load();
+  });
+  std::future<void> done = calls.get_future();
+  std::thread t(std::move(calls));
+  // A liveness bound: the calls return at once when they refuse.
+  if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    t.detach();
+    FAIL() << "another thread's job calls did not return";
+  }
+  t.join();
+  EXPECT_EQ(seen->endRip, 0);
+  EXPECT_EQ(seen->write, -1);
+  EXPECT_EQ(seen->line, -1);
+  EXPECT_EQ(seen->end, 0);
+  EXPECT_EQ(seen->close, 0);
+  EXPECT_EQ(seen->exit, 0);
+  EXPECT_EQ(seen->paused, 1);  // pause and continue are anyone's requests
+  EXPECT_EQ(seen->open, 1);
+  EXPECT_EQ(gPrintPause.load(), 0);
+  EXPECT_EQ(CountInLog("belongs to another thread"), 6u);
+
+  printLines(job.Height - 10);
+  EXPECT_EQ(API_EndPrint(), 1);
+  EXPECT_EQ(API_ClosePrint(), 1);
+  EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+  EXPECT_EQ(board.CountFrames(2), 1u);
+  EXPECT_EQ(board.CountFrames(18), 1u);
+  EXPECT_GT(board.CountFrames(9), 0u);
+  EXPECT_EQ(gJobOpen.load(), 0);
 }
 
 TEST(OneJob, NoBoardGivesTheConnectMessageAndLeavesNoJob) {

@@ -62,16 +62,18 @@ TEST(LogFormatTest, CutsAt511CharactersAndStillTakesLaterValues) {
   EXPECT_EQ(Format(fmt.c_str(), {5}), std::string(511, 'b'));
 }
 
-TEST(IntToTextTest, ReturnsPositionOfTerminator) {
+// The text is returned, so a caller can append it where it is built.
+TEST(IntToTextTest, ReturnsTheText) {
   char buf[12];
-  char* end = IntToText(buf, INT_MIN);
-  EXPECT_STREQ(buf, "-2147483648");
-  EXPECT_EQ(end, buf + 11);
-  end = IntToText(buf, 0);
-  EXPECT_STREQ(buf, "0");
-  EXPECT_EQ(end, buf + 1);
-  IntToText(buf, 2147483647);
-  EXPECT_STREQ(buf, "2147483647");
+  EXPECT_EQ(std::string("recvsize:") + IntToText(buf, 765), "recvsize:765");
+  const struct {
+    int32_t v;
+    const char* text;
+  } cases[] = {{INT_MIN, "-2147483648"}, {-7, "-7"}, {0, "0"}, {2147483647, "2147483647"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IntToText(buf, c.v), buf);
+    EXPECT_STREQ(buf, c.text);
+  }
 }
 
 TEST(LogFileTest, LinesReachTheFileBeforeTheCallReturns) {

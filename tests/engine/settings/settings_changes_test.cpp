@@ -9,6 +9,7 @@
 
 #include "engine/link/keypad.h"
 #include "engine/settings/parameter_files.h"
+#include "engine/settings/pattern_request.h"
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/white_func.h"
 #include "tests/engine/link/link_fixture.h"
@@ -158,8 +159,12 @@ TEST_F(SettingsChanges, HeadParametersApplyAndBackup) {
 TEST_F(SettingsChanges, StepsAndFlags) {
   EXPECT_EQ(CalcStepByMeasure(1000, 1016), 1000u);
   EXPECT_EQ(CalcStepByMeasure(4000000, 2000), 7874015u);  // no 32-bit overflow
-  gStepMeasureBase = 0;
+  // The step page's nominal height is the one the measurement divides by.
+  gPatternRequest.stepDistance = 2032;
+  EXPECT_EQ(CalcStepByMeasure(1000, 2032), 1000u);
+  gPatternRequest.stepDistance = 0;
   EXPECT_EQ(CalcStepByMeasure(1000, 1016), 1000u);
+  gPatternRequest.stepDistance = 1016;
   EXPECT_EQ(CalcStepFinetune(13500, 0.0), 13500u);
   EXPECT_EQ(CalcStepFinetune(13500, 1.0), 13600u);
   EXPECT_EQ(CalcStepFinetune(13500, -200.0), 0u);

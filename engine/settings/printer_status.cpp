@@ -1,0 +1,3 @@
+#include "engine/settings/printer_status.h"
+
+PrinterStatus PrinterStatusRecord = {};
