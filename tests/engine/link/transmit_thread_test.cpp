@@ -203,4 +203,43 @@ TEST(LinkAddresses, NeighbourEntryGoesThroughTheRunnerWithCheckedValues) {
   platform::SetNetQueryForTests(nullptr);
 }
 
+// A board whose address lies on the loopback or on an adapter without ARP
+// gets no permanent entry: on the loopback it would stop local delivery to
+// the address (the simulated board would become unreachable).
+TEST(LinkAddresses, NoNeighbourEntryOnLoopbackOrNoArpAdapters) {
+  struct Case {
+    const char* adapter;
+    bool loopback;
+    bool noArp;
+    const char* pc;  // the PC address the link connects from
+    size_t calls;
+  };
+  const Case cases[] = {
+      {"lo", true, false, "10.20.0.188", 0},    // a board address put on the loopback
+      {"lo", true, false, "bad", 0},            // found by its subnet
+      {"wg0", false, true, "10.20.0.188", 0},   // a tunnel
+      {"eth2", false, false, "10.20.0.188", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adapter);
+    platform::RecordingRunner runner;
+    platform::FakeNetQuery net;
+    platform::NetAdapter a;
+    a.name = c.adapter;
+    a.loopback = c.loopback;
+    a.noArp = c.noArp;
+    uint32_t pc = 0, mask = 0;
+    platform::ParseIpv4("10.20.0.188", &pc);
+    platform::ParseIpv4("255.255.255.0", &mask);
+    a.addresses.push_back({pc, mask});
+    net.adapters.push_back(a);
+    platform::SetRunnerForTests(&runner);
+    platform::SetNetQueryForTests(&net);
+    EXPECT_EQ(Kq_PinPrinterNeighbour("10.20.0.25", "00-60-03-6e-21-04", c.pc), c.calls == 1 ? 1 : 0);
+    EXPECT_EQ(runner.calls.size(), c.calls);
+    platform::SetRunnerForTests(nullptr);
+    platform::SetNetQueryForTests(nullptr);
+  }
+}
+
 }  // namespace
