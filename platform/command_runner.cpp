@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,25 +48,63 @@ int ProcessRunner::Run(const std::vector<std::string>& argv, std::string* output
     ::_exit(127);
   }
   ::close(pipeFds[1]);
+  const auto deadline = std::chrono::steady_clock::now() + limit_;
   char buf[4096];
+  int status = 0;
+  bool reaped = false;
+  bool open = true;
   for (;;) {
-    const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
-    if (n > 0) {
-      if (output) output->append(buf, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
+    if (!reaped) {
+      const pid_t r = ::waitpid(pid, &status, WNOHANG);
+      if (r == pid) {
+        reaped = true;
+      } else if (r < 0 && errno != EINTR) {
+        ::close(pipeFds[0]);
+        return -1;
+      }
+    }
+    if (reaped && !open) break;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    const int step = static_cast<int>(std::min<long long>(left.count(), 20));
+    if (!open) {
+      ::poll(nullptr, 0, step);
+      continue;
+    }
+    pollfd p{pipeFds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, step);
+    if (ready < 0 && errno != EINTR) {
+      open = false;
+    } else if (ready > 0) {
+      const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
+      if (n > 0) {
+        if (output) output->append(buf, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        open = false;
+      }
+    } else if (ready == 0 && reaped) {
+      break;  // the child has ended; a descendant holding the pipe is not waited for
     }
   }
   ::close(pipeFds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  if (!reaped) {
+    // Over its time: this child alone is ended, by its id.
+    if (::waitpid(pid, &status, WNOHANG) != pid) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+      }
+      if (output) output->append("killed after its time limit\n");
+      return -1;
+    }
   }
   if (!WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 
 int RecordingRunner::Run(const std::vector<std::string>& argv, std::string* output) {
+  std::lock_guard<std::mutex> guard(mutex_);
   calls.push_back(argv);
   if (output) output->clear();
   return reply ? reply(argv, output) : 0;

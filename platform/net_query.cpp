@@ -40,6 +40,7 @@ std::vector<NetAdapter> SystemNetQuery::Adapters() {
     a.name = it->ifa_name;
     a.up = (it->ifa_flags & IFF_UP) != 0;
     a.loopback = (it->ifa_flags & IFF_LOOPBACK) != 0;
+    a.noArp = (it->ifa_flags & IFF_NOARP) != 0;
     if (it->ifa_addr && it->ifa_addr->sa_family == AF_INET) {
       Ipv4WithMask am;
       am.address = reinterpret_cast<sockaddr_in*>(it->ifa_addr)->sin_addr.s_addr;
@@ -61,7 +62,10 @@ std::vector<NetAdapter> SystemNetQuery::Adapters() {
 std::vector<NeighbourEntry> SystemNetQuery::Neighbours() {
   // IP address  HW type  Flags  HW address  Mask  Device
   std::vector<NeighbourEntry> out;
-  std::ifstream in("/proc/net/arp");
+  // The calling thread's namespace (a thread may have entered another one);
+  // /proc/net is the main thread's.
+  std::ifstream in("/proc/thread-self/net/arp");
+  if (!in) in.open("/proc/net/arp");
   std::string line;
   std::getline(in, line);  // header
   while (std::getline(in, line)) {

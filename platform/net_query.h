@@ -24,7 +24,13 @@ struct NetAdapter {
   MacAddress mac{};
   bool up = false;
   bool loopback = false;
+  bool noArp = false;     // no neighbour resolution (IFF_NOARP: tunnels, point-to-point)
 };
+
+// False for an adapter without a neighbour table worth an entry: the
+// loopback (a permanent entry there stops local delivery to the address)
+// and adapters that do no ARP.
+inline bool TakesNeighbourEntries(const NetAdapter& a) { return !a.loopback && !a.noArp; }
 
 struct NeighbourEntry {
   uint32_t address = 0;

@@ -8,6 +8,8 @@
 #include "engine/link/keypad.h"
 #include "engine/link/link.h"
 #include "engine/link/printer_socket.h"
+#include "engine/settings/log.h"
+#include "platform/random.h"
 
 namespace {
 BoardMsgTiming g_timing;
@@ -53,7 +55,12 @@ void ScaleBoardMsgTimingForTests(double factor) {
   g_timing.receiveTimeoutMs = static_cast<int32_t>(d.receiveTimeoutMs * factor);
 }
 
-void BuildBoardMsgHeader(uint8_t header[kBoardMsgHeaderSize], uint8_t type) {
+void FillRandomBytes(uint8_t* buffer, size_t length) {
+  if (!buffer || length == 0) return;
+  if (!platform::RandomBytes(buffer, length)) LogPrintf("FillRandomBytes: the random source failed\n");
+}
+
+void BuildBoardMsgHeader(uint8_t header[kBoardMsgHeaderSize], uint8_t type, const uint8_t* data) {
   std::memset(header, 0, kBoardMsgHeaderSize);
   const TypeValues v = ValuesOf(type);
   header[0] = 9;
@@ -67,6 +74,7 @@ void BuildBoardMsgHeader(uint8_t header[kBoardMsgHeaderSize], uint8_t type) {
   header[8] = v.word8[0];
   header[9] = v.word8[1];
   PutU32(header + 10, v.size);
+  if (type == kBoardMsgTypeInline && data) std::memcpy(header + kBoardMsgInlineOffset, data, kBoardMsgInlineBytes);
 }
 
 void BuildBoardMsgFrame(uint8_t frame[64], const uint8_t header[kBoardMsgHeaderSize]) {
@@ -99,7 +107,7 @@ uint8_t ExchangeBoardMsg(uint8_t* reply, size_t replyCapacity, uint16_t* replyLe
                          const uint8_t* data, uint16_t length, uint8_t /*flag*/) {
   if (replyLength) *replyLength = 0;
   uint8_t header[kBoardMsgHeaderSize];
-  BuildBoardMsgHeader(header, type);
+  BuildBoardMsgHeader(header, type, data);
   SendBoardMsgHeader(header);  // a failed send shows as a missing reply
 
   if (type == kBoardMsgTypeSequence) {
@@ -141,8 +149,10 @@ uint8_t ReadBoardMsgReply(const uint8_t* area, size_t areaSize, int count, uint8
   return replyData[dataLength - 2] == hi && replyData[dataLength - 1] == lo ? kBoardMsgOk : kBoardMsgBadCrc;
 }
 
-uint8_t SendBoardMsg(uint8_t* reply, size_t replyCapacity, uint8_t type, const uint8_t* data, uint16_t length,
-                     uint8_t flag) {
+uint8_t SendBoardMsg(uint32_t /*unused0*/, uint32_t /*unused1*/, uint8_t* reply, size_t replyCapacity,
+                     uint8_t type, const uint8_t* data, uint16_t length, uint8_t flag) {
+  // Opening here would replace a printing job's socket under it.
+  if (Kq_RefuseWhileJobHoldsLink("SendBoardMsg")) return kBoardMsgLinkBusy;
   if (!Kq_OpenLink(&g_sock)) return kBoardMsgNoReply;
   uint8_t result = kBoardMsgNoReply;
   uint16_t replyLength = 0;

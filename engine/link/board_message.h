@@ -11,6 +11,10 @@
 constexpr uint8_t kBoardMsgFrameCommand = 7;
 constexpr size_t kBoardMsgHeaderSize = 56;
 constexpr uint8_t kBoardMsgTypeSequence = 6;
+// A type-3 message carries 32 data bytes inside its header, from byte 14.
+constexpr uint8_t kBoardMsgTypeInline = 3;
+constexpr size_t kBoardMsgInlineOffset = 14;
+constexpr size_t kBoardMsgInlineBytes = 32;
 constexpr size_t kBoardMsgDataFrameSize = 13824;
 constexpr size_t kBoardMsgMaxData = 6904;
 constexpr size_t kBoardMsgReceiveCapacity = 1500;
@@ -22,6 +26,8 @@ constexpr int kBoardMsgTries = 8;
 constexpr uint8_t kBoardMsgNoReply = 0;
 constexpr uint8_t kBoardMsgOk = 1;
 constexpr uint8_t kBoardMsgBadCrc = 255;
+// Refused: a print job holds the link.
+constexpr uint8_t kBoardMsgLinkBusy = 5;
 
 struct BoardMsgTiming {
   std::chrono::milliseconds beforeData{10};   // header to data frame
@@ -33,8 +39,13 @@ const BoardMsgTiming& BoardMsgTimes();
 // Tests only: durations multiplied by `factor`; 1.0 restores.
 void ScaleBoardMsgTimingForTests(double factor);
 
-// The 56-byte header of a message of `type`.
-void BuildBoardMsgHeader(uint8_t header[kBoardMsgHeaderSize], uint8_t type);
+// Fills `length` bytes at `buffer` with unpredictable bytes from the
+// system's random source (the cleaning sequence's random words).
+void FillRandomBytes(uint8_t* buffer, size_t length);
+
+// The 56-byte header of a message of `type`; a type-3 header carries the
+// first 32 bytes of `data` (zeros without data).
+void BuildBoardMsgHeader(uint8_t header[kBoardMsgHeaderSize], uint8_t type, const uint8_t* data = nullptr);
 // The 64-byte command-7 frame around a header (byte 1 left for the tag).
 void BuildBoardMsgFrame(uint8_t frame[64], const uint8_t header[kBoardMsgHeaderSize]);
 // The type-6 data frame in a zeroed 13,824-byte buffer: length n + 6, the
@@ -59,5 +70,8 @@ uint8_t ExchangeBoardMsg(uint8_t* reply, size_t replyCapacity, uint16_t* replyLe
 uint8_t ReadBoardMsgReply(const uint8_t* area, size_t areaSize, int count, uint8_t* reply, size_t replyCapacity,
                           uint16_t* replyLength);
 // Opens the link (one try), up to 8 tries while no reply comes, closes it.
-uint8_t SendBoardMsg(uint8_t* reply, size_t replyCapacity, uint8_t type, const uint8_t* data, uint16_t length,
-                     uint8_t flag);
+// The two leading arguments are not used. The data of a type-3 message is
+// 32 bytes (its length is not looked at). Refused with kBoardMsgLinkBusy
+// while a print job holds the link.
+uint8_t SendBoardMsg(uint32_t unused0, uint32_t unused1, uint8_t* reply, size_t replyCapacity, uint8_t type,
+                     const uint8_t* data, uint16_t length, uint8_t flag);

@@ -18,6 +18,7 @@
 #include "engine/settings/setup_record.h"
 
 CommandSlot g_CommandSlot;
+std::atomic<int32_t> gCommandJobError{0};
 
 namespace {
 std::atomic<uint8_t> g_waveInfoSelector{0};
@@ -120,6 +121,9 @@ void UL_LogTime(const char* text) {
 
 int UL_CommStart() {
   UL_LogTime("UL_CommStart");
+  // The job-state reset below would empty a printing job's queue and drop
+  // its link.
+  if (Kq_RefuseWhileJobHoldsLink("UL_CommStart")) return 0;
   Zorn_InitJobState();
   const LinkTiming& t = LinkTimes();
   int opened = 0;
@@ -159,6 +163,11 @@ struct JobSpec {
 // The common open-send-close pattern; `completion` runs in every case.
 template <typename Completion>
 int RunJob(const JobSpec& spec, bool hook, Completion completion) {
+  // Refused before anything is touched: the link record is the job's.
+  if (Kq_RefuseWhileJobHoldsLink("command job")) {
+    gCommandJobError = LINK_ERR_NO_CONNECTION;
+    return 0;
+  }
   g_sock.ErrorCode = 0;
   int result = 0;
   if (!UL_CommStart()) {
@@ -174,6 +183,7 @@ int RunJob(const JobSpec& spec, bool hook, Completion completion) {
   }
   completion(g_sock.ErrorCode == 0);
   if (hook) UL_JobDoneHook();
+  gCommandJobError = g_sock.ErrorCode.load();
   if (g_sock.ErrorCode != 0) {
     UL_LogTime(spec.failLine ? spec.failLine : "job fail");
     return 0;

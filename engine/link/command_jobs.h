@@ -51,7 +51,12 @@ int UL_CommEnd();
 void UL_LogTime(const char* text);
 
 // Job wrappers: 1 success, 0 failure with g_sock.ErrorCode 5 (no
-// connection) or 6 (command failed).
+// connection) or 6 (command failed). While a print job holds the link a
+// wrapper is refused (0) without touching the link record.
+//
+// The outcome of the last command job: 0, 5 (no connection, or refused
+// because a print job holds the link) or 6 (command failed).
+extern std::atomic<int32_t> gCommandJobError;
 int UL_AbortPrint();
 int UL_PausePrint();
 int UL_ContinuePrint();

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -33,7 +34,8 @@
 LinkRecord g_sock;
 std::atomic<uint8_t> TxState{TX_IDLE};
 std::atomic<int32_t> gReconnectBusy{0};
-uint8_t gReplyBuffer[kReplyBufferSize];
+std::atomic<int32_t> gLinkHeldByJob{0};
+uint8_t gReplyBuffer[kReplyAssemblyBytes];
 
 namespace {
 
@@ -108,6 +110,12 @@ int Kq_CancelWord(const LinkRecord* link) {
 
 bool Kq_IsLinkOpen(const LinkRecord* link) { return link->sock.load() != kNoSocket; }
 
+bool Kq_RefuseWhileJobHoldsLink(const char* who) {
+  if (gLinkHeldByJob.load() == 0) return false;
+  LogPrintf("%s refused: a print job holds the link (%d)\n", who, LINK_ERR_NO_CONNECTION);
+  return true;
+}
+
 uint16_t Zorn_GetBoardCode() {
   return static_cast<uint16_t>(g_boardTag.load() << 8 | g_boardSubTag.load());
 }
@@ -157,15 +165,23 @@ int Kq_PinPrinterNeighbour(const char* printerAddr, const char* macText, const c
   // The adapter that carries the PC's address, else the one whose subnet
   // holds the printer.
   std::string dev;
+  bool takesEntries = false;
   for (const auto& a : platform::Net().Adapters()) {
     for (const auto& ip : a.addresses) {
-      if (pc != 0 && ip.address == pc) dev = a.name;
-      if (dev.empty() && ip.mask != 0 && (ip.address & ip.mask) == (printer & ip.mask)) dev = a.name;
+      if ((pc != 0 && ip.address == pc) ||
+          (dev.empty() && ip.mask != 0 && (ip.address & ip.mask) == (printer & ip.mask))) {
+        dev = a.name;
+        takesEntries = platform::TakesNeighbourEntries(a);
+      }
     }
     if (!dev.empty() && pc != 0) break;
   }
   if (dev.empty()) {
     LogPrintf("arp: no adapter for %s\n", printerAddr);
+    return 0;
+  }
+  if (!takesEntries) {
+    LogPrintf("arp: %s has no neighbour table, no entry for %s\n", dev, printerAddr);
     return 0;
   }
   std::string out;
@@ -293,6 +309,32 @@ int Kq_RecvReply(int sock, uint8_t* buffer, size_t capacity) {
   }
 }
 
+int Kq_RecvNetReply(int sock, uint8_t* buffer, size_t capacity, size_t limit,
+                    std::chrono::steady_clock::time_point deadline) {
+  std::memset(buffer, 0, capacity);
+  if (sock < 0) return -1;
+  limit = std::min(limit, capacity);
+  size_t have = 0;
+  for (;;) {
+    ssize_t n = ::recv(sock, buffer + have, limit - have, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) {
+      have += static_cast<size_t>(n);
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      return have ? static_cast<int>(have) : -1;  // closed or broken
+    }
+    if (have >= limit) break;
+    if (have > 0 && have >= NetReplyBytesNeeded(buffer, have)) break;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    const int ready = PollOne(sock, POLLIN, left);
+    if (ready < 0) return have ? static_cast<int>(have) : -1;
+    if (ready == 0) break;
+  }
+  return have ? static_cast<int>(have) : -1;
+}
+
 // ---------------------------------------------------------------------------
 // Reconnect.
 
@@ -373,14 +415,16 @@ int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
       LogPrintf("ErrorSend command Fail\r\n");
       failed = true;
     } else {
+      const auto deadline = std::chrono::steady_clock::now() + t.replyWait;
       int ready = Kq_WaitReadable(link->sock, t.replyWait);
       if (ready == 1) {
-        int n = Kq_RecvReply(link->sock, gReplyBuffer, sizeof gReplyBuffer);
+        int n = Kq_RecvNetReply(link->sock, gReplyBuffer, sizeof gReplyBuffer, sizeof gReplyBuffer, deadline);
         if (n < static_cast<int>(kMinReplyLength)) {
           LogPrintf("Recv error %d!!!!!!!\r\n", n);
           failed = true;
         } else {
           ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
+          if (Kq_TxThreadOrphaned(link)) return 0;
         }
       } else {
         if (ready == 0) LogPrintf("recv timeout\n");
@@ -518,10 +562,20 @@ int Kq_TxSendCommand(LinkRecord* link) {
 }
 
 namespace {
-void TxThreadProc(LinkRecord* link) {
+// The generation the current transmit thread was started with.
+thread_local bool t_isTxThread = false;
+thread_local uint32_t t_txGeneration = 0;
+
+void TxThreadProc(LinkRecord* link, uint32_t generation) {
+  t_isTxThread = true;
+  t_txGeneration = generation;
   const LinkTiming& t = LinkTimes();
   uint16_t idle = 0;
   for (;;) {
+    if (Kq_TxThreadOrphaned(link)) {
+      LogPrintf("Tx thread of a closed link ends\r\n");
+      return;
+    }
     if (link->TxEnable == 0) {
       LogPrintf("Exit TX ....TxEnable == FALSE\r\n");
       break;
@@ -536,6 +590,7 @@ void TxThreadProc(LinkRecord* link) {
       continue;
     }
     int r = Kq_TxSendCommand(link);
+    if (Kq_TxThreadOrphaned(link)) continue;
     if (r == 1) {
       idle = 0;
       continue;
@@ -550,6 +605,7 @@ void TxThreadProc(LinkRecord* link) {
       continue;
     }
     int s = Kq_TxSendSwath(link);
+    if (Kq_TxThreadOrphaned(link)) continue;
     if (s == 0) {
       LinkSleep(t.txIdlePoll);
       if (idle++ > t.idlePollsBeforeSync) {
@@ -568,17 +624,22 @@ void TxThreadProc(LinkRecord* link) {
     }
     if (link->PrintStopFlag == 1) break;
   }
+  if (Kq_TxThreadOrphaned(link)) return;
   LogPrintf("errorcode:%d = Tx thread end!\r\n", link->ErrorCode.load());
   link->TxDone = 1;
 }
 }  // namespace
+
+bool Kq_TxThreadOrphaned(const LinkRecord* link) {
+  return t_isTxThread && link->TxGeneration.load() != t_txGeneration;
+}
 
 int Kq_StartTxThread(LinkRecord* link) {
   if (link->hTxThread.joinable()) Kq_CloseAllThread(link);
   link->TxEnable = 1;
   link->TxDone = 0;
   try {
-    link->hTxThread = std::thread(TxThreadProc, link);
+    link->hTxThread = std::thread(TxThreadProc, link, link->TxGeneration.load());
   } catch (...) {
     LogPrintf("Create Tx thread fail!!!\r\n");
     link->TxEnable = 0;
@@ -592,22 +653,31 @@ int Kq_StartTxThread(LinkRecord* link) {
 
 void Kq_CloseAllThread(LinkRecord* link) {
   link->PrintEndFlag = 1;
+  const LinkTiming& t = LinkTimes();
   if (link->TxDone != 1) {
     link->TxEnable = 0;
-    int polls = 0;
-    while (link->TxDone != 1) {
-      LinkSleep(LinkTimes().threadStopPoll);
-      if (++polls >= LinkTimes().threadStopPolls) {
-        // A thread cannot be killed safely: wake any blocked send or read
-        // by shutting the socket down, then wait for it to notice the flags.
-        LogPrintf("Tx thread close Delay.........Terminate......\r\n");
-        int s = link->sock.load();
-        if (s != kNoSocket) ::shutdown(s, SHUT_RDWR);
-        break;
-      }
+    for (int polls = 0; link->TxDone != 1 && polls < t.threadStopPolls; ++polls) LinkSleep(t.threadStopPoll);
+    if (link->TxDone != 1) {
+      // A thread cannot be killed safely: wake any blocked send or read by
+      // shutting the socket down, then give it the longest step it can be
+      // in (a reconnect try, a reply wait) to notice the flags.
+      LogPrintf("Tx thread close Delay.........Terminate......\r\n");
+      const int s = link->sock.load();
+      if (s != kNoSocket) ::shutdown(s, SHUT_RDWR);
+      const auto end = std::chrono::steady_clock::now() + t.connectTimeout + t.reconnectRetryPause +
+                       t.replyWait + t.threadStopPoll * t.threadStopPolls;
+      while (link->TxDone != 1 && std::chrono::steady_clock::now() < end) LinkSleep(t.threadStopPoll);
     }
   }
-  if (link->hTxThread.joinable()) link->hTxThread.join();
+  if (link->hTxThread.joinable()) {
+    if (link->TxDone == 1) {
+      link->hTxThread.join();
+    } else {
+      LogPrintf("Tx thread did not end: left to end by itself\r\n");
+      link->TxGeneration.fetch_add(1);
+      link->hTxThread.detach();
+    }
+  }
   link->TxDone = 1;
   link->RxEnable = 0;
   LogPrintf("Close all Thread!!\r\n");

@@ -5,6 +5,7 @@
 // thread are atomics polled by the other side, as the hand-over was designed.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
@@ -12,6 +13,10 @@
 constexpr int kNoSocket = -1;
 constexpr uint16_t kBoardPort = 4000;
 constexpr size_t kReplyBufferSize = 1500;
+// The link's reply buffer, where a reply is assembled over as many reads as
+// it takes: room for the longest reply, a wave-information block of 255
+// entries (3,066 bytes) with its 8 framing bytes.
+constexpr size_t kReplyAssemblyBytes = 4096;
 
 // Transmit states.
 enum : uint8_t {
@@ -56,18 +61,28 @@ struct LinkRecord {
   std::atomic<uint32_t> SwathInFlight{0};
   std::atomic<int32_t> PrintEndFlag{0};
   std::atomic<uint16_t> JobId{0};
+  // Counts the transmit threads the close gave up on: a thread that finds
+  // it changed belongs to a closed link and ends without touching it.
+  std::atomic<uint32_t> TxGeneration{0};
 };
 
 extern LinkRecord g_sock;
 extern std::atomic<uint8_t> TxState;
 extern std::atomic<int32_t> gReconnectBusy;
 // The link's reply buffer (transmit thread only); cleared before each read.
-extern uint8_t gReplyBuffer[kReplyBufferSize];
+extern uint8_t gReplyBuffer[kReplyAssemblyBytes];
 
 // Pause and cancel words as the link reads them (0 without a pointer).
 int Kq_PauseWord(const LinkRecord* link);
 int Kq_CancelWord(const LinkRecord* link);
 bool Kq_IsLinkOpen(const LinkRecord* link);
+
+// 1 while a print job holds the link, from its open to its close. Command
+// jobs and board messages would reset or replace the job's link under it,
+// so they are refused meanwhile.
+extern std::atomic<int32_t> gLinkHeldByJob;
+// Logs the refusal and returns true while a print job holds the link.
+bool Kq_RefuseWhileJobHoldsLink(const char* who);
 
 // Board identity: code = tag << 8 | sub-tag; "G" and 0 until told otherwise.
 uint16_t Zorn_GetBoardCode();
@@ -106,7 +121,14 @@ void Kq_InitLinkState(LinkRecord* link);
 
 // Transmit thread.
 int Kq_StartTxThread(LinkRecord* link);
+// Stops the transmit thread: clears TxEnable and waits the design's 22
+// polls; then shuts the socket down (waking a blocked send or read) and
+// waits at most the longest single step of the thread. A thread that still
+// has not ended (held outside the link, by an operator's message box) is
+// left to end by itself and never touches the link again.
 void Kq_CloseAllThread(LinkRecord* link);
+// True on a transmit thread that the close has given up on.
+bool Kq_TxThreadOrphaned(const LinkRecord* link);
 int Kq_SendNetCommand(const uint8_t* frame, LinkRecord* link);
 int Kq_TxSendCommand(LinkRecord* link);
 uint8_t TxStateStep(LinkRecord* link);
@@ -129,3 +151,10 @@ int Kq_WaitReadable(int sock, std::chrono::microseconds timeout);
 // One read into `buffer` (cleared first). Returns the count, or -1 for an
 // error, an orderly close or nothing at all.
 int Kq_RecvReply(int sock, uint8_t* buffer, size_t capacity);
+// Reads one board reply into `buffer` (cleared first), over as many reads as
+// it takes until the reply is complete (NetReplyBytesNeeded), at most
+// `limit` bytes, waiting for the rest until `deadline`. Returns the count
+// (a reply still incomplete at the deadline is returned as it stands), or
+// -1 for an error, an orderly close or nothing at all.
+int Kq_RecvNetReply(int sock, uint8_t* buffer, size_t capacity, size_t limit,
+                    std::chrono::steady_clock::time_point deadline);

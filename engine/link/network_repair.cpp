@@ -108,6 +108,12 @@ void CheckAdminOnce(bool chinese, int* hasRight) {
   if (!g_adminChecked.exchange(1) && *hasRight == 0) ShowPair(chinese, kTextNoRights);
 }
 
+bool AdapterTakesNeighbours(const std::string& ifName) {
+  for (const auto& a : platform::Net().Adapters())
+    if (a.name == ifName) return platform::TakesNeighbourEntries(a);
+  return false;
+}
+
 bool Holds(const InterfaceIpConfig& cfg, uint32_t address) {
   return std::find(cfg.addresses.begin(), cfg.addresses.end(), address) != cfg.addresses.end();
 }
@@ -123,20 +129,21 @@ void DeleteStaticNeighbours() {
   platform::Sleep(NetRepairTimes().settleMs);
 }
 
-// One probe thread per address 196.12.0.0-127 and .201-254 of every adapter;
-// all are started before any is awaited.
-void ArpSweep() {
-  std::vector<platform::NetAdapter> adapters = platform::Net().Adapters();
+// One probe thread per address 196.12.0.0-127 and .201-254 of each of the
+// given adapters; all are started before any is awaited.
+void ProbeAdapters(const std::vector<const platform::NetAdapter*>& adapters, bool hostRoute) {
   std::vector<std::unique_ptr<ArpProbeRecord>> records;
   std::vector<std::thread> threads;
-  for (const auto& a : adapters) {
-    if (a.loopback) continue;
-    const uint32_t source = a.addresses.empty() ? 0 : a.addresses.front().address;
+  for (const platform::NetAdapter* a : adapters) {
+    const uint32_t source = a->addresses.empty() ? 0 : a->addresses.front().address;
     for (uint32_t n = 0; n <= 254; ++n) {
       if (n >= kRepairPcFirst && n <= kRepairPcLast) continue;
       auto rec = std::make_unique<ArpProbeRecord>();
       rec->source = source;
       rec->target = RepairAddress(n);
+      rec->adapter = a->name;
+      // Only a board address can become a candidate of the search.
+      rec->hostRoute = hostRoute && IsBoardLastOctet(n);
       try {
         threads.emplace_back(ArpProbeThread, rec.get());
         records.push_back(std::move(rec));
@@ -146,8 +153,31 @@ void ArpSweep() {
     }
   }
   for (auto& t : threads) t.join();
+}
+
+bool HoldsRepairSubnet(const platform::NetAdapter& a) {
+  for (const auto& am : a.addresses)
+    if (am.address != 0 && SubnetOf(am.address) == kRepairSubnet) return true;
+  return false;
+}
+
+// Adapters on the board subnet reach every address of it directly and are
+// probed all at once. Any other adapter can reach a board there only
+// through a host route for the board's address; those adapters go one
+// after another, as two adapters cannot hold a route to the same address at
+// the same time.
+void ArpSweep() {
+  std::vector<platform::NetAdapter> adapters = platform::Net().Adapters();
+  std::vector<const platform::NetAdapter*> direct;
+  std::vector<const platform::NetAdapter*> routed;
+  for (const auto& a : adapters) {
+    if (a.loopback) continue;
+    (HoldsRepairSubnet(a) ? direct : routed).push_back(&a);
+  }
+  if (!direct.empty()) ProbeAdapters(direct, false);
+  for (const platform::NetAdapter* a : routed) ProbeAdapters({a}, IsValidIfName(a->name) != 0);
   // The kernel resolves in the background; give the answers time to land.
-  if (!threads.empty()) platform::Sleep(NetRepairTimes().sweepAnswerMs);
+  if (!direct.empty() || !routed.empty()) platform::Sleep(NetRepairTimes().sweepAnswerMs);
 }
 
 }  // namespace
@@ -191,7 +221,17 @@ int IsValidIfName(const std::string& name) {
 
 int ArpProbeThread(const ArpProbeRecord* record) {
   if (!record || record->source == 0) return 0;
+  const std::string host = platform::FormatIpv4(record->target) + "/32";
+  if (record->hostRoute) {
+    // A route that cannot be added (one is there already, or no right to
+    // add it) is not ours to remove: the probe goes as the system routes it.
+    if (RunChange({"ip", "route", "add", host, "dev", record->adapter}, nullptr) != 0) {
+      platform::SendArpProbe(record->target, record->source);
+      return 0;
+    }
+  }
   platform::SendArpProbe(record->target, record->source);
+  if (record->hostRoute) RunChange({"ip", "route", "del", host, "dev", record->adapter}, nullptr);
   return 0;
 }
 
@@ -226,7 +266,7 @@ void RestoreInterfaceIpConfig(const std::string& ifName, const std::vector<uint3
 uint8_t TestPrinterLink(const std::string& ifName, uint32_t printer, const uint8_t mac[8],
                         uint32_t local, uint16_t port) {
   const NetRepairTiming& t = NetRepairTimes();
-  if (mac && !MacIsZero(mac) && IsValidIfName(ifName)) {
+  if (mac && !MacIsZero(mac) && IsValidIfName(ifName) && AdapterTakesNeighbours(ifName)) {
     platform::MacAddress m{};
     std::memcpy(m.data(), mac, 6);
     RunChange({"ip", "neigh", "replace", platform::FormatIpv4(printer), "lladdr", platform::FormatMac(m),
@@ -304,8 +344,9 @@ uint8_t TestPrinterLink(const std::string& ifName, uint32_t printer, const uint8
   return 1;
 }
 
-uint8_t SetupPrinterNetwork(const char* localText, const char* printerText, uint16_t port,
-                            char* localOut, char* printerOut) {
+uint8_t SetupPrinterNetwork(const char* localText, const char* printerText, uint16_t port, int32_t /*flag*/,
+                            int32_t /*value*/, char* localOut, char* printerOut, uint16_t* portOut) {
+  if (portOut) *portOut = port;
   const std::string localStr = localText ? localText : "";
   const std::string printerStr = printerText ? printerText : "";
   uint32_t local = 0xFFFFFFFFu;

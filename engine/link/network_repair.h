@@ -51,10 +51,11 @@ struct InterfaceIpConfig {
 
 // Full repair. Returns 1 when the board answered (directly or after the
 // repair) and writes the working PC and board addresses into the outputs
-// (each at least 16 bytes); 0 otherwise, after the message the failure
-// calls for.
-uint8_t SetupPrinterNetwork(const char* localText, const char* printerText, uint16_t port,
-                            char* localOut, char* printerOut);
+// (each at least 16 bytes) and the port in effect into `portOut`; 0
+// otherwise, after the message the failure calls for. `flag` and `value`
+// are passed as 0 by every caller and not used.
+uint8_t SetupPrinterNetwork(const char* localText, const char* printerText, uint16_t port, int32_t flag,
+                            int32_t value, char* localOut, char* printerOut, uint16_t* portOut);
 
 // Connects to the board, sends one command frame and waits for a reply of
 // at least 28 bytes. With an interface and a hardware address it first
@@ -74,9 +75,15 @@ int SetLocalStaticIp(const std::string& ifName, uint32_t address);
 void RestoreInterfaceIpConfig(const std::string& ifName, const std::vector<uint32_t>& added);
 
 // One ARP probe from `source` towards `target` (nothing when source is 0).
+// When the adapter holds no address of the board subnet and the target is
+// a board address, the probe puts a temporary host route for the target on
+// the adapter (the kernel would otherwise send it to a gateway, or
+// nowhere), probes, and removes the route again whatever the probe did.
 struct ArpProbeRecord {
   uint32_t source = 0;
   uint32_t target = 0;
+  std::string adapter;     // the adapter the probe goes out of
+  bool hostRoute = false;  // a host route is needed to reach the target
 };
 int ArpProbeThread(const ArpProbeRecord* record);
 

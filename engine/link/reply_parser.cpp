@@ -2,6 +2,7 @@
 // reports, and storing what parameter replies carry.
 #include "engine/link/reply_parser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/link/frames.h"
@@ -75,6 +76,34 @@ void ParseUpdateParaReply(const uint8_t* r, size_t length) {
 }
 }  // namespace
 
+size_t NetReplyBytesNeeded(const uint8_t* r, size_t have) {
+  if (r == nullptr || have < kMinReplyLength) return kMinReplyLength;
+  if (r[0] == NET_CMD_SWATH_CREATE) return kSwathReplyLength;
+  if (r[2] != 0) return have;
+  switch (r[0]) {
+    case NET_CMD_GET_PARA:
+    case NET_CMD_READ_PARA_ALT:
+      return ParaReplyBytesNeeded(r, static_cast<uint32_t>(have));
+    case NET_CMD_READ_WAVETABLE:
+      // The block from byte 4 gives its size at its bytes 2-3; the reply
+      // ends 4 bytes after the block.
+      return 8 + size_t{GetLe16(r + 6)};
+    case NET_CMD_UPDATE_PARA:
+      if (GetLe16(r + 4) == 0xABED) return kCarDefEnd;
+      if (std::memcmp(r + 4, kMulHeadItemMarker, std::min<size_t>(have - 4, 16)) == 0) {
+        // What has come of the marker matches: the item byte after it says
+        // how long the reply is.
+        if (have < 21) return 21;
+        return r[20] == 0 ? kMulHeadXyzEnd : r[20] == 3 ? kMulHeadBlockEnd : have;
+      }
+      if (r[4] == 236 && r[5] == 0 && r[6] == 128 && r[7] == 0) return kMoistureEnd;
+      if (r[4] == 236 && r[5] == 0 && r[6] == 129 && r[7] == 0) return kExternalEnd;
+      return have;
+    default:
+      return have;
+  }
+}
+
 NetReplyFrame ReadReplyHeader(const uint8_t* r, size_t length) {
   NetReplyFrame h{};
   if (length < kMinReplyLength) return h;
@@ -144,6 +173,8 @@ void ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length) {
       LogPrintf("NET_CMD_SWATH_CREATE_OUT,print wid exceed\n");
       LogErrorHook("NET_CMD_SWATH_CREATE_OUT,print wid exceed\n");
       platform::ShowMessage(g_language == 0 ? "错误:打印超宽" : "Error: Exceed max printable width!", "Tip");
+      // The box may outlast the link's close: the link is then another's.
+      if (Kq_TxThreadOrphaned(link)) return;
       link->PrintEndFlag = 1;
       link->PrintStopFlag = 1;
       return;

@@ -20,6 +20,13 @@ struct NetReplyFrame {
   uint16_t word6;       // swath-create state or second sub-key
   uint32_t swathNumber; // bytes 8-9 << 16 | bytes 10-11 (swath replies)
 };
+// Bytes the reply in `reply` needs before it can be parsed, judged from the
+// `have` bytes arrived so far: the header first, then what the answered
+// command's reply carries (a parameter record, a wave-information block,
+// an UPDATE_PARA read-back). A refused command's reply needs its header
+// only.
+size_t NetReplyBytesNeeded(const uint8_t* reply, size_t have);
+
 // Reads the header of a reply of at least kMinReplyLength bytes.
 NetReplyFrame ReadReplyHeader(const uint8_t* reply, size_t length);
 

@@ -80,11 +80,15 @@ void RxThreadProc() {
   ch.done = 1;
 }
 
-// Stops the receive thread and waits for it: the socket is closed only
-// after, so the thread can never read from a reused descriptor.
+// Stops the receive thread and waits for it: the socket is shut down first,
+// so a receive that blocks (after a failed readiness wait) returns at once,
+// and closed only after, so the thread can never read from a reused
+// descriptor.
 void StopRxThread() {
   g_channel.stop = 1;
-  if (g_channel.thread.joinable()) g_channel.thread.join();
+  if (!g_channel.thread.joinable()) return;
+  if (g_channel.done == 0 && g_channel.socket >= 0) ::shutdown(g_channel.socket, SHUT_RDWR);
+  g_channel.thread.join();
 }
 
 int API_NetClose(int sock) {
@@ -203,6 +207,7 @@ int API_NetSendItemList(uint16_t kind, int item) {
   const int sent = API_NetTransact(frame.get(), kApiNetFrameSize, reply.get(), &count, true);
   LogPrintf("API_NetSendData Send: %d\n", sent);
   if (!sent) return 0;
+  if (item == 122 && count > 0) gPrintCleanSupported = 1;
   return API_NetCheckItemReply(static_cast<uint8_t>(kind), item, reply.get(), count);
 }
 
@@ -395,15 +400,22 @@ int Zorn_WRNewParaInfo2(uint8_t write) {
     SerializeDevRecord(b.autoCleanSpit, img20);
     LogPrintf("spit freq = %d, spit time = %d, empty freq = %d, empty number = %d\n", b.autoCleanSpit.SpitFreq,
               b.autoCleanSpit.SpitTime, b.autoCleanSpit.EmptyFreq, b.autoCleanSpit.EmptyNumber);
+    // The settings dialog saves all four records at once: a record the
+    // board did not take makes the whole save a failure, not only the last.
+    int taken = 0;
     if ((ok = request(101, img20, sizeof img20))) LogPrintf("DEV_AutoCleanSpitPara recsize: %d\n", len);
+    taken += ok ? 1 : 0;
     SerializeDevRecord(b.paperMotorGearRatio, img12);
     if ((ok = request(104, img12, sizeof img12))) LogPrintf("DEV_PaperMotorGearRatio recsize: %d\n", len);
+    taken += ok ? 1 : 0;
     SerializeDevRecord(b.prePrintSpit, img16);
     LogPrintf("size = %d\n", 16);
     if ((ok = request(102, img16, sizeof img16))) LogPrintf("DEV_PrePrintSpitPara recsize: %d\n", len);
+    taken += ok ? 1 : 0;
     SerializeDevRecord(b.accelPrintDistance, img8);
     if ((ok = request(103, img8, sizeof img8))) LogPrintf("DEV_AccelPrintDistance recsize: %d\n", len);
-    return ok;
+    taken += ok ? 1 : 0;
+    return taken == 4 ? 1 : 0;
   }
   // Each record becomes its size word and the first bytes of the reply
   // data, whatever the reply's length (the buffer is zeroed before).

@@ -8,6 +8,7 @@
 // Results: API_NetSendCmd and friends report 0 no answer, 1 done,
 // 2 refused, 3 busy; item requests 1 taken, 0 not.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -146,6 +147,9 @@ void ParseDevNewParaBlock(const uint8_t in[56], DevNewParaBlock* b);
 // The print-cleaning exchange of item 122: 1 write, 2 read, anything else
 // stages nothing. The settings dialog sets it before each call.
 extern int g_PrintCleanRW;
+// 1 once any reply to a print-cleaning request (item 122) has arrived: the
+// board knows the setting, so the settings dialog shows its controls.
+extern std::atomic<int32_t> gPrintCleanSupported;
 
 // ---------------------------------------------------------------------------
 // Requests
@@ -192,6 +196,9 @@ int API_NetParaRW(int item, uint16_t kind, const uint8_t* data, uint8_t mode, ui
 
 // Writes (flag not 0) or reads the four device parameter records; returns
 // the success of the last request.
+// Writes (non-zero) or reads the four device parameter records. A write
+// succeeds only when the board took all four records; a read reports the
+// last request, as the connect button expects.
 int Zorn_WRNewParaInfo2(uint8_t write);
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@ ApiItemList g_ApiParaReply;
 ApiItemList g_ApiDevReply;
 DevNewParaBlock g_DevNewPara;
 int g_PrintCleanRW = 0;
+std::atomic<int32_t> gPrintCleanSupported{0};
 
 namespace {
 

@@ -204,7 +204,9 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
   // Every way out clears the swath in flight.
   struct InFlightClear {
     LinkRecord* l;
-    ~InFlightClear() { l->SwathInFlight.store(0); }
+    ~InFlightClear() {
+      if (!Kq_TxThreadOrphaned(l)) l->SwathInFlight.store(0);
+    }
   } inFlightClear{link};
   int retry = 0;
   for (;;) {
@@ -251,13 +253,14 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
             waitEnd - std::chrono::steady_clock::now());
         ready = Kq_WaitReadable(sock, left.count() > 0 ? left : std::chrono::microseconds(0));
         if (ready <= 0) break;
-        const int n = Kq_RecvReply(sock, gReplyBuffer, 12);
+        const int n = Kq_RecvNetReply(sock, gReplyBuffer, sizeof gReplyBuffer, kSwathReplyLength, waitEnd);
         LogPrintf("RecvTime:%d\n", platform::GetTickCount() - t1);
         if (n < 12) {
           readFailed = true;
           break;
         }
         ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
+        if (Kq_TxThreadOrphaned(link)) return 0;
         const bool stale = gReplyBuffer[0] == NET_CMD_SWATH_CREATE &&
                            ReadReplyHeader(gReplyBuffer, static_cast<size_t>(n)).swathNumber != count;
         if (!stale || link->ReplyOk.load() || link->ReplyFail.load() || link->PrintEndFlag.load() ||

@@ -279,8 +279,12 @@ bool Zorn_CreatePrintJob() {
   Zorn_SetOriginXDots(&gJobOrigin, xoffset, gJobProp.XDPI);
   Zorn_SetOriginY(&gJobOrigin, yoffset, gJobProp.YDPI);
 
+  // The link is the job's from here to its close: command jobs and board
+  // messages are refused meanwhile.
+  gLinkHeldByJob.store(1);
   Zorn_InitJobState();
   if (!Kq_OpenLink(&g_sock)) {
+    gLinkHeldByJob.store(0);
     LogPrintf("ERROR!!! CreateConnection Fail!!\r\n");
     DebugOut("ERROR!!! CreateConnection Fail!!\r\n");
     return false;
@@ -289,18 +293,21 @@ bool Zorn_CreatePrintJob() {
     LogPrintf("ERROR!!! Create thread Fail!!\r\n");
     DebugOut("ERROR!!! Create thread Fail!!\r\n");
     Kq_CloseLink(&g_sock);
+    gLinkHeldByJob.store(0);
     return false;
   }
   if (!Kq_ExcuseCommand(NET_CMD_JOB_CREATE, &g_sock)) {
     LogPrintf("Send NET_CMD_JOB_CREATE Fail!!\r\n");
     Kq_CloseAllThread(&g_sock);
     Kq_CloseLink(&g_sock);
+    gLinkHeldByJob.store(0);
     return false;
   }
   if (!Zorn_IsWhiteSupported()) {
     platform::ShowMessage("The board doesn't support white!", "Error Tip");
     Kq_CloseAllThread(&g_sock);
     Kq_CloseLink(&g_sock);
+    gLinkHeldByJob.store(0);
     return false;
   }
   Zorn_SetJobPass(&UI_CurSetting);
@@ -308,6 +315,7 @@ bool Zorn_CreatePrintJob() {
     LogPrintf("Send NET_CMD_PRINT_START Fail!!\r\n");
     Kq_CloseAllThread(&g_sock);
     Kq_CloseLink(&g_sock);
+    gLinkHeldByJob.store(0);
     return false;
   }
   return true;
@@ -329,6 +337,7 @@ bool Zorn_EndJobOnBoard() {
   SleepMs(gTiming.endSettleMs);
   Kq_CloseAllThread(&g_sock);
   Kq_CloseLink(&g_sock);
+  gLinkHeldByJob.store(0);
   SleepMs(gTiming.afterCloseMs);
   return true;
 }

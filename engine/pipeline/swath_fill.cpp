@@ -228,12 +228,24 @@ SwathSlot* WaitEmptySwath(LinkRecord* link) {
 }
 
 void WaitAllSwathFinish(LinkRecord* link) {
-  while (gSwathQueue.QHead.load(std::memory_order_acquire) !=
-             gSwathQueue.QTail.load(std::memory_order_acquire) &&
-         !QueueWaitIsOver(link)) {
+  // Everything this thread has queued goes out now, however few swaths.
+  gSwathSendStart.store(1, std::memory_order_release);
+  for (;;) {
+    const uint8_t head = gSwathQueue.QHead.load(std::memory_order_acquire);
+    if (head == gSwathQueue.QTail.load(std::memory_order_acquire) || QueueWaitIsOver(link)) break;
+    // This thread is the queue's only producer: a reserved slot that is not
+    // ready by now was dropped by a failed fill and will never be sent. (A
+    // slot just sent is freed a moment before the head moves on: it counts
+    // only when the head stays on it over a look.)
+    const bool ready = gSwathQueue.Slot[head].State.load(std::memory_order_acquire) == kSwathReady;
     // the design waits a second between looks; a shorter look ends the job
     // sooner and changes nothing else
     platform::Sleep(Zorn_BoardJobTiming().swathPollMs);
+    if (!ready && gSwathQueue.QHead.load(std::memory_order_acquire) == head &&
+        gSwathQueue.Slot[head].State.load(std::memory_order_acquire) != kSwathReady) {
+      LogPrintf("WaitAllSwathFinish: swath slot %d was never filled, the rest is not sent\r\n", head);
+      break;
+    }
     LogPrintf("WaitAllSwathFinish: H:%d - T:%d\r\n", gSwathQueue.QHead.load(), gSwathQueue.QTail.load());
   }
   gSwathJobEnd.store(0, std::memory_order_release);

@@ -329,6 +329,12 @@ int ReadUISetupPara(UISetupPara* record, const uint8_t* reply, uint32_t length) 
   return 1;
 }
 
+uint32_t ParaReplyBytesNeeded(const uint8_t* reply, uint32_t have) {
+  if (reply == nullptr || have < kOldParaReplyBytes) return kOldParaReplyBytes;
+  const uint32_t job = static_cast<uint32_t>((reply[3] << 8) | reply[1]);
+  return job != 0 ? NewFormatBytes(reply) : kOldParaReplyBytes;
+}
+
 int StoreParaReply(const uint8_t* reply, uint32_t length) {
   if (reply == nullptr || length < 7) {
     LogPrintf("StoreParaReply: reply of %d bytes refused\n", length);

@@ -50,6 +50,11 @@ int ReadUISetupParaOld(UISetupPara* record, const uint8_t* reply, uint32_t lengt
 // firmware version the reply carries (below 333, 333..341, above 341).
 int ReadUISetupPara(UISetupPara* record, const uint8_t* reply, uint32_t length);
 
+// Bytes a parameter reply needs, judged from the `have` bytes arrived: its
+// old-format length until that much is there, then the length its format
+// and firmware version call for.
+uint32_t ParaReplyBytesNeeded(const uint8_t* reply, uint32_t have);
+
 // The whole storing of a GET_PARA reply into the records, as one step under
 // the lock: the reader chosen by the job value (bytes 1 and 3), byte 6 into
 // the board flags (record byte 492), UI_CurSetting copied into

@@ -12,6 +12,8 @@
 
 std::atomic<uint8_t> StatusTickState{0};
 
+uint8_t GetStatusTickState() { return StatusTickState.load(); }
+
 std::atomic<int32_t> gKeepMoveCarRequest{0};
 std::atomic<int32_t> gKeepMoveAuxRequest{0};
 std::atomic<int32_t> gKeepMoveStopRequest{0};

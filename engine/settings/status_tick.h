@@ -12,6 +12,8 @@ constexpr const char* kMainWindowTitle = "Lumora";
 
 // 0 stop, 1 run, 2 hold. 0 at start.
 extern std::atomic<uint8_t> StatusTickState;
+// The state byte, for the main window's connect handler.
+uint8_t GetStatusTickState();
 // The main window's status words (owned by the print-data server): element 2
 // is 1 while a pushed job prints, element 4 is 1 while the main window shows
 // an error box.

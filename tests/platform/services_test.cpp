@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <poll.h>
+#include <csignal>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -144,6 +146,22 @@ TEST(CommandRunnerTest, ArgumentsAreNeverInterpretedByAShell) {
   EXPECT_EQ(runner.Run({"sh", "-c", "exit 3"}, &out), 3);
   EXPECT_EQ(runner.Run({"/nonexistent/program"}, &out), 127);
   EXPECT_EQ(runner.Run({}, &out), -1);
+}
+
+TEST(CommandRunnerTest, AChildOverItsTimeLimitIsKilledByItsId) {
+  // The child writes its id and then hangs; the runner must give up on it
+  // and end exactly that process.
+  platform::ProcessRunner runner(std::chrono::milliseconds(300));
+  const std::string pidFile = testenv::TempDir() + "/child.pid";
+  std::string out;
+  EXPECT_EQ(runner.Run({"sh", "-c", "echo $$ > " + pidFile + "; exec sleep 20"}, &out), -1);
+  const pid_t child = static_cast<pid_t>(std::stol("0" + testenv::ReadFile(pidFile)));
+  ASSERT_GT(child, 0);
+  EXPECT_NE(::kill(child, 0), 0) << "the hung child is gone (killed and reaped)";
+  EXPECT_NE(out.find("killed after its time limit"), std::string::npos);
+  // A quick command under the same limit runs as before, output and all.
+  EXPECT_EQ(runner.Run({"sh", "-c", "echo done; exit 4"}, &out), 4);
+  EXPECT_EQ(out, "done\n");
 }
 
 TEST(CommandRunnerTest, RecordingRunnerTakesThePlaceOfTheRealOne) {

@@ -176,7 +176,22 @@ void SimBoard::Serve(std::shared_ptr<Conn> c) {
       }
       out = resp ? resp(f, r) : Answer(f, r);
     }
-    if (!out.empty() && !WriteAll(c->fd, out)) break;
+    size_t chunk;
+    std::chrono::milliseconds pause;
+    {
+      std::lock_guard<std::mutex> g(mu_);
+      chunk = splitChunk_;
+      pause = splitPause_;
+    }
+    bool written = true;
+    for (size_t at = 0; written && at < out.size();) {
+      const size_t n = chunk ? std::min(chunk, out.size() - at) : out.size() - at;
+      written = WriteAll(c->fd, std::vector<uint8_t>(out.begin() + static_cast<std::ptrdiff_t>(at),
+                                                     out.begin() + static_cast<std::ptrdiff_t>(at + n)));
+      at += n;
+      if (written && at < out.size()) std::this_thread::sleep_for(pause);
+    }
+    if (!written) break;
   }
   ::shutdown(c->fd, SHUT_RDWR);
   --open_;
@@ -349,6 +364,12 @@ std::vector<uint8_t> SimBoard::Answer(const Frame& f, const Reply& rp) const {
     default:
       return {};  // keypad and unknown frames: no reply
   }
+}
+
+void SimBoard::SplitReplies(size_t chunk, std::chrono::milliseconds pause) {
+  std::lock_guard<std::mutex> g(mu_);
+  splitChunk_ = chunk;
+  splitPause_ = pause;
 }
 
 void SimBoard::Script(ScriptKey key, Reply reply, int times) {

@@ -92,6 +92,10 @@ class SimBoard final {
   // from reply byte 4 on (so the reply carries its own sub-keys).
   void SetUpdateParaReply(uint16_t subKey, std::vector<uint8_t> fromByte4);
 
+  // Every reply from now on goes out in pieces of `chunk` bytes with
+  // `pause` between them, so the link reads it in several reads (0: whole).
+  void SplitReplies(size_t chunk, std::chrono::milliseconds pause);
+
   // Frame kinds added elsewhere: total frame length from the first 64
   // bytes (0 = use the default rule), and a responder that returns the
   // reply bytes (empty = no reply).
@@ -139,6 +143,8 @@ class SimBoard final {
   bool newFormat_ = true;
   std::vector<uint8_t> waveInfo_;
   std::map<uint16_t, std::vector<uint8_t>> updateReplies_;
+  size_t splitChunk_ = 0;
+  std::chrono::milliseconds splitPause_{0};
   Sizer sizer_;
   std::map<uint8_t, Responder> responders_;
 };

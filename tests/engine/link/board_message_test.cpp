@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,34 @@ TEST(BoardMessageBytes, HeaderAndCommandSevenFrame) {
   EXPECT_EQ(Bytes(frame + 1, frame + 6), (Bytes{0, 0, 0, 0xED, 0xAB}));
   EXPECT_EQ(Bytes(frame + 6, frame + 62), Bytes(header, header + 56));
   EXPECT_EQ(Bytes(frame + 62, frame + 64), Bytes(2, 0));
+}
+
+TEST(BoardMessageBytes, TypeThreeCarriesThirtyTwoDataBytesInItsHeader) {
+  Bytes data(40);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(0xA0 + i);
+  uint8_t header[56];
+  BuildBoardMsgHeader(header, 3, data.data());
+  EXPECT_EQ(Bytes(header, header + 4), (Bytes{9, 0, 0xCE, 0x89}));
+  EXPECT_EQ(Bytes(header + 14, header + 46), Bytes(data.begin(), data.begin() + 32));
+  EXPECT_EQ(Bytes(header + 46, header + 56), Bytes(10, 0)) << "only 32 bytes, whatever the length";
+  BuildBoardMsgHeader(header, 6, data.data());
+  EXPECT_EQ(Bytes(header + 14, header + 56), Bytes(42, 0)) << "type 6 sends its data in the data frame";
+}
+
+TEST(BoardMessageBytes, RandomBytesFillTheWholeBufferAndDiffer) {
+  Bytes a(64, 0), b(64, 0);
+  FillRandomBytes(a.data(), a.size());
+  FillRandomBytes(b.data(), b.size());
+  EXPECT_NE(a, b);
+  // Every byte position is written: 16 fills leave no position zero in all
+  // of them (a chance of 64 x 256^-16).
+  Bytes any(64, 0);
+  for (int i = 0; i < 16; ++i) {
+    FillRandomBytes(b.data(), b.size());
+    for (size_t j = 0; j < b.size(); ++j) any[j] |= b[j];
+  }
+  EXPECT_EQ(std::count(any.begin(), any.end(), 0), 0);
+  FillRandomBytes(nullptr, 10);  // nothing to fill, nothing happens
 }
 
 TEST(BoardMessageBytes, DataFrameOf100Bytes) {
@@ -107,7 +136,7 @@ TEST_F(BoardMessage, WithoutTheLibraryEightTriesEndWithoutReply) {
   board.Script({7}, simboard::Reply::Silent(), -1);
   uint8_t reply[kBoardMsgMaxReply];
   Bytes data(10, 3);
-  EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 6, data.data(), 10, 0), 0);
+  EXPECT_EQ(SendBoardMsg(0, 0, reply, sizeof reply, 6, data.data(), 10, 0), 0);
   ASSERT_TRUE(board.WaitFor([](const auto& f) { return f.size() >= 8; }, testenv::kLiveness))
       << board.Frames().size() << " frames";
   auto frames = board.FramesWithCode(7);
@@ -120,11 +149,24 @@ TEST_F(BoardMessage, WithoutTheLibraryEightTriesEndWithoutReply) {
   EXPECT_EQ(Bytes(frames[0].head.begin() + 6, frames[0].head.begin() + 62), Bytes(header, header + 56));
 }
 
+TEST_F(BoardMessage, TypeThreeDataReachesTheBoardInTheHeaderFrame) {
+  auto& board = Board(230);
+  board.Script({7}, simboard::Reply::Silent(), -1);
+  Bytes data(32);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 5 + 3);
+  uint8_t reply[kBoardMsgMaxReply];
+  EXPECT_EQ(SendBoardMsg(7, 9, reply, sizeof reply, 3, data.data(), 0, 1), 0);
+  ASSERT_TRUE(board.WaitFor([](const auto& f) { return !f.empty(); }, std::chrono::seconds(5)));
+  const auto frames = board.FramesWithCode(7);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(Bytes(frames[0].head.begin() + 6 + 14, frames[0].head.begin() + 6 + 46), data);
+}
+
 TEST_F(BoardMessage, NoLinkNoMessage) {
   UpdateIPAddr("127.0.246.25");  // nothing listens there
   UpdateLocalIPAddr("127.0.0.1");
   uint8_t reply[8];
-  EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 6, nullptr, 0, 0), 0);
+  EXPECT_EQ(SendBoardMsg(0, 0, reply, sizeof reply, 6, nullptr, 0, 0), 0);
 }
 
 TEST_F(BoardMessage, GoodReplyOfFortyBytesOnTheFirstTry) {
@@ -134,7 +176,7 @@ TEST_F(BoardMessage, GoodReplyOfFortyBytesOnTheFirstTry) {
   Bytes data(100);
   for (size_t i = 0; i < 100; ++i) data[i] = static_cast<uint8_t>(i);
   uint8_t reply[kBoardMsgMaxReply];
-  EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 6, data.data(), 100, 0), 1);
+  EXPECT_EQ(SendBoardMsg(0, 0, reply, sizeof reply, 6, data.data(), 100, 0), 1);
   const uint16_t crc = RefCrc(reply, 2);
   EXPECT_EQ(Bytes(reply, reply + 4), (Bytes{0xAB, 0xCD, static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc)}));
   auto counts = fake_.Get();
@@ -169,7 +211,7 @@ TEST_F(BoardMessage, BadCrcEndsTheTriesAtOnce) {
   LoadFake();
   fake_.QueueReply(Reply({9, 9, 9}, false));
   uint8_t reply[kBoardMsgMaxReply];
-  EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 6, nullptr, 0, 0), 255);
+  EXPECT_EQ(SendBoardMsg(0, 0, reply, sizeof reply, 6, nullptr, 0, 0), 255);
   EXPECT_EQ(fake_.Get().receives, 1);
   EXPECT_EQ(Bytes(reply, reply + 3), (Bytes{9, 9, 9})) << "copied before the check";
 }
@@ -184,7 +226,7 @@ TEST_F(BoardMessage, ErrorsAndShortRepliesAreTriedAgainEightTimes) {
   fake_.QueueReply(oversized);
   // The rest report nothing.
   uint8_t reply[kBoardMsgMaxReply];
-  EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 3, nullptr, 0, 0), 0);
+  EXPECT_EQ(SendBoardMsg(0, 0, reply, sizeof reply, 3, nullptr, 0, 0), 0);
   EXPECT_EQ(fake_.Get().receives, 8);
   EXPECT_EQ(fake_.Get().sends, 0) << "only type 6 has a data frame";
   ASSERT_TRUE(board.WaitFor([](const auto& f) { return f.size() >= 8; }, testenv::kLiveness));
@@ -197,7 +239,7 @@ TEST_F(BoardMessage, ALateGoodReplyEndsTheTries) {
   fake_.QueueError();
   fake_.QueueReply(Reply({7}));
   uint8_t reply[kBoardMsgMaxReply];
-  EXPECT_EQ(SendBoardMsg(reply, sizeof reply, 6, nullptr, 0, 0), 1);
+  EXPECT_EQ(SendBoardMsg(0, 0, reply, sizeof reply, 6, nullptr, 0, 0), 1);
   EXPECT_EQ(fake_.Get().receives, 3);
 }
 

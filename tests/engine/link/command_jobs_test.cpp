@@ -203,4 +203,53 @@ TEST_F(CommandJobs, CarriageReadBackWithAShortPayloadIsRefused) {
   EXPECT_EQ(0, std::memcmp(before, reinterpret_cast<const uint8_t*>(&UI_CurSetting) + 608, 52));
 }
 
+// Replies that arrive over several reads are assembled to their length:
+// the 765-byte parameter record, a wave block of 255 entries (longer than
+// one read of the old buffer), and a multi-head read-back in small pieces.
+TEST_F(CommandJobs, RepliesSplitOverSeveralReadsAreAssembled) {
+  // Room for the pieces to arrive within the reply wait on a loaded machine.
+  ScaleLinkTimingForTests(0.2 * testenv::SlowFactor());
+  auto& board = Board(232);
+  board.SetSetting(BoardRecord());
+  std::vector<uint8_t> wave(6 + 255 * 12, 0);
+  PutLe16(wave.data() + 2, static_cast<uint16_t>(wave.size()));
+  wave[4] = 255;
+  for (int i = 0; i < 255; ++i) wave[6 + 12 * i] = static_cast<uint8_t>('A' + i % 26);
+  board.SetWaveInfo(wave);
+  std::vector<uint8_t> mulHead(244, 0);
+  std::memcpy(mulHead.data(), kMulHeadItemMarker, 16);
+  mulHead[16] = 3;
+  for (int i = 0; i < 32; ++i) mulHead[212 + i] = static_cast<uint8_t>(0xC0 + i);
+  board.SetUpdateParaReply(static_cast<uint16_t>(221 | 172 << 8), mulHead);
+
+  struct Case {
+    size_t chunk;
+    int pauseMs;
+    const char* what;
+  };
+  for (const Case& c : {Case{100, 2, "pieces of 100"}, Case{7, 0, "pieces of 7"}}) {
+    SCOPED_TRACE(c.what);
+    board.SplitReplies(c.chunk, std::chrono::milliseconds(c.pauseMs));
+    ResetSettingsForTest();
+    ResetBoardReplyForTest();
+    ASSERT_EQ(UL_GetPara(), 1);
+    const uint8_t* u = reinterpret_cast<const uint8_t*>(&UI_CurSetting);
+    EXPECT_EQ(GetLe16(u + 134), 400);
+    EXPECT_EQ(u[154], 1);
+    EXPECT_EQ(u[74], 'G');
+
+    ASSERT_EQ(UL_ReadWaveTable(), 1);
+    EXPECT_EQ(gWaveInfoValid.load(), 1);
+    EXPECT_EQ(gWaveInfoLength.load(), wave.size());
+    EXPECT_EQ(gWaveInfo[6 + 12 * 254], 'A' + 254 % 26) << "the last of 255 entries";
+
+    ASSERT_EQ(SaveOrGetMulHeadPara(UPDATE_PARA_MULHEAD_READ, 3), 1);
+    EXPECT_EQ(u[660], 0xC0);
+    EXPECT_EQ(u[691], 0xDF);
+  }
+  EXPECT_EQ(board.CountFrames(3), 2u) << "no parameter read was sent twice";
+  EXPECT_EQ(board.CountFrames(205), 2u);
+  EXPECT_EQ(board.ConnectionsAccepted(), 6) << "no reconnect";
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 // and a small board on loopback that answers the link test.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdlib>
@@ -182,14 +185,16 @@ class NetworkRepair : public ::testing::Test {
   uint8_t Run(const char* local, const char* printer) {
     std::memset(localOut_, 'x', sizeof localOut_);
     std::memset(printerOut_, 'x', sizeof printerOut_);
-    return SetupPrinterNetwork(local, printer, 4000, localOut_, printerOut_);
+    return SetupPrinterNetwork(local, printer, 4000, 0, 0, localOut_, printerOut_, &portOut_);
   }
 
-  // The runner's calls without the static-entry clearing and the sweep.
+  // The runner's calls without the static-entry clearing and the sweep's
+  // host routes.
   std::vector<Argv> Changes() const {
     std::vector<Argv> out;
     for (const auto& c : runner_.calls)
-      if (!(c.size() > 2 && c[1] == "neigh" && c[2] == "del")) out.push_back(c);
+      if (!(c.size() > 2 && c[1] == "neigh" && c[2] == "del") && !(c.size() > 1 && c[1] == "route"))
+        out.push_back(c);
     return out;
   }
 
@@ -203,6 +208,7 @@ class NetworkRepair : public ::testing::Test {
   std::string refuseAddress_;
   char localOut_[16];
   char printerOut_[16];
+  uint16_t portOut_ = 0;
 };
 
 struct PairCase {
@@ -258,6 +264,7 @@ TEST_F(NetworkRepair, DirectAnswerTouchesNothingButTheMtu) {
   net_.neighbours = {Neighbour("10.0.0.1", "00:11:22:33:44:55", "eth1", true)};
   EXPECT_EQ(1, Run("127.3.211.188", "127.3.211.25"));
   EXPECT_STREQ("127.3.211.188", localOut_);
+  EXPECT_EQ(4000, portOut_) << "the port in effect";
   EXPECT_STREQ("127.3.211.25", printerOut_);
   EXPECT_EQ((std::vector<Argv>{{"ip", "link", "set", "dev", "eth0", "mtu", "1500"}}), runner_.calls);
   EXPECT_TRUE(probes_.empty());
@@ -275,6 +282,9 @@ TEST_F(NetworkRepair, DirectAnswerTouchesNothingButTheMtu) {
 }
 
 TEST_F(NetworkRepair, ReplyOf27BytesIsNoAnswer28Is) {
+  // The probe must reach the answerer within the reply wait on a loaded
+  // machine, or the frame count below has nothing to count.
+  ScaleNetRepairTimingForTests(0.2 * testenv::SlowFactor());
   const uint8_t noMac[8] = {};
   {
     ProbeAnswerer board("127.3.211.202", 27);
@@ -403,7 +413,10 @@ TEST_F(NetworkRepair, StaticEntriesClearedWhateverTheirSubnet) {
                      Neighbour("10.0.0.2", "00:00:00:00:00:00", "eth1", true),
                      Neighbour("10.0.0.3", "00:11:22:33:44:56", "eth1", false)};
   EXPECT_EQ(0, Run("196.12.0.188", "196.12.0.25"));
-  EXPECT_EQ((std::vector<Argv>{{"ip", "neigh", "del", "10.0.0.1", "dev", "eth1"}}), runner_.calls);
+  std::vector<Argv> neighbourCalls;
+  for (const auto& c : runner_.calls)
+    if (c.size() > 1 && c[1] == "neigh") neighbourCalls.push_back(c);
+  EXPECT_EQ((std::vector<Argv>{{"ip", "neigh", "del", "10.0.0.1", "dev", "eth1"}}), neighbourCalls);
 }
 
 TEST_F(NetworkRepair, SweepProbesFromEachAdaptersFirstAddress) {
@@ -420,6 +433,45 @@ TEST_F(NetworkRepair, SweepProbesFromEachAdaptersFirstAddress) {
     ++seen[target >> 24];
   }
   for (int n = 0; n < 255; ++n) EXPECT_EQ((n >= 128 && n <= 200) ? 0 : 1, seen[n]) << n;
+}
+
+// An adapter outside the board subnet reaches a board there only through a
+// host route: each probe of a board address adds one for it, probes, and
+// takes it away again, also when the probe fails; a route that cannot be
+// added is never removed. An adapter on the board subnet needs none.
+TEST_F(NetworkRepair, ProbesOutsideTheBoardSubnetGoThroughATemporaryHostRoute) {
+  net_.adapters = {Adapter("eth0", {{"192.168.1.5", "255.255.255.0"}}),
+                   Adapter("eth1", {{"196.12.0.150", "255.255.255.0"}})};
+  const Argv refusedRoute = {"ip", "route", "add", "196.12.0.203/32", "dev", "eth0"};
+  const auto applyAddresses = runner_.reply;
+  runner_.reply = [&](const Argv& argv, std::string* out) {
+    if (argv == refusedRoute) return 2;  // a route of that address is there already
+    return applyAddresses(argv, out);
+  };
+  std::atomic<int> failing{0};
+  platform::SetArpProbeForTests([&](uint32_t target, uint32_t source) {
+    std::lock_guard<std::mutex> g(probeMutex_);
+    probes_.push_back({target, source});
+    return (target >> 24) % 2 == 0 ? (++failing, 0) : 1;  // every even address fails to send
+  });
+  EXPECT_EQ(0, Run("196.12.0.188", "196.12.0.25"));
+  EXPECT_EQ(364u, probes_.size()) << "both adapters probe every address";
+  EXPECT_GT(failing.load(), 0);
+
+  std::map<std::string, int> added, removed;
+  std::vector<Argv> routes;
+  for (const auto& c : runner_.calls) {
+    if (c.size() < 2 || c[1] != "route") continue;
+    ASSERT_EQ(6u, c.size());
+    EXPECT_EQ("eth0", c[5]) << "only the adapter outside the subnet";
+    (c[2] == "add" ? added : removed)[c[3]]++;
+  }
+  EXPECT_EQ(9u, added.size()) << "the board addresses";
+  for (uint32_t n : {25u, 201u, 202u, 203u, 204u, 206u, 208u, 212u, 216u}) {
+    const std::string host = "196.12.0." + std::to_string(n) + "/32";
+    EXPECT_EQ(1, added[host]) << host;
+    EXPECT_EQ(n == 203 ? 0 : 1, removed[host]) << host;
+  }
 }
 
 TEST_F(NetworkRepair, FailingRunnerReportsMissingRights) {

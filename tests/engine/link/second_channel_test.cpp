@@ -394,6 +394,32 @@ TEST_F(SecondChannel, PrintCleaningSettingWriteAndRead) {
   EXPECT_EQ(0x1234, UI_CurSetting.PrintCleanInterval);
 }
 
+TEST_F(SecondChannel, DeviceRecordsWriteSucceedsOnlyWhenAllFourAreTaken) {
+  SecondChannelSim& sim = Sim(233);
+  // Refusing the first n requests: any refused record fails the save, even
+  // when the last one (item 103) was taken.
+  for (int refused : {0, 1, 3, 4}) {
+    sim.SetFault(F::ItemRefused, refused);
+    EXPECT_EQ(refused == 0 ? 1 : 0, Zorn_WRNewParaInfo2(1)) << refused << " refused";
+    sim.SetFault(F::None, 0);
+  }
+}
+
+TEST_F(SecondChannel, AnyReplyToThePrintCleaningItemMarksItSupported) {
+  SecondChannelSim& sim = Sim(234);
+  gPrintCleanSupported = 0;
+  g_PrintCleanRW = 2;
+  board_->Script({100}, R::Silent(), 1);
+  EXPECT_EQ(0, API_NetParaRW(122, 100, nullptr, 2, 0));
+  EXPECT_EQ(0, gPrintCleanSupported.load()) << "no reply, nothing known";
+  API_NetParaRW(101, 100, nullptr, 2, 0);
+  EXPECT_EQ(0, gPrintCleanSupported.load()) << "a reply to another item says nothing";
+  sim.SetFault(F::ItemRefused, 1);
+  EXPECT_EQ(0, API_NetParaRW(122, 100, nullptr, 2, 0));
+  EXPECT_EQ(1, gPrintCleanSupported.load()) << "a refusal is a reply all the same";
+  g_PrintCleanRW = 0;
+}
+
 TEST_F(SecondChannel, ConcurrentRequestsAreSerialised) {
   SecondChannelSim& sim = Sim(156);
   board_->Script({198}, R::Late(std::chrono::milliseconds(15)), -1);

@@ -176,16 +176,23 @@ TEST(LinkAddresses, DottedTextToValue) {
   EXPECT_EQ(IPAddrToUInt("1.2.3.256"), 0u);
 }
 
+// One made-up adapter holding `address`/24.
+platform::NetAdapter OneAdapter(const char* name, const char* address, bool loopback = false, bool noArp = false) {
+  platform::NetAdapter a;
+  a.name = name;
+  a.loopback = loopback;
+  a.noArp = noArp;
+  uint32_t pc = 0, mask = 0;
+  platform::ParseIpv4(address, &pc);
+  platform::ParseIpv4("255.255.255.0", &mask);
+  a.addresses.push_back({pc, mask});
+  return a;
+}
+
 TEST(LinkAddresses, NeighbourEntryGoesThroughTheRunnerWithCheckedValues) {
   platform::RecordingRunner runner;
   platform::FakeNetQuery net;
-  platform::NetAdapter a;
-  a.name = "eth1";
-  uint32_t pc = 0, mask = 0;
-  platform::ParseIpv4("196.12.0.188", &pc);
-  platform::ParseIpv4("255.255.255.0", &mask);
-  a.addresses.push_back({pc, mask});
-  net.adapters.push_back(a);
+  net.adapters.push_back(OneAdapter("eth1", "196.12.0.188"));
   platform::SetRunnerForTests(&runner);
   platform::SetNetQueryForTests(&net);
   EXPECT_EQ(Kq_PinPrinterNeighbour("196.12.0.25", "00-60-03-6e-21-04", "196.12.0.188"), 1);
@@ -199,6 +206,37 @@ TEST(LinkAddresses, NeighbourEntryGoesThroughTheRunnerWithCheckedValues) {
   EXPECT_EQ(runner.calls[0], want);
   platform::SetRunnerForTests(nullptr);
   platform::SetNetQueryForTests(nullptr);
+}
+
+// A board whose address lies on the loopback or on an adapter without ARP
+// gets no permanent entry: on the loopback it would stop local delivery to
+// the address (the simulated board would become unreachable).
+TEST(LinkAddresses, NoNeighbourEntryOnLoopbackOrNoArpAdapters) {
+  struct Case {
+    const char* adapter;
+    bool loopback;
+    bool noArp;
+    const char* pc;  // the PC address the link connects from
+    size_t calls;
+  };
+  const Case cases[] = {
+      {"lo", true, false, "10.20.0.188", 0},    // a board address put on the loopback
+      {"lo", true, false, "bad", 0},            // found by its subnet
+      {"wg0", false, true, "10.20.0.188", 0},   // a tunnel
+      {"eth2", false, false, "10.20.0.188", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adapter);
+    platform::RecordingRunner runner;
+    platform::FakeNetQuery net;
+    net.adapters.push_back(OneAdapter(c.adapter, "10.20.0.188", c.loopback, c.noArp));
+    platform::SetRunnerForTests(&runner);
+    platform::SetNetQueryForTests(&net);
+    EXPECT_EQ(Kq_PinPrinterNeighbour("10.20.0.25", "00-60-03-6e-21-04", c.pc), c.calls == 1 ? 1 : 0);
+    EXPECT_EQ(runner.calls.size(), c.calls);
+    platform::SetRunnerForTests(nullptr);
+    platform::SetNetQueryForTests(nullptr);
+  }
 }
 
 }  // namespace

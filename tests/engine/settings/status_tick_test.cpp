@@ -100,6 +100,16 @@ TEST_F(StatusTick, PostsMessage1225ToTheWindowEveryTick) {
   }
 }
 
+TEST_F(StatusTick, GetStatusTickStateReportsTheStateByte) {
+  EXPECT_EQ(GetStatusTickState(), 0);
+  StartStatusTickThread();
+  EXPECT_EQ(GetStatusTickState(), 1);
+  StatusTickState = 2;
+  EXPECT_EQ(GetStatusTickState(), 2);
+  StopStatusTickThread();
+  EXPECT_EQ(GetStatusTickState(), 0);
+}
+
 TEST_F(StatusTick, HoldStateAndErrorBoxSuppressTicksAndResumeAfter) {
   // The hold is set from inside the second post: every tick after it finds
   // the state 2.

@@ -1,0 +1,78 @@
+// While a print job holds the link, command jobs and board messages from
+// another thread (the window's buttons) are refused and touch nothing: the
+// job keeps its socket, its queue and its transmit thread and completes.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "engine/link/board_message.h"
+#include "engine/link/command_jobs.h"
+#include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/job_api.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
+
+extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
+
+namespace {
+
+TEST(LinkHeldByJob, CommandJobsAndBoardMessagesAreRefusedAndTheJobCompletes) {
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  Zorn_ScaleBoardJobTimingForTests(100);
+  testjob::Machine(0, 0);
+  simboard::SimBoard board("127.0.231.25");
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  UpdateLocalIPAddr("127.0.0.1");
+
+  JobProp job = testjob::Job(720, 720, 1600, 400, 50, 4, 4);
+  API_InitPrinter();
+  ASSERT_EQ(API_StartPrint(&job), 1);
+  const int jobSocket = g_sock.sock.load();
+
+  // The window's thread, while the job prints.
+  int getPara = -1, pause = -1, commStart = -1;
+  uint8_t message = 0;
+  std::thread window([&] {
+    gCommandJobError = 0;
+    getPara = UL_GetPara();
+    pause = UL_PausePrint();
+    commStart = UL_CommStart();
+    uint8_t reply[kBoardMsgMaxReply];
+    const uint8_t data[32] = {1, 2, 3};
+    message = SendBoardMsg(0, 0, reply, sizeof reply, 3, data, 32, 1);
+  });
+  window.join();
+  EXPECT_EQ(getPara, 0);
+  EXPECT_EQ(pause, 0);
+  EXPECT_EQ(commStart, 0);
+  EXPECT_EQ(gCommandJobError.load(), 5);
+  EXPECT_EQ(message, kBoardMsgLinkBusy);
+  EXPECT_EQ(g_sock.sock.load(), jobSocket) << "the job keeps its link";
+  EXPECT_TRUE(g_sock.hTxThread.joinable());
+  EXPECT_EQ(g_sock.TxDone.load(), 0) << "its transmit thread still runs";
+
+  std::vector<unsigned char> plane(job.BytesPerLine, 0x55);
+  for (uint32_t line = 0; line < 50; ++line)
+    for (uint32_t p = 0; p < job.Colors; ++p) ASSERT_EQ(PrintALine(plane.data(), 400), 400) << line;
+  API_EndPrint();
+  EXPECT_EQ(API_ClosePrint(), 1);
+
+  EXPECT_EQ(board.CountFrames(3), 0u) << "no GET_PARA reached the board";
+  EXPECT_EQ(board.CountFrames(7), 0u) << "no board message reached the board";
+  EXPECT_GT(board.CountFrames(9), 0u);
+  EXPECT_EQ(board.CountFrames(18), 1u) << "the job ended on the board";
+  EXPECT_EQ(board.ConnectionsAccepted(), 1);
+
+  // Once the job is closed the link is free again.
+  EXPECT_EQ(UL_GetPara(), 1);
+  EXPECT_EQ(gCommandJobError.load(), 0);
+  EXPECT_EQ(board.CountFrames(3), 1u);
+  ScaleLinkTimingForTests(1.0);
+}
+
+}  // namespace
