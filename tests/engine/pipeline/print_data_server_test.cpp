@@ -425,7 +425,10 @@ TEST_F(PrintDataServer, OversizedJobIsRefusedBeforeItsBuffersExist) {
     const char* maxJobMb;  // LUMORA_MAX_JOB_MB, or null
   };
   const Case cases[] = {
-      // About the widest record the job start takes: 290,000 dots, three planes.
+      // A crafted record of 130,000 dots and six planes at 720 x 2880 dpi:
+      // about 3.9 GB of buffers, beyond what any machine's job needs.
+      {"crafted header", RawHeader({kZelk, 720, 2880, 32500, 10, 130000, 6, 0}), nullptr},
+      // The widest record the job start takes: 290,000 dots, three planes.
       {"widest header", RawHeader({kZelk, 720, 2880, 72500, 10, 290000, 3, 0}), nullptr},
       // An everyday job under a limit set below it.
       {"limit from the environment", Header(kZelk, 10, 4, 0), "1"},
@@ -446,8 +449,8 @@ TEST_F(PrintDataServer, OversizedJobIsRefusedBeforeItsBuffersExist) {
     });
     const long peak = StatusKb("VmHWM");
     ::unsetenv("LUMORA_MAX_JOB_MB");
-    ASSERT_TRUE(done);
     EXPECT_LT(peak - before, 64 * 1024);
+    ASSERT_TRUE(done);
     EXPECT_TRUE(Logged("print data refused: the job from 127.0.0.1:"));
     EXPECT_TRUE(Logged("more than the "));
     ASSERT_FALSE(testenv::Messages().empty());
