@@ -115,8 +115,10 @@ class PrintDataServer : public ::testing::Test {
  protected:
   // Each test uses a board address of its own; the server listens on a
   // port the system chooses.
-  void Start(int k, uint32_t timingDivisor = 50) {
-    ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  // The board link keeps its standard waits unless a test needs the abort
+  // path's long waits shortened: a loaded machine answers late, not never.
+  void Start(int k, uint32_t timingDivisor = 50, double linkScale = 1.0) {
+    ScaleLinkTimingForTests(linkScale * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
     Zorn_ScalePrnDataTimingForTests(timingDivisor);
     ResetWhiteFuncForTest();
@@ -139,6 +141,7 @@ class PrintDataServer : public ::testing::Test {
     Zorn_StopPrnDataServer();
     if (server_.joinable()) server_.join();
     Zorn_ScalePrnDataTimingForTests(1);
+    ScaleLinkTimingForTests(1.0);
   }
   // Sends the bytes and closes, as a RIP does; false when the connect or a
   // send failed.
@@ -273,7 +276,7 @@ TEST_F(PrintDataServer, ShortStreamEndsEveryCopy) {
 class PushedJobEnd : public PrintDataServer {
  protected:
   void StartManyCopies(int k) {
-    Start(k);
+    Start(k, 50, 0.2);
     ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0xFFFF) + Rows(40)));
     ASSERT_TRUE(WaitUntil([&] { return board_->CountFrames(NET_CMD_JOB_CREATE) >= 2; }));
   }
@@ -333,10 +336,11 @@ TEST_F(PrintDataServer, FailedWriteOfTheTmpFileIsNamedBeforeTheCancel) {
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  // Room for the log to grow by 2 MB; tmp.prt would take 16 MB.
   rlimit small = old;
-  small.rlim_cur = 256 * 1024;
+  small.rlim_cur = Log().size() + (2u << 20);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  Push(Header(kZelk, 1000, 4, 0) + Rows(4000));  // 1.6 MB; the server stops reading
+  Push(Header(kZelk, 10000, 4, 0) + Rows(40000));  // the server stops reading at the failure
   const bool done = JobsDone(1);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
