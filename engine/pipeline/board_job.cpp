@@ -265,10 +265,11 @@ uint32_t Zorn_CalcAllSteps() {
 void Zorn_LogJobProp(const JobProp* job) {
   LogPrintf("%s\n", std::string(128, '*'));
   LogPrintf(
-      "Signature:0x%x XDPI:%d YDPI:%d BytesPerLine:%d Height:%d Width:%d PaperWidth:%d Colors:%d "
-      "Bits:%d Pass:%d VsdMode:%d Reserved:%d\n",
-      job->Signature, job->XDPI, job->YDPI, job->BytesPerLine, job->Height, job->Width,
-      job->PaperWidth, job->Colors, job->Bits, job->Pass, job->VsdMode, job->Reserved);
+      "Signature:0x%x XDPI:%s YDPI:%s BytesPerLine:%s Height:%s Width:%s PaperWidth:%s Colors:%d "
+      "Bits:%d Pass:%s VsdMode:%s Reserved:%s\n",
+      job->Signature, std::to_string(job->XDPI), std::to_string(job->YDPI), std::to_string(job->BytesPerLine),
+      std::to_string(job->Height), std::to_string(job->Width), std::to_string(job->PaperWidth), job->Colors,
+      job->Bits, std::to_string(job->Pass), std::to_string(job->VsdMode), std::to_string(job->Reserved));
   LogPrintf("%s\n", std::string(55, '*'));
 }
 

@@ -1,8 +1,11 @@
 #include "engine/pipeline/job_api.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/link/link.h"
@@ -249,9 +252,57 @@ bool HeadSettingsRefused() {
   return true;
 }
 
+// The most a job's print buffers may take unless LUMORA_MAX_JOB_MB says
+// otherwise: the widest job of the widest machines (3.2 m at 720 x 2880 dpi,
+// six colours with the second strip set, two heads, the double-pass
+// buffers) needs 2,996 MB; with a fifth of headroom no header, however
+// crafted, makes the process take more.
+constexpr uint64_t kMaxJobMB = 3584;
+// What the budget of 32-bit buffer offsets allows in any case.
+constexpr uint64_t kBufferBudgetBytes = 0xFFFFFFFFull;
+
+// The peer of a pushed job, named when its job start is refused.
+thread_local std::string tJobPeer;
+
+uint64_t MaxJobBytes() {
+  uint64_t mb = kMaxJobMB;
+  if (const char* env = std::getenv("LUMORA_MAX_JOB_MB")) {
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(env, &end, 10);
+    if (end != env && *end == '\0' && v > 0) mb = v;
+  }
+  return std::min<uint64_t>(mb << 20, kBufferBudgetBytes);
+}
+
+// The job-size check: every buffer the job will hold is counted before the
+// first of them is allocated.
+bool JobBuffersFit(uint32_t xdpi, uint32_t ydpi, uint32_t width, const JobProp* job) {
+  const uint64_t carry = uint64_t{job->Colors} * job->BytesPerLine * 2;
+  const uint64_t need = Zorn_PlanPrintBuffers(xdpi, ydpi, width) + carry;
+  const uint64_t limit = MaxJobBytes();
+  if (need <= limit) return true;
+  LogPrintf("API_StartPrint refused: the job's buffers need %s MB, more than the %s MB a job may take\n",
+            std::to_string((need + (1u << 20) - 1) >> 20), std::to_string(limit >> 20));
+  if (!tJobPeer.empty()) LogPrintf("print data refused: the job from %s needs more memory than a job may take\n", tJobPeer);
+  return false;
+}
+
 }  // namespace
 
 bool Zorn_JobPassCountFits(uint32_t pass) { return pass <= 255; }
+
+bool Zorn_RefuseJobRecord(const JobProp* job) {
+  const JobRecordFault fault = Zorn_CheckJobRecord(job);
+  if (fault == JOB_RECORD_OK) return false;
+  LogPrintf("API_StartPrint refused: bad %s (XDPI:%s YDPI:%s BytesPerLine:%s Height:%s Width:%s Colors:%d)\n",
+            FaultText(fault), std::to_string(job->XDPI), std::to_string(job->YDPI),
+            std::to_string(job->BytesPerLine), std::to_string(job->Height), std::to_string(job->Width),
+            job->Colors);
+  ShowStartMessage(MessageForFault(fault));
+  return true;
+}
+
+void Zorn_SetJobPeer(const char* peer) { tJobPeer = peer ? peer : ""; }
 
 bool Zorn_IsRefusedJobThread() { return tRefusedJob; }
 
@@ -383,13 +434,9 @@ int32_t API_StartPrint(JobProp* job) {
   LogPrintf("Zorn_GetChanConfig() = %d", Zorn_GetChanConfig());
 
   // A record the engine cannot lay out never reaches the board.
-  const JobRecordFault fault = Zorn_CheckJobRecord(job);
-  if (fault != JOB_RECORD_OK) {
-    LogPrintf("API_StartPrint refused: bad %s (XDPI:%d YDPI:%d BytesPerLine:%d Height:%d Width:%d Colors:%d)\n",
-              FaultText(fault), job->XDPI, job->YDPI, job->BytesPerLine, job->Height, job->Width,
-              job->Colors);
+  if (Zorn_CheckJobRecord(job) != JOB_RECORD_OK) {
     ReleaseJobClaim();
-    ShowStartMessage(MessageForFault(fault));
+    Zorn_RefuseJobRecord(job);
     return 0;
   }
 
@@ -478,7 +525,10 @@ int32_t API_StartPrint(JobProp* job) {
   gPrintSwath.gMaxoffset = gMaxoffset;
   LogPrintf("gMaxoffset:%d\n", gMaxoffset);
 
-  if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, bufferWidth + 4 * job->XDPI)) {
+  // Every check that can refuse the job runs before the first buffer is
+  // allocated.
+  const uint32_t allocWidth = bufferWidth + 4 * job->XDPI;
+  if (!JobBuffersFit(job->XDPI, job->YDPI, allocWidth, job)) {
     gJobOpen.store(1);
     API_ClosePrint();
     ShowStartMessage(StartMessage::Memory);
@@ -501,6 +551,12 @@ int32_t API_StartPrint(JobProp* job) {
                          Zorn_GetNozzleYDPI(), Zorn_GetOutputNozzles(), gJobProp.Colors)) {
     gJobOpen.store(1);
     API_ClosePrint();
+    return 0;
+  }
+  if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, allocWidth)) {
+    gJobOpen.store(1);
+    API_ClosePrint();
+    ShowStartMessage(StartMessage::Memory);
     return 0;
   }
   Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
@@ -657,8 +713,15 @@ int32_t API_ClosePrint() {
   return ended ? 1 : 0;
 }
 
+namespace {
+std::atomic<uint32_t> gAbortRequests{0};
+}
+
+uint32_t Zorn_AbortRequestCount() { return gAbortRequests.load(); }
+
 int32_t API_AbortPrint() {
   gPrintCancel.store(1);
+  gAbortRequests.fetch_add(1);
   LogPrintf("API_AbortPrint\n");
   return 1;
 }

@@ -47,6 +47,13 @@ int32_t API_StartPrint(JobProp* job);
 int32_t API_EndPrint();
 int32_t API_ClosePrint();
 int32_t API_AbortPrint();
+// Abort requests made since the process started: a printer of several jobs
+// in a row (the pushed copies) tells by it that an abort came between two
+// of them, after one job's cancel word was cleared by the next job start.
+uint32_t Zorn_AbortRequestCount();
+// The peer ("address:port") of the pushed job this thread starts next, for
+// the log line of a job start refused for its size; empty for other jobs.
+void Zorn_SetJobPeer(const char* peer);
 int32_t API_PausePrint();
 int32_t API_ContinuePrint();
 
@@ -78,3 +85,7 @@ enum JobRecordFault : int {
 JobRecordFault Zorn_CheckJobRecord(const JobProp* job);
 // The largest pass count a job can print with (the pass records hold 8 bits).
 bool Zorn_JobPassCountFits(uint32_t pass);
+// The job start's refusal of a record that check refuses: the log line and
+// the operator's message; true when refused, false when the record is
+// taken. The file printer refuses a file's header the same way.
+bool Zorn_RefuseJobRecord(const JobProp* job);

@@ -445,9 +445,31 @@ uint32_t Zorn_GetPassLines(uint32_t) {
   return static_cast<uint16_t>(uint32_t{gPassInfo.softendots} * gPassInfo.ydpi / nydpi);
 }
 
-int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
-  Zorn_FreePrintBuffers();
-  gJobFailed = 0;
+namespace {
+
+// The sizes of every print buffer of the job being started, fixed before
+// the first of them is allocated.
+struct PrintBufferPlan {
+  uint32_t lineOutBytes = 0;  // OneLinePassOutBuf
+  uint32_t rows = 0;          // strip rows
+  uint32_t S = 0;             // one strip buffer
+  uint32_t F = 0;             // one pass buffer
+  uint64_t Q = 0;             // a quarter of the swath area
+  uint32_t ringSize[8] = {};
+  uint32_t ring2Size[6] = {};
+  uint64_t main = 0;          // soften area, first rings, pass buffers
+  uint32_t colours = 1;
+  bool secondSet = false;     // configurations 0, 9 and 10
+  bool passOutHigh = false;
+  uint32_t slotBytes = 0;
+  uint64_t total = 0;
+};
+PrintBufferPlan g_bufferPlan;
+
+}  // namespace
+
+uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
+  PrintBufferPlan p;
   const uint32_t N = Zorn_GetOutputNozzles();
   const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
   const uint32_t tmpBytesPerLine = ((gJobProp.Width / 4 + 31) / 32) * 32;
@@ -455,38 +477,71 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   g_ringRowBytes = std::max(gJobProp.BytesPerLine, gLineBytes);
   g_planeLen = gLineBytes;
   g_jobColours = std::max<uint32_t>(1, gPrintSwath.Colors);
-  const uint32_t colours = std::min<uint32_t>(8, std::max<uint32_t>(1, gJobProp.Colors));
-
-  OneLinePassOutBuf = static_cast<uint8_t*>(platform::AllocZeroed(
-      Blocks64K(((tmpBytesPerLine + 31 + gMaxoffset / 4) / 32) * 32)));
-  if (!OneLinePassOutBuf) {
-    LogPrintf("OneLinePassOutBuf->Fail: %d !!!\n", 12);
-    Zorn_FreePrintBuffers();
-    return 0;
-  }
+  p.colours = std::min<uint32_t>(8, std::max<uint32_t>(1, gJobProp.Colors));
+  p.lineOutBytes = Blocks64K(((tmpBytesPerLine + 31 + gMaxoffset / 4) / 32) * 32);
   SetRingCounts(ydpi);
   // Strip rows of this job (the pass set-up, which runs later, takes the
   // same count); never the previous job's.
-  const uint32_t rows = std::max<uint32_t>(1, static_cast<uint32_t>(uint64_t{ydpi} * N / nydpi));
-  const uint32_t S = RowsBlock(rows, width, gJobProp.BytesPerLine);
-  const uint32_t F = Blocks64K(uint64_t{std::max(tmpBytesPerLine, gJobProp.BytesPerLine)} * 720);
+  p.rows = std::max<uint32_t>(1, static_cast<uint32_t>(uint64_t{ydpi} * N / nydpi));
+  p.S = RowsBlock(p.rows, width, gJobProp.BytesPerLine);
+  p.F = Blocks64K(uint64_t{std::max(tmpBytesPerLine, gJobProp.BytesPerLine)} * 720);
   const uint32_t heads = Zorn_GetHeadCount() == 2 ? 2 : 1;
   const uint32_t shift = gXdpiHalved ? 1 : 0;
   const uint64_t q = ((uint64_t{(width + 1024) >> shift} * Zorn_GetColumnBlockSize() / 65536) + 1) * 262144 / 3;
-  const uint64_t Q = q * heads;
+  p.Q = q * heads;
   uint64_t ringBytes = 0;
-  uint32_t ringSize[8];
   for (int k = 0; k < 8; ++k) {
-    ringSize[k] = RowsBlock(gVertRing[k].count, width, g_ringRowBytes);
-    ringBytes += ringSize[k];
+    p.ringSize[k] = RowsBlock(gVertRing[k].count, width, g_ringRowBytes);
+    ringBytes += p.ringSize[k];
   }
-  const uint64_t main = uint64_t{kSoftenBytes} + ringBytes + 8ull * F;
+  p.main = uint64_t{kSoftenBytes} + ringBytes + 8ull * p.F;
+  const uint8_t cfg = Zorn_GetChanConfig();
+  p.secondSet = cfg == 0 || cfg == 9 || cfg == 10;
+  uint64_t second = 0;
+  if (p.secondSet) {
+    for (int k = 0; k < 6; ++k) {
+      p.ring2Size[k] = RowsBlock(gVertRing2[k].count, width, g_ringRowBytes);
+      second += p.ring2Size[k];
+    }
+    second += uint64_t{p.S} * p.colours;
+  }
+  p.passOutHigh = Zorn_GetPrintModeFlag() == 1;
+  const uint32_t slices = Zorn_GetSliceNum(&gJobProp, &UI_CurSetting);
+  const uint64_t maxSwath = uint64_t{Zorn_GetColumnBlockSize()} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
+  p.slotBytes = static_cast<uint32_t>((maxSwath * 3 / 4 + 319) / 320 * 320);
+  p.total = p.lineOutBytes + p.main + uint64_t{p.S} * p.colours + second + 4 * p.Q + 64 +
+            RowsBlock(1, width, gJobProp.BytesPerLine) + (p.passOutHigh ? 8ull * p.F : 0) +
+            uint64_t{g_planeLen} * 11 + 4 * 64 + uint64_t{p.slotBytes} * (kSwathSlots + 1);
   LogPrintf("XDPI:%d YDPI:%d  width:%d Locate pSrc:%dk pass:%dk swath:%dk  total:%dk(%dM) ", xdpi, ydpi,
-            width, S / 1024, static_cast<uint32_t>(4ull * F / 1024), static_cast<uint32_t>(6 * Q / 1024),
-            static_cast<uint32_t>((main + 8ull * S) / 1024),
-            static_cast<uint32_t>((main + 8ull * S + 4 * Q) / 1048576));
-  if (main + 8ull * S + 4 * Q > 0xFFFFFFFFull) {
+            width, p.S / 1024, static_cast<uint32_t>(4ull * p.F / 1024), static_cast<uint32_t>(6 * p.Q / 1024),
+            static_cast<uint32_t>((p.main + 8ull * p.S) / 1024),
+            static_cast<uint32_t>((p.main + 8ull * p.S + 4 * p.Q) / 1048576));
+  LogPrintf("print buffers of the job: %s MB\n", std::to_string((p.total + (1u << 20) - 1) >> 20));
+  // The swath image and slot sizes are what the layout check measures
+  // against, before anything exists.
+  gSwathImageBytes = static_cast<uint32_t>(std::min<uint64_t>(4 * p.Q, 0xFFFFFFFFu));
+  gSwathSlotBytes = p.slotBytes;
+  g_bufferPlan = p;
+  return p.total;
+}
+
+int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
+  Zorn_FreePrintBuffers();
+  gJobFailed = 0;
+  if (Zorn_PlanPrintBuffers(xdpi, ydpi, width) > 0xFFFFFFFFull) {
     LogPrintf("Fail !!!\n");
+    return 0;
+  }
+  const PrintBufferPlan& p = g_bufferPlan;
+  const uint32_t S = p.S;
+  const uint32_t F = p.F;
+  const uint64_t Q = p.Q;
+  const uint32_t colours = p.colours;
+  const uint64_t main = p.main;
+  const uint32_t rows = p.rows;
+  OneLinePassOutBuf = static_cast<uint8_t*>(platform::AllocZeroed(p.lineOutBytes));
+  if (!OneLinePassOutBuf) {
+    LogPrintf("OneLinePassOutBuf->Fail: %d !!!\n", 12);
     Zorn_FreePrintBuffers();
     return 0;
   }
@@ -500,7 +555,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   uint8_t* at = g_mainBlock + kSoftenBytes;
   for (int k = 0; k < 8; ++k) {
     gVertRing[k].rows = at;
-    at += ringSize[k];
+    at += p.ringSize[k];
   }
   for (int k = 0; k < 8; ++k) {
     gPassBuf[k] = at;
@@ -518,13 +573,11 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     return 0;
   }
   for (uint32_t k = 0; k < colours; ++k) pSrc[k] = g_stripBlock + uint64_t{k} * S;
-  const uint8_t cfg = Zorn_GetChanConfig();
-  if (cfg == 0 || cfg == 9 || cfg == 10) {
+  if (p.secondSet) {
     static const char* const kRingNames[6] = {"vertbufY2", "vertbufM2", "vertbufC2",
                                               "vertbufK2", "vertbufLC2", "vertbufLM2"};
     for (int k = 0; k < 6; ++k) {
-      gVertRing2[k].rows = static_cast<uint8_t*>(
-          platform::AllocZeroed(RowsBlock(gVertRing2[k].count, width, g_ringRowBytes)));
+      gVertRing2[k].rows = static_cast<uint8_t*>(platform::AllocZeroed(p.ring2Size[k]));
       if (!gVertRing2[k].rows) {
         LogPrintf("%s->Fail: %d !!!\n", kRingNames[k], 12);
         Zorn_FreePrintBuffers();
@@ -552,7 +605,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     Zorn_FreePrintBuffers();
     return 0;
   }
-  if (Zorn_GetPrintModeFlag() == 1) {
+  if (p.passOutHigh) {
     static const char* const kNames[8] = {"gPassOutBuf_K", "gPassOutBuf_C", "gPassOutBuf_M",
                                           "gPassOutBuf_Y", "gPassOutBuf_LC", "gPassOutBuf_LM",
                                           "gPassOutBuf_W", "gPassOutBuf_V"};
@@ -572,9 +625,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   g_splitLine = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} + 64));
   g_leadBuf = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} + 64));
   g_splitHeld = static_cast<uint8_t*>(platform::AllocZeroed(uint64_t{g_planeLen} + 64));
-  const uint32_t slices = Zorn_GetSliceNum(&gJobProp, &UI_CurSetting);
-  const uint64_t maxSwath = uint64_t{Zorn_GetColumnBlockSize()} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
-  gSwathSlotBytes = static_cast<uint32_t>((maxSwath * 3 / 4 + 319) / 320 * 320);
+  gSwathSlotBytes = p.slotBytes;
   bool ok = g_lineBuf && g_splitLine && g_leadBuf && g_splitHeld;
   for (int i = 0; i < kSwathSlots && ok; ++i) {
     g_slotBuf[i] = static_cast<uint8_t*>(platform::AllocZeroed(gSwathSlotBytes));

@@ -61,6 +61,10 @@ constexpr uint32_t kLineBufferBytes = 227676;
 // One colour plane of one raster line: the length given, or -1 once the job
 // is cancelled or failed.
 int32_t API_PrintALine(const uint8_t* plane, uint32_t len);
+// Bytes of every print buffer the job being started will hold (its record
+// and settings as the job start has set them), found without allocating;
+// also gives the swath image and slot sizes the layout check measures.
+uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width);
 // 1 when every print buffer of the job could be had, 0 otherwise (then
 // nothing stays allocated).
 int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width);

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +43,7 @@ PrnDataTiming gTiming{};
 
 std::atomic<bool> gStop{false};
 std::atomic<bool> gListening{false};
-std::atomic<uint16_t> gListenPort{0};
+std::atomic<uint16_t> gBoundPort{0};
 
 // What the server tells the print thread of the stream beyond the
 // published count: the plane rows really in the file, the rows the file
@@ -53,6 +55,30 @@ std::atomic<bool> gPrinterDone{true};
 std::atomic<uint64_t> gPrintedRows{0};
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Abort requests counted when the print thread started: one made between
+// two copies is seen even though the next copy's job start clears the
+// cancel word.
+std::atomic<uint32_t> gAbortsAtStart{0};
+
+// The peer of the stream being printed ("address:port"), set before its
+// print thread starts.
+std::string gStreamPeer;
+
+// The pushed job is to end: the stream ended short (state 0), the operator
+// aborted, or the server is stopping.
+bool PushedJobStopped() {
+  return GetReceiveState() == RECV_IDLE || Kq_CheckPrintCancel() || gStop.load() ||
+         Zorn_AbortRequestCount() != gAbortsAtStart.load();
+}
+
+// Counts in the log as unsigned decimal text (the log's %d is signed).
+std::string Dec(uint64_t v) { return std::to_string(v); }
+
+std::string ErrnoText(int err) {
+  char buf[128];
+  return std::string(strerror_r(err, buf, sizeof buf));
+}
 
 std::string TmpPath() { return platform::MapPath(kTmpPrn); }
 
@@ -71,29 +97,13 @@ bool WaitReadable(int fd, uint32_t timeoutMs) {
   }
 }
 
-// Reads exactly n bytes within the timeout; returns the bytes read.
-size_t ReadHeader(int fd, uint8_t* buf, size_t n, uint32_t timeoutMs) {
-  size_t got = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (got < n) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !WaitReadable(fd, static_cast<uint32_t>(left.count()))) break;
-    const ssize_t r = ::recv(fd, buf + got, n - got, 0);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return got;
-}
-
 // Waits before reading file row `row` of the copy being printed, while
 // fewer than 256 rows lie ahead of it and the stream goes on. False when
 // the print is to stop (a short stream, the job cancelled).
 bool Pace(uint64_t row, const char* waitLine, bool withCounts) {
   const uint64_t expected = gFileRowsExpected.load();
   for (;;) {
-    if (GetReceiveState() == RECV_IDLE || Kq_CheckPrintCancel()) return false;
+    if (PushedJobStopped()) return false;
     const uint64_t have = gFileRows.load();
     if (have >= expected || have >= row + kPaceLead) return true;
     if (gStreamEnded.load()) return row < have;
@@ -135,7 +145,7 @@ CopyEnd PrintFilePlanes(std::FILE* f, uint32_t bytesPerLine, std::vector<uint8_t
       return CopyEnd::Cancelled;
     }
     if (!Pace(row, waitLine, withCounts)) {
-      if (GetReceiveState() == RECV_IDLE || Kq_CheckPrintCancel()) {
+      if (PushedJobStopped()) {
         LogPrintf("print data: copy cancelled\n");
         return CopyEnd::Cancelled;
       }
@@ -168,9 +178,9 @@ bool AcceptableHeader(const PrnJobHeader& h, const JobProp& job) {
   }
   const JobRecordFault fault = Zorn_CheckJobRecord(&job);
   if (fault != JOB_RECORD_OK) {
-    LogPrintf("print data refused: bad job header (fault %d, XDPI:%d YDPI:%d BytesPerLine:%d Height:%d Width:%d Colors:%d)\n",
-              static_cast<int>(fault), job.XDPI, job.YDPI, job.BytesPerLine, job.Height, job.Width,
-              job.Colors);
+    LogPrintf("print data refused: bad job header (fault %d, XDPI:%s YDPI:%s BytesPerLine:%s Height:%s Width:%s Colors:%d)\n",
+              static_cast<int>(fault), Dec(job.XDPI), Dec(job.YDPI), Dec(job.BytesPerLine), Dec(job.Height),
+              Dec(job.Width), job.Colors);
     return false;
   }
   return true;
@@ -189,8 +199,13 @@ int Zorn_PlanPrnDataStream(const uint8_t head[kPrnHeaderBytes], PrnDataStreamPla
   uint64_t height = h.Height;
   if (p.copies.stacked)
     height = uint64_t{h.Height} * p.copies.copies + uint64_t{p.copies.copies - 1} * p.gapLines;
-  p.record.Height = static_cast<uint32_t>(std::min<uint64_t>(height, 0xFFFFFFFFu));
-  if (height > 0xFFFFFFFFu || !AcceptableHeader(h, p.record)) return 0;
+  if (height > 0xFFFFFFFFu) {
+    LogPrintf("print data refused: %d stacked copies of %s rows make %s rows, more than a job holds\n",
+              p.copies.copies, Dec(h.Height), Dec(height));
+    return 0;
+  }
+  p.record.Height = static_cast<uint32_t>(height);
+  if (!AcceptableHeader(h, p.record)) return 0;
   p.expectedPublished = uint64_t{p.record.Height} * h.Colors;
   p.fileRows = uint64_t{h.Height} * h.Colors;
   p.fileBytes = p.fileRows * h.BytesPerLine;
@@ -216,17 +231,47 @@ void Zorn_ScalePrnDataTimingForTests(uint32_t divisor) {
 
 void Zorn_StopPrnDataServer() { gStop.store(true); }
 bool Zorn_PrnDataServerListening() { return gListening.load(); }
-uint16_t Zorn_PrnDataServerPort() { return gListening.load() ? gListenPort.load() : 0; }
 uint64_t Zorn_PrnDataPrintedRows() { return gPrintedRows.load(); }
+
+namespace {
+
+// The steps of a cancelled copy: the job is aborted and closed, and the
+// state tells the server to stop receiving.
+void CancelPushedCopy() {
+  LogPrintf("AbortPrint end\n");
+  AbortPrint();
+  ExitPrinter();
+  LogPrintf("CANCEL_STATUS:StartPrint flag==2\n");
+  SetReceiveState(RECV_CANCELLED);
+}
+
+// Why a pushed job ended before its last copy, and how many copies it
+// leaves unstarted.
+void LogPushedJobEnd(uint32_t copy, uint32_t copies) {
+  const char* why = gStop.load()                         ? "the server is stopping"
+                    : GetReceiveState() == RECV_IDLE     ? "the stream ended short"
+                                                         : "the job was cancelled";
+  LogPrintf("print data: %s, %d further copies not printed\n", why, copies - copy);
+}
+
+}  // namespace
 
 uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
   // The server has set the state to 1 before starting this thread, so a
   // stream that ends short at once is not missed.
   UiStatusFlags[2].store(0);
   gPrintedRows.store(0);
+  gAbortsAtStart.store(Zorn_AbortRequestCount());
+  Zorn_SetJobPeer(gStreamPeer.c_str());
   LogPrintf("filename:%s\n", kTmpPrn);
   const PrnCopies c = Zorn_DecodeCopiesWord(copiesWord);
   for (uint32_t copy = 0; copy < c.copies; ++copy) {
+    // An abort or a stop between two copies ends the job as one during a
+    // copy does: the next copy's job start would clear the request.
+    if (copy > 0 && PushedJobStopped()) {
+      LogPushedJobEnd(copy, c.copies);
+      break;
+    }
     PrnJobHeader h{};
     std::FILE* f = ReadPrnHeader(kTmpPrn, &h);
     if (!f) {
@@ -244,6 +289,7 @@ uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
     if (!StartPrint(&job, nullptr)) {
       std::fclose(f);
       LogPrintf("IDLE_STATUS:StartPrint error\n");
+      if (copy + 1 < c.copies && PushedJobStopped()) LogPushedJobEnd(copy + 1, c.copies);  // an abort met the job start
       UiStatusFlags[2].store(0);
       break;
     }
@@ -251,15 +297,14 @@ uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
     const CopyEnd end = PrintFilePlanes(f, h.BytesPerLine, plane, "read prn waiting 11:%d 22:%d 33:%d\n", true);
     std::fclose(f);
     if (end == CopyEnd::Cancelled) {
-      LogPrintf("AbortPrint end\n");
-      AbortPrint();
-      ExitPrinter();
-      LogPrintf("CANCEL_STATUS:StartPrint flag==2\n");
-      SetReceiveState(RECV_CANCELLED);
-    } else {
-      EndRipData();
-      ExitPrinter();
+      // A copy that did not print whole ends the pushed job: the copies
+      // after it would print the same short or aborted stream.
+      LogPushedJobEnd(copy + 1, c.copies);
+      CancelPushedCopy();
+      break;
     }
+    EndRipData();
+    ExitPrinter();
   }
   EndPrintThread("PrintTmpPrnThread end\n");
   return 0;
@@ -268,6 +313,8 @@ uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
 uint32_t PrintTmpPrnThread_MUL(uint32_t copiesWord) {
   UiStatusFlags[2].store(0);
   gPrintedRows.store(0);
+  gAbortsAtStart.store(Zorn_AbortRequestCount());
+  Zorn_SetJobPeer(gStreamPeer.c_str());
   LogPrintf("filename:%s\n", kTmpPrn);
   const PrnCopies c = Zorn_DecodeCopiesWord(copiesWord);
   bool started = false;
@@ -315,11 +362,8 @@ uint32_t PrintTmpPrnThread_MUL(uint32_t copiesWord) {
       }
     }
     if (end == CopyEnd::Cancelled) {
-      LogPrintf("AbortPrint end\n");
-      AbortPrint();
-      ExitPrinter();
-      LogPrintf("CANCEL_STATUS:StartPrint flag==2\n");
-      SetReceiveState(RECV_CANCELLED);
+      LogPushedJobEnd(std::min(copy + 1, c.copies), c.copies);
+      CancelPushedCopy();
       cancelled = true;  // the job is closed: nothing more goes to it
     }
   }
@@ -330,6 +374,195 @@ uint32_t PrintTmpPrnThread_MUL(uint32_t copiesWord) {
   EndPrintThread("PrintTmpPrnThread_MUL end\n");
   return 0;
 }
+
+namespace {
+
+// A connection accepted while no job prints, waiting for its header. Each
+// has its own deadline from its arrival, so connections that send nothing
+// wait side by side and never delay a RIP behind them by more than one
+// header wait.
+struct PendingConnection {
+  int fd = -1;
+  std::string peer;
+  uint8_t head[kPrnHeaderBytes] = {};
+  size_t got = 0;
+  std::chrono::steady_clock::time_point deadline;
+};
+constexpr size_t kMaxPendingConnections = 16;
+
+std::chrono::steady_clock::time_point After(uint32_t ms) {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+}
+
+// Creates tmp.prt afresh for one stream: an old file, or a link of that
+// name, is removed (never its target), and the new file is made
+// exclusively without following a link. Null with errno set on failure.
+std::FILE* CreateTmpPrn() {
+  const std::string path = TmpPath();
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    // Left as it is (a folder, a read-only folder): the exclusive create
+    // below then fails and names the cause.
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+  }
+  return f;
+}
+
+// Receives one stream whose header is `head` on `conn` (closed here), and
+// starts its print thread in `printer`.
+void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeaderBytes], std::thread& printer,
+                 std::vector<uint8_t>& buffer) {
+  PrnDataStreamPlan plan;
+  if (!Zorn_PlanPrnDataStream(head, &plan)) {
+    ::close(conn);
+    return;
+  }
+  if (gJobOpen.load() == 1) {
+    LogPrintf("print data refused: another job is printing\n");
+    ::close(conn);
+    return;
+  }
+  const PrnJobHeader& h = plan.header;
+  const PrnCopies& copies = plan.copies;
+  const uint32_t gapLines = plan.gapLines;
+  std::printf("ret:%u, XDPI:%u, YDPI:%u, size %u, height:%u\n", static_cast<unsigned>(kPrnHeaderBytes), h.XDPI,
+              h.YDPI, static_cast<unsigned>(h.BytesPerLine * h.Colors), plan.record.Height);
+  const uint64_t expectedPublished = plan.expectedPublished;
+  const uint64_t fileRows = plan.fileRows;
+  const uint64_t fileBytes = plan.fileBytes;
+
+  std::printf("filename:%s\n", kTmpPrn);
+  std::fflush(stdout);
+  std::FILE* f = CreateTmpPrn();
+  if (!f) {
+    // The next RIP may find the folder in order again: keep serving.
+    LogPrintf("print data: %s cannot be created (%s), connection from %s dropped\n", kTmpPrn,
+              ErrnoText(errno), peer);
+    ::close(conn);
+    return;
+  }
+  if (std::fwrite(head, 1, kPrnHeaderBytes, f) != kPrnHeaderBytes || std::fflush(f) != 0) {
+    LogPrintf("print data: writing %s failed (%s)\n", kTmpPrn, ErrnoText(errno));
+    std::fputs("fwrit error\n", stdout);
+    ::close(conn);
+    std::fclose(f);
+    return;
+  }
+
+  gStreamPeer = peer;
+  gFileRows.store(0);
+  gFileRowsExpected.store(fileRows);
+  gStreamEnded.store(false);
+  gPrinterDone.store(false);
+  SetReceivedRows(0);
+  SetReceiveState(RECV_PRINTING);
+  try {
+    printer = copies.stacked ? std::thread(PrintTmpPrnThread_MUL, h.Reserved)
+                             : std::thread(PrintTmpPrnThread, h.Reserved);
+  } catch (...) {
+    LogPrintf("print data: print thread not started\n");
+    SetReceiveState(RECV_IDLE);
+    gPrinterDone.store(true);
+    std::fclose(f);
+    ::close(conn);
+    return;
+  }
+
+  buffer.assign(plan.receiveBytes, 0);
+  uint64_t written = 0;
+  uint64_t rows = 0;
+  uint64_t remainder = 0;
+  uint64_t dropped = 0;
+  auto publish = [&](uint64_t r) {
+    uint64_t v = copies.stacked ? r * copies.copies + uint64_t{copies.copies - 1} * gapLines * h.Colors : r;
+    SetReceivedRows(static_cast<uint32_t>(std::min<uint64_t>(v, 0xFFFFFFFFu)));
+    return v;
+  };
+  uint64_t total = 0;
+  // The job must make progress: a whole plane row within the wait, so a
+  // sender that trickles bytes cannot hold the printer without end.
+  auto rowDeadline = After(gTiming.dataIdleTimeoutMs);
+  for (;;) {
+    if (written >= fileBytes) break;  // everything announced is here
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        rowDeadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !WaitReadable(conn, static_cast<uint32_t>(left.count()))) {
+      if (!gStop.load())
+        LogPrintf("print data: no whole row from %s within %s ms, stream ended\n", peer, Dec(gTiming.dataIdleTimeoutMs));
+      break;
+    }
+    const ssize_t n = ::recv(conn, buffer.data(), buffer.size(), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    uint64_t take = static_cast<uint64_t>(n);
+    if (take > fileBytes - written) {
+      dropped += take - (fileBytes - written);
+      take = fileBytes - written;
+    }
+    if (std::fwrite(buffer.data(), 1, take, f) != take || std::fflush(f) != 0) {
+      LogPrintf("print data: writing %s failed (%s)\n", kTmpPrn, ErrnoText(errno));
+      break;
+    }
+    written += take;
+    const uint64_t before = rows;
+    rows += (remainder + take) / h.BytesPerLine;
+    remainder = (remainder + take) % h.BytesPerLine;
+    if (rows != before) rowDeadline = After(gTiming.dataIdleTimeoutMs);
+    gFileRows.store(rows);
+    total = publish(rows);
+    if (GetReceiveState() == RECV_CANCELLED) {
+      LogPrintf("CANCEL_STATUS\n");
+      break;
+    }
+    if (gPrinterDone.load()) {
+      LogPrintf("print data: the print thread has ended, reception stopped\n");
+      break;
+    }
+  }
+  if (dropped) LogPrintf("print data: %s bytes beyond the announced rows dropped\n", Dec(dropped));
+  total = publish(rows);
+  if (rows < fileRows) {
+    LogPrintf("prn height error\n");
+    SetReceiveState(RECV_IDLE);  // the print thread cancels the job
+  } else {
+    LogPrintf("prn recv ok\n");
+  }
+  gStreamEnded.store(true);
+  std::fclose(f);
+  ::close(conn);
+  LogPrintf("sendlines:%s\n", Dec(total));
+  LogPrintf("maxH:%s\n", Dec(expectedPublished));
+}
+
+// Waits for the running print thread, if any; a stop ends its copy
+// through the abort path.
+void WaitForPrinter(std::thread& printer) {
+  bool abortSent = false;
+  while (printer.joinable() && !gPrinterDone.load()) {
+    if (gStop.load() && !abortSent) {
+      LogPrintf("print data: server stopping, pushed job aborted\n");
+      AbortPrint();
+      abortSent = true;
+    }
+    SleepMs(std::min(gTiming.busyPollMs, gTiming.paceStepMs * 2));
+  }
+  if (printer.joinable()) printer.join();
+}
+
+void ClosePending(std::list<PendingConnection>::iterator it, std::list<PendingConnection>& pending) {
+  ::close(it->fd);
+  pending.erase(it);
+}
+
+}  // namespace
+
+uint16_t Zorn_PrnDataServerPort() { return gBoundPort.load(); }
 
 uint32_t GetPrnDataThread() {
   LogPrintf("GetPrnDataThread\n");
@@ -358,26 +591,85 @@ uint32_t GetPrnDataThread() {
   }
   sockaddr_in bound{};
   socklen_t boundLen = sizeof bound;
-  gListenPort.store(::getsockname(ls, reinterpret_cast<sockaddr*>(&bound), &boundLen) == 0 ? ntohs(bound.sin_port)
-                                                                                          : gPrnDataPort.load());
+  if (::getsockname(ls, reinterpret_cast<sockaddr*>(&bound), &boundLen) == 0) gBoundPort.store(ntohs(bound.sin_port));
   gListening.store(true);
 
   std::thread printer;
   std::vector<uint8_t> buffer;
+  std::list<PendingConnection> pending;
   for (;;) {
-    // One job at a time: the previous print thread ends first.
-    while (printer.joinable() && !gPrinterDone.load()) SleepMs(gTiming.busyPollMs);
-    if (printer.joinable()) printer.join();
+    // One job at a time: the previous print thread ends first. Connections
+    // that waited behind it get a whole header wait from now.
+    if (printer.joinable()) {
+      WaitForPrinter(printer);
+      for (PendingConnection& c : pending) c.deadline = std::max(c.deadline, After(gTiming.headerTimeoutMs));
+    }
     if (gStop.load()) break;
 
-    pollfd p{ls, POLLIN, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(gTiming.acceptWaitMs));
+    // A connection whose header is complete is served first.
+    auto ready = std::find_if(pending.begin(), pending.end(),
+                              [](const PendingConnection& c) { return c.got == kPrnHeaderBytes; });
+    if (ready != pending.end()) {
+      const int conn = ready->fd;
+      const std::string peer = ready->peer;
+      uint8_t head[kPrnHeaderBytes];
+      std::memcpy(head, ready->head, sizeof head);
+      pending.erase(ready);
+      ServeStream(conn, peer, head, printer, buffer);
+      continue;
+    }
+
+    // Wait for a new connection or header bytes, at most until the nearest
+    // header deadline.
+    auto now = std::chrono::steady_clock::now();
+    int64_t waitMs = gTiming.acceptWaitMs;
+    for (const PendingConnection& c : pending) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now).count();
+      waitMs = std::min<int64_t>(waitMs, std::max<int64_t>(left, 0));
+    }
+    std::vector<pollfd> fds;
+    fds.push_back(pollfd{ls, POLLIN, 0});
+    for (const PendingConnection& c : pending) fds.push_back(pollfd{c.fd, POLLIN, 0});
+    const int r = ::poll(fds.data(), fds.size(), static_cast<int>(waitMs));
     if (r < 0) {
       if (errno == EINTR) continue;
       LogPrintf("GetPrnDataThread: wait error %d\n", errno);
       break;
     }
-    if (r == 0) continue;
+
+    size_t i = 1;
+    for (auto it = pending.begin(); it != pending.end(); ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
+        ++it;
+        continue;
+      }
+      const ssize_t n = ::recv(it->fd, it->head + it->got, kPrnHeaderBytes - it->got, 0);
+      if (n < 0 && errno == EINTR) {
+        ++it;
+        continue;
+      }
+      if (n <= 0) {
+        if (it->got > 0) LogPrintf("print data refused: header of %d bytes\n", static_cast<uint32_t>(it->got));
+        auto gone = it++;
+        ClosePending(gone, pending);
+        continue;
+      }
+      it->got += static_cast<size_t>(n);
+      ++it;
+    }
+    now = std::chrono::steady_clock::now();
+    for (auto it = pending.begin(); it != pending.end();) {
+      if (it->got == kPrnHeaderBytes || now < it->deadline) {
+        ++it;
+        continue;
+      }
+      if (it->got > 0) LogPrintf("print data refused: header of %d bytes\n", static_cast<uint32_t>(it->got));
+      else LogPrintf("print data: no header from %s within the wait, connection closed\n", it->peer);
+      auto gone = it++;
+      ClosePending(gone, pending);
+    }
+
+    if (!(fds[0].revents & POLLIN)) continue;
     sockaddr_in peer{};
     socklen_t peerLen = sizeof peer;
     const int conn = ::accept4(ls, reinterpret_cast<sockaddr*>(&peer), &peerLen, SOCK_CLOEXEC);
@@ -387,125 +679,26 @@ uint32_t GetPrnDataThread() {
     }
     char peerText[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &peer.sin_addr, peerText, sizeof peerText);
-    LogPrintf("print data from %s:%d\n", peerText, ntohs(peer.sin_port));
+    const std::string peerName = std::string(peerText) + ":" + std::to_string(ntohs(peer.sin_port));
+    LogPrintf("print data from %s\n", peerName);
+    if (pending.size() >= kMaxPendingConnections) {
+      LogPrintf("print data refused: %d connections already wait for their header\n",
+                static_cast<uint32_t>(pending.size()));
+      ::close(conn);
+      continue;
+    }
     const int rcvbuf = 0xA00000;
     ::setsockopt(conn, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
-
-    uint8_t head[kPrnHeaderBytes];
-    const size_t got = ReadHeader(conn, head, sizeof head, gTiming.headerTimeoutMs);
-    if (got != sizeof head) {
-      if (got > 0) LogPrintf("print data refused: header of %d bytes\n", static_cast<uint32_t>(got));
-      ::close(conn);
-      continue;
-    }
-    PrnDataStreamPlan plan;
-    if (!Zorn_PlanPrnDataStream(head, &plan)) {
-      ::close(conn);
-      continue;
-    }
-    if (gJobOpen.load() == 1) {
-      LogPrintf("print data refused: another job is printing\n");
-      ::close(conn);
-      continue;
-    }
-    const PrnJobHeader& h = plan.header;
-    const PrnCopies& copies = plan.copies;
-    const uint32_t gapLines = plan.gapLines;
-    std::printf("ret:%d, XDPI:%d, YDPI:%d, size %d, height:%d\n", static_cast<int>(got), h.XDPI, h.YDPI,
-                h.BytesPerLine * h.Colors, plan.record.Height);
-    const uint64_t expectedPublished = plan.expectedPublished;
-    const uint64_t fileRows = plan.fileRows;
-    const uint64_t fileBytes = plan.fileBytes;
-
-    std::printf("filename:%s\n", kTmpPrn);
-    std::fflush(stdout);
-    std::FILE* f = std::fopen(TmpPath().c_str(), "wb");
-    if (!f) {
-      LogPrintf("print data: %s cannot be created\n", kTmpPrn);
-      ::close(conn);
-      break;
-    }
-    if (std::fwrite(head, 1, sizeof head, f) != sizeof head || std::fflush(f) != 0) {
-      std::fputs("fwrit error\n", stdout);
-      ::close(conn);
-      std::fclose(f);
-      continue;
-    }
-
-    gFileRows.store(0);
-    gFileRowsExpected.store(fileRows);
-    gStreamEnded.store(false);
-    gPrinterDone.store(false);
-    SetReceivedRows(0);
-    SetReceiveState(RECV_PRINTING);
-    try {
-      printer = copies.stacked ? std::thread(PrintTmpPrnThread_MUL, h.Reserved)
-                               : std::thread(PrintTmpPrnThread, h.Reserved);
-    } catch (...) {
-      LogPrintf("print data: print thread not started\n");
-      SetReceiveState(RECV_IDLE);
-      gPrinterDone.store(true);
-      std::fclose(f);
-      ::close(conn);
-      continue;
-    }
-
-    buffer.assign(plan.receiveBytes, 0);
-    uint64_t written = 0;
-    uint64_t rows = 0;
-    uint64_t remainder = 0;
-    uint64_t dropped = 0;
-    auto publish = [&](uint64_t r) {
-      uint64_t v = copies.stacked ? r * copies.copies + uint64_t{copies.copies - 1} * gapLines * h.Colors : r;
-      SetReceivedRows(static_cast<uint32_t>(std::min<uint64_t>(v, 0xFFFFFFFFu)));
-      return v;
-    };
-    uint64_t total = 0;
-    for (;;) {
-      if (written >= fileBytes) break;  // everything announced is here
-      if (!WaitReadable(conn, gTiming.dataIdleTimeoutMs)) {
-        if (!gStop.load()) LogPrintf("print data: sender silent, stream ended\n");
-        break;
-      }
-      const ssize_t n = ::recv(conn, buffer.data(), buffer.size(), 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      uint64_t take = static_cast<uint64_t>(n);
-      if (take > fileBytes - written) {
-        dropped += take - (fileBytes - written);
-        take = fileBytes - written;
-      }
-      if (std::fwrite(buffer.data(), 1, take, f) != take || std::fflush(f) != 0) break;
-      written += take;
-      rows += (remainder + take) / h.BytesPerLine;
-      remainder = (remainder + take) % h.BytesPerLine;
-      gFileRows.store(rows);
-      total = publish(rows);
-      if (GetReceiveState() == RECV_CANCELLED) {
-        LogPrintf("CANCEL_STATUS\n");
-        break;
-      }
-      if (gPrinterDone.load()) {
-        LogPrintf("print data: the print thread has ended, reception stopped\n");
-        break;
-      }
-    }
-    if (dropped) LogPrintf("print data: %d bytes beyond the announced rows dropped\n", static_cast<uint32_t>(dropped));
-    total = publish(rows);
-    if (rows < fileRows) {
-      LogPrintf("prn height error\n");
-      SetReceiveState(RECV_IDLE);  // the print thread cancels the job
-    } else {
-      LogPrintf("prn recv ok\n");
-    }
-    gStreamEnded.store(true);
-    std::fclose(f);
-    ::close(conn);
-    LogPrintf("sendlines:%d\n", static_cast<uint32_t>(total));
-    LogPrintf("maxH:%d\n", static_cast<uint32_t>(expectedPublished));
+    PendingConnection c;
+    c.fd = conn;
+    c.peer = peerName;
+    c.deadline = After(gTiming.headerTimeoutMs);
+    pending.push_back(c);
   }
-  if (printer.joinable()) printer.join();
+  for (PendingConnection& c : pending) ::close(c.fd);
+  WaitForPrinter(printer);
   gListening.store(false);
+  gBoundPort.store(0);
   ::close(ls);
   LogPrintf("get data end\n");
   return 0;

@@ -58,13 +58,13 @@ uint32_t GetPrnDataThread();
 uint32_t PrintTmpPrnThread(uint32_t copiesWord);
 uint32_t PrintTmpPrnThread_MUL(uint32_t copiesWord);
 
-// Ends GetPrnDataThread at its next wait (process end and tests); a print
-// thread that runs is waited for.
+// Ends GetPrnDataThread at its next wait (process end and tests); a pushed
+// job that prints is aborted and its print thread waited for.
 void Zorn_StopPrnDataServer();
 // True while the server's socket listens.
 bool Zorn_PrnDataServerListening();
-// The port it listens on (0 while it does not): the setting's, or the free
-// one the system chose when the setting is 0.
+// The port the listening socket is bound to (the setting's, or the one the
+// system chose for port 0); 0 while not listening.
 uint16_t Zorn_PrnDataServerPort();
 // Plane rows the last pushed job's print thread passed to the job.
 uint64_t Zorn_PrnDataPrintedRows();
@@ -73,8 +73,8 @@ uint64_t Zorn_PrnDataPrintedRows();
 struct PrnDataTiming {
   uint32_t busyPollMs = 1000;          // while a pushed job prints
   uint32_t acceptWaitMs = 1000;        // one wait for a connection
-  uint32_t headerTimeoutMs = 10000;    // the 48 header bytes must come within
-  uint32_t dataIdleTimeoutMs = 60000;  // a sender silent this long has ended
+  uint32_t headerTimeoutMs = 10000;    // the 48 header bytes must come within, from the connect
+  uint32_t dataIdleTimeoutMs = 60000;  // no whole plane row this long: the stream has ended
   uint32_t paceStepMs = 50;            // print thread waiting for rows
   uint32_t deleteRetryMs = 1000;       // before each try to delete tmp.prt
   int deleteTries = 30;

@@ -250,8 +250,10 @@ int Zorn_PlanStepRepeat(const PrnJobHeader& h, int32_t hCount, double hSpacingMm
   const uint64_t gapBytes = p.gapDots / (8 / p.dotBits);
   uint64_t bytes = (uint64_t{h.BytesPerLine} + gapBytes) * p.copies;
   // Every dot of the widened width must fit the widened plane, or the job
-  // start would take two-bit data for single-dot data (and the reverse).
+  // start would take two-bit data for single-dot data (and the reverse), or
+  // refuse a single-dot plane whose gap bytes were rounded down.
   const uint64_t needed = (width * p.dotBits + 7) / 8;
+  if (p.dotBits == 1) bytes = std::max(bytes, needed);
   if (p.dotBits == 2 && (width / 8 == 0 || bytes / (width / 8) < 2)) bytes = std::max(bytes, needed);
   if (width > 0xFFFFFFFFull || bytes > 0xFFFFFFFFull) return 0;
   p.job.Width = static_cast<uint32_t>(width);
@@ -286,6 +288,13 @@ int32_t Zorn_LockPrintPrnFile(PrnPrintEntry* item) {
   std::FILE* f = ReadPrnHeader(path.c_str(), &header);
   if (!f) return 0;
   const off_t dataStart = ftello(f);  // 48, or 84 for a converted "BYHX" header
+  // The file's own record passes the job start's check, as in the file
+  // thread: the step-and-repeat widening must not make a bad one printable.
+  const JobProp fileJob = Zorn_WidenPrnHeader(header);
+  if (Zorn_RefuseJobRecord(&fileJob)) {
+    std::fclose(f);
+    return 0;
+  }
 
   StepRepeatJob plan;
   if (!Zorn_PlanStepRepeat(header, g_taskHCount, g_taskHSpacing, &plan)) {

@@ -6,11 +6,16 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -31,22 +36,33 @@
 
 namespace {
 
-std::string Header(uint32_t magic, uint32_t height, uint16_t colors, uint32_t reserved, uint32_t ydpi = 720) {
+// The 48-byte job header as a RIP writes it: little-endian words at the
+// offsets of the file format's table.
+struct HeaderFields {
+  uint32_t magic, xdpi, ydpi, bytesPerLine, height, width;
+  uint16_t colors;
+  uint32_t reserved;
+};
+std::string RawHeader(const HeaderFields& f) {
   std::string s(48, '\0');
   auto put32 = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
   };
-  put32(0, magic);
-  put32(4, 720);     // XDPI
-  put32(8, ydpi);
-  put32(12, 400);    // bytes per line
-  put32(16, height);
-  put32(20, 1600);   // width
-  s[28] = static_cast<char>(colors);
-  s[30] = 2;         // bits
+  put32(0, f.magic);
+  put32(4, f.xdpi);
+  put32(8, f.ydpi);
+  put32(12, f.bytesPerLine);
+  put32(16, f.height);
+  put32(20, f.width);
+  s[28] = static_cast<char>(f.colors);
+  s[30] = 2;  // bits
   put32(32, 4);
-  put32(40, reserved);
+  put32(40, f.reserved);
   return s;
+}
+
+std::string Header(uint32_t magic, uint32_t height, uint16_t colors, uint32_t reserved, uint32_t ydpi = 720) {
+  return RawHeader({magic, 720, ydpi, 400, height, 1600, colors, reserved});
 }
 constexpr uint32_t kZelk = 0x6B6C657A;
 
@@ -57,7 +73,11 @@ std::string Rows(uint32_t n) {
   return s;
 }
 
-bool WaitUntil(const std::function<bool()>& pred, int ms = 5000) {
+// A liveness bound: generous for a loaded, sanitized machine; passing
+// tests return as soon as the condition holds.
+constexpr int kLivenessMs = 60000;
+
+bool WaitUntil(const std::function<bool()>& pred, int ms = kLivenessMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms * testenv::SlowFactor());
   while (std::chrono::steady_clock::now() < end) {
     if (pred()) return true;
@@ -66,13 +86,41 @@ bool WaitUntil(const std::function<bool()>& pred, int ms = 5000) {
   return pred();
 }
 
+// A RIP's socket backend: connects to the print-data port on loopback.
+int Connect(uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SendAll(int fd, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 class PrintDataServer : public ::testing::Test {
  protected:
-  // Each test binds a port and a board address of its own.
-  void Start(int k) {
-    ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  // Each test uses a board address of its own; the server listens on a
+  // port the system chooses.
+  // The board link keeps its standard waits unless a test needs the abort
+  // path's long waits shortened: a loaded machine answers late, not never.
+  void Start(int k, uint32_t timingDivisor = 50, double linkScale = 1.0) {
+    ScaleLinkTimingForTests(linkScale * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
-    Zorn_ScalePrnDataTimingForTests(50);
+    Zorn_ScalePrnDataTimingForTests(timingDivisor);
     ResetWhiteFuncForTest();
     ResetSettingsForTest();
     uint8_t* raw = reinterpret_cast<uint8_t*>(&UI_CurSetting);
@@ -83,39 +131,36 @@ class PrintDataServer : public ::testing::Test {
     ASSERT_TRUE(board_->Start());
     UpdateIPAddr(board_->Address().c_str());
     InitLog();
-    port_ = static_cast<uint16_t>(47000 + k);
-    gPrnDataPort.store(port_);
+    gPrnDataPort.store(0);
     server_ = std::thread(GetPrnDataThread);
     ASSERT_TRUE(WaitUntil([] { return Zorn_PrnDataServerListening(); }));
+    port_ = Zorn_PrnDataServerPort();
+    ASSERT_NE(port_, 0);
   }
   void TearDown() override {
     Zorn_StopPrnDataServer();
     if (server_.joinable()) server_.join();
     Zorn_ScalePrnDataTimingForTests(1);
+    ScaleLinkTimingForTests(1.0);
   }
-  // Sends the bytes and closes, as a RIP does.
-  void Push(const std::string& bytes) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port_);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-      const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      ASSERT_GT(n, 0);
-      sent += static_cast<size_t>(n);
-    }
+  // Sends the bytes and closes, as a RIP does; false when the connect or a
+  // send failed.
+  bool Push(const std::string& bytes) {
+    const int fd = Connect(port_);
+    if (fd < 0) return false;
+    const bool sent = SendAll(fd, bytes);
     ::close(fd);
+    return sent;
+  }
+  bool Idle() {
+    return GetReceiveState() == RECV_IDLE && UiStatusFlags[2].load() == 0 && !platform::FileExists("tmp.prt") &&
+           gJobOpen.load() == 0;
   }
   bool JobsDone(size_t ends) {
     return WaitUntil([&] {
       // A cancelled job may end without PRINT_END (the board confirmed the
       // stop first), so a job counts by its JOB_CREATE once all is idle.
-      return board_->CountFrames(NET_CMD_JOB_CREATE) >= ends && GetReceiveState() == RECV_IDLE &&
-             UiStatusFlags[2].load() == 0 && !platform::FileExists("tmp.prt") && gJobOpen.load() == 0;
+      return board_->CountFrames(NET_CMD_JOB_CREATE) >= ends && Idle();
     });
   }
   std::string Log() { return testenv::ReadFile(LogFilePath()); }
@@ -128,7 +173,7 @@ class PrintDataServer : public ::testing::Test {
 
 TEST_F(PrintDataServer, WholeStreamPrintsOneCopy) {
   Start(93);
-  Push(Header(kZelk, 100, 4, 0) + Rows(400));
+  ASSERT_TRUE(Push(Header(kZelk, 100, 4, 0) + Rows(400)));
   ASSERT_TRUE(JobsDone(1));
   EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 400u);
@@ -142,14 +187,14 @@ TEST_F(PrintDataServer, WholeStreamPrintsOneCopy) {
 
 TEST_F(PrintDataServer, ShortStreamCancelsAndLeavesNothingBehind) {
   Start(94);
-  Push(Header(kZelk, 100, 4, 0) + Rows(350));
+  ASSERT_TRUE(Push(Header(kZelk, 100, 4, 0) + Rows(350)));
   ASSERT_TRUE(JobsDone(1));
   EXPECT_TRUE(Logged("prn height error\n"));
   EXPECT_TRUE(Logged("AbortPrint end\n"));
   EXPECT_TRUE(Logged("CANCEL_STATUS:StartPrint flag==2\n"));
   EXPECT_LE(Zorn_PrnDataPrintedRows(), 350u);
   // The server takes the next job.
-  Push(Header(kZelk, 10, 4, 0) + Rows(40));
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
   ASSERT_TRUE(JobsDone(2));
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
 }
@@ -157,7 +202,7 @@ TEST_F(PrintDataServer, ShortStreamCancelsAndLeavesNothingBehind) {
 TEST_F(PrintDataServer, StackedCopiesAreOneJobWithGapLines) {
   Start(95);
   // Two copies, 10 mm gap, stacked, at 720 lines per inch: 283 gap lines.
-  Push(Header(kZelk, 20, 4, 0x80640002u) + Rows(80));
+  ASSERT_TRUE(Push(Header(kZelk, 20, 4, 0x80640002u) + Rows(80)));
   ASSERT_TRUE(JobsDone(1));
   EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 160u);
@@ -168,7 +213,7 @@ TEST_F(PrintDataServer, StackedCopiesAreOneJobWithGapLines) {
 
 TEST_F(PrintDataServer, SeparateCopiesAreSeparateJobs) {
   Start(96);
-  Push(Header(kZelk, 10, 4, 3) + Rows(40));
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 3) + Rows(40)));
   ASSERT_TRUE(JobsDone(3));
   EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 3u);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 120u);
@@ -177,12 +222,26 @@ TEST_F(PrintDataServer, SeparateCopiesAreSeparateJobs) {
 TEST_F(PrintDataServer, BadHeadersAreRefusedBeforeTheFileIsTouched) {
   Start(97);
   testenv::WriteFile("tmp.prt", "old");
-  Push(Header(0x1234, 10, 4, 0) + Rows(40));               // unknown magic
-  Push(Header(kZelk, 10, 0, 0));                            // no colours
-  Push(Header(kZelk, 0, 4, 0));                             // no lines
-  Push(Header(kZelk, 10, 4, 0).substr(0, 20));              // short header
-  ASSERT_TRUE(WaitUntil([&] { return Logged("header of 20 bytes"); }));
-  EXPECT_TRUE(Logged("print data refused: unknown magic 1234"));
+  struct Case {
+    std::string bytes;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {Header(0x1234, 10, 4, 0) + Rows(40), "print data refused: unknown magic 1234"},
+      {Header(kZelk, 10, 0, 0), "print data refused: bad job header (fault 1,"},
+      {Header(kZelk, 0, 4, 0), "print data refused: bad job header (fault 5,"},
+      {Header(kZelk, 10, 4, 0).substr(0, 20), "print data refused: header of 20 bytes"},
+      // Counts above 2^31 are logged as the unsigned numbers they are.
+      {Header(kZelk, 0x90000000u, 0, 0), "Height:2415919104 Width:1600"},
+      // Nine stacked copies of 2^29 rows do not fit the job's 32-bit height.
+      {Header(kZelk, 0x20000000u, 4, 0x80000009u),
+       "print data refused: 9 stacked copies of 536870912 rows make 4831838208 rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    Push(c.bytes);  // the server may close before a refused stream is all sent
+    EXPECT_TRUE(WaitUntil([&] { return Logged(c.logged); }));
+  }
   EXPECT_EQ(testenv::ReadFile("tmp.prt"), "old");
   EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 0u);
 }
@@ -192,12 +251,219 @@ TEST_F(PrintDataServer, PushMeetingAnotherJobIsRefused) {
   JobProp job = testjob::Job(720, 720, 1600, 400, 10, 4, 4);
   API_InitPrinter();
   ASSERT_EQ(API_StartPrint(&job), 1);
-  Push(Header(kZelk, 10, 4, 0) + Rows(40));
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
   ASSERT_TRUE(WaitUntil([&] { return Logged("print data refused: another job is printing"); }));
   EXPECT_FALSE(platform::FileExists("tmp.prt"));
   API_EndPrint();
   EXPECT_EQ(API_ClosePrint(), 1);
   EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
+}
+
+// A stream that ends short ends the whole pushed job: the copies after the
+// cancelled one would print the same truncated rows as finished jobs.
+TEST_F(PrintDataServer, ShortStreamEndsEveryCopy) {
+  Start(80);
+  ASSERT_TRUE(Push(Header(kZelk, 100, 4, 3) + Rows(350)));  // three separate copies
+  ASSERT_TRUE(JobsDone(1));
+  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
+  EXPECT_TRUE(Logged("prn height error\n"));
+  EXPECT_TRUE(Logged("print data: the stream ended short, 2 further copies not printed\n"));
+  EXPECT_LE(Zorn_PrnDataPrintedRows(), 350u);
+}
+
+// 65,535 separate copies, ended by the operator's abort (from a thread of
+// its own, as the window's button) or by the server's stop.
+class PushedJobEnd : public PrintDataServer {
+ protected:
+  void StartManyCopies(int k) {
+    Start(k, 50, 0.2);
+    ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0xFFFF) + Rows(40)));
+    ASSERT_TRUE(WaitUntil([&] { return board_->CountFrames(NET_CMD_JOB_CREATE) >= 2; }));
+  }
+};
+
+TEST_F(PushedJobEnd, AbortEndsTheRemainingCopies) {
+  StartManyCopies(81);
+  std::thread([] { API_AbortPrint(); }).join();
+  ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+  const size_t jobs = board_->CountFrames(NET_CMD_JOB_CREATE);
+  EXPECT_LT(jobs, 0xFFFFu);
+  EXPECT_TRUE(Logged("print data: the job was cancelled, "));
+  // The server takes the next stream, and only that one prints.
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(jobs + 1));
+  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), jobs + 1);
+}
+
+TEST_F(PushedJobEnd, StopEndsTheRunningCopyAndReturns) {
+  StartManyCopies(82);
+  Zorn_StopPrnDataServer();
+  auto joined = std::async(std::launch::async, [&] { server_.join(); });
+  ASSERT_EQ(joined.wait_for(std::chrono::milliseconds(kLivenessMs * testenv::SlowFactor())),
+            std::future_status::ready);
+  EXPECT_TRUE(Idle());
+  EXPECT_LT(board_->CountFrames(NET_CMD_JOB_CREATE), 0xFFFFu);
+  EXPECT_TRUE(Logged("print data: server stopping, pushed job aborted\n"));
+  EXPECT_TRUE(Logged("get data end\n"));
+}
+
+// tmp.prt is made afresh: a link of that name is replaced, never followed;
+// a folder in its place drops only that stream.
+TEST_F(PrintDataServer, TmpFileIsMadeFreshAndOneThatCannotBeDropsOnlyItsStream) {
+  Start(83);
+  testenv::WriteFile("victim", "keep");
+  ASSERT_EQ(::symlink("victim", "tmp.prt"), 0);
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(1));
+  EXPECT_EQ(testenv::ReadFile("victim"), "keep");
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+
+  ASSERT_EQ(::mkdir("tmp.prt", 0755), 0);
+  Push(Header(kZelk, 10, 4, 0) + Rows(40));
+  ASSERT_TRUE(WaitUntil([&] { return Logged("print data: .\\tmp.prt cannot be created (File exists), connection from 127.0.0.1:"); }));
+  ASSERT_EQ(::rmdir("tmp.prt"), 0);
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(2));
+  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 2u);
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+}
+
+// A full disk, stood for by a file-size limit on this process: a write past
+// it fails with EFBIG (its signal ignored), which touches nothing outside
+// the test. The error is named before the cancel.
+TEST_F(PrintDataServer, FailedWriteOfTheTmpFileIsNamedBeforeTheCancel) {
+  Start(84);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  // Room for the log to grow by 2 MB; tmp.prt would take 16 MB.
+  rlimit small = old;
+  small.rlim_cur = Log().size() + (2u << 20);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Push(Header(kZelk, 10000, 4, 0) + Rows(40000));  // the server stops reading at the failure
+  const bool done = JobsDone(1);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(done);
+  const std::string log = Log();
+  const size_t named = log.find("print data: writing .\\tmp.prt failed (File too large)\n");
+  ASSERT_NE(named, std::string::npos);
+  EXPECT_LT(named, log.find("prn height error\n"));
+  EXPECT_TRUE(Logged("CANCEL_STATUS:StartPrint flag==2\n"));
+}
+
+// A sender that trickles a byte at a time never completes a row within the
+// wait: its job is cancelled and the next RIP prints.
+TEST_F(PrintDataServer, TricklingSenderIsDroppedAndTheNextRipPrints) {
+  Start(85);
+  const int fd = Connect(port_);
+  ASSERT_GE(fd, 0);
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    if (!SendAll(fd, Header(kZelk, 100, 4, 0) + Rows(10))) return;
+    while (!stop.load() && SendAll(fd, std::string(1, '\x55')))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  });
+  const bool dropped = WaitUntil([&] { return Logged("print data: no whole row from 127.0.0.1:"); });
+  const bool done = JobsDone(1);
+  stop.store(true);
+  trickle.join();
+  ::close(fd);
+  ASSERT_TRUE(dropped);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(Logged("prn height error\n"));
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(2));
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+}
+
+// Connections that send no header wait side by side: a RIP behind six of
+// them is served while they still wait (the design's 10 s header wait runs
+// here), and each is closed when its own wait ends.
+TEST_F(PrintDataServer, SilentConnectionsDoNotHoldBackTheNextRip) {
+  Start(86, 1);
+  int silent[6];
+  for (int& fd : silent) {
+    fd = Connect(port_);
+    ASSERT_GE(fd, 0);
+  }
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(WaitUntil([&] { return board_->CountFrames(NET_CMD_JOB_CREATE) >= 1; }));
+  auto closedByServer = [](int fd) {
+    char c;
+    return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+  };
+  int open = 0;
+  for (int fd : silent) open += closedByServer(fd) ? 0 : 1;
+  EXPECT_GT(open, 0);
+  EXPECT_TRUE(WaitUntil([&] {
+    for (int fd : silent)
+      if (!closedByServer(fd)) return false;
+    return true;
+  }));
+  for (int fd : silent) ::close(fd);
+  ASSERT_TRUE(JobsDone(1));
+  size_t closed = 0;
+  const std::string log = Log();
+  for (size_t at = 0; (at = log.find("print data: no header from 127.0.0.1:", at)) != std::string::npos; ++at) ++closed;
+  EXPECT_EQ(closed, 6u);
+}
+
+// A field of /proc/self/status in kB.
+long StatusKb(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stol(line.substr(key.size() + 1));
+  return -1;
+}
+
+// A crafted header, or a job above the size limit, is refused at its start
+// before its buffers exist: the process's peak resident memory grows by
+// less than 64 MB, and the peer is named.
+TEST_F(PrintDataServer, OversizedJobIsRefusedBeforeItsBuffersExist) {
+  Start(87);
+  struct Case {
+    const char* name;
+    std::string header;
+    const char* maxJobMb;  // LUMORA_MAX_JOB_MB, or null
+  };
+  const Case cases[] = {
+      // A crafted record of 130,000 dots and six planes at 720 x 2880 dpi:
+      // about 3.9 GB of buffers, beyond what any machine's job needs.
+      {"crafted header", RawHeader({kZelk, 720, 2880, 32500, 10, 130000, 6, 0}), nullptr},
+      // The widest record the job start takes: 290,000 dots, three planes.
+      {"widest header", RawHeader({kZelk, 720, 2880, 72500, 10, 290000, 3, 0}), nullptr},
+      // An everyday job under a limit set below it.
+      {"limit from the environment", Header(kZelk, 10, 4, 0), "1"},
+  };
+  size_t refused = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.maxJobMb) ::setenv("LUMORA_MAX_JOB_MB", c.maxJobMb, 1);
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
+    const long before = StatusKb("VmRSS");
+    Push(c.header + Rows(40));
+    ++refused;
+    const bool done = WaitUntil([&] {
+      const std::string log = Log();
+      size_t n = 0;
+      for (size_t at = 0; (at = log.find("IDLE_STATUS:StartPrint error", at)) != std::string::npos; ++at) ++n;
+      return n >= refused && Idle();
+    });
+    const long peak = StatusKb("VmHWM");
+    ::unsetenv("LUMORA_MAX_JOB_MB");
+    EXPECT_LT(peak - before, 64 * 1024);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(Logged("print data refused: the job from 127.0.0.1:"));
+    EXPECT_TRUE(Logged("more than the "));
+    ASSERT_FALSE(testenv::Messages().empty());
+    EXPECT_EQ(testenv::Messages().back().text, "Memory Fail");
+  }
+  // Without the lowered limit the everyday job prints.
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(refused + 1));
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
 }
 
 }  // namespace

@@ -202,6 +202,23 @@ TEST(StepRepeat, WidensTheJobByTheGap) {
   EXPECT_EQ(Zorn_PlanStepRepeat(Header(720, 7200, 1800), 100000, 2000.0, &plan), 0);  // beyond 32 bits
 }
 
+// Single-dot data: a gap that is not a whole number of bytes still widens
+// the plane to every dot of the widened width, and the job start takes it
+// as single-dot data.
+TEST(StepRepeat, SingleDotGapsOfAnyDotCountFitThePlane) {
+  PrnJobHeader h = Header(720, 7200, 900);
+  h.Bits = 1;
+  for (const double mm : {25.4 / 720 * 1.02, 25.4 / 720 * 36.02, 25.4 / 720 * 8.02}) {
+    SCOPED_TRACE(mm);
+    StepRepeatJob plan;
+    ASSERT_EQ(Zorn_PlanStepRepeat(h, 3, mm, &plan), 1);
+    EXPECT_EQ(plan.dotBits, 1u);
+    EXPECT_GE(plan.job.BytesPerLine, (uint64_t{plan.job.Width} + 7) / 8);
+    EXPECT_EQ(plan.job.BytesPerLine / (plan.job.Width / 8), 1u);
+    EXPECT_EQ(Zorn_CheckJobRecord(&plan.job), JOB_RECORD_OK);
+  }
+}
+
 TEST(StepRepeat, OutputPlaneLaysCopiesAtTheDotPitch) {
   StepRepeatJob one;
   ASSERT_EQ(Zorn_PlanStepRepeat(Header(720, 7200, 1800), 1, 10.0, &one), 1);
@@ -316,6 +333,50 @@ TEST_F(PrnPrint, MissingOrForeignFileOpensNoJob) {
   testenv::WriteFile(testenv::TempDir() + "/bad.prn", NativeHeader(0x4242, 720, 720, 400, 1, 1600, 4, 2));
   e.path = testenv::TempDir() + "/bad.prn";
   EXPECT_EQ(Zorn_LockPrintPrnFile(&e), 0);
+  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 0u);
+}
+
+TEST_F(PrnPrint, SingleDotFilePrintsWithAGapOfOddDots) {
+  Start(188);
+  std::string bytes = NativeHeader(0x5555, 720, 720, 200, 5, 1600, 4, 1);
+  for (uint32_t r = 0; r < 20; ++r) bytes += std::string(200, static_cast<char>(0x81 + r % 5));
+  const std::string path = testenv::TempDir() + "/single.prn";
+  testenv::WriteFile(path, bytes);
+  for (const double dots : {1.02, 36.02}) {
+    SCOPED_TRACE(dots);
+    FakeEntry e;
+    e.path = path;
+    e.count = 2;
+    e.spacing = 25.4 / 720 * dots;
+    EXPECT_EQ(Zorn_LockPrintPrnFile(&e), 1);
+  }
+  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 2u);
+  EXPECT_EQ(testenv::ReadFile(LogFilePath()).find("API_StartPrint refused"), std::string::npos);
+}
+
+// The file printer refuses a header the job start would refuse, with the
+// same log line and message, before any job opens.
+TEST_F(PrnPrint, HeaderTheJobStartRefusesOpensNoJob) {
+  Start(189);
+  struct Case {
+    uint32_t bpl, width;
+  };
+  for (const Case c : {Case{0, 1600}, Case{100, 1600}}) {
+    SCOPED_TRACE(c.bpl);
+    std::string bytes = NativeHeader(0x5555, 720, 720, c.bpl, 10, c.width, 4, 2);
+    bytes += std::string(size_t{c.bpl} * 40, '\x33');
+    const std::string path = testenv::TempDir() + "/bad" + std::to_string(c.bpl) + ".prn";
+    testenv::WriteFile(path, bytes);
+    FakeEntry e;
+    e.path = path;
+    testenv::ClearMessages();
+    EXPECT_EQ(Zorn_LockPrintPrnFile(&e), 0);
+    EXPECT_NE(testenv::ReadFile(LogFilePath()).find("API_StartPrint refused: bad BytesPerLine (XDPI:720 YDPI:720 BytesPerLine:" +
+                                                     std::to_string(c.bpl)),
+              std::string::npos);
+    ASSERT_EQ(testenv::Messages().size(), 1u);
+    EXPECT_EQ(testenv::Messages()[0].text, "Memory Fail");
+  }
   EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 0u);
 }
 
