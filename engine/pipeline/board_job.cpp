@@ -239,7 +239,9 @@ uint8_t Zorn_GetYResCode() {
 
 uint8_t Zorn_GetCmdColors() { return static_cast<uint8_t>(gJobProp.Colors); }
 
-uint16_t Zorn_GetJobStepPara() { return Zorn_GetStepAlignPara(gPassInfo.pass, &UI_CurSetting); }
+// The step parameter of this job's pass count (set before PRINT_START; the
+// pass set-up, which fills gPassInfo, comes later).
+uint16_t Zorn_GetJobStepPara() { return Zorn_GetStepAlignPara(gJobProp.Pass, &UI_CurSetting); }
 
 uint32_t Zorn_CalcAllSteps() {
   const uint64_t y = gPrintSwath.YDPI;

@@ -385,6 +385,40 @@ TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
   EXPECT_TRUE(simboard::ReceivedSwaths(board).empty());
 }
 
+// PRINT_START's total feed is this job's: a job after one with another pass
+// count (another step parameter) announces the same feed as after its own
+// kind. With print mode 0 the pass count is the job's interleave.
+TEST(SwathRoadStart, TotalFeedFollowsThisJobsPassCount) {
+  const RoadCase c{"Feed", 2, 2, 360, 720, 6, 0, false, 2, 242};
+  SetUpBoardSettings(c);
+  {
+    SetupRecordGuard guard;
+    UI_CurSetting.vertch1 = 5000;  // two passes
+    UI_CurSetting.vertch3 = 9000;  // four passes
+  }
+  g_WhiteFunc.ysame = 1;  // the board is told the job's whole feed
+  simboard::SimBoard board(BoardAddress(c.k));
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  auto feed = [&](uint32_t ydpi) -> uint32_t {
+    JobProp job = testjob::Job(360, ydpi, 800, 200, 10, 6, ydpi / 360);
+    API_InitPrinter();
+    EXPECT_EQ(API_StartPrint(&job), 1);
+    EXPECT_EQ(API_EndPrint(), 1);
+    EXPECT_EQ(API_ClosePrint(), 1);
+    const auto starts = board.FramesWithCode(8);
+    if (starts.empty()) return 0;
+    const std::vector<uint8_t>& f = starts.back().head;
+    return static_cast<uint32_t>(f[16] | f[17] << 8 | f[18] << 16) | static_cast<uint32_t>(f[19]) << 24;
+  };
+  const uint32_t two = feed(720);
+  ASSERT_EQ(feed(720), two);
+  const uint32_t four = feed(1440);
+  ASSERT_EQ(feed(1440), four);
+  EXPECT_EQ(feed(720), two) << "a two-pass job after a four-pass one";
+  EXPECT_EQ(feed(1440), four) << "a four-pass job after a two-pass one";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Jobs, SwathRoad,
     ::testing::Values(
