@@ -478,7 +478,13 @@ INSTANTIATE_TEST_SUITE_P(
                  11},
         RoadCase{"Cfg10_720x720_4C_P2_Bidi", 2, 10, 720, 720, 4, 0, false, 2, 240, true, 3, 0, 0, -1, false, 11},
         RoadCase{"OneHead_Cfg10_360x720_4C_P4_Bidi", 1, 10, 360, 720, 4, 0, false, 4, 241, true, 3, 0, 0, -1, true,
-                 11}),
+                 11},
+        // Print mode 1 (one head, interleave 4) asked for other pass counts
+        // than its cycle has: it prints with two passes per row phase.
+        RoadCase{"OneHead_Cfg0_720x720_6C_P12", 1, 0, 720, 720, 6, 0, false, 12, 244},
+        RoadCase{"OneHead_Cfg0_720x720_6C_P10_Bidi", 1, 0, 720, 720, 6, 0, false, 10, 245, true, 3, 0, 0, -1, false,
+                 11},
+        RoadCase{"OneHead_Cfg0_720x720_6C_P16_Feather", 1, 0, 720, 720, 6, 0, false, 16, 243, true, 0}),
     [](const ::testing::TestParamInfo<RoadCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
