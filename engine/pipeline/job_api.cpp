@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/link/command_jobs.h"
 #include "engine/link/link.h"
 #include "engine/link/reply_parser.h"
 #include "engine/link/swath_queue.h"
@@ -229,6 +230,18 @@ bool JobCheckFails(uint32_t xdpi, uint32_t ydpi, StartMessage* message) {
   return false;
 }
 
+// A job a RIP drives alone, in a process where nothing has read the board's
+// set-up record, would print with an empty one (one head, every swath
+// reverse): the record is read from the board first. False when the board
+// does not answer.
+bool ReadSetupRecordIfNeverRead() {
+  if (gSetupRecordRead.load()) return true;
+  LogPrintf("API_StartPrint: the board's set-up record was never read: reading it\n");
+  if (UL_GetPara() == 1 && gSetupRecordRead.load()) return true;
+  LogPrintf("API_StartPrint refused: the board's set-up record could not be read\n");
+  return false;
+}
+
 }  // namespace
 
 bool Zorn_IsRefusedJobThread() { return tRefusedJob; }
@@ -353,6 +366,12 @@ int32_t API_StartPrint(JobProp* job) {
               job->Colors);
     ReleaseJobClaim();
     ShowStartMessage(MessageForFault(fault));
+    return 0;
+  }
+
+  if (!ReadSetupRecordIfNeverRead()) {
+    ReleaseJobClaim();
+    ShowStartMessage(StartMessage::Connect);
     return 0;
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/link/frames.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
@@ -263,8 +264,11 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
       continue;
     }
     // Print modes 1 and 5 alternate the modes 1 and 2.
-    if (printMode == 1 || printMode == 5) EXPECT_TRUE(h.modeCode == 0xBB || h.modeCode == 0xBD);
-    else if (c.printDir == 10) EXPECT_EQ(h.modeCode, 1);
+    if (printMode == 1 || printMode == 5) {
+      EXPECT_TRUE(h.modeCode == 0xBB || h.modeCode == 0xBD);
+    } else if (c.printDir == 10) {
+      EXPECT_EQ(h.modeCode, 1);
+    }
     EXPECT_EQ(h.start % 2, 0);
     EXPECT_EQ(h.end % 2, 0);
     // A reverse swath starts at its right end.
@@ -417,6 +421,65 @@ TEST(SwathRoadStart, TotalFeedFollowsThisJobsPassCount) {
   ASSERT_EQ(feed(1440), four);
   EXPECT_EQ(feed(720), two) << "a two-pass job after a four-pass one";
   EXPECT_EQ(feed(1440), four) << "a four-pass job after a two-pass one";
+}
+
+// A job a RIP drives alone, in a process that never read the board's set-up
+// record, reads it before the board job is created and prints with it; a
+// board that does not answer fails the job with the connect message.
+TEST(SwathRoadStart, NeverReadRecordIsReadFromTheBoardFirst) {
+  const RoadCase c{"Record", 2, 0, 720, 720, 6, 0, false, 4, 246};
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "the board answers" : "the board refuses");
+    SetUpBoardSettings(c);
+    UISetupPara boardRecord;
+    {
+      SetupRecordGuard guard;
+      UI_CurSetting.PrintDir = 11;
+      UI_CurSetting.CarVersion = 400;  // a board that reports its heads
+      boardRecord = UI_CurSetting;
+    }
+    simboard::SimBoard board(BoardAddress(c.k));
+    ASSERT_TRUE(board.Start());
+    board.SetNewReplyFormat(true);
+    board.SetSetting(boardRecord);
+    if (!answers) board.Script({NET_CMD_GET_PARA}, simboard::Reply::Refuse(), -1);
+    UpdateIPAddr(board.Address().c_str());
+    // This process has never read it: an empty record.
+    ResetSettingsForTest();
+    gSetupRecordRead.store(false);
+    testenv::ClearMessages();
+    JobProp job = testjob::Job(720, 720, 800, 200, 4, 6, 4);
+    API_InitPrinter();
+    if (!answers) {
+      EXPECT_EQ(API_StartPrint(&job), 0);
+      ASSERT_EQ(testenv::Messages().size(), 1u);
+      EXPECT_EQ(testenv::Messages()[0].text, "Connect fail !");
+      EXPECT_EQ(board.CountFrames(2), 0u) << "JOB_CREATE sent";
+      EXPECT_EQ(gJobOpen.load(), 0);
+      continue;
+    }
+    ASSERT_EQ(API_StartPrint(&job), 1);
+    EXPECT_EQ(Zorn_GetHeadCount(), 2);
+    std::vector<unsigned char> plane(200, 0x55);
+    for (int line = 0; line < 4; ++line)
+      for (int p = 0; p < 6; ++p) ASSERT_EQ(PrintALine(plane.data(), 200), 200);
+    ASSERT_EQ(API_EndPrint(), 1);
+    ASSERT_EQ(API_ClosePrint(), 1);
+    EXPECT_TRUE(testenv::Messages().empty());
+    // The record came before the board job.
+    const std::vector<simboard::Frame> frames = board.Frames();
+    size_t getPara = frames.size(), create = frames.size();
+    for (size_t i = frames.size(); i-- > 0;) {
+      if (frames[i].code() == NET_CMD_GET_PARA) getPara = i;
+      if (frames[i].code() == 2) create = i;
+    }
+    ASSERT_LT(getPara, frames.size());
+    EXPECT_LT(getPara, create);
+    {
+      SetupRecordGuard guard;
+      EXPECT_EQ(UI_CurSetting.PrintDir, 11);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
