@@ -547,7 +547,13 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"OneHead_Cfg0_720x720_6C_P12", 1, 0, 720, 720, 6, 0, false, 12, 244},
         RoadCase{"OneHead_Cfg0_720x720_6C_P10_Bidi", 1, 0, 720, 720, 6, 0, false, 10, 245, true, 3, 0, 0, -1, false,
                  11},
-        RoadCase{"OneHead_Cfg0_720x720_6C_P16_Feather", 1, 0, 720, 720, 6, 0, false, 16, 243, true, 0}),
+        RoadCase{"OneHead_Cfg0_720x720_6C_P16_Feather", 1, 0, 720, 720, 6, 0, false, 16, 243, true, 0},
+        // One pass per row with feathering: the feed follows the lines each
+        // pass takes.
+        RoadCase{"OneHead_Cfg0_360x360_6C_P1_Feather", 1, 0, 360, 360, 6, 0, false, 1, 247, true, 0},
+        RoadCase{"Cfg2_360x360_6C_P1", 2, 2, 360, 360, 6, 0, false, 1, 249},
+        RoadCase{"Cfg2_360x360_6C_P1_Feather2_Bidi", 2, 2, 360, 360, 6, 0, false, 1, 250, true, 2, 0, 0, -1, false,
+                 11}),
     [](const ::testing::TestParamInfo<RoadCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
