@@ -207,6 +207,13 @@ int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t n
     std::snprintf(reason, sizeof reason, "print mode 9 needs an even pass count, not %u", pass);
   else if (passmode == 1 && pass < 2)
     std::snprintf(reason, sizeof reason, "print mode 1 needs at least 2 passes");
+  else if (passmode == 1 && pass != 2 * interleave)
+    std::snprintf(reason, sizeof reason, "print mode 1 prints %u passes (two per row phase), not %u",
+                  2 * interleave, pass);
+  else if (passmode == HIGH_XDPI_RESOLUTION_MODE && colors == 4 && pass % 2 != 0)
+    std::snprintf(reason, sizeof reason, "print mode 5 with four colours needs an even pass count, not %u", pass);
+  else if (passmode == HIGH_YDPI_RESOLUTION_MODE && interleave % 2 != 0)
+    std::snprintf(reason, sizeof reason, "print mode 6 needs an even interleave, not %u", interleave);
   else if (passmode == HIGH_SPEED_PASS_MODE && pass < 4)
     std::snprintf(reason, sizeof reason, "print mode 10 needs at least 4 passes");
   else if (colors > SixBufferLimit(passmode, pass, interleave))

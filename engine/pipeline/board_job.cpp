@@ -126,9 +126,14 @@ void Zorn_SetJobPass(UISetupPara* settings) {
   LogPrintf("Zorn_GetPrintMode:%d\n", mode);
   switch (mode) {
     case PRINT_MODE_HALF_X:
-      // A ratio of 0 (YDPI below the nozzle pitch) takes the doubling too;
-      // such a job is refused later by the resolution checks.
-      if (ratio == 0 || gJobProp.Pass / ratio < 2) gJobProp.Pass = 2u * ratio;
+      // The cycle prints each row phase in two passes (even dots, then odd
+      // ones): any other count prints dots twice or never, so the job prints
+      // with the nearest count that prints every dot once. A ratio of 0 (YDPI
+      // below the nozzle pitch) is refused later by the resolution checks.
+      if (gJobProp.Pass != 2u * ratio)
+        LogPrintf("print mode 1 prints %d passes per row phase pair: %d passes, not %d\n", 2, 2u * ratio,
+                  gJobProp.Pass);
+      gJobProp.Pass = 2u * ratio;
       HalveJobX();
       gXdpiHalved = 1;
       LogPrintf("*******1");
@@ -239,7 +244,9 @@ uint8_t Zorn_GetYResCode() {
 
 uint8_t Zorn_GetCmdColors() { return static_cast<uint8_t>(gJobProp.Colors); }
 
-uint16_t Zorn_GetJobStepPara() { return Zorn_GetStepAlignPara(gPassInfo.pass, &UI_CurSetting); }
+// The step parameter of this job's pass count (set before PRINT_START; the
+// pass set-up, which fills gPassInfo, comes later).
+uint16_t Zorn_GetJobStepPara() { return Zorn_GetStepAlignPara(gJobProp.Pass, &UI_CurSetting); }
 
 uint32_t Zorn_CalcAllSteps() {
   const uint64_t y = gPrintSwath.YDPI;

@@ -55,8 +55,11 @@ class OneHeadRun {
     const int inked = FormatChannelBytes(image_, ImageBytes(info_), plan, &pmin, &pmax, &clipped);
     if (clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", c, off);
     if (!inked) return Empty(k, c);
-    start_ = std::min(start_, static_cast<uint32_t>(off0) + 4 * pmin);
-    end_ = std::max(end_, static_cast<uint32_t>(off0) + 4 * pmax);
+    const ChannelSpan span = off0Zero ? ChannelSpan{4 * pmin, 4 * pmax}
+                                      : Zorn_ChannelSpan(off0, off, info_->dir, gPrintSliceNum, 4 * pmin,
+                                                         4 * pmax, 4);
+    start_ = std::min(start_, span.first);
+    end_ = std::max(end_, span.last);
     return true;
   }
 
@@ -305,7 +308,11 @@ bool TableChannel(uint8_t* image, uint32_t imageBytes, const FormatInfo* info, c
       }
     }
   }
-  if (inked) x->Add(off0 + lo, off0 + hi);
+  if (inked) {
+    const ChannelSpan span = Zorn_ChannelSpan(static_cast<int32_t>(off0), ChanOffset(c, info->dir), info->dir,
+                                              gPrintSliceNum, lo, hi, 1);
+    x->Add(span.first, span.last);
+  }
   return inked;
 }
 
@@ -396,9 +403,12 @@ void Zorn_FormatProcessTablePair(uint8_t* const* pass, uint8_t* swath, const For
       }
     }
     if (inked) {
-      const uint32_t o1 = static_cast<uint32_t>(ChanOffset(even, 0));
-      const uint32_t o2 = static_cast<uint32_t>(ChanOffset(odd, 0));
-      x.Add(std::min(o1, o2) + 2 * lo, std::max(o1, o2) + 2 * hi);
+      // Both channels' dots.
+      for (const int c : {even, odd}) {
+        const ChannelSpan span = Zorn_ChannelSpan(ChanOffset(c, 0), ChanOffset(c, info->dir), info->dir,
+                                                  gPrintSliceNum, 2 * lo, 2 * hi, 2);
+        x.Add(span.first, span.last);
+      }
     }
   }
   WriteExtent(x, start, end);

@@ -50,7 +50,8 @@ class FormatRun {
     e.color = true;
     if (buf) {
       e.off = Zorn_GetChanOffset(c, xdpi_, info_->dir, &UI_CurSetting);
-      e.off0 = (uv_ || off0Zero) ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, &UI_CurSetting);
+      e.relative = uv_ || off0Zero;
+      e.off0 = e.relative ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, &UI_CurSetting);
       FormatChannelPlan plan;
       plan.src = buf + static_cast<uint64_t>(firstRow) * info_->bytesperline;
       plan.srcEnd = buf + gPassBufBytes;
@@ -116,6 +117,7 @@ class FormatRun {
     bool color = false;  // a Channel call: logs its colour line first
     int plan = -1;       // its plan, -1 when it formats nothing
     int32_t off = 0, off0 = 0;
+    bool relative = false;  // the extent is taken from column 0 (Finish may move it)
   };
   // Every member formats each of the 12 channels at most twice.
   static constexpr int kMaxEntries = 32;
@@ -145,10 +147,12 @@ class FormatRun {
         LogEmpty(e.k, e.c);
         continue;
       }
-      const uint32_t cs = static_cast<uint32_t>(e.off0) + 4 * r.pmin;
-      const uint32_t ce = static_cast<uint32_t>(e.off0) + 4 * r.pmax;
-      start_ = std::min(start_, cs);
-      end_ = std::max(end_, ce);
+      // A reverse swath's window lies where its own offset put its dots.
+      const ChannelSpan span = e.relative ? ChannelSpan{4 * r.pmin, 4 * r.pmax}
+                                          : Zorn_ChannelSpan(e.off0, e.off, info_->dir, gPrintSliceNum,
+                                                             4 * r.pmin, 4 * r.pmax, 4);
+      start_ = std::min(start_, span.first);
+      end_ = std::max(end_, span.last);
     }
     n_ = 0;
     plansUsed_ = 0;

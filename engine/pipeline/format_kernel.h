@@ -28,6 +28,25 @@ struct FormatChannelPlan {
   int32_t off = 0;               // dot column of the first dot
 };
 
+// The swath window columns (forward-position order, which the swath fill
+// turns into board positions) that a channel's ink takes, from the first dot
+// column `first` to `last`, the first dot column of the last inked byte
+// (`byteDots` columns wide). Forward the dots lie at off0 + column, and the
+// fill's rounding of the end covers the rest of the last byte. A reverse
+// swath's data sit at offRev - column in the format image, which the fill
+// reads from its far end (`slices`), so they lie at slices - offRev +
+// column, and the window's start (the right end) rounds down: it must hold
+// the whole last byte itself.
+struct ChannelSpan {
+  uint32_t first = 0, last = 0;
+};
+inline ChannelSpan Zorn_ChannelSpan(int32_t off0, int32_t offRev, uint8_t dir, uint32_t slices, uint32_t first,
+                                    uint32_t last, uint32_t byteDots) {
+  const int64_t base = dir == 0 ? int64_t{off0} : int64_t{slices} - offRev;
+  const int64_t a = base + first, b = base + last + (dir == 0 ? 0 : byteDots - 1);
+  return {static_cast<uint32_t>(a < 0 ? 0 : a), static_cast<uint32_t>(b < 0 ? 0 : b)};
+}
+
 // ORs the channel into the image (imageBytes long) and reports the first and
 // last byte positions that hold ink. Returns 1 when the channel has ink, 0
 // when it has none (pmin and pmax untouched). Rows that would lie outside

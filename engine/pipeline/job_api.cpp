@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/link/command_jobs.h"
 #include "engine/link/link.h"
 #include "engine/link/reply_parser.h"
 #include "engine/link/swath_queue.h"
@@ -287,6 +288,18 @@ bool JobBuffersFit(uint32_t xdpi, uint32_t ydpi, uint32_t width, const JobProp* 
   return false;
 }
 
+// A job a RIP drives alone, in a process where nothing has read the board's
+// set-up record, would print with an empty one (one head, every swath
+// reverse): the record is read from the board first. False when the board
+// does not answer.
+bool ReadSetupRecordIfNeverRead() {
+  if (gSetupRecordRead.load()) return true;
+  LogPrintf("API_StartPrint: the board's set-up record was never read: reading it\n");
+  if (UL_GetPara() == 1 && gSetupRecordRead.load()) return true;
+  LogPrintf("API_StartPrint refused: the board's set-up record could not be read\n");
+  return false;
+}
+
 }  // namespace
 
 bool Zorn_JobPassCountFits(uint32_t pass) { return pass <= 255; }
@@ -443,6 +456,12 @@ int32_t API_StartPrint(JobProp* job) {
   if (HeadSettingsRefused()) {
     ReleaseJobClaim();
     ShowStartMessage(StartMessage::SwathLayout);
+    return 0;
+  }
+
+  if (!ReadSetupRecordIfNeverRead()) {
+    ReleaseJobClaim();
+    ShowStartMessage(StartMessage::Connect);
     return 0;
   }
 

@@ -348,6 +348,7 @@ int StoreParaReply(const uint8_t* reply, uint32_t length) {
   UI_CurSetting.BoardFlags = reply[6];
   UI_BakSetting = UI_CurSetting;
   ApplyBoardPara();
+  gSetupRecordRead.store(true);
   return 1;
 }
 

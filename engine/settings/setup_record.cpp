@@ -287,7 +287,10 @@ void ApplyBoardPara() {
   LogPrintf("\n get para\n!!!!!");
 }
 
+std::atomic<bool> gSetupRecordRead{false};
+
 void ResetSettingsForTest() {
+  gSetupRecordRead.store(true);
   SetupRecordGuard guard;
   std::memset(&UI_CurSetting, 0, sizeof UI_CurSetting);
   std::memset(&UI_BakSetting, 0, sizeof UI_BakSetting);

@@ -371,6 +371,9 @@ uint16_t VertByChan(const UISetupPara& s, int c);
 
 extern UISetupPara UI_CurSetting;
 extern UISetupPara UI_BakSetting;
+// Set once a board's parameter reply has filled UI_CurSetting in this
+// process (a job start reads the record when it never was).
+extern std::atomic<bool> gSetupRecordRead;
 // The page-value record: the instance carries the record's own name, as in
 // the pages (PcAlignPara.PrintDir); declare copies as PcAlignParaRecord.
 using PcAlignParaRecord = struct PcAlignPara;
@@ -451,5 +454,6 @@ void FormatCarCode(char out[5], uint16_t value);
 uint8_t PcSpeedFromBoard(uint8_t speed);
 
 // Tests only: every record, copy and value kept beside them back to its
-// process-start state.
+// process-start state, except that the test's record stands for the board's
+// (gSetupRecordRead is set).
 void ResetSettingsForTest();

@@ -104,11 +104,12 @@ std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board, int heads) {
     ReceivedSwath r;
     r.head = ParseSwathHead(f);
     r.dataSize = f.data.size();
-    const std::vector<uint8_t> un = Unpack6To8(f.data);
+    std::vector<uint8_t> un = Unpack6To8(f.data);
     // The swath's own bytes: the packed length before padding holds whole
     // dot columns; everything behind the last whole column is padding.
     r.tally = heads == 1 ? CountSwathDots1H(un, static_cast<uint32_t>(un.size()))
                          : CountSwathDots(un, static_cast<uint32_t>(un.size()));
+    r.unpacked = std::move(un);
     out.push_back(std::move(r));
   }
   return out;

@@ -56,7 +56,26 @@ struct ReceivedSwath {
   SwathHead head;
   size_t dataSize = 0;
   DotTally tally;
+  std::vector<uint8_t> unpacked;  // the data as 8-bit values
 };
+
+// Calls fn(column, nozzle, bit) for every dot of unpacked swath data laid
+// out as CountSwathDots (two heads) or CountSwathDots1H (one head) reads it.
+template <typename Fn>
+void ForEachDot(const std::vector<uint8_t>& unpacked, int heads, Fn fn, uint32_t nozzles = 180) {
+  const size_t column = size_t{nozzles} * (heads == 1 ? 2 : 4);
+  for (size_t c = 0; c + column <= unpacked.size(); c += column) {
+    const uint8_t* hi = unpacked.data() + c;
+    const uint8_t* lo = hi + column / 2;
+    for (uint32_t n = 0; n < nozzles; ++n) {
+      const uint32_t any = heads == 1 ? uint32_t{hi[n]} | lo[n]
+                                      : static_cast<uint32_t>(hi[2 * n] | hi[2 * n + 1] << 8 | lo[2 * n] |
+                                                              lo[2 * n + 1] << 8);
+      for (uint32_t b = 0; any >> b; ++b)
+        if (any >> b & 1) fn(static_cast<uint32_t>(c / column), n, b);
+    }
+  }
+}
 std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board, int heads = 2);
 
 }  // namespace simboard

@@ -265,6 +265,15 @@ TEST(PassJobCheckTest, RefusesWhatThePassProcessesCannotPrint) {
       {2, 1, 360, 360, 180, 4, false},  {9, 1, 360, 360, 180, 4, false}, {2, 2, 180, 360, 180, 4, false},
       {0, 1, 360, 360, 360, 7, false},  {0, 1, 360, 360, 360, 8, false}, {0, 4, 720, 360, 720, 4, false},
       {0, 4, 720, 0, 360, 4, false},    {0, 4, 720, 360, 360, 9, false},
+      // Print mode 1 prints two passes per row phase: 2 x interleave only.
+      {1, 4, 720, 360, 180, 6, true},   {1, 5, 720, 360, 180, 6, false}, {1, 6, 720, 360, 180, 6, false},
+      {1, 8, 720, 360, 180, 6, false},  {1, 2, 360, 360, 180, 6, true},
+      // Print mode 5's four-colour member pairs the heads' dot halves over
+      // two passes: an even pass count only.
+      {5, 2, 720, 360, 180, 4, true},   {5, 3, 1080, 360, 180, 4, false}, {5, 1, 360, 360, 180, 4, false},
+      {5, 3, 1080, 360, 180, 6, true},
+      // Print mode 6 gives each head every other row phase: an even interleave.
+      {6, 1, 720, 360, 180, 4, true},   {6, 1, 1080, 360, 180, 4, false}, {6, 2, 1440, 360, 180, 6, true},
   };
   for (const CheckCase& c : cases) {
     testenv::ClearMessages();

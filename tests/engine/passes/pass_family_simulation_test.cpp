@@ -124,24 +124,39 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
   const uint32_t lead = S;
   const uint32_t rows = lead + H + passes * Lpp + 2 * S;
   std::vector<uint8_t> strips[2][8];
-  std::vector<uint8_t> image(static_cast<size_t>(H) * srcBytes * 8);
-  for (auto& v : image) v = static_cast<uint8_t>(rng());
+  // The two strip sets hold distinct data with the same inked dots: the
+  // second set has the sizes 1 and 2 swapped, so a process reading the wrong
+  // set changes dots while the coverage below stays set-independent.
+  std::vector<uint8_t> images[2];
+  images[0].resize(static_cast<size_t>(H) * srcBytes * 8);
+  for (auto& v : images[0]) v = static_cast<uint8_t>(rng());
+  images[1] = images[0];
+  for (auto& v : images[1]) {
+    uint8_t w = 0;
+    for (int q = 0; q < 4; ++q) {
+      const uint8_t d = (v >> (2 * q)) & 3;
+      w = static_cast<uint8_t>(w | (d == 1 ? 2 : d == 2 ? 1 : d) << (2 * q));
+    }
+    v = w;
+  }
   for (int set = 0; set < 2; ++set)
     for (uint32_t j = 0; j < 8; ++j) {
       strips[set][j].assign(j < c.colors ? static_cast<size_t>(rows) * srcBytes : 0, 0);
       if (j < c.colors)
         for (uint32_t a = 0; a < H; ++a)
-          std::memcpy(&strips[set][j][(lead + a) * srcBytes], &image[(static_cast<size_t>(j) * H + a) * srcBytes],
-                      srcBytes);
+          std::memcpy(&strips[set][j][(lead + a) * srcBytes],
+                      &images[set][(static_cast<size_t>(j) * H + a) * srcBytes], srcBytes);
       (set ? pSrc2 : pSrc)[j] = j < c.colors ? strips[set][j].data() : nullptr;
     }
   gStripRowBytes = srcBytes;
   gStripRows = rows;
   Zorn_InitLineIndex(lead - Lpp);
   uint32_t nextRow = lead - Lpp;
-  auto src = [&](uint32_t plane, int64_t a) -> const uint8_t* {
-    return &image[(static_cast<size_t>(plane) * H + static_cast<size_t>(a)) * srcBytes];
+  auto src = [&](int set, uint32_t plane, int64_t a) -> const uint8_t* {
+    return &images[set][(static_cast<size_t>(plane) * H + static_cast<size_t>(a)) * srcBytes];
   };
+  // The two-head modes (5, 6, 9) print their first call from the second set.
+  auto setOf = [&](int call) { return (c.mode == 5 || c.mode == 6 || c.mode == 9) && call == 0 ? 1 : 0; };
 
   // One-pass output buffers of the skip path.
   std::vector<uint8_t> outBufs[8];
@@ -184,11 +199,26 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
                                                             m |= static_cast<uint8_t>(1u << (j < 4 ? 3 - j : j));
                                                           return m;
                                                         }();
-  const int countBuffer = c.layout == Layout::Plain ? 3 : 0;  // Y, or K (unconverted)
-  const uint32_t countPlane = c.layout == Layout::Plain ? 0 : 3;
+  // Buffer b's byte from the eight planes' bytes (before masking).
+  auto expectByte = [&](int b, const uint8_t* p) -> uint8_t {
+    const uint8_t Ys = p[0], Ms = p[1], Cs = p[2], Ks = p[3];
+    if (c.layout == Layout::Plain) return p[b < 4 ? 3 - b : b];
+    switch (b) {
+      case 0: return Ks;
+      case 4: return LightDotTable[Cs];
+      case 5: return LightDotTable[Ms];
+      case 6: return c.layout == Layout::White ? p[4] : 0;
+      case 7: return c.layout == Layout::White ? p[5] : 0;
+      default: {
+        const uint8_t plain = b == 1 ? Cs : b == 2 ? Ms : Ys;
+        return c.layout == Layout::Four ? static_cast<uint8_t>(plain | CompositeBlackTable[Ks]) : plain;
+      }
+    }
+  };
 
   PassBuffers out(static_cast<uint32_t>(c.calls) * N * B);
-  std::vector<uint8_t> count(static_cast<size_t>(H) * srcBytes * 4, 0);
+  const size_t dotsPerBuffer = static_cast<size_t>(H) * srcBytes * 4;
+  std::vector<uint8_t> count(8 * dotsPerBuffer, 0);  // by buffer and image dot
   int64_t feed = 0;
   int64_t anchor[2] = {0, 0};
   std::vector<uint8_t> expect[8];
@@ -228,32 +258,16 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
             std::fill(split[j].begin(), split[j].end(), 0);
             continue;
           }
-          const uint8_t* s = src(j, a);
+          const uint8_t* s = src(setOf(call), j, a);
           for (uint32_t x = 0; x < B; ++x)
             split[j][x] = ph.dots == kAll ? s[x]
                                           : (ph.dots == kEven ? gEvenDotTable : gOddDotTable)[s[2 * x] |
                                                                                                       s[2 * x + 1] << 8];
         }
         for (uint32_t x = 0; x < B; ++x) {
-          const uint8_t Ys = split[0][x], Ms = split[1][x], Cs = split[2][x], Ks = split[3][x];
-          if (c.layout == Layout::Plain) {
-            for (uint32_t j = 0; j < 8; ++j) expect[j < 4 ? 3 - j : j][x] = split[j][x];
-          } else {
-            expect[0][x] = Ks;
-            expect[4][x] = LightDotTable[Cs];
-            expect[5][x] = LightDotTable[Ms];
-            if (c.layout == Layout::Four) {
-              expect[1][x] = Cs | CompositeBlackTable[Ks];
-              expect[2][x] = Ms | CompositeBlackTable[Ks];
-              expect[3][x] = Ys | CompositeBlackTable[Ks];
-            } else {
-              expect[1][x] = Cs;
-              expect[2][x] = Ms;
-              expect[3][x] = Ys;
-              expect[6][x] = split[4][x];
-              expect[7][x] = split[5][x];
-            }
-          }
+          uint8_t p[8];
+          for (int j = 0; j < 8; ++j) p[j] = split[j][x];
+          for (int b = 0; b < 8; ++b) expect[b][x] = expectByte(b, p);
         }
         for (int b = 0; b < 8; ++b) {
           if (!((outputs >> b) & 1)) continue;
@@ -266,10 +280,8 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
               const uint8_t v = (row[x] >> sh) & 3;
               if (v == 0) continue;
               ASSERT_EQ(v, (expect[b][x] >> sh) & 3) << "dot changed, pass " << k << " row " << n << " buffer " << b;
-              if (b == countBuffer) {
-                const size_t dot = ph.dots == kAll ? 4 * x + q : 8 * x + 2 * q + (ph.dots == kOdd ? 1 : 0);
-                ++count[static_cast<size_t>(a) * srcBytes * 4 + dot];
-              }
+              const size_t dot = ph.dots == kAll ? 4 * x + q : 8 * x + 2 * q + (ph.dots == kOdd ? 1 : 0);
+              ++count[static_cast<size_t>(b) * dotsPerBuffer + static_cast<size_t>(a) * srcBytes * 4 + dot];
             }
           }
         }
@@ -282,14 +294,25 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
     feed += info.shiftdots;
   }
 
+  // Every output buffer: each dot its planes ink prints exactly once (the
+  // sets ink the same dots; the light channels of the converted layouts
+  // follow the dot sizes, which differ between the sets, so those two are
+  // checked dot by dot above only).
   if (!c.coverage) return;
-  for (uint32_t a = 0; a < H; ++a) {
-    const uint8_t* s = src(countPlane, a);
-    for (uint32_t x = 0; x < srcBytes; ++x)
-      for (int q = 0; q < 4; ++q) {
-        const bool inked = ((s[x] >> (6 - 2 * q)) & 3) != 0;
-        ASSERT_EQ(count[(static_cast<size_t>(a) * srcBytes + x) * 4 + q], inked ? 1 : 0)
-            << "image row " << a << " byte " << x << " dot " << q;
+  for (int b = 0; b < 8; ++b) {
+    if (!((outputs >> b) & 1)) continue;
+    if (c.layout != Layout::Plain && (b == 4 || b == 5)) continue;
+    for (uint32_t a = 0; a < H; ++a)
+      for (uint32_t x = 0; x < srcBytes; ++x) {
+        uint8_t p[8];
+        for (uint32_t j = 0; j < 8; ++j) p[j] = j < c.colors ? src(0, j, a)[x] : 0;
+        const uint8_t want = expectByte(b, p);
+        for (int q = 0; q < 4; ++q) {
+          const bool inked = ((want >> (6 - 2 * q)) & 3) != 0;
+          ASSERT_EQ(count[static_cast<size_t>(b) * dotsPerBuffer + (static_cast<size_t>(a) * srcBytes + x) * 4 + q],
+                    inked ? 1 : 0)
+              << "buffer " << b << " image row " << a << " byte " << x << " dot " << q;
+        }
       }
   }
 }

@@ -139,6 +139,8 @@ void Configure(uint8_t chan, bool twoHeadMachine, uint8_t d4c, int32_t printmode
   e.setting[134] = static_cast<uint8_t>(carVersion);
   e.setting[135] = static_cast<uint8_t>(carVersion >> 8);
   e.setting[497] = 1;                        // the board supports white
+  // This record stands for the board's: the job start does not read it.
+  if (auto* read = static_cast<std::atomic<bool>*>(e.priv->Find("gSetupRecordRead"))) read->store(true);
   // The step parameters at their default 4,800 (vertch0 to vertch7).
   for (int at : {46, 40, 42, 44, 36, 38, 100, 102}) {
     e.setting[at] = 4800 & 0xFF;

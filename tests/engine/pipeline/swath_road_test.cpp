@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/link/frames.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
@@ -52,6 +53,7 @@ struct RoadCase {
   // on some rows and not at all on others can keep its total, not a line's.
   int inkLine = -1;
   bool compositeBlack = false;  // C, M and Y also carry the composite black of K
+  uint8_t printDir = 10;        // 11: swaths alternate forward and reverse
 };
 
 uint32_t Dots(uint8_t b) {
@@ -87,6 +89,7 @@ void SetUpBoardSettings(const RoadCase& c) {
   SetupRecordGuard guard;
   UI_CurSetting.SpeedIps = 20;
   Zorn_SetSoftenMode(&UI_CurSetting, c.soften);
+  UI_CurSetting.PrintDir = c.printDir;
   UI_CurSetting.vertch0 = UI_CurSetting.vertch1 = UI_CurSetting.vertch2 = UI_CurSetting.vertch3 =
       UI_CurSetting.vertch4 = UI_CurSetting.vertch5 = 10000;
   if (c.strip) {
@@ -165,6 +168,8 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   std::mt19937 rng(static_cast<uint32_t>(c.k));
   std::vector<uint64_t> inputDots(8, 0);  // by buffer plane, as it reaches the board
   std::vector<uint64_t> parityDots(16, 0);  // by buffer plane and input line parity
+  // Dots by buffer plane and image column (at the job's X resolution).
+  std::vector<std::vector<uint64_t>> inputCols(8, std::vector<uint64_t>(kWidth, 0));
   std::vector<unsigned char> plane(kBytes);
   std::vector<unsigned char> colourPlanes(4 * kBytes);  // the line's K, C, M, Y
   for (uint32_t line = 0; line < kHeight; ++line) {
@@ -182,6 +187,8 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
           if (c.compositeBlack && bp >= 1 && bp <= 3) continue;  // counted below
           if (bp >= 4) v &= whiteMask[(collected % 360) * 356 + i % 356];
           inputDots[static_cast<size_t>(bp)] += Dots(v);
+          for (uint32_t d = 0; d < 4; ++d)
+            if ((v >> (6 - 2 * d)) & 3) ++inputCols[static_cast<size_t>(bp)][4 * i + d];
           parityDots[static_cast<size_t>(bp) * 2 + line % 2] += Dots(v);
         }
       }
@@ -206,6 +213,15 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   const uint32_t speedIps = UI_CurSetting.SpeedIps;
   const uint8_t printMode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
   const uint32_t jobXdpi = gJobProp.XDPI;
+  // Where each channel's column 0 lies in the format image in either
+  // direction: forward the image column is the data column minus that
+  // offset, reverse the offset minus the data column.
+  const uint32_t slices = gPrintSliceNum;
+  const int chanBase = heads == 1 && Zorn_GetHeadSel() == 1 ? 8 : 0;
+  int32_t chanOff[2][16];
+  for (uint32_t d = 0; d < 2; ++d)
+    for (int ch = 0; ch < 16; ++ch)
+      chanOff[d][ch] = Zorn_GetChanOffset(static_cast<uint32_t>(ch + chanBase), jobXdpi, d, &UI_CurSetting);
   ASSERT_EQ(API_ClosePrint(), 1);
 
   const std::vector<simboard::ReceivedSwath> swaths = simboard::ReceivedSwaths(board, heads);
@@ -215,14 +231,32 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   uint64_t dataSteps = 0;
   const uint32_t m = ColumnsPerPosition(jobXdpi);
   int lastData = -1;
+  size_t reverseSwaths = 0;
+  // The channel each nozzle-word bit carries, and whether its dots count
+  // towards its plane (a white channel of configuration 2 repeats the plane).
+  int chanOfBit[16];
+  for (int& ch : chanOfBit) ch = -1;
+  for (int ch = 0; ch < 14; ++ch) {
+    if (ch == 6 || ch == 7 || (heads == 1 && ch >= 8) || planeOfChannel[ch] < 0) continue;
+    if (heads == 2 && cfg == 2 && ch >= 8 && ch != 8 && ch != 11) continue;
+    chanOfBit[bitOf(ch)] = ch;
+  }
+  // Dots on the board by plane and image column: the board puts data column
+  // j of a swath at position start x m + j forward and start x m - j
+  // reverse, so the format image column of j is start x m + j forward and
+  // slices - start x m + j reverse.
+  std::vector<std::vector<uint64_t>> boardCols(8, std::vector<uint64_t>(kWidth, 0));
+  uint64_t misplaced = 0;
   for (size_t i = 0; i < swaths.size(); ++i) {
     const simboard::SwathHead& h = swaths[i].head;
     SCOPED_TRACE("swath " + std::to_string(i));
     EXPECT_EQ(h.number, swaths[0].head.number + i);
     EXPECT_EQ(swaths[i].dataSize, h.len);
     EXPECT_EQ(h.len % 320, 0u);
-    EXPECT_EQ(h.reverse, 0);  // PrintDir 10 prints forward only
-    EXPECT_EQ(h.flags & 1, 1);
+    if (c.printDir == 10) {
+      EXPECT_EQ(h.reverse, 0);  // PrintDir 10 prints forward only
+    }
+    EXPECT_EQ(h.flags & 1, h.reverse ? 0 : 1);  // bit 0: forward
     EXPECT_EQ(h.speed, speedIps * 600);
     steps += h.step;
     if (h.len == 0) {
@@ -230,13 +264,18 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
       EXPECT_LE(h.step, 32767u);
       continue;
     }
-    // Print modes 1 and 5 alternate the modes 1 and 2 (one direction).
-    if (printMode == 1 || printMode == 5) EXPECT_TRUE(h.modeCode == 0xBB || h.modeCode == 0xBD);
-    else EXPECT_EQ(h.modeCode, 1);
+    // Print modes 1 and 5 alternate the modes 1 and 2.
+    if (printMode == 1 || printMode == 5) {
+      EXPECT_TRUE(h.modeCode == 0xBB || h.modeCode == 0xBD);
+    } else if (c.printDir == 10) {
+      EXPECT_EQ(h.modeCode, 1);
+    }
     EXPECT_EQ(h.start % 2, 0);
     EXPECT_EQ(h.end % 2, 0);
-    EXPECT_GT(h.end, h.start);
-    const uint64_t columns = (uint64_t{h.end} - h.start + 1) * m;
+    // A reverse swath starts at its right end.
+    const uint16_t left = h.reverse ? h.end : h.start, right = h.reverse ? h.start : h.end;
+    EXPECT_GT(right, left);
+    const uint64_t columns = (uint64_t{right} - left + 1) * m;
     EXPECT_EQ(h.len, Round320(columns * 360 * heads * 3 / 4));
     EXPECT_EQ(swaths[i].tally.columns, columns);
     EXPECT_EQ(swaths[i].tally.paddingInk, 0u);
@@ -244,10 +283,32 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
     dataSteps += h.step;
     EXPECT_EQ(h.stepValue, 0);  // an old firmware carries no step value
     if (lastData >= 0 && static_cast<size_t>(lastData) + 1 == i) {
-      EXPECT_EQ(swaths[static_cast<size_t>(lastData)].head.next, h.start);
+      // Both directions: the held swath's next start is the nearer of the
+      // new swath's start and the held swath's end.
+      const uint16_t heldEnd = swaths[static_cast<size_t>(lastData)].head.end;
+      const uint16_t next = c.printDir == 10 ? h.start
+                            : h.reverse      ? std::max(h.start, heldEnd)
+                                             : std::min(h.start, heldEnd);
+      EXPECT_EQ(swaths[static_cast<size_t>(lastData)].head.next, next);
     }
     lastData = static_cast<int>(i);
     total.Add(swaths[i].tally);
+    if (h.reverse) ++reverseSwaths;
+    const int64_t first = h.reverse ? int64_t{slices} - int64_t{h.start} * m : int64_t{h.start} * m;
+    simboard::ForEachDot(swaths[i].unpacked, heads, [&](uint32_t j, uint32_t, uint32_t bit) {
+      const int ch = bit < 16 ? chanOfBit[bit] : -1;
+      if (ch < 0) return;
+      const int64_t b = first + j;
+      const int64_t x = h.reverse ? chanOff[1][ch] - b : b - chanOff[0][ch];
+      if (x < 0 || x >= kWidth) {
+        ++misplaced;
+        return;
+      }
+      ++boardCols[static_cast<size_t>(planeOfChannel[ch])][static_cast<size_t>(x)];
+    });
+  }
+  if (c.printDir == 11) {
+    EXPECT_GT(reverseSwaths, 0u);
   }
   ASSERT_GE(lastData, 0);
   // The swath held at the job's end gets next start 0; one that trailing
@@ -296,6 +357,20 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   if (heads == 2) {
     EXPECT_EQ(total.dots[6] + total.dots[7] + total.dots[14] + total.dots[15], 0u);
   }
+  // Every plane's dots land in their own columns: the board's count in each
+  // image column is the input's (with the X resolution halved a data column
+  // holds two image columns, one per half of the dots).
+  if (!c.exact || c.strip || c.evenRowsOnly || c.oddRowsOnly || c.compositeBlack) return;
+  EXPECT_EQ(misplaced, 0u) << "dots outside the image's columns";
+  const uint32_t perColumn = jobXdpi == c.xdpi ? 1 : 2;
+  for (size_t bp = 0; bp < 8; ++bp) {
+    if (inputDots[bp] == 0) continue;
+    for (uint32_t x = 0; x < kWidth; x += perColumn) {
+      uint64_t in = 0;
+      for (uint32_t k = 0; k < perColumn; ++k) in += inputCols[bp][x + k];
+      ASSERT_EQ(boardCols[bp][x / perColumn], in) << "plane " << bp << " image column " << x;
+    }
+  }
 }
 
 // A job the pass processes cannot print is refused at its start with one
@@ -313,6 +388,99 @@ TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
   EXPECT_NE(testenv::Messages()[0].text.find("print mode 9"), std::string::npos);
   EXPECT_EQ(gJobOpen.load(), 0);
   EXPECT_TRUE(simboard::ReceivedSwaths(board).empty());
+}
+
+// PRINT_START's total feed is this job's: a job after one with another pass
+// count (another step parameter) announces the same feed as after its own
+// kind. With print mode 0 the pass count is the job's interleave.
+TEST(SwathRoadStart, TotalFeedFollowsThisJobsPassCount) {
+  const RoadCase c{"Feed", 2, 2, 360, 720, 6, 0, false, 2, 242};
+  SetUpBoardSettings(c);
+  {
+    SetupRecordGuard guard;
+    UI_CurSetting.vertch1 = 5000;  // two passes
+    UI_CurSetting.vertch3 = 9000;  // four passes
+  }
+  g_WhiteFunc.ysame = 1;  // the board is told the job's whole feed
+  simboard::SimBoard board(BoardAddress(c.k));
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  auto feed = [&](uint32_t ydpi) -> uint32_t {
+    JobProp job = testjob::Job(360, ydpi, 800, 200, 10, 6, ydpi / 360);
+    API_InitPrinter();
+    EXPECT_EQ(API_StartPrint(&job), 1);
+    EXPECT_EQ(API_EndPrint(), 1);
+    EXPECT_EQ(API_ClosePrint(), 1);
+    const auto starts = board.FramesWithCode(8);
+    if (starts.empty()) return 0;
+    const std::vector<uint8_t>& f = starts.back().head;
+    return static_cast<uint32_t>(f[16] | f[17] << 8 | f[18] << 16) | static_cast<uint32_t>(f[19]) << 24;
+  };
+  const uint32_t two = feed(720);
+  ASSERT_EQ(feed(720), two);
+  const uint32_t four = feed(1440);
+  ASSERT_EQ(feed(1440), four);
+  EXPECT_EQ(feed(720), two) << "a two-pass job after a four-pass one";
+  EXPECT_EQ(feed(1440), four) << "a four-pass job after a two-pass one";
+}
+
+// A job a RIP drives alone, in a process that never read the board's set-up
+// record, reads it before the board job is created and prints with it; a
+// board that does not answer fails the job with the connect message.
+TEST(SwathRoadStart, NeverReadRecordIsReadFromTheBoardFirst) {
+  const RoadCase c{"Record", 2, 0, 720, 720, 6, 0, false, 4, 246};
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "the board answers" : "the board refuses");
+    SetUpBoardSettings(c);
+    UISetupPara boardRecord;
+    {
+      SetupRecordGuard guard;
+      UI_CurSetting.PrintDir = 11;
+      UI_CurSetting.CarVersion = 400;  // a board that reports its heads
+      boardRecord = UI_CurSetting;
+    }
+    simboard::SimBoard board(BoardAddress(c.k));
+    ASSERT_TRUE(board.Start());
+    board.SetNewReplyFormat(true);
+    board.SetSetting(boardRecord);
+    if (!answers) board.Script({NET_CMD_GET_PARA}, simboard::Reply::Refuse(), -1);
+    UpdateIPAddr(board.Address().c_str());
+    // This process has never read it: an empty record.
+    ResetSettingsForTest();
+    gSetupRecordRead.store(false);
+    testenv::ClearMessages();
+    JobProp job = testjob::Job(720, 720, 800, 200, 4, 6, 4);
+    API_InitPrinter();
+    if (!answers) {
+      EXPECT_EQ(API_StartPrint(&job), 0);
+      ASSERT_EQ(testenv::Messages().size(), 1u);
+      EXPECT_EQ(testenv::Messages()[0].text, "Connect fail !");
+      EXPECT_EQ(board.CountFrames(2), 0u) << "JOB_CREATE sent";
+      EXPECT_EQ(gJobOpen.load(), 0);
+      continue;
+    }
+    ASSERT_EQ(API_StartPrint(&job), 1);
+    EXPECT_EQ(Zorn_GetHeadCount(), 2);
+    std::vector<unsigned char> plane(200, 0x55);
+    for (int line = 0; line < 4; ++line)
+      for (int p = 0; p < 6; ++p) ASSERT_EQ(PrintALine(plane.data(), 200), 200);
+    ASSERT_EQ(API_EndPrint(), 1);
+    ASSERT_EQ(API_ClosePrint(), 1);
+    EXPECT_TRUE(testenv::Messages().empty());
+    // The record came before the board job.
+    const std::vector<simboard::Frame> frames = board.Frames();
+    size_t getPara = frames.size(), create = frames.size();
+    for (size_t i = frames.size(); i-- > 0;) {
+      if (frames[i].code() == NET_CMD_GET_PARA) getPara = i;
+      if (frames[i].code() == 2) create = i;
+    }
+    ASSERT_LT(getPara, frames.size());
+    EXPECT_LT(getPara, create);
+    {
+      SetupRecordGuard guard;
+      EXPECT_EQ(UI_CurSetting.PrintDir, 11);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,7 +527,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Feathering (soften mode 0): the ramps of neighbouring passes add up.
         RoadCase{"Cfg2_360x720_6C_P8_Feather", 2, 2, 360, 720, 6, 1, false, 8, 223, true, 0},
         RoadCase{"Cfg0_720x720_6C_P4_Feather", 2, 0, 720, 720, 6, 0, false, 4, 224, true, 0},
-        RoadCase{"OneHead_Cfg0_360x720_6C_P2", 1, 0, 360, 720, 6, 0, false, 2, 225}),
+        RoadCase{"OneHead_Cfg0_360x720_6C_P2", 1, 0, 360, 720, 6, 0, false, 2, 225},
+        // Both directions (PrintDir 11): reverse swaths carry every dot at
+        // its column as forward ones do.
+        RoadCase{"Cfg2_360x360_6C_P4_Bidi", 2, 2, 360, 360, 6, 1, false, 4, 234, true, 3, 0, 0, -1, false, 11},
+        RoadCase{"Cfg2_360x720_6C_P8_Feather_Bidi", 2, 2, 360, 720, 6, 1, false, 8, 235, true, 0, 0, 0, -1, false,
+                 11},
+        RoadCase{"Cfg0_720x720_6C_P4_Bidi", 2, 0, 720, 720, 6, 0, false, 4, 236, true, 3, 0, 0, -1, false, 11},
+        RoadCase{"Cfg0_720x720_6C_P4_Feather_Bidi", 2, 0, 720, 720, 6, 0, false, 4, 237, true, 0, 0, 0, -1, false,
+                 11},
+        RoadCase{"OneHead_Cfg0_360x720_6C_P2_Bidi", 1, 0, 360, 720, 6, 0, false, 2, 238, true, 3, 0, 0, -1, false,
+                 11},
+        RoadCase{"OneHead_Cfg0_720x720_6C_P4_Bidi", 1, 0, 720, 720, 6, 0, false, 4, 239, true, 3, 0, 0, -1, false,
+                 11},
+        RoadCase{"Cfg10_720x720_4C_P2_Bidi", 2, 10, 720, 720, 4, 0, false, 2, 240, true, 3, 0, 0, -1, false, 11},
+        RoadCase{"OneHead_Cfg10_360x720_4C_P4_Bidi", 1, 10, 360, 720, 4, 0, false, 4, 241, true, 3, 0, 0, -1, true,
+                 11},
+        // Print mode 1 (one head, interleave 4) asked for other pass counts
+        // than its cycle has: it prints with two passes per row phase.
+        RoadCase{"OneHead_Cfg0_720x720_6C_P12", 1, 0, 720, 720, 6, 0, false, 12, 244},
+        RoadCase{"OneHead_Cfg0_720x720_6C_P10_Bidi", 1, 0, 720, 720, 6, 0, false, 10, 245, true, 3, 0, 0, -1, false,
+                 11},
+        RoadCase{"OneHead_Cfg0_720x720_6C_P16_Feather", 1, 0, 720, 720, 6, 0, false, 16, 243, true, 0},
+        // One pass per row with feathering: the feed follows the lines each
+        // pass takes.
+        RoadCase{"OneHead_Cfg0_360x360_6C_P1_Feather", 1, 0, 360, 360, 6, 0, false, 1, 247, true, 0},
+        RoadCase{"Cfg2_360x360_6C_P1", 2, 2, 360, 360, 6, 0, false, 1, 249},
+        RoadCase{"Cfg2_360x360_6C_P1_Feather2_Bidi", 2, 2, 360, 360, 6, 0, false, 1, 250, true, 2, 0, 0, -1, false,
+                 11}),
     [](const ::testing::TestParamInfo<RoadCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
