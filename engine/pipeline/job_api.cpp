@@ -453,15 +453,16 @@ int32_t API_StartPrint(JobProp* job) {
     return 0;
   }
 
-  if (HeadSettingsRefused()) {
-    ReleaseJobClaim();
-    ShowStartMessage(StartMessage::SwathLayout);
-    return 0;
-  }
-
+  // The head settings below come from the board's record.
   if (!ReadSetupRecordIfNeverRead()) {
     ReleaseJobClaim();
     ShowStartMessage(StartMessage::Connect);
+    return 0;
+  }
+
+  if (HeadSettingsRefused()) {
+    ReleaseJobClaim();
+    ShowStartMessage(StartMessage::SwathLayout);
     return 0;
   }
 
