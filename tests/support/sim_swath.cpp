@@ -1,5 +1,7 @@
 #include "tests/support/sim_swath.h"
 
+#include <algorithm>
+
 namespace simboard {
 
 namespace {
@@ -100,7 +102,14 @@ DotTally CountSwathDots1H(const std::vector<uint8_t>& unpacked, uint32_t dataByt
 
 std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board, int heads) {
   std::vector<ReceivedSwath> out;
-  for (const Frame& f : board.FramesWithCode(9)) {
+  // In the order the engine sent them: it closes a connection before it
+  // opens the next, while the board's threads may record a frame of an old
+  // connection after frames of the new one when a loaded machine runs them
+  // late.
+  std::vector<Frame> frames = board.FramesWithCode(9);
+  std::stable_sort(frames.begin(), frames.end(),
+                   [](const Frame& a, const Frame& b) { return a.connection < b.connection; });
+  for (const Frame& f : frames) {
     ReceivedSwath r;
     r.head = ParseSwathHead(f);
     r.dataSize = f.data.size();

@@ -32,10 +32,11 @@ constexpr uint32_t kBytes = 200, kColours = 6, kHeight = 300;
 class SwathLink : public ::testing::Test {
  protected:
   // `silentBoard`: the board stays silent or answers late on purpose, so
-  // the waits for it are scaled down too; otherwise they keep their
-  // standard values and a late answer on a loaded machine brings no resend.
+  // the waits for it are scaled down too (to a twentieth: a hundredth left
+  // a sanitized build on a loaded machine resending every swath); otherwise
+  // they keep their standard values and a late answer brings no resend.
   void Begin(int k, bool silentBoard = false) {
-    ScaleLinkTimingForTests(0.01);
+    ScaleLinkTimingForTests(silentBoard ? 0.05 : 0.01);
     if (!silentBoard) RestoreLinkDeadlinesForTests();
     Zorn_ScaleBoardJobTimingForTests(100);
     testjob::Machine(2, 1);
