@@ -63,19 +63,14 @@ inline bool WaitUntil(const std::function<bool()>& pred,
   return true;
 }
 
-// Runs `call` on a thread of its own and waits for it to return within the
-// liveness bound: false when it had not (it is still waited for, so the
-// test ends only once it has).
+// Runs `call` and tells whether it returned within the liveness bound.
+// It runs on the calling thread: the job calls act only for the thread that
+// opened the job. A call that never returns is ended by CTest's timeout.
 template <typename Call>
 bool Returns(Call&& call, std::chrono::milliseconds bound = kLiveness) {
-  std::atomic<bool> done{false};
-  std::thread t([&] {
-    call();
-    done = true;
-  });
-  const bool inTime = WaitUntil([&] { return done.load(); }, bound);
-  t.join();
-  return inTime;
+  const auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::steady_clock::now() - start <= bound;
 }
 
 }  // namespace testenv

@@ -132,6 +132,9 @@ TEST_F(CommandJobs, DroppedConnectionIsReconnectedAndTheCommandResent) {
 
 TEST_F(CommandJobs, ShortReplyIsAReadErrorNotAnAnswer) {
   auto& board = Board(38);
+  // The reply stops short: the link waits out its reply wait for the rest
+  // before it takes it as a read error, so that wait is scaled down too.
+  SilentBoardTiming();
   board.Script({1, NET_DEBUG_STOP}, Reply::ShortReply(), 1);
   ASSERT_EQ(UL_AbortPrint(), 1);
   EXPECT_EQ(board.CountFrames(1, NET_DEBUG_STOP), 2u);
@@ -195,6 +198,9 @@ TEST_F(CommandJobs, MultiHeadReadBackLandsInTheRecordAndThePage) {
 
 TEST_F(CommandJobs, CarriageReadBackWithAShortPayloadIsRefused) {
   auto& board = Board(43);
+  // The reply stops short: the link waits out its reply wait for the rest
+  // before it takes it as a read error, so that wait is scaled down too.
+  SilentBoardTiming();
   std::vector<uint8_t> payload = {0xED, 0xAB, 1, 2};  // claims CarDefConfig, carries 4 bytes
   board.SetUpdateParaReply(static_cast<uint16_t>(237 | 171 << 8), payload);
   uint8_t before[52];
