@@ -249,6 +249,30 @@ TEST(LabelFontGlyphs, RealCellsAndReversedOrder) {
   }
 }
 
+// Bit positions count from the most significant bit; SetBitAt sets only for
+// the value 1 and clears for any other.
+TEST(LabelFontBits, PositionsFromTheTopBit) {
+  EXPECT_EQ(BitmapFont::GetBit(0x80, 0), 1);
+  EXPECT_EQ(BitmapFont::GetBit(0x80, 7), 0);
+  EXPECT_EQ(BitmapFont::GetBit(0x01, 7), 1);
+  const uint8_t bytes[2] = {0x00, 0x40};
+  EXPECT_EQ(BitmapFont::GetBitAt(bytes, 9), 1);
+  EXPECT_EQ(BitmapFont::GetBitAt(bytes, 8), 0);
+  const struct { int64_t p; int value; uint8_t before[2]; uint8_t after[2]; } cases[] = {
+      {9, 1, {0x00, 0x00}, {0x00, 0x40}},
+      {0, 1, {0x00, 0x00}, {0x80, 0x00}},
+      {15, 2, {0xFF, 0xFF}, {0xFF, 0xFE}},
+      {7, 0, {0xFF, 0xFF}, {0xFE, 0xFF}},
+      {3, -1, {0xFF, 0x00}, {0xEF, 0x00}},
+  };
+  for (const auto& c : cases) {
+    uint8_t b[2] = {c.before[0], c.before[1]};
+    BitmapFont::SetBitAt(b, c.p, c.value);
+    EXPECT_EQ(b[0], c.after[0]) << c.p << " = " << c.value;
+    EXPECT_EQ(b[1], c.after[1]) << c.p << " = " << c.value;
+  }
+}
+
 // Resampling straight into a bitmap of the font's current cell size.
 class Resample : public ::testing::Test {
  protected:
