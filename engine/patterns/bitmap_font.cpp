@@ -162,10 +162,15 @@ void BitmapFont::DrawText(PatternLine line, int lineNo, int64_t firstDot, int to
   if (row < 0 || row >= m_height) return;
   const int64_t step = static_cast<int64_t>(m_width) + gap;
   const size_t rowBytes = static_cast<size_t>(m_width / 4);
+  const int64_t lineDots = 4 * line.BytesPerLine();
   int64_t x = firstDot;
   for (size_t i = std::strlen(text); i-- > 0;) {
-    const uint8_t* cellRow = m_cells[kCellIndex[static_cast<uint8_t>(text[i])]] + static_cast<size_t>(row) * rowBytes;
-    for (int d = 0; d < m_width; ++d) line.SetDot(x + d, static_cast<uint8_t>(cellRow[d / 4] >> (2 * (d % 4)) & 3));
+    // Cells wholly outside the line are skipped before x + d is formed.
+    if (x > -static_cast<int64_t>(m_width) && x < lineDots) {
+      const uint8_t* cellRow =
+          m_cells[kCellIndex[static_cast<uint8_t>(text[i])]] + static_cast<size_t>(row) * rowBytes;
+      for (int d = 0; d < m_width; ++d) line.SetDot(x + d, static_cast<uint8_t>(cellRow[d / 4] >> (2 * (d % 4)) & 3));
+    }
     if (__builtin_add_overflow(x, step, &x)) break;
   }
 }

@@ -33,10 +33,11 @@ void SetDotRun(PatternLine line, int64_t firstDot, int64_t count, uint8_t dotBit
   if (__builtin_add_overflow(firstDot, count, &stop)) stop = INT64_MAX;
   const int64_t first = std::max<int64_t>(firstDot, 0);
   stop = std::min<int64_t>(stop, 4 * line.BytesPerLine());
+  if (first >= stop) return;
   // Partial bytes dot by dot, whole bytes with the value in all four places.
   const uint8_t whole = static_cast<uint8_t>(dotBits | dotBits >> 2 | dotBits >> 4 | dotBits >> 6);
   int64_t d = first;
   for (; d < stop && (d & 3) != 0; ++d) line.Or(d >> 2, static_cast<uint8_t>(dotBits >> (2 * (d & 3))));
-  for (; d + 4 <= stop; d += 4) line.Or(d >> 2, whole);
+  for (; stop - d >= 4; d += 4) line.Or(d >> 2, whole);
   for (; d < stop; ++d) line.Or(d >> 2, static_cast<uint8_t>(dotBits >> (2 * (d & 3))));
 }
