@@ -122,14 +122,15 @@ TEST(WidgetBase, WheelZoomKeepsAboveTheSmallestSize) {
     Switchable w;
     w.setFixedSize(c.from);
     w.show();
-    QWheelEvent off(QPointF(10, 10), QPointF(110, 110), QPoint(), QPoint(0, c.delta), Qt::NoButton, {},
-                    Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&w, &off);
+    const auto turn = [&w, &c] {
+      QWheelEvent wheel(QPointF(10, 10), QPointF(110, 110), QPoint(), QPoint(0, c.delta), Qt::NoButton, {},
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&w, &wheel);
+    };
+    turn();
     EXPECT_EQ(w.size(), c.from);  // zoom is off by default
     w.zoomEnabled = true;
-    QWheelEvent on(QPointF(10, 10), QPointF(110, 110), QPoint(), QPoint(0, c.delta), Qt::NoButton, {},
-                   Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&w, &on);
+    turn();
     EXPECT_EQ(w.size(), c.to) << c.from.width() << "x" << c.from.height();
   }
 }

@@ -92,7 +92,9 @@ TEST_F(StatusTickWindow, FindsRenamedWindowsAndForgetsDestroyedOnes) {
   const platform::WindowHandle h = platform::FindWindowByTitle("Lumora");
   ASSERT_NE(h, 0u);
   EXPECT_TRUE(platform::PostWindowMessage(h, 1224));
-  QTest::qWait(20);
+  // Until it arrives (the first window of a process may take long to show
+  // on a loaded machine); the bound only keeps a lost message from hanging.
+  for (int i = 0; i < 1000 && window->messages.empty(); ++i) QTest::qWait(10);
   ASSERT_EQ(window->messages.size(), 1u);
   EXPECT_EQ(window->messages[0], 1224u);
   window.reset();
