@@ -1,0 +1,28 @@
+// The application settings file ./LumoraSetting.json: object "config"
+// (DPI, Hori_L_R_Flag, Hori_Bidi_Double, Hori_Double, UVMode, itemDelete,
+// NoStepAndRepeat) and object "ipconfig" (IP, Port). Its values live in the
+// engine's g_SettingsBlock (and the port also in gPrnDataPort).
+#pragma once
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+// Start-up: reads the file into the settings. Missing keys get their
+// defaults and are added to the file; keys present keep their values; a
+// complete file is not rewritten. Text that is not a JSON object is kept
+// as LumoraSetting.json.bak before the defaults replace it. A file that
+// cannot be read is left alone and the defaults are used.
+void LoadAppSettings();
+
+struct AppSettingChange {
+  QString object;  // "config" or "ipconfig"
+  QString key;
+  QJsonValue value;
+};
+
+// The one writer of the file: the given keys change, every other key stays,
+// keys the file lacks get their defaults, and the file is replaced whole.
+// False, with the file unchanged, when it cannot be read or written.
+bool WriteAppSettings(const QList<AppSettingChange>& changes);
+
+extern const char kAppSettingsFile[];

@@ -1,0 +1,81 @@
+#include "app/board_action.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
+#include "engine/settings/log.h"
+
+namespace {
+std::atomic<bool> g_running{false};
+
+bool IsInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Drops input to every window except a modal box that came up during the
+// action (an engine message that must be answered).
+class InputBlocker final : public QObject {
+ public:
+  InputBlocker() : modalBefore_(QApplication::activeModalWidget()) { qApp->installEventFilter(this); }
+  ~InputBlocker() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!IsInput(event->type()) || !watched->isWidgetType()) return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != modalBefore_) {
+      QWidget* window = static_cast<QWidget*>(watched)->window();
+      if (window == modal) return false;
+    }
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> modalBefore_;
+};
+}  // namespace
+
+bool BoardActionRunning() { return g_running.load(); }
+
+int RunBoardAction(const char* name, const std::function<int()>& call) {
+  bool expected = false;
+  if (!g_running.compare_exchange_strong(expected, true)) {
+    LogPrintf("board action %s refused: another one is running\n", name);
+    return kBoardActionRefused;
+  }
+  QEventLoop loop;
+  InputBlocker blocker;
+  std::atomic<int> result{0};
+  std::thread worker([&] {
+    result = call();
+    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+  });
+  loop.exec();
+  // The worker has posted its quit; all that is left for it is to return.
+  worker.join();
+  g_running = false;
+  return result.load();
+}

@@ -1,0 +1,94 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QIcon>
+#include <QLocale>
+#include <QTextCodec>
+#include <QTranslator>
+#include <cstdio>
+
+#include "app/app_settings.h"
+#include "app/crash_handler.h"
+#include "app/help_texts.h"
+#include "app/language_dialog.h"
+#include "app/language_setting.h"
+#include "app/style_sheets.h"
+#include "engine/link/reply_parser.h"
+#include "engine/pipeline/print_data_server.h"
+#include "engine/settings/log.h"
+#include "engine/settings/status_tick.h"
+#include "engine/settings/white_func.h"
+#include "platform/gui/message_presenter_qt.h"
+#include "platform/gui/window_messages_qt.h"
+
+void InitLumoraResources() {
+  Q_INIT_RESOURCE(lumora);
+  Q_INIT_RESOURCE(translations);
+}
+
+QString TranslationFile(int language) {
+  switch (language) {
+    case 0: return ":/qt/etc/zh_cn.qm";
+    case 2: return ":/qt/etc/zh_hk.qm";
+    default: return ":/qt/etc/en_us.qm";
+  }
+}
+
+void StopEngineThreads() {
+  StopStatusTickThread();
+  Zorn_StopPrnDataServer();
+}
+
+int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
+  QLocale::setDefault(QLocale("zh_CN"));
+  QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+  InitLog();
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // File names and texts are UTF-8 whatever the locale says ("C" included).
+  QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+  QApplication app(argc, argv);
+  InitLumoraResources();
+  SetDumpPath("crashes");
+  LoadStyleSheetFile(":/resource/style/app.qss");
+
+  int language = GetLanguageSetting();
+  if (language == 3) {
+    LanguageDlg dialog(nullptr);
+    const int answer = hooks.languageAnswer ? hooks.languageAnswer(dialog) : dialog.exec();
+    if (answer != QDialog::Accepted) return 0;
+  }
+  language = GetLanguageSetting();
+  g_language = language;
+  qDebug() << "g_language" << language;
+
+  QTranslator translator;
+  translator.load(TranslationFile(language));
+  app.installTranslator(&translator);
+  SetLanguageSetting(language);
+  app.setWindowIcon(QIcon("APPIcon.ico"));
+  Zorn_LoadWhiteFuncConfig();
+  LoadAppSettings();
+  LoadHelpTexts();
+
+  // Engine threads reach the windows through these two from now on.
+  platform::QtWindowMessageService windowMessages;
+  auto presenter = std::make_unique<platform::QtMessagePresenter>();
+
+  std::unique_ptr<QWidget> mainWindow =
+      hooks.mainWindow ? hooks.mainWindow() : std::make_unique<QWidget>();
+  mainWindow->setWindowTitle("Lumora");
+  mainWindow->show();
+  const int result = hooks.eventLoop ? hooks.eventLoop(app, *mainWindow) : app.exec();
+
+  // A worker that shows a message from now on writes it out instead of
+  // waiting for a box nobody can answer.
+  presenter.reset();
+  mainWindow.reset();
+  app.removeTranslator(&translator);
+  if (hooks.teardown)
+    hooks.teardown();
+  else
+    StopEngineThreads();
+  return result;
+}

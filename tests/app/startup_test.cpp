@@ -1,0 +1,85 @@
+// Start-up, each case in a probe process of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/app/probe_runner.h"
+#include "tests/support/test_env.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string Dir() { return testenv::TempDir(); }
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(StartUp, RefusedLanguageDialogEndsWithZeroAndWritesNoFiles) {
+  const probe::Result r =
+      probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_ANSWER=refuse", "LUMORA_PROBE_EXIT=9"});
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(Has(r.out, "language dialog"));
+  EXPECT_FALSE(Has(r.out, "g_language="));
+  EXPECT_FALSE(fs::exists(Dir() + "/language.ini"));
+  EXPECT_FALSE(fs::exists(Dir() + "/LumoraSetting.json"));
+  // Only the probe itself, the log's folder and the crash folder.
+  EXPECT_EQ(FilesIn(Dir()), (std::vector<std::string>{"Prnlog", "crashes", "lumora_startup_probe"}));
+}
+
+TEST(StartUp, EnglishIsStoredAndShownAndTheLoopResultIsTheExitCode) {
+  fs::create_directory(Dir() + "/FunctionDescription");
+  const probe::Result r =
+      probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_ANSWER=english", "LUMORA_PROBE_EXIT=7"});
+  EXPECT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exitCode, 7);
+  EXPECT_TRUE(Has(r.out, "language dialog"));
+  EXPECT_TRUE(Has(r.out, "g_language=1\n"));
+  EXPECT_TRUE(Has(r.out, "title=Lumora\n"));
+  EXPECT_TRUE(Has(r.out, "visible=1\n"));
+  EXPECT_TRUE(Has(r.out, "translated=Choose nozzle\n"));
+  EXPECT_TRUE(Has(r.out, "help0=empty\n"));  // the English file has no default text
+  EXPECT_TRUE(Has(r.out, "teardown\n"));
+  EXPECT_EQ(testenv::ReadFile(Dir() + "/language.ini"), "[Config]\r\nLanguage=1\r\n");
+  EXPECT_TRUE(fs::is_directory(Dir() + "/crashes"));
+  EXPECT_TRUE(fs::exists(Dir() + "/LumoraSetting.json"));
+  EXPECT_TRUE(fs::exists(Dir() + "/FunctionDescription/FunctionDescription.json"));
+}
+
+TEST(StartUp, StoredLanguageTwoShowsNoDialogChineseTextsAndNoHelpTexts) {
+  fs::create_directory(Dir() + "/FunctionDescription");
+  testenv::WriteFile(Dir() + "/language.ini", "[Config]\r\nLanguage=2\r\n");
+  const probe::Result r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(Has(r.out, "language dialog"));
+  EXPECT_TRUE(Has(r.out, "g_language=2\n"));
+  EXPECT_TRUE(Has(r.out, "translated=选择喷头\n"));
+  EXPECT_TRUE(Has(r.out, "help0=empty\n"));
+  EXPECT_EQ(testenv::ReadFile(Dir() + "/language.ini"), "[Config]\r\nLanguage=2\r\n");
+}
+
+TEST(StartUp, StoredChineseGetsTheDefaultStepHelpText) {
+  fs::create_directory(Dir() + "/FunctionDescription");
+  testenv::WriteFile(Dir() + "/language.ini", "[Config]\r\nLanguage=0\r\n");
+  const probe::Result r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=3"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(Has(r.out, "g_language=0\n"));
+  EXPECT_TRUE(Has(r.out, "help0=set\n"));
+}
+
+TEST(StartUp, UnwritableLanguageFileLeavesTheLanguageUnset) {
+  // A folder where the file should be: neither read nor written (also as root).
+  fs::create_directory(Dir() + "/language.ini");
+  const probe::Result r =
+      probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_ANSWER=english", "LUMORA_PROBE_EXIT=0"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "language dialog"));
+  EXPECT_TRUE(Has(r.out, "g_language=3\n"));
+  EXPECT_TRUE(Has(r.out, "translated=Choose nozzle\n"));
+}
+
+}  // namespace
