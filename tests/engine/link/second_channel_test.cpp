@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <pthread.h>
+#include <set>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/link/frames.h"
 #include "engine/link/second_channel.h"
@@ -332,6 +340,93 @@ TEST_F(SecondChannel, SilentBoardFailsItemRequestInAboutTheReplyWait) {
   bool answered = true;
   EXPECT_TRUE(testenv::Returns([&] { answered = API_NetParaRequest(106, nullptr, 0, nullptr, 0, nullptr); }));
   EXPECT_FALSE(answered);
+}
+
+// The threads of this process, by id.
+std::set<long> TaskIds() {
+  std::set<long> ids;
+  if (DIR* d = ::opendir("/proc/self/task")) {
+    while (dirent* e = ::readdir(d))
+      if (e->d_name[0] != '.') ids.insert(std::atol(e->d_name));
+    ::closedir(d);
+  }
+  return ids;
+}
+
+std::string TaskFile(long tid, const char* name) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/" + name);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether thread `tid` blocks signal `sig` (its "SigBlk:" mask).
+bool BlocksSignal(long tid, int sig) {
+  const std::string status = TaskFile(tid, "status");
+  const size_t at = status.find("SigBlk:");
+  if (at == std::string::npos) return true;
+  const unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
+  return (mask >> (sig - 1)) & 1;
+}
+
+void IgnoreSignal(int) {}
+
+// A signal that lands on the receive thread while it waits for the reply
+// to become readable ends that wait with an error, and the thread goes on
+// into a receive that only data, an end of stream or a shutdown ends. The
+// board here accepts and never answers: the request must still return once
+// its reply wait is over, and take its receive thread and socket with it.
+TEST_F(SecondChannel, ReceiveBlockedOnASilentBoardEndsWhenTheRequestCloses) {
+  const int sig = SIGRTMIN + 3;
+  struct sigaction action {}, previous{};
+  action.sa_handler = IgnoreSignal;
+  action.sa_flags = SA_RESTART;  // a receive interrupted later goes on waiting
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(0, ::sigaction(sig, &action, &previous));
+  // Only the requester and the receive thread it starts take the signal:
+  // the board's threads, started from here, block it.
+  sigset_t only, before;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ASSERT_EQ(0, ::pthread_sigmask(SIG_BLOCK, &only, &before));
+
+  Sim(240);
+  board_->Script({198}, R::Silent(), -1);
+  const std::set<long> existing = TaskIds();
+  std::atomic<long> requester{0};
+  std::atomic<bool> returned{false};
+  int result = 0;
+  std::thread caller([&] {
+    requester = ::syscall(SYS_gettid);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    result = API_NetSendCmd(57);
+    returned = true;
+  });
+
+  // Signal the receive thread until it sits in the receive.
+  long receiver = 0;
+  const bool blocked = testenv::WaitUntil([&] {
+    if (returned) return true;
+    if (requester == 0) return false;
+    for (long tid : TaskIds()) {
+      if (existing.count(tid) || tid == requester || BlocksSignal(tid, sig)) continue;
+      receiver = tid;
+      if (std::atol(TaskFile(tid, "syscall").c_str()) == SYS_recvfrom) return true;
+      ::syscall(SYS_tgkill, ::getpid(), tid, sig);
+    }
+    return false;
+  });
+  ASSERT_TRUE(blocked);
+  EXPECT_FALSE(returned) << "the request returned before its receive thread was seen blocked";
+
+  EXPECT_TRUE(testenv::WaitUntil([&] { return returned.load(); })) << "the request's close waits on the receive";
+  // A request that hangs is let go by the board's end of stream.
+  if (!returned) board_->Stop();
+  caller.join();
+  EXPECT_EQ(kApiNetNoAnswer, result);
+  EXPECT_EQ(0u, TaskIds().count(receiver)) << "receive thread left running";
+
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(sig, &previous, nullptr);
+  // The fixture checks that no descriptor is left behind.
 }
 
 TEST_F(SecondChannel, DeviceRecordsWriteAndReadBack) {
