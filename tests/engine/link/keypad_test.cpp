@@ -168,7 +168,8 @@ TEST_F(KeyPad, HeadWaveRecordBytes) {
 TEST_F(KeyPad, RegisterReadTakesOnlyWhatArrived) {
   simboard::SimBoard& b = Start(167);
   Bytes reply = {226, 0x47, 0, 0, 0x34, 0x12, 0x78, 0x56};
-  b.SetResponder(226, [&reply](const simboard::Frame&, const simboard::Reply&) { return reply; });
+  // A copy: the board's thread may call the responder after the test body.
+  b.SetResponder(226, [reply](const simboard::Frame&, const simboard::Reply&) { return reply; });
   uint16_t words[4] = {};
   EXPECT_EQ(1, ReadCarRegBlock(words, 2));
   EXPECT_EQ(0x1234, words[0]);

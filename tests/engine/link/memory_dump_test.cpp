@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/link/memory_dump.h"
@@ -94,10 +95,12 @@ TEST_F(MemoryDump, RefusedRangesDoNotOpenTheLink) {
 
 TEST_F(MemoryDump, ForeignRepliesAndSilenceAreCounted) {
   auto& board = Board(253);
-  int n = 0;
-  board.SetResponder(57, [&n](const simboard::Frame&, const simboard::Reply&) {
+  // The board's thread may still call the responder after the test body has
+  // returned, so it owns its count.
+  auto n = std::make_shared<int>(0);
+  board.SetResponder(57, [n](const simboard::Frame&, const simboard::Reply&) {
     // First a foreign reply, then nothing.
-    return n++ == 0 ? std::vector<uint8_t>{58, 1, 0, 0, 1, 0} : std::vector<uint8_t>{};
+    return (*n)++ == 0 ? std::vector<uint8_t>{58, 1, 0, 0, 1, 0} : std::vector<uint8_t>{};
   });
   EXPECT_EQ(StartRecvMainBoardData(0, 600), 0) << "a receive error makes the result 0";
   const std::string file = DumpFile();
