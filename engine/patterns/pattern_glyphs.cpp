@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_glyph_data.h"
 #include "engine/pipeline/job_record.h"
 
@@ -157,10 +158,10 @@ void DrawScaleLabels5Plain(PatternLine line, int lineNo, int firstByte, int topL
 }
 
 void DrawDateStamp(PatternLine line, int lineNo, int firstByte, int topLine, const JobProp& job) {
-  const time_t when = static_cast<time_t>(job.PaperWidth);
+  const int64_t when = job.PaperWidth;
   struct tm local {};
   char text[128] = "";
-  if (localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+  if (LocalTimeOf(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
   const int advance = job.XDPI == 720 ? 10 : 5;
   DrawPatternText(line, lineNo, firstByte, topLine, text, advance, static_cast<int>(job.XDPI),
                   static_cast<int>(job.YDPI));
