@@ -67,6 +67,9 @@ constexpr const char* kEngineVersion = "Lumora 0.1";
 std::mutex gJobGate;
 bool gJobClaimed = false;
 std::thread::id gJobOwner;
+// The owner took the claim before its job (API_ReserveJob): its job's close
+// keeps the claim until it drops the reservation.
+bool gJobReserved = false;
 // Set on a thread whose InitPrinter or StartPrint was refused because
 // another job runs: its later calls of that job are ignored.
 thread_local bool tRefusedJob = false;
@@ -138,8 +141,15 @@ const char* FaultText(JobRecordFault fault) {
   }
 }
 
+// True when the caller holds a reservation and no job is open: its own
+// InitPrinter and StartPrint go ahead. Called under the gate.
+bool ReservedForCaller() {
+  return gJobClaimed && gJobReserved && gJobOwner == std::this_thread::get_id() && gJobOpen.load() == 0;
+}
+
 void ReleaseJobClaim() {
   std::lock_guard<std::mutex> lock(gJobGate);
+  if (gJobReserved && gJobOwner == std::this_thread::get_id()) return;
   gJobClaimed = false;
   gJobOwner = std::thread::id();
 }
@@ -319,6 +329,33 @@ void Zorn_SetJobPeer(const char* peer) { tJobPeer = peer ? peer : ""; }
 
 bool Zorn_IsRefusedJobThread() { return tRefusedJob; }
 
+int32_t API_ReserveJob() {
+  std::lock_guard<std::mutex> lock(gJobGate);
+  if (gJobClaimed) return gJobOwner == std::this_thread::get_id() ? 1 : 0;
+  gJobClaimed = true;
+  gJobOwner = std::this_thread::get_id();
+  gJobReserved = true;
+  tRefusedJob = false;
+  return 1;
+}
+
+int32_t API_DropReservation() {
+  std::lock_guard<std::mutex> lock(gJobGate);
+  if (!gJobReserved || gJobOwner != std::this_thread::get_id()) return 0;
+  gJobReserved = false;
+  // A job still open keeps its claim until its close.
+  if (gJobOpen.load() == 0) {
+    gJobClaimed = false;
+    gJobOwner = std::thread::id();
+  }
+  return 1;
+}
+
+bool Zorn_JobHeldByAnotherThread() {
+  std::lock_guard<std::mutex> lock(gJobGate);
+  return gJobClaimed && gJobOwner != std::this_thread::get_id();
+}
+
 bool Zorn_MayActOnJob(const char* call) {
   {
     std::lock_guard<std::mutex> lock(gJobGate);
@@ -380,7 +417,7 @@ void BuildHighLinePass() {
 
 int32_t API_InitPrinter() {
   std::lock_guard<std::mutex> lock(gJobGate);
-  if (gJobClaimed) {
+  if (gJobClaimed && !ReservedForCaller()) {
     // Resetting now would pull the job state from under the running job.
     LogPrintf("API_InitPrinter: a job is printing, nothing reset\n");
     if (gJobOwner != std::this_thread::get_id()) tRefusedJob = true;
@@ -425,9 +462,16 @@ int32_t API_StartPrint(JobProp* job) {
         LogPrintf("API_StartPrint: job already open\n");
         return 1;
       }
-      LogPrintf("API_StartPrint refused: another job is printing\n");
-      tRefusedJob = true;
-      busy = true;
+      if (!ReservedForCaller()) {
+        LogPrintf("API_StartPrint refused: another job is printing\n");
+        tRefusedJob = true;
+        busy = true;
+      } else if (!job) {
+        LogPrintf("API_StartPrint refused: no job record\n");
+        return 0;
+      } else {
+        tRefusedJob = false;
+      }
     } else if (!job) {
       LogPrintf("API_StartPrint refused: no job record\n");
       return 0;

@@ -64,6 +64,17 @@ uint8_t Zorn_GetMargePrint();
 void Zorn_FeedLeadInLines(uint8_t* blank, uint32_t len);
 void BuildHighLinePass();
 
+// The one-job claim taken ahead of a job: the calling thread's own
+// InitPrinter and StartPrint then go ahead, every other thread's are refused
+// as while a job runs, and its job's close keeps the claim until
+// API_DropReservation. API_ReserveJob returns 1 when the caller holds the
+// claim (also already), 0 when another thread does; API_DropReservation
+// returns 0 when the caller held no reservation.
+int32_t API_ReserveJob();
+int32_t API_DropReservation();
+// True when a thread other than the caller holds the claim.
+bool Zorn_JobHeldByAnotherThread();
+
 // Plane calls of a thread whose job was refused because another job runs.
 bool Zorn_IsRefusedJobThread();
 // True when the calling thread may act on the job: no job is claimed, or

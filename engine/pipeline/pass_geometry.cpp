@@ -439,7 +439,10 @@ uint32_t Zorn_GetStep720(uint32_t dots, const UISetupPara* s) {
   return st;
 }
 
-uint32_t Zorn_GetPatternStepDist() { return gPatternStepDist.load(); }
+uint32_t Zorn_GetPatternStepDist() {
+  // A running pattern keeps the distance it was requested with.
+  return PatternValuesFrozen() ? gPatternRequest.frozenStepDist.load() : gPatternStepDist.load();
+}
 void Zorn_SetPatternStepDist(uint32_t value) { gPatternStepDist.store(value); }
 uint8_t Zorn_GetJobVsdMode() { return gJobVsdMode; }
 

@@ -233,7 +233,10 @@ uint16_t Zorn_GetColumnBlockSize() { return gColumnBlockMode.load() != 0 ? 180 :
 // --- pattern request -----------------------------------------------------------
 
 uint8_t Zorn_IsTestPatternPrint() { return gPatternRequest.testPatternPrint.load(); }
-uint8_t Zorn_GetPatternHeadSel() { return gPatternHeadSel.load(); }
+uint8_t Zorn_GetPatternHeadSel() {
+  // A running pattern keeps the head it was requested with.
+  return PatternValuesFrozen() ? gPatternRequest.frozenHeadSel.load() : gPatternHeadSel.load();
+}
 
 // --- job record ----------------------------------------------------------------
 

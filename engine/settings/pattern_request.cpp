@@ -13,6 +13,7 @@ void PatternRequestBegin(uint8_t id) {
 
 void PatternRequestEnd() {
   gPatternRequest.testPatternPrint = 0;
+  gPatternRequest.frozen = 0;
   gPatternRequest.currentId = kPatternIdle;
   gTestLineFlag = 0;
 }
@@ -34,8 +35,9 @@ void ResetPatternRequestForTest() {
   r.hori2Pass = 6;
   r.hori2HighRes = 0;
   r.hori2LowSpeed = 0;
-  r.countFill = 0;
-  r.combLines = 0;
+  r.frozen = 0;
+  r.frozenHeadSel = 3;
+  r.frozenStepDist = 0;
   gTestLineFlag = 0;
   gPatternHeadSel = 3;
 }

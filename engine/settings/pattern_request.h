@@ -28,14 +28,18 @@ struct PatternRequest {
   uint8_t hori2Pass = 6;                    // pattern 11
   uint8_t hori2HighRes = 0;
   uint8_t hori2LowSpeed = 0;
-  std::atomic<uint8_t> countFill{0};        // pattern-mode flag of pattern 10
-  std::atomic<uint8_t> combLines{0};        // pattern-mode flag of pattern 11
+  // Taken when a request is accepted: the engine reads these, not the
+  // live choices a page may change meanwhile, while the pattern prints.
+  std::atomic<uint8_t> frozen{0};  // 1 while the two below hold for the running job
+  std::atomic<uint8_t> frozenHeadSel{3};
+  std::atomic<uint32_t> frozenStepDist{0};
 };
 
 extern PatternRequest gPatternRequest;
 
 // Horizontal test line flag (pattern 11): while set, the line input replaces
-// every plane row by the test line.
+// every plane row by the test line. (The pattern job's fill-test flag of
+// pattern 10 is the swath filler's gSwathFillTest.)
 extern std::atomic<uint8_t> gTestLineFlag;
 
 // The head chosen for the channel-alignment patterns (1 left, 2 right);
@@ -45,6 +49,9 @@ extern std::atomic<uint8_t> gPatternHeadSel;
 // Small accessors over the request.
 inline bool IsPatternPrinting() { return gPatternRequest.testPatternPrint.load() != 0; }
 inline uint8_t GetCurrentPatternId() { return gPatternRequest.currentId.load(); }
+// True while a pattern prints with the head choice and step distance it was
+// accepted with.
+inline bool PatternValuesFrozen() { return IsPatternPrinting() && gPatternRequest.frozen.load() != 0; }
 // The pattern job's start and end: flag, id and the test line flag.
 void PatternRequestBegin(uint8_t id);
 void PatternRequestEnd();

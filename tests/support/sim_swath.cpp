@@ -124,4 +124,14 @@ std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board, int heads) {
   return out;
 }
 
+std::array<std::vector<DotAt>, 16> DotsByChannelBit(const std::vector<ReceivedSwath>& swaths, int heads,
+                                                    uint32_t nozzles) {
+  std::array<std::vector<DotAt>, 16> out;
+  for (size_t i = 0; i < swaths.size(); ++i)
+    ForEachDot(
+        swaths[i].unpacked, heads,
+        [&](uint32_t column, uint32_t nozzle, uint32_t bit) { out[bit].push_back({i, column, nozzle}); }, nozzles);
+  return out;
+}
+
 }  // namespace simboard

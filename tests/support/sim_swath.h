@@ -78,4 +78,16 @@ void ForEachDot(const std::vector<uint8_t>& unpacked, int heads, Fn fn, uint32_t
 }
 std::vector<ReceivedSwath> ReceivedSwaths(const SimBoard& board, int heads = 2);
 
+// Where the dots of received swaths lie: for every channel bit (0-15) each
+// dot's swath (index into the list), dot column in that swath's data and
+// nozzle, so a test can tell not only how many dots a channel printed but
+// at which columns and nozzles.
+struct DotAt {
+  size_t swath;
+  uint32_t column;
+  uint32_t nozzle;
+};
+std::array<std::vector<DotAt>, 16> DotsByChannelBit(const std::vector<ReceivedSwath>& swaths, int heads,
+                                                    uint32_t nozzles = 180);
+
 }  // namespace simboard
