@@ -32,6 +32,9 @@
 #include "engine/settings/setup_record.h"
 #include "platform/message.h"
 
+std::atomic<int32_t> gMakeupTestChannel{0};
+std::atomic<int32_t> gMakeupTestHead{0};
+
 namespace {
 
 // The pattern thread: kept, and joined once it has ended (at the next
@@ -77,10 +80,10 @@ PatternParams ParamsOfRequest() {
   return p;
 }
 
-// A thread that has ended is joined; its last step cleared busy, so this
-// waits at most for its return.
+// The last job's thread is joined before the next starts. Busy is 0, which
+// the job clears as its last step, so this waits at most for its return.
 void JoinEndedThread() {
-  if (gThread.thread.joinable() && gThread.done.load()) gThread.thread.join();
+  if (gThread.thread.joinable()) gThread.thread.join();
 }
 
 // What the job overrides and puts back.

@@ -3,6 +3,7 @@
 // job functions a RIP calls. The print settings it overrides are put back on
 // every way out; one pattern job runs at a time.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -24,6 +25,11 @@ int PatternPrintJob(uint8_t id);
 // serving a message box the job may be showing). Returns at once when no
 // job runs.
 void StopPatternJob();
+
+// The channel (0-7) and head index the nozzle-masking page chooses for its
+// nozzle test (pattern 33, which prints nothing here); kept for that page.
+extern std::atomic<int32_t> gMakeupTestChannel;
+extern std::atomic<int32_t> gMakeupTestHead;
 
 // The page parameters as frozen by the last accepted request.
 PatternParams AcceptedPatternParams();

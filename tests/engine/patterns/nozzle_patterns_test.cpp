@@ -10,6 +10,7 @@
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_glyphs.h"
 #include "engine/patterns/pattern_settings.h"
+#include "tests/support/test_job.h"
 
 namespace {
 
@@ -40,17 +41,7 @@ std::vector<std::pair<int, uint8_t>> DashRun(int first, int count, uint8_t v) {
   return out;
 }
 
-JobProp Job(uint32_t bytesPerLine) {
-  JobProp j{};
-  j.XDPI = 360;
-  j.YDPI = 180;
-  j.BytesPerLine = bytesPerLine;
-  j.Width = bytesPerLine * 4;
-  j.Height = 180;
-  j.Colors = 6;
-  j.Bits = 2;
-  return j;
-}
+JobProp Job(uint32_t bytesPerLine) { return testjob::Job(360, 180, bytesPerLine * 4, bytesPerLine, 180, 6, 1); }
 
 TEST(NozzleCheck, QuarterOfTheChannelsBlockByRow) {
   struct Case {

@@ -9,6 +9,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/settings/setup_record.h"
+#include "tests/support/test_job.h"
 
 namespace {
 
@@ -34,19 +35,7 @@ int32_t Record(const unsigned char* row, int32_t len) {
 }
 
 JobProp Job(uint32_t height, uint32_t bytesPerLine) {
-  JobProp j{};
-  j.Signature = 0x5555;
-  j.XDPI = 360;
-  j.YDPI = 180;
-  j.BytesPerLine = bytesPerLine;
-  j.Width = bytesPerLine * 4;
-  j.Height = height;
-  j.Colors = 6;
-  j.Bits = 2;
-  j.Pass = 1;
-  j.VsdMode = 1;
-  j.Reserved = 0xABCE;
-  return j;
+  return testjob::Job(360, 180, bytesPerLine * 4, bytesPerLine, height, 6, 1);
 }
 
 TEST(PatternFeed, RowsPerJob) {

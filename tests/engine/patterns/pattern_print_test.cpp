@@ -239,6 +239,12 @@ TEST_F(PatternPrint, NumbersWithoutAJobChangeNothing) {
     ASSERT_TRUE(WaitIdle()) << int{id};
     EXPECT_EQ(gPatternRequest.currentId.load(), 255) << int{id};
   }
+  // The next request as soon as busy clears, while the last thread may
+  // still be returning.
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(StartPatternPrint(i % 2 ? 9 : 33), 1);
+    ASSERT_TRUE(testenv::WaitUntil([] { return gPatternRequest.busy.load() == 0; }));
+  }
   EXPECT_TRUE(Snapshot() == before);
   EXPECT_TRUE(board_->Frames().empty()) << "nothing reached the board";
   EXPECT_TRUE(testenv::Messages().empty());
