@@ -59,7 +59,7 @@ TEST_F(DeviceDialogsTest, AboutBoxShowsItsCaptionsAndValuesInEveryLanguage) {
     EXPECT_EQ(dlg.objectName(), "aboutUsDialog");
     EXPECT_EQ(dlg.size(), QSize(469, 100));
     EXPECT_EQ(dlg.windowTitle(), "Lumora");
-    EXPECT_FALSE(dlg.windowIcon().isNull());
+    EXPECT_FALSE(dlg.windowIcon().pixmap(32, 32).isNull());
     EXPECT_EQ(LabelText(dlg, "label_24"), "名称：");
     EXPECT_EQ(LabelText(dlg, "label_81"), "版权：");
     EXPECT_EQ(LabelText(dlg, "label_82"), "网站：");
@@ -76,7 +76,7 @@ TEST_F(DeviceDialogsTest, AboutBoxShowsItsCaptionsAndValuesInEveryLanguage) {
     EXPECT_EQ(support.objectName(), "technicalSupport");
     EXPECT_EQ(support.size(), QSize(650, 454));
     EXPECT_EQ(support.windowTitle(), "Lumor");
-    EXPECT_FALSE(support.windowIcon().isNull());
+    EXPECT_FALSE(support.windowIcon().pixmap(32, 32).isNull());
   }
 }
 

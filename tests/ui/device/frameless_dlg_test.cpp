@@ -246,7 +246,7 @@ TEST_F(FramelessDlgTest, BuiltFramelessWithIconAndBorder) {
   EXPECT_TRUE(dlg.windowFlags() & Qt::Window);
   EXPECT_TRUE(dlg.windowFlags() & Qt::WindowSystemMenuHint);
   EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_FALSE(dlg.windowIcon().isNull());
+  EXPECT_FALSE(dlg.windowIcon().pixmap(32, 32).isNull());
   EXPECT_TRUE(dlg.resizeEnabled());
   dlg.setResizeEnabled(false);
   EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
