@@ -44,8 +44,8 @@ FramelessDlg::FramelessDlg(QWidget* parent) : QDialog(parent) {
   setWindowIcon(QIcon(":/APPIcon_QLM.ico"));
   // Hovering over a band shows the resize cursor.
   setMouseTracking(true);
+  // The dialog and, as they are added, all its children.
   installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) watch(child);
 }
 
 FramelessDlg::~FramelessDlg() = default;
