@@ -48,7 +48,12 @@ FramelessDlg::FramelessDlg(QWidget* parent) : QDialog(parent) {
   installEventFilter(this);
 }
 
-FramelessDlg::~FramelessDlg() = default;
+FramelessDlg::~FramelessDlg() {
+  // The children outlive this part of the dialog (the base destroys them):
+  // their destruction must reach neither the title-bar slot nor the filter.
+  if (m_titleBar) disconnect(m_titleBar, &QObject::destroyed, this, &FramelessDlg::onTitleBarDestroyed);
+  for (QWidget* child : findChildren<QWidget*>()) child->removeEventFilter(this);
+}
 
 void FramelessDlg::setResizeEnabled(bool enabled) {
   const bool visible = isVisible();
@@ -62,6 +67,7 @@ void FramelessDlg::setResizeEnabled(bool enabled) {
 void FramelessDlg::setBorderWidth(int width) { m_borderWidth = frameless::ValidBorderWidth(width); }
 
 void FramelessDlg::setTitleBarWidget(QWidget* titleBar) {
+  if (m_titleBar) disconnect(m_titleBar, &QObject::destroyed, this, &FramelessDlg::onTitleBarDestroyed);
   m_titleBar = titleBar;
   if (titleBar) connect(titleBar, &QObject::destroyed, this, &FramelessDlg::onTitleBarDestroyed);
 }
