@@ -2,6 +2,27 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AlignoptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>FileoptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>MaintainoptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+</context>
+<context>
     <name>MessageDlg</name>
     <message>
         <source>确认</source>
@@ -59,6 +80,13 @@
     </message>
 </context>
 <context>
+    <name>OtheroptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+</context>
+<context>
     <name>PasswordDlg</name>
     <message>
         <source>Dialog</source>
@@ -75,6 +103,13 @@
     <message>
         <source>确认</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>PrintoptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
     </message>
 </context>
 </TS>
