@@ -35,6 +35,18 @@ bool Is(const QXmlStreamReader& xml, const char* localName) {
   return xml.name() == QLatin1String(localName);
 }
 
+// Runs `read` on each child element of that local name; `read` consumes
+// the element. Other children are skipped.
+template <typename Read>
+void ForEachChild(QXmlStreamReader& xml, const char* localName, Read read) {
+  while (xml.readNextStartElement()) {
+    if (Is(xml, localName))
+      read();
+    else
+      xml.skipCurrentElement();
+  }
+}
+
 // An attribute by local name, whatever its prefix.
 QString Attribute(const QXmlStreamReader& xml, const char* localName) {
   const QXmlStreamAttributes attributes = xml.attributes();
@@ -145,12 +157,7 @@ Status ReadSharedStrings(const QByteArray& bytes, QStringList* strings) {
   QXmlStreamReader xml(bytes);
   Status status = Status::Ok;
   if (!EnterRoot(xml, &status)) return status;
-  while (xml.readNextStartElement()) {
-    if (Is(xml, "si"))
-      strings->append(ReadRichText(xml));
-    else
-      xml.skipCurrentElement();
-  }
+  ForEachChild(xml, "si", [&] { strings->append(ReadRichText(xml)); });
   return status;
 }
 
@@ -240,19 +247,9 @@ Status ReadStyles(const QByteArray& bytes, std::vector<Format>* formats) {
         xml.skipCurrentElement();
       }
     } else if (Is(xml, "fonts")) {
-      while (xml.readNextStartElement()) {
-        if (Is(xml, "font"))
-          fonts.push_back(ReadFont(xml));
-        else
-          xml.skipCurrentElement();
-      }
+      ForEachChild(xml, "font", [&] { fonts.push_back(ReadFont(xml)); });
     } else if (Is(xml, "fills")) {
-      while (xml.readNextStartElement()) {
-        if (Is(xml, "fill"))
-          fills.push_back(ReadFill(xml));
-        else
-          xml.skipCurrentElement();
-      }
+      ForEachChild(xml, "fill", [&] { fills.push_back(ReadFill(xml)); });
     } else if (Is(xml, "cellXfs")) {
       while (xml.readNextStartElement()) {
         if (!Is(xml, "xf")) {
