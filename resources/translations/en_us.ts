@@ -112,4 +112,15 @@
         <translation>Overlap Nozzlee Confirm</translation>
     </message>
 </context>
+<context>
+    <name>TestExcel</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>撤销搜索</source>
+        <translation>Undo search</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,8 @@
 // start-up's style sheet and language and saves it as a picture. Windows
 // register in the table below.
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTranslator>
 #include <cstdio>
@@ -19,9 +21,32 @@
 #include "app/startup.h"
 #include "app/style_sheets.h"
 #include "ui/device/about_dialogs.h"
+#include "tests/support/xlsx_writer.h"
+#include "ui/device/error_code_viewer.h"
 
 namespace {
 using Factory = std::function<std::unique_ptr<QWidget>()>;
+
+// The error-code viewer reads ./About/errCodeTable.xlsx once when it is
+// built: a sample workbook is written into a folder of its own for that.
+std::unique_ptr<QWidget> ErrorCodeViewer() {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath("About");
+  QByteArray rows = testxlsx::TextRow(1, {"错误码", "说明", "处理方法"});
+  const std::vector<std::vector<QString>> codes = {
+      {"E101", "喷头温度过高", "检查喷头风扇"},       {"E102", "Head temperature sensor open", "Check the cable"},
+      {"E201", "墨水不足", "添加墨水"},               {"E202", "White ink circulation stopped", "Restart circulation"},
+      {"E301", "UV灯未就绪", "等待灯预热"},           {"E401", "Carriage blocked", "Remove the obstacle"},
+      {"E402", "原点传感器无信号", "检查原点传感器"}, {"E501", "Board link lost", "Check the network cable"},
+  };
+  for (size_t i = 0; i < codes.size(); ++i) rows += testxlsx::TextRow(int(i) + 2, codes[i]);
+  testxlsx::WriteZip(QDir(dir.path()).filePath("About/errCodeTable.xlsx"), testxlsx::Workbook({{"Codes", rows}}));
+  const QString here = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  auto viewer = std::make_unique<TestExcel>();
+  QDir::setCurrent(here);
+  return viewer;
+}
 
 const std::map<QString, Factory>& Windows() {
   static const std::map<QString, Factory> windows = {
@@ -39,6 +64,7 @@ const std::map<QString, Factory>& Windows() {
        }},
       {"aboutUsDialog", [] { return std::make_unique<aboutUsDialog>(); }},
       {"technicalSupport", [] { return std::make_unique<technicalSupport>(); }},
+      {"TestExcel", ErrorCodeViewer},
   };
   return windows;
 }
