@@ -78,6 +78,53 @@
     </message>
 </context>
 <context>
+    <name>printRecords</name>
+    <message>
+        <source>打印时间</source>
+        <translation>Printing time</translation>
+    </message>
+    <message>
+        <source>记录文件路径</source>
+        <translation>File path</translation>
+    </message>
+    <message>
+        <source>已打印份数</source>
+        <translation>Had Printed</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>颜色数</source>
+        <translation>Colors</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>PrintTaskItem</name>
     <message>
         <source>文件名</source>
