@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTranslator>
+#include <atomic>
 #include <thread>
 
 #include "app/startup.h"
@@ -213,6 +214,44 @@ TEST(PrintTaskItem, WorkerReadsTheHorizontalRepeatTypedOnTheGuiThread) {
   printThread.join();
   EXPECT_EQ(count, 3);
   EXPECT_EQ(gap, 5.25);
+}
+
+// The print thread reports and reads while the operator types and the GUI
+// thread runs the queued slots (run under ThreadSanitizer too).
+TEST(PrintTaskItem, PrintThreadAndGuiThreadWorkOnTheEntryTogether) {
+  PrintTaskItem item;
+  item.show();
+  std::atomic<bool> done{false};
+  int32_t lastCount = 0;
+  std::thread printThread([&] {
+    for (int i = 0; i < 300; ++i) {
+      item.setTaskState(i % 2 ? 1 : 2);
+      item.setProgress(i % 101);
+      item.setVCount(1 + i % 7);
+      item.setVCountChange(i);
+      lastCount = item.readHCount();
+      (void)item.readHSpacing();
+      (void)item.getVCount();
+      (void)item.getVSpacing();
+    }
+    item.setProgress(100);
+    item.setTaskState(3);
+    done = true;
+  });
+  auto* hCount = item.findChild<QSpinBox*>("HCountSpinBox");
+  auto* vSpacing = item.findChild<QDoubleSpinBox*>("VSPacingDoubleSpinBox");
+  for (int i = 0; !done; ++i) {
+    TypeInto(hCount, QString::number(1 + i % 4));
+    TypeInto(vSpacing, QString::number(i % 9));
+    QCoreApplication::processEvents();
+  }
+  printThread.join();
+  RunQueued();
+  EXPECT_GE(lastCount, 1);
+  EXPECT_EQ(item.getTaskState(), 3);
+  EXPECT_EQ(Text(item, "TaskStateLabel"), "结束");
+  EXPECT_EQ(item.findChild<QProgressBar*>("TaskProgressBar")->value(), 100);
+  EXPECT_EQ(Text(item, "label_VCountChange"), "完成份数:299");
 }
 
 }  // namespace
