@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSpinBox>
+#include <iterator>
 
 #include "ui_print_task_item.h"
 
@@ -118,31 +119,19 @@ void PrintTaskItem::ProgressSlot(int value) {
 void PrintTaskItem::VcountSlot(int value) { ui->VCountSpinBox->setValue(value); }
 
 void PrintTaskItem::TaskStateSlot(int state) {
+  struct Look {
+    const char* text;
+    const char* style;
+  };
+  static const Look kLooks[] = {
+      {QT_TR_NOOP("就绪"), "color:green;"},      {QT_TR_NOOP("打印中..."), "color:green;"},
+      {QT_TR_NOOP("暂停中..."), "color:red;"}, {QT_TR_NOOP("结束"), "color:red;"},
+      {QT_TR_NOOP("取消"), "color:red;"},
+  };
   m_taskState = state;
-  switch (state) {
-    case Ready:
-      ui->TaskStateLabel->setText(tr("就绪"));
-      ui->TaskStateLabel->setStyleSheet("color:green;");
-      break;
-    case Printing:
-      ui->TaskStateLabel->setText(tr("打印中..."));
-      ui->TaskStateLabel->setStyleSheet("color:green;");
-      break;
-    case Paused:
-      ui->TaskStateLabel->setText(tr("暂停中..."));
-      ui->TaskStateLabel->setStyleSheet("color:red;");
-      break;
-    case Finished:
-      ui->TaskStateLabel->setText(tr("结束"));
-      ui->TaskStateLabel->setStyleSheet("color:red;");
-      break;
-    case Failed:
-      ui->TaskStateLabel->setText(tr("取消"));
-      ui->TaskStateLabel->setStyleSheet("color:red;");
-      break;
-    default:
-      break;  // stored; the label keeps what it shows
-  }
+  if (state < 0 || state >= static_cast<int>(std::size(kLooks))) return;  // label kept
+  ui->TaskStateLabel->setText(tr(kLooks[state].text));
+  ui->TaskStateLabel->setStyleSheet(kLooks[state].style);
 }
 
 void PrintTaskItem::VCountChangeSlot(int value) {
