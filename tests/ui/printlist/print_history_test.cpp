@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "engine/settings/log.h"
+#include "tests/support/gui/modal_driver.h"
 #include "tests/support/test_env.h"
 #include "ui/printlist/print_history_db.h"
 #include "ui/printlist/print_records.h"
@@ -292,6 +294,28 @@ TEST_F(PrintHistory, ClearRemovesEveryRowNotOnlyThoseFetched) {
   ASSERT_TRUE(InsertPrintRecord(Row("2026-12-14-16:30:05", "/jobs/after.prn")));
   page.refreshRecords();
   EXPECT_EQ(ShownColumn(page, 1), QStringList{"/jobs/after.prn"});
+}
+
+TEST_F(PrintHistory, TableThatCannotBeReadShowsTheErrorBox) {
+  testenv::WriteFile("PRINTHISTRY.db", std::string(4096, 'x'));
+  testgui::ModalDriver driver;
+  QString title, text;
+  int buttons = 0;
+  driver.Then([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    buttons = box->buttons().size();
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    box->accept();
+  });
+  printRecords page;
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(title, "错误信息");
+  EXPECT_TRUE(text.startsWith("打开数据表错误,错误信息\n")) << text.toStdString();
+  EXPECT_GT(text.size(), QString("打开数据表错误,错误信息\n").size());
+  EXPECT_EQ(buttons, 1);
 }
 
 }  // namespace
