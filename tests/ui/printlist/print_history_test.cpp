@@ -240,6 +240,8 @@ TEST_F(PrintHistory, HeaderOfPrintTimeSortsAscendingDescendingAscending) {
   }
   EXPECT_EQ(unsorted, (QStringList{"2026-01-02-00:00:00", "2026-01-01-00:00:00",
                                    "2026-01-03-00:00:00"}));
+  // The selects keep the page's header labels.
+  EXPECT_EQ(Model(page)->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("打印时间"));
 }
 
 TEST_F(PrintHistory, MenuRestoresDeletesAndOpensOnlyOnARow) {
