@@ -182,6 +182,19 @@ uint32_t SixBufferLimit(uint8_t passmode, uint32_t pass, uint32_t interleave) {
   return 8;
 }
 
+// Four colours at the 360-row nozzle pitch reach a head's rows through
+// channel pairs: one channel of a pair prints the even rows of the band,
+// the other the odd ones, so every colour needs both channels of a pair.
+// One head has six channels, not eight: some colour is left with one
+// channel (or none) and half its lines stay blank, whatever the board's
+// colour order. Configurations 3 and 10 print four colours at the 180-row
+// pitch, one channel per colour.
+bool FourColoursLoseLines(uint32_t nozzledpi, uint32_t colors) {
+  if (colors != 4 || nozzledpi != 360) return false;
+  const uint8_t chan = Zorn_GetChanConfig();
+  return Zorn_GetHeadCount() == 1 && chan != kChanOneHeadW4C && chan != kChanDoubleC180;
+}
+
 }  // namespace
 
 int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi,
@@ -216,6 +229,10 @@ int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t n
     std::snprintf(reason, sizeof reason, "print mode 6 needs an even interleave, not %u", interleave);
   else if (passmode == HIGH_SPEED_PASS_MODE && pass < 4)
     std::snprintf(reason, sizeof reason, "print mode 10 needs at least 4 passes");
+  else if (FourColoursLoseLines(nozzledpi, colors))
+    std::snprintf(reason, sizeof reason,
+                  "four colours on one head at 360 nozzle rows per inch leave half the lines of a "
+                  "colour blank (channel configuration 10 prints four colours on one head)");
   else if (colors > SixBufferLimit(passmode, pass, interleave))
     std::snprintf(reason, sizeof reason, "print mode %u with %u passes prints at most %u colours, not %u",
                   passmode, pass, SixBufferLimit(passmode, pass, interleave), colors);

@@ -116,55 +116,66 @@ void HalveJobX() {
 
 }  // namespace
 
+uint32_t Zorn_JobPassOfMode(uint8_t mode, uint32_t ratio) {
+  switch (mode) {
+    // The cycle prints each row phase in two passes (even dots, then odd
+    // ones): any other count prints dots twice or never, so the job prints
+    // with the nearest count that prints every dot once. A ratio of 0 (YDPI
+    // below the nozzle pitch) is refused by the resolution checks.
+    case PRINT_MODE_HALF_X: return 2u * ratio;
+    case PRINT_MODE_DOUBLE_PASS: return 2u * ratio;
+    case HIGH_XDPI_RESOLUTION_MODE: return ratio;
+    case HIGH_YDPI_RESOLUTION_MODE: return ratio / 2u;
+    case HIGH_YDPI_HIGH_PASS_MODE: return ratio;
+    case HIGH_SPEED_PASS_MODE: return 4u * ratio;
+    default: return ratio;
+  }
+}
+
+uint8_t Zorn_GetJobPassRatio() {
+  const uint16_t nozzle = Zorn_GetNozzleYDPI();
+  return static_cast<uint8_t>(nozzle ? gJobProp.YDPI / nozzle : 0);
+}
+
 void Zorn_SetJobPass(UISetupPara* settings) {
   LogPrintf("*********gJobProp.Pass:%d\n", gJobProp.Pass);
   Zorn_SetPrintResoution(settings, 0);
   LogPrintf("Zorn_SetPrintResoution(pUI, HIGH_RESOLUTION_MODE)\n");
   const uint16_t nozzle = Zorn_GetNozzleYDPI();
-  const uint8_t ratio = static_cast<uint8_t>(nozzle ? gJobProp.YDPI / nozzle : 0);
+  const uint8_t ratio = Zorn_GetJobPassRatio();
   const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
   LogPrintf("Zorn_GetPrintMode:%d\n", mode);
+  const uint32_t pass = Zorn_JobPassOfMode(mode, ratio);
+  if (mode == PRINT_MODE_HALF_X && gJobProp.Pass != pass)
+    LogPrintf("print mode 1 prints %d passes per row phase pair: %d passes, not %d\n", 2, pass, gJobProp.Pass);
+  gJobProp.Pass = pass;
   switch (mode) {
     case PRINT_MODE_HALF_X:
-      // The cycle prints each row phase in two passes (even dots, then odd
-      // ones): any other count prints dots twice or never, so the job prints
-      // with the nearest count that prints every dot once. A ratio of 0 (YDPI
-      // below the nozzle pitch) is refused later by the resolution checks.
-      if (gJobProp.Pass != 2u * ratio)
-        LogPrintf("print mode 1 prints %d passes per row phase pair: %d passes, not %d\n", 2, 2u * ratio,
-                  gJobProp.Pass);
-      gJobProp.Pass = 2u * ratio;
       HalveJobX();
       gXdpiHalved = 1;
       LogPrintf("*******1");
       break;
     case PRINT_MODE_DOUBLE_PASS:
-      gJobProp.Pass = 2u * ratio;
       LogPrintf("*******2");
       break;
     case HIGH_XDPI_RESOLUTION_MODE:
-      gJobProp.Pass = ratio;
       HalveJobX();
       gXdpiHalved = 1;
       LogPrintf("*******HIGH_XDPI_RESOLUTION_MODE\n");
       break;
     case HIGH_YDPI_RESOLUTION_MODE:
-      gJobProp.Pass = ratio / 2u;
       LogPrintf("*******HIGH_YDPI_RESOLUTION_MODE\n");
       break;
     case HIGH_YDPI_HIGH_PASS_MODE: {
-      gJobProp.Pass = ratio;
       LogPrintf("*******HIGH_YDPI_HIGH_PASS_MODE\n");
       const std::string text = "pass" + std::to_string(ratio) + "\n";
       DebugOut(text.c_str());
       break;
     }
     case HIGH_SPEED_PASS_MODE:
-      gJobProp.Pass = 4u * ratio;
       HalveJobX();
       break;
     default:
-      gJobProp.Pass = ratio;
       break;
   }
   gPrintResolution.pass = static_cast<uint8_t>(gJobProp.Pass);

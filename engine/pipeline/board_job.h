@@ -28,6 +28,10 @@ bool Zorn_EndJobOnBoard();
 void Zorn_InitJobState();
 void Zorn_SetJobVsdInfo(const JobProp* job);
 void Zorn_SetJobPass(UISetupPara* settings);
+// The pass count a print mode prints with, from the job's interleave (YDPI
+// over the nozzle row pitch, Zorn_GetJobPassRatio); Zorn_SetJobPass sets it.
+uint32_t Zorn_JobPassOfMode(uint8_t mode, uint32_t ratio);
+uint8_t Zorn_GetJobPassRatio();
 uint8_t Zorn_GetPrintMode(JobProp* job, UISetupPara* settings);
 uint8_t Zorn_GetVsdMode();
 uint16_t Zorn_GetVsdCode();

@@ -205,6 +205,22 @@ void LogModeLine(uint32_t xdpi) {
             static_cast<uint8_t>(Zorn_IsMidFeatherMode1()), xdpi);
 }
 
+// The colours the job prints with: configuration 1 prints five as six,
+// configuration 2 seven as eight.
+uint32_t PrintedColors(uint8_t chan, uint32_t colors) {
+  if (chan == 1 && colors == 5) return 6;
+  if (chan == 2 && colors == 7) return 8;
+  return colors;
+}
+
+// The pass processes' check with the pass count the board job will fix.
+bool PassJobPrintable() {
+  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
+  return Zorn_CheckPassJob(mode, Zorn_JobPassOfMode(mode, Zorn_GetJobPassRatio()), gJobProp.YDPI,
+                           Zorn_GetNozzleYDPI(), Zorn_GetOutputNozzles(),
+                           PrintedColors(Zorn_GetChanConfig(), gJobProp.Colors)) == 1;
+}
+
 // The job checks after the board job exists. Returns true when one fails
 // (its message is then in *message).
 bool JobCheckFails(uint32_t xdpi, uint32_t ydpi, StartMessage* message) {
@@ -553,15 +569,22 @@ int32_t API_StartPrint(JobProp* job) {
   Zorn_SetJobVsdInfo(&tmp);
   gJobProp = tmp;
 
+  // The pass processes must be able to print this job, with the pass count
+  // the board job will fix: refused before the board hears of it. The check
+  // shows its own message; a resolution the job checks below refuse keeps
+  // their message.
+  StartMessage resolutionMessage;
+  if (!JobCheckFails(job->XDPI, job->YDPI, &resolutionMessage) && !PassJobPrintable()) {
+    ReleaseJobClaim();
+    return 0;
+  }
   if (!Zorn_CreatePrintJob()) {
     ReleaseJobClaim();
     ShowStartMessage(StartMessage::Connect);
     return 0;
   }
 
-  const uint8_t chan = Zorn_GetChanConfig();
-  if (chan == 1 && gJobProp.Colors == 5) gJobProp.Colors = 6;
-  if (chan == 2 && gJobProp.Colors == 7) gJobProp.Colors = 8;
+  gJobProp.Colors = PrintedColors(Zorn_GetChanConfig(), gJobProp.Colors);
 
   StartMessage message;
   if (JobCheckFails(job->XDPI, job->YDPI, &message)) {
@@ -607,14 +630,6 @@ int32_t API_StartPrint(JobProp* job) {
     gJobOpen.store(1);
     API_ClosePrint();
     ShowStartMessage(StartMessage::SwathLayout);
-    return 0;
-  }
-  // The pass processes must be able to print this job before any pass is
-  // set up; the check shows its own message.
-  if (!Zorn_CheckPassJob(Zorn_GetPrintMode(&gJobProp, &UI_CurSetting), gJobProp.Pass, gJobProp.YDPI,
-                         Zorn_GetNozzleYDPI(), Zorn_GetOutputNozzles(), gJobProp.Colors)) {
-    gJobOpen.store(1);
-    API_ClosePrint();
     return 0;
   }
   if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, allocWidth)) {

@@ -259,6 +259,7 @@ struct CheckCase {
 };
 
 TEST(PassJobCheckTest, RefusesWhatThePassProcessesCannotPrint) {
+  passtest::SetSettings(10);  // four colours on channel pairs have their own test below
   const CheckCase cases[] = {
       {0, 4, 720, 360, 360, 4, true},   {2, 4, 720, 360, 180, 6, true},  {0, 1, 360, 360, 360, 6, true},
       {9, 2, 720, 360, 180, 4, true},   {0, 0, 720, 360, 360, 4, false}, {6, 0, 360, 360, 180, 4, false},
@@ -286,6 +287,33 @@ TEST(PassJobCheckTest, RefusesWhatThePassProcessesCannotPrint) {
       EXPECT_EQ(msgs[0].text.rfind("Job refused: ", 0), 0u);
     }
   }
+  passtest::SetSettings(0);
+}
+
+// Four colours at the 360-row pitch need both channels of a pair per
+// colour: one six-channel head has them on no layout but the ones with
+// their own four-colour plan.
+TEST(PassJobCheckTest, RefusesFourColoursThatWouldPrintHalfTheirLines) {
+  struct Case {
+    int heads;
+    uint8_t config;
+    uint32_t nozzledpi, colors;
+    bool ok;
+  };
+  const Case cases[] = {
+      {1, 0, 360, 4, false}, {1, 2, 360, 4, false}, {1, 9, 360, 4, false}, {1, 10, 360, 4, true},
+      {1, 3, 360, 4, true},  {1, 0, 360, 6, true},  {1, 0, 180, 4, true},
+  };
+  for (const Case& c : cases) {
+    passtest::SetSettings(c.config, static_cast<uint8_t>(c.heads));
+    testenv::ClearMessages();
+    EXPECT_EQ(Zorn_CheckPassJob(0, 2, 720, c.nozzledpi, 180, c.colors), c.ok ? 1 : 0)
+        << c.heads << " heads, configuration " << int(c.config) << ", " << c.nozzledpi << " rows per inch";
+    const auto msgs = testenv::Messages();
+    ASSERT_EQ(msgs.size(), c.ok ? 0u : 1u);
+    if (!c.ok) EXPECT_NE(msgs[0].text.find("four colours"), std::string::npos);
+  }
+  passtest::SetSettings(0);
 }
 
 TEST(TwoPassMaskTest, ComplementaryHalfMasksWithTheKnownFirstRows) {

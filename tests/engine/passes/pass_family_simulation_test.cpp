@@ -14,9 +14,13 @@
 #include "engine/passes/pass_dispatch.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/passes/soften_tables.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/swath_fill.h"
 #include "engine/pipeline/strip_buffers.h"
 #include "tests/engine/passes/pass_test_util.h"
+#include "tests/support/test_job.h"
 
 namespace {
 
@@ -52,6 +56,7 @@ struct FamilyCase {
 };
 
 // Phase formulas of the cycles, as the processes' own descriptions give them.
+Call TrueOnePass(uint32_t P, uint32_t s, int) { return {static_cast<int64_t>(s % P <= 7 ? s % P : 0), kAll}; }
 Call HighResPhase(uint32_t P, uint32_t s, int) { return {static_cast<int64_t>(P - 1 - s % P), kAll}; }
 Call HighSpeedDown(uint32_t P, uint32_t s, int) {
   const uint32_t k = P / 2;
@@ -87,13 +92,29 @@ Call HighYdpiHighPass(uint32_t P, uint32_t s, int call) {
   return {static_cast<int64_t>((s / 2) % (P / 2) + (call ? 0 : P / 2)), kAll};
 }
 
+// How a simulated job prints: the process the dispatcher must choose (or
+// the routine to run), what it writes and in which cycle.
+struct JobRun {
+  const char* process;  // nullptr: run `run8`/`run10`
+  PassProcess8 run8;
+  PassProcess10 run10;
+  Layout layout;
+  int calls;
+  bool split;
+  PhaseFn phase;
+  bool coverage;  // every dot exactly once
+};
+
+// Runs a whole job through the passes `info` and `table` describe (the
+// settings are the caller's) and checks feed, rows, channels and dots.
+void Simulate(const JobRun& c, PassInfo info, uint8_t* table);
+
 class FamilySimulation : public testing::TestWithParam<FamilyCase> {};
 
 TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsThePhases) {
   const FamilyCase c = GetParam();
   const uint32_t P = c.pass, N = c.nozzles, B = c.bytes;
   const uint32_t r = c.ydpi / c.nozzledpi;
-  const uint32_t srcBytes = c.split ? 2 * B : B;
   std::mt19937 rng(P * 7919 + N + B);
 
   // Soften table: blank rows, ramp-in, full rows, ramp-out (the complement
@@ -117,7 +138,32 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
   g_SoftenRampIn = table.data() + sec0 * W;
   g_SoftenRampOut = table.data() + (N - h) * W;
 
-  const uint32_t Lpp = d * r;  // lines collected per pass
+  PassInfo info{};
+  info.pass = c.pass;
+  info.rowpasses = static_cast<uint8_t>(P == 1 ? 1 : P / r / (c.mode == 1 ? 2 : 1));
+  info.colors = c.colors;
+  info.passsec = 1;
+  info.bytesperline = B;
+  info.linesperpass = d * r;
+  info.nozzles = N;
+  info.ydpi = c.ydpi;
+  info.nozzledpi = c.nozzledpi;
+  info.softendots = static_cast<uint16_t>(d);
+  info.softenmode = 0;
+  info.passmode = c.mode;
+  passtest::SetSettings(c.config, 1);
+  Simulate({c.process, c.run8, c.run10, c.layout, c.calls, c.split, c.phase, c.coverage}, info, table.data());
+}
+
+void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
+  const uint32_t P = info.pass, N = info.nozzles, B = info.bytesperline;
+  const uint32_t r = info.ydpi / info.nozzledpi;
+  const uint32_t srcBytes = c.split ? 2 * B : B;
+  const uint8_t colors = info.colors, mode = info.passmode;
+  std::mt19937 rng(P * 7919 + N + B);
+
+  const uint32_t Lpp = info.linesperpass;  // lines collected per pass
+  ASSERT_GT(Lpp, 0u) << "a pass that takes no new line";
   const uint32_t S = N * r;
   const uint32_t H = 3 * S / 2 + 7;
   const uint32_t passes = (H + 2 * S) / (Lpp ? Lpp : 1) + 2 * P + 2;
@@ -141,12 +187,12 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
   }
   for (int set = 0; set < 2; ++set)
     for (uint32_t j = 0; j < 8; ++j) {
-      strips[set][j].assign(j < c.colors ? static_cast<size_t>(rows) * srcBytes : 0, 0);
-      if (j < c.colors)
+      strips[set][j].assign(j < colors ? static_cast<size_t>(rows) * srcBytes : 0, 0);
+      if (j < colors)
         for (uint32_t a = 0; a < H; ++a)
           std::memcpy(&strips[set][j][(lead + a) * srcBytes],
                       &images[set][(static_cast<size_t>(j) * H + a) * srcBytes], srcBytes);
-      (set ? pSrc2 : pSrc)[j] = j < c.colors ? strips[set][j].data() : nullptr;
+      (set ? pSrc2 : pSrc)[j] = j < colors ? strips[set][j].data() : nullptr;
     }
   gStripRowBytes = srcBytes;
   gStripRows = rows;
@@ -156,7 +202,7 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
     return &images[set][(static_cast<size_t>(plane) * H + static_cast<size_t>(a)) * srcBytes];
   };
   // The two-head modes (5, 6, 9) print their first call from the second set.
-  auto setOf = [&](int call) { return (c.mode == 5 || c.mode == 6 || c.mode == 9) && call == 0 ? 1 : 0; };
+  auto setOf = [&](int call) { return (mode == 5 || mode == 6 || mode == 9) && call == 0 ? 1 : 0; };
 
   // One-pass output buffers of the skip path.
   std::vector<uint8_t> outBufs[8];
@@ -168,21 +214,7 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
   }
   gPassOutBufBytes = N * B;
 
-  PassInfo info{};
-  info.pass = c.pass;
-  info.rowpasses = static_cast<uint8_t>(P == 1 ? 1 : P / r / (c.mode == 1 ? 2 : 1));
-  info.colors = c.colors;
-  info.passsec = 1;
-  info.bytesperline = B;
-  info.linesperpass = Lpp;
-  info.nozzles = N;
-  info.ydpi = c.ydpi;
-  info.nozzledpi = c.nozzledpi;
-  info.softendots = static_cast<uint16_t>(d);
-  info.softenmode = 0;
-  info.passmode = c.mode;
   gPassSeq = 0;
-  passtest::SetSettings(c.config, 1);
   if (c.process != nullptr) {
     ASSERT_STREQ(Zorn_SelectPassProcess(&info).name, c.process);
   }
@@ -191,11 +223,11 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
   gImageByteFirst = 0;
   gImageByteWidth = B;
   const uint8_t outputs = c.layout == Layout::Four    ? 0x3F
-                          : c.layout == Layout::White ? static_cast<uint8_t>(0x3F | (c.colors > 4 ? 0x40 : 0) |
-                                                                               (c.colors > 5 ? 0x80 : 0))
+                          : c.layout == Layout::White ? static_cast<uint8_t>(0x3F | (colors > 4 ? 0x40 : 0) |
+                                                                               (colors > 5 ? 0x80 : 0))
                                                       : [&] {
                                                           uint8_t m = 0;
-                                                          for (uint32_t j = 0; j < c.colors; ++j)
+                                                          for (uint32_t j = 0; j < colors; ++j)
                                                             m |= static_cast<uint8_t>(1u << (j < 4 ? 3 - j : j));
                                                           return m;
                                                         }();
@@ -234,11 +266,11 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
       info.secondhalf = static_cast<uint8_t>(call);
       gPassBlankFlag = 0;
       if (c.process != nullptr) {
-        out.Dispatch(table.data(), &info);
+        out.Dispatch(table, &info);
       } else {
-        if (c.run8) c.run8(out.p(0), out.p(1), out.p(2), out.p(3), out.p(4), out.p(5), table.data(), &info);
+        if (c.run8) c.run8(out.p(0), out.p(1), out.p(2), out.p(3), out.p(4), out.p(5), table, &info);
         if (c.run10)
-          c.run10(out.p(0), out.p(1), out.p(2), out.p(3), out.p(4), out.p(5), out.p(6), out.p(7), table.data(),
+          c.run10(out.p(0), out.p(1), out.p(2), out.p(3), out.p(4), out.p(5), out.p(6), out.p(7), table,
                   &info);
         if (c.calls == 1 || call == 1) ++gPassSeq;
       }
@@ -254,7 +286,7 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
         const bool inImage = a >= 0 && a < H;
         // Expected bytes of each buffer before masking.
         for (uint32_t j = 0; j < 8; ++j) {
-          if (j >= c.colors || !inImage) {
+          if (j >= colors || !inImage) {
             std::fill(split[j].begin(), split[j].end(), 0);
             continue;
           }
@@ -305,7 +337,7 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
     for (uint32_t a = 0; a < H; ++a)
       for (uint32_t x = 0; x < srcBytes; ++x) {
         uint8_t p[8];
-        for (uint32_t j = 0; j < 8; ++j) p[j] = j < c.colors ? src(0, j, a)[x] : 0;
+        for (uint32_t j = 0; j < 8; ++j) p[j] = j < colors ? src(0, j, a)[x] : 0;
         const uint8_t want = expectByte(b, p);
         for (int q = 0; q < 4; ++q) {
           const bool inked = ((want >> (6 - 2 * q)) & 3) != 0;
@@ -412,5 +444,126 @@ std::vector<FamilyCase> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Processes, FamilySimulation, testing::ValuesIn(Cases()), Name);
+
+// Jobs as the job start sets them up: the pass count the set-up fixes for
+// the print mode, the soften height and table the settings give, and the
+// process the dispatcher picks for them.
+struct SetUpCase {
+  const char* name;
+  int32_t config;
+  int heads;
+  int32_t highPass;  // the print-mode setting: 1 selects the high-pass modes
+  uint32_t xdpi, ydpi, colors, pass;
+  uint8_t softType, softenMode;
+  uint16_t softPercent;
+};
+
+// The cycle and layout of each process the dispatcher can pick.
+JobRun RunOf(const std::string& process) {
+  const Layout Pl = Layout::Plain, Fo = Layout::Four;
+  struct Entry {
+    const char* name;
+    Layout layout;
+    int calls;
+    bool split;
+    PhaseFn phase;
+  };
+  static const Entry kRuns[] = {
+      {"ZornTrue1PassProcess", Pl, 1, false, TrueOnePass},
+      {"Zorn_HighResolutionTrue1PassProcess_Normal", Pl, 1, false, HighResPhase},
+      {"Zorn_HighResolutionTrue1PassProcess_DX5", Pl, 1, false, HighResPhase},
+      {"Zorn_HighResolutionTrue1PassProcess_Table", Fo, 1, false, HighResPhase},
+      {"Zorn_HighResolutionTrue2PassProcess", Pl, 1, false, TwoPass},
+      {"Zorn_HighSpeedTrue1PassProcess_Normal", Pl, 1, true, HighSpeedDown},
+      {"Zorn_HighSpeedTrue1PassProcess_Table", Fo, 1, true, HighSpeedDown},
+      {"Zorn_HighSpeedTrue1PassProcess_White", Pl, 1, true, HighSpeedUp},
+      {"Zorn_HighXDPIResolution1PassProcess_Normal", Pl, 2, true, XdpiNormal},
+      {"Zorn_HighXDPIResolution1PassProcess_Table_DX5", Pl, 2, true, XdpiDx5},
+      {"Zorn_HighYDPIResolutionTrue1PassProcess", Pl, 2, false, YdpiUpperFirst},
+      {"Zorn_HighYDPIResolutionTrue1PassProcess_Table_DX5", Pl, 2, false, YdpiLowerFirst},
+      {"Zorn_High_YDPI_High_PassProcess", Pl, 2, false, HighYdpiHighPass},
+  };
+  for (const Entry& e : kRuns)
+    if (process == e.name) return {e.name, nullptr, nullptr, e.layout, e.calls, e.split, e.phase, true};
+  return {};
+}
+
+class SetUpSimulation : public testing::TestWithParam<SetUpCase> {};
+
+TEST_P(SetUpSimulation, EveryDotOnceThroughTheJobsOwnPassSetUp) {
+  const SetUpCase c = GetParam();
+  testjob::Machine(c.config, c.highPass, c.heads);
+  {
+    SetupRecordGuard guard;
+    UI_CurSetting.chantable[0] = static_cast<uint8_t>(c.softType << 6 | c.softenMode);
+    UI_CurSetting.SoftPercent = c.softPercent;
+  }
+  gJobProp = testjob::Job(c.xdpi, c.ydpi, 4 * 2 * 26, 2 * 26, 100, c.colors, c.pass);
+  gPrintSwath.XDPI = c.xdpi;
+  gPrintSwath.YDPI = c.ydpi;
+  gPrintSwath.Colors = c.colors;
+  Zorn_SetJobPass(&UI_CurSetting);
+  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
+  ASSERT_EQ(Zorn_CheckPassJob(mode, gJobProp.Pass, gJobProp.YDPI, Zorn_GetNozzleYDPI(), Zorn_GetOutputNozzles(),
+                              gJobProp.Colors),
+            1);
+  Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
+  const PassInfo info = gPassInfo;
+  const JobRun run = RunOf(Zorn_SelectPassProcess(&info).name);
+  ASSERT_NE(run.process, nullptr) << Zorn_SelectPassProcess(&info).name;
+  SCOPED_TRACE(std::string(run.process) + ", " + std::to_string(info.pass) + " passes, soften height " +
+               std::to_string(g_softenlines) + ", pass step " + std::to_string(info.softendots));
+  Simulate(run, info, Zorn_GetSoftenArea());
+}
+
+std::string SetUpName(const testing::TestParamInfo<SetUpCase>& i) { return i.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SetUpSimulation,
+    testing::Values(
+        // Print mode 0, one pass: one head and two.
+        SetUpCase{"OneHead_180x180_6C_P1_Soft0", 0, 1, 0, 180, 180, 6, 1, 0, 0, 100},
+        SetUpCase{"OneHead_180x180_6C_P1_Soft1Mode2", 0, 1, 0, 180, 180, 6, 1, 1, 2, 100},
+        SetUpCase{"OneHead_180x180_6C_P1_Soft2", 0, 1, 0, 180, 180, 6, 1, 2, 0, 100},
+        SetUpCase{"OneHead_180x180_6C_P1_NoFeather", 0, 1, 0, 180, 180, 6, 1, 0, 3, 100},
+        SetUpCase{"Cfg2_180x180_6C_P1_NoFeather", 2, 2, 0, 180, 180, 6, 1, 0, 3, 100},
+        SetUpCase{"Cfg2_180x180_6C_P1_Soft0", 2, 2, 0, 180, 180, 6, 1, 0, 0, 100},
+        // Print mode 0, one pass per row: every soft type and soften mode.
+        SetUpCase{"OneHead_360x360_6C_Soft0Mode0", 0, 1, 0, 360, 360, 6, 2, 0, 0, 100},
+        SetUpCase{"OneHead_360x720_6C_Soft0Mode1", 0, 1, 0, 360, 720, 6, 4, 0, 1, 100},
+        SetUpCase{"OneHead_360x1440_6C_Soft0Mode2", 0, 1, 0, 360, 1440, 6, 8, 0, 2, 100},
+        SetUpCase{"OneHead_360x720_6C_Soft1Mode0", 0, 1, 0, 360, 720, 6, 4, 1, 0, 100},
+        SetUpCase{"OneHead_360x720_6C_Soft2Mode0", 0, 1, 0, 360, 720, 6, 4, 2, 0, 100},
+        SetUpCase{"OneHead_360x720_6C_Soft2Mode2", 0, 1, 0, 360, 720, 6, 4, 2, 2, 100},
+        SetUpCase{"OneHead_360x720_6C_Soft3At100", 0, 1, 0, 360, 720, 6, 4, 3, 0, 100},
+        SetUpCase{"OneHead_360x720_6C_Soft3At150", 0, 1, 0, 360, 720, 6, 4, 3, 0, 150},
+        SetUpCase{"OneHead_360x1080_6C_Soft0Mode0", 0, 1, 0, 360, 1080, 6, 6, 0, 0, 100},
+        SetUpCase{"Cfg2_360x720_6C_Soft0Mode0", 2, 2, 0, 360, 720, 6, 4, 0, 0, 100},
+        SetUpCase{"Cfg1_360x720_4C_Soft0Mode0", 1, 2, 0, 360, 720, 4, 2, 0, 0, 100},
+        SetUpCase{"OneHeadCfg10_360x720_4C_Soft0Mode0", 10, 1, 0, 360, 720, 4, 4, 0, 0, 100},
+        SetUpCase{"OneHeadCfg10_360x720_4C_Soft2Mode1", 10, 1, 0, 360, 720, 4, 4, 2, 1, 100},
+        // Print mode 2: two passes per row.
+        SetUpCase{"OneHead_360x720_6C_TwoPass_Soft0", 0, 1, 1, 360, 720, 6, 8, 0, 0, 100},
+        SetUpCase{"OneHead_360x720_6C_TwoPass_NoFeather", 0, 1, 1, 360, 720, 6, 8, 0, 3, 100},
+        SetUpCase{"OneHead_360x360_6C_TwoPass_Soft1", 0, 1, 1, 360, 360, 6, 4, 1, 1, 100},
+        // Print mode 1: one head at 720 across.
+        SetUpCase{"OneHead_720x720_6C_Soft0Mode0", 0, 1, 0, 720, 720, 6, 8, 0, 0, 100},
+        SetUpCase{"OneHead_720x360_6C_Soft2Mode0", 0, 1, 0, 720, 360, 6, 4, 2, 0, 100},
+        SetUpCase{"OneHeadCfg10_720x720_4C_Soft0Mode2", 10, 1, 0, 720, 720, 4, 8, 0, 2, 100},
+        SetUpCase{"Cfg1_720x720_4C_Soft0Mode0", 1, 2, 0, 720, 720, 4, 4, 0, 0, 100},
+        // Print mode 5: two plain heads at 720 across.
+        SetUpCase{"Cfg0_720x720_6C_Soft0Mode0", 0, 2, 0, 720, 720, 6, 4, 0, 0, 100},
+        SetUpCase{"Cfg0_720x720_6C_Soft2Mode0", 0, 2, 0, 720, 720, 6, 4, 2, 0, 100},
+        SetUpCase{"Cfg10_720x720_4C_Soft0Mode0", 10, 2, 0, 720, 720, 4, 4, 0, 0, 100},
+        SetUpCase{"Cfg10_720x720_4C_Soft3At150", 10, 2, 0, 720, 720, 4, 4, 3, 0, 150},
+        // Print mode 6: two plain heads at 360 across.
+        SetUpCase{"Cfg0_360x720_6C_Soft0Mode0", 0, 2, 0, 360, 720, 6, 2, 0, 0, 100},
+        SetUpCase{"Cfg0_360x1440_6C_Soft1Mode1", 0, 2, 0, 360, 1440, 6, 4, 1, 1, 100},
+        SetUpCase{"Cfg10_360x720_4C_Soft0Mode0", 10, 2, 0, 360, 720, 4, 2, 0, 0, 100},
+        SetUpCase{"Cfg9_360x720_6C_Soft2Mode0", 9, 2, 0, 360, 720, 6, 2, 2, 0, 100},
+        // Print mode 9: the high-pass setting on two plain heads.
+        SetUpCase{"Cfg10_360x720_4C_HighPass_Soft0", 10, 2, 1, 360, 720, 4, 4, 0, 0, 100},
+        SetUpCase{"Cfg10_360x720_4C_HighPass_NoFeather", 10, 2, 1, 360, 720, 4, 4, 0, 3, 100}),
+    SetUpName);
 
 }  // namespace

@@ -43,7 +43,9 @@ void Run2(PassBuffers& b, PassInfo& info) {
                                       &info);
 }
 
-TEST(OnePassTest, CopiesTheLinesUnchangedAndStepsByHeadCount) {
+// The step is the pass step's lines, what the line input moves on by after
+// the pass, with one head or two.
+TEST(OnePassTest, CopiesTheLinesUnchangedAndStepsByThePassStep) {
   for (uint8_t heads : {1, 2}) {
     passtest::SetSettings(0, heads);
     StripModel strips(4, 24, 0, 16, 0);
@@ -54,7 +56,7 @@ TEST(OnePassTest, CopiesTheLinesUnchangedAndStepsByHeadCount) {
     gPassSeq = 5;
     const uint8_t passsec = info.passsec;
     Run1(bufs, info);
-    EXPECT_EQ(info.shiftdots, heads == 2 ? 720u : 360u);
+    EXPECT_EQ(info.shiftdots, 16u);
     EXPECT_EQ(info.passsec, passsec);
     for (int plane = 0; plane < 4; ++plane)
       for (uint32_t n = 0; n < 16; ++n)
@@ -72,7 +74,7 @@ TEST(OnePassTest, InterleavesByPassCounterAndCorrectsOncePerCycle) {
   strips.Collect(64);
   PassBuffers bufs(8 * 4);
   PassInfo info = Info(0, 3, 8, 4, 1, 360, 360, 8);
-  const uint32_t steps[] = {121, 121, 118, 121};
+  const uint32_t steps[] = {9, 9, 6, 9};
   for (uint32_t seq = 0; seq < 4; ++seq) {
     gPassSeq = seq;
     Run1(bufs, info);

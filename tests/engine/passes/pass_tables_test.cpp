@@ -166,7 +166,7 @@ TEST(PassJobCheckTest, RefusesColoursAndPassCountsTheProcessesCannotServe) {
     bool ok;
   };
   const Case cases[] = {
-      {9, 0, 2, 720, 360, 5, false}, {9, 0, 3, 1080, 360, 4, false}, {9, 0, 4, 1440, 360, 4, true},
+      {9, 0, 2, 720, 360, 5, false}, {9, 0, 3, 1080, 360, 4, false}, {9, 10, 4, 1440, 360, 4, true},
       {5, 0, 2, 720, 360, 7, false}, {5, 0, 2, 720, 360, 6, true},   {6, 0, 1, 720, 360, 8, false},
       {6, 0, 0, 360, 360, 4, false}, {1, 0, 1, 360, 360, 4, false},  {1, 1, 4, 720, 360, 7, false},
       {1, 0, 4, 720, 360, 8, true},  {0, 1, 2, 720, 360, 8, false},  {0, 0, 2, 720, 360, 8, true},

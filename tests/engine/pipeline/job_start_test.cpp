@@ -66,7 +66,7 @@ void RunJob(JobProp job, uint32_t lines, uint32_t planeBytes) {
 // Under AddressSanitizer an overrun of a carry line stops the test.
 TEST(JobStart, HighPassCarryLinesFitEveryJobsPlanes) {
   Quick();
-  testjob::Machine(0, 0, 1);  // one head: 1,080 lines print on it
+  testjob::Machine(10, 0, 1);  // one head (four colours: configuration 10): 1,080 lines print on it
   g_WhiteFunc.HighPass = 1;
   simboard::SimBoard board("127.171.2.25");
   ASSERT_TRUE(board.Start());

@@ -210,7 +210,7 @@ TEST(OneJob, NoBoardGivesTheConnectMessageAndLeavesNoJob) {
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
   UpdateIPAddr("127.1.155.25");  // nothing listens there (an address no other test uses)
-  JobProp job = Job(720, 720, 4);
+  JobProp job = Job(720, 720, 6);
   API_InitPrinter();
   EXPECT_EQ(API_StartPrint(&job), 0);
   const auto messages = testenv::Messages();

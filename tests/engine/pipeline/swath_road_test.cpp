@@ -374,20 +374,37 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
 }
 
 // A job the pass processes cannot print is refused at its start with one
-// message, before any pass: print mode 9 prints at most four colours.
+// message, before the board hears of it: print mode 9 prints at most four
+// colours; four colours on one head at the 360-row pitch would leave half
+// the lines of a colour blank (each colour has one channel of a pair).
 TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
-  const RoadCase c{"Mode9_6C", 2, 0, 360, 720, 6, 1, false, 4, 226};
-  SetUpBoardSettings(c);
-  simboard::SimBoard board(BoardAddress(c.k));
-  ASSERT_TRUE(board.Start());
-  UpdateIPAddr(board.Address().c_str());
-  JobProp job = testjob::Job(360, 720, 800, 200, 10, 6, 4);
-  API_InitPrinter();
-  EXPECT_EQ(API_StartPrint(&job), 0);
-  ASSERT_EQ(testenv::Messages().size(), 1u);
-  EXPECT_NE(testenv::Messages()[0].text.find("print mode 9"), std::string::npos);
-  EXPECT_EQ(gJobOpen.load(), 0);
-  EXPECT_TRUE(simboard::ReceivedSwaths(board).empty());
+  struct Refused {
+    RoadCase machine;
+    uint32_t xdpi, ydpi, colors, pass;
+    const char* why;
+  };
+  const Refused cases[] = {
+      {{"Mode9_6C", 2, 0, 360, 720, 6, 1, false, 4, 226}, 360, 720, 6, 4, "print mode 9"},
+      {{"OneHead_4C", 1, 0, 360, 360, 4, 0, false, 1, 222}, 360, 360, 4, 1, "four colours on one head"},
+      {{"OneHead_4C_720", 1, 0, 720, 720, 4, 0, false, 4, 222}, 720, 720, 4, 4, "four colours on one head"},
+  };
+  for (const Refused& r : cases) {
+    SCOPED_TRACE(r.machine.name);
+    SetUpBoardSettings(r.machine);
+    simboard::SimBoard board(BoardAddress(r.machine.k));
+    ASSERT_TRUE(board.Start());
+    UpdateIPAddr(board.Address().c_str());
+    testenv::ClearMessages();
+    JobProp job = testjob::Job(r.xdpi, r.ydpi, 800, 200, 10, r.colors, r.pass);
+    API_InitPrinter();
+    EXPECT_EQ(API_StartPrint(&job), 0);
+    ASSERT_EQ(testenv::Messages().size(), 1u);
+    EXPECT_NE(testenv::Messages()[0].text.find(r.why), std::string::npos) << testenv::Messages()[0].text;
+    EXPECT_EQ(gJobOpen.load(), 0);
+    EXPECT_EQ(board.CountFrames(2), 0u) << "JOB_CREATE sent";
+    EXPECT_EQ(board.CountFrames(8), 0u) << "PRINT_START sent";
+    EXPECT_TRUE(simboard::ReceivedSwaths(board).empty());
+  }
 }
 
 // PRINT_START's total feed is this job's: a job after one with another pass
@@ -514,11 +531,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"Cfg10_720x720_4C_P2", 2, 10, 720, 720, 4, 0, false, 2, 221},
         RoadCase{"Cfg10_720x720_4C_P2_Line0", 2, 10, 720, 720, 4, 0, false, 2, 230, true, 3, 0, 0, 0},
         RoadCase{"Cfg10_720x720_4C_P2_Line3", 2, 10, 720, 720, 4, 0, false, 2, 231, true, 3, 0, 0, 3},
-        // One head.
-        // One head, four colours: a 360-row band at 360 dpi, but the channel
-        // map gives each plane one channel, which covers the odd rows (even
-        // channel) or the even rows (odd channel) only.
-        RoadCase{"OneHead_Cfg0_360x360_4C_P1", 1, 0, 360, 360, 4, 0, false, 1, 222, true, 3, 0x05, 0x0A},
+        // One head (four colours on one head print in configuration 10).
         RoadCase{"OneHead_Cfg0_360x720_6C_P8", 1, 0, 360, 720, 6, 1, true, 8, 227},
         // One head in configuration 10 (the four-colour table conversion):
         // one channel per plane, each reading its 180 rows from row 0.
