@@ -56,6 +56,8 @@ std::unique_ptr<QWidget> ErrorCodeViewer() {
   auto viewer = std::make_unique<TestExcel>();
   QDir::setCurrent(here);
   return viewer;
+}
+
 // A folder of sample print files on the desktop, some with a picture of
 // the same name, for the file chooser. The desktop is that of a home in
 // the working folder (the screenshot script's own temporary folder).
