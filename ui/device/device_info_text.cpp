@@ -47,7 +47,9 @@ QString DriverCodeText(const char* carCode, const char* mainCode) {
 }
 
 QString IdText(uint8_t tag, uint16_t code) {
-  return QString(QChar(QLatin1Char(static_cast<char>(tag)))) + QChar(QLatin1Char(static_cast<char>(code & 0xFF)));
+  // Formatted as two characters into a C string: a zero ends it.
+  const char text[3] = {static_cast<char>(tag), static_cast<char>(code & 0xFF), 0};
+  return QString::fromLatin1(text);
 }
 
 const char* DirectionText(uint8_t direction) {

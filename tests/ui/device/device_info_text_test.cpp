@@ -70,6 +70,7 @@ TEST(DeviceInfoText, ComposedTexts) {
   EXPECT_EQ(QString("H1H2:<-1>\t<7> \nH1H3:<2>\t<-300> \nH1H4:<127>\t<0>"), VerticalText({-1, 2, 127}, {7, -300, 0}));
   EXPECT_EQ(QString("P123-O456"), DriverCodeText("P123", "O456"));
   EXPECT_EQ(QString("GT"), IdText('G', 0x4754));
+  EXPECT_EQ(QString("G"), IdText('G', 0x4700));  // a board without its second character
 }
 
 TEST(DeviceInfoText, InkOrder) {
