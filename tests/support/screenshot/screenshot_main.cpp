@@ -18,6 +18,7 @@
 #include "app/password_lock.h"
 #include "app/startup.h"
 #include "app/style_sheets.h"
+#include "tests/support/screenshot/device_windows.h"
 
 namespace {
 using Factory = std::function<std::unique_ptr<QWidget>()>;
@@ -36,6 +37,8 @@ const std::map<QString, Factory>& Windows() {
          edit->setText("192.168.1.10");
          return edit;
        }},
+      {"SearchPrinterDlg", [] { return DeviceScreenshots::SearchPrinterChoosing(); }},
+      {"equipmentDetailsWidget", [] { return DeviceScreenshots::EquipmentDetailsRefreshed(); }},
   };
   return windows;
 }
