@@ -295,6 +295,25 @@
         <source>结束</source>
         <translation>Finished</translation>
     </message>
+</context>
+<context>
+    <name>SearchPrinterDlg</name>
+    <message>
+        <source>搜索打印机</source>
+        <translation>Search printers</translation>
+    </message>
+    <message>
+        <source>搜索打印机中......</source>
+        <translation>Searching......</translation>
+    </message>
+    <message>
+        <source>选择打印机:</source>
+        <translation>Select printer:</translation>
+    </message>
+    <message>
+        <source>联机</source>
+        <translation>Connect</translation>
+    </message>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
@@ -325,6 +344,329 @@
     <message>
         <source>提示</source>
         <translation>About</translation>
+        <source>(不可联机)</source>
+        <translation>(Unconnectable)</translation>
+    </message>
+    <message>
+        <source>(可联机)</source>
+        <translation>(Connectable)</translation>
+    </message>
+    <message>
+        <source>(打印机忙)</source>
+        <translation>(Busy)</translation>
+    </message>
+    <message>
+        <source>(错误)</source>
+        <translation>(Error)</translation>
+    </message>
+    <message>
+        <source>您当前网卡设置的最大速度为:</source>
+        <translation>The max speed of current network adapter:</translation>
+    </message>
+    <message>
+        <source>MBit/s,有可能不能正常工作
+进入电脑网络和共享中心-》适配器设置-》在连接打印机的本地连接上右键-》属性-》配置-》高级-》速度和双工中将网速设置成为自动</source>
+        <translation>MBit/s.It might not work
+Enter network and sharing center-&gt;adapter setting-&gt;right click local connect-&gt;property-&gt;configuration-&gt;advance-&gt;speed and duplex settings change into auto</translation>
+    </message>
+    <message>
+        <source>打印机不可联!</source>
+        <translation>The printer can not be connected!</translation>
+    </message>
+    <message>
+        <source>未扫描到打印机!   请检查：
+
+1.网络电缆是否正确连接？
+
+2.网卡是否被限制最大速度？  如果被限速，进入电脑网络和共享中心-》适配器设置-》在连接打印机的本地连接上右键-》属性-》配置-》高级-》速度和双工中将网速设置成为自动。</source>
+        <translation>No printer was found!  Please check:
+
+1.Dose network cable connect correctly?
+
+2.Dose max speed of adapter is limited?  If it dose. Enter network and sharing center-&gt;adapter setting-&gt;right click local connect-&gt;property-&gt;configuration-&gt;advance-&gt;speed and duplex settings change into auto.</translation>
+    </message>
+</context>
+<context>
+    <name>equipmentDetailsWidget</name>
+    <message>
+        <source>设备信息</source>
+        <translation>Device information</translation>
+    </message>
+    <message>
+        <source>参数配置</source>
+        <translation>Parameter configuration</translation>
+    </message>
+    <message>
+        <source>功能支持</source>
+        <translation>Function support</translation>
+    </message>
+    <message>
+        <source>喷头类型:</source>
+        <translation>Head Type:</translation>
+    </message>
+    <message>
+        <source>主板固件版本：</source>
+        <translation>MainBoard Ed:</translation>
+    </message>
+    <message>
+        <source>喷头个数:</source>
+        <translation>Heand Count:</translation>
+    </message>
+    <message>
+        <source>主板FPAGA版本：</source>
+        <translation>MainBoard FPGA Ed:</translation>
+    </message>
+    <message>
+        <source>打印宽度：</source>
+        <translation>Print width:</translation>
+    </message>
+    <message>
+        <source>小车固件版本:</source>
+        <translation>Car Fram Ed:</translation>
+    </message>
+    <message>
+        <source>电机类型：</source>
+        <translation>Motor Type:</translation>
+    </message>
+    <message>
+        <source>小车FPAG版本：</source>
+        <translation>Car FPGA Ed:</translation>
+    </message>
+    <message>
+        <source>IP地址：</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>参数表版本：</source>
+        <translation>Para Ed:</translation>
+    </message>
+    <message>
+        <source>ID编号：</source>
+        <translation>ID Number:</translation>
+    </message>
+    <message>
+        <source>波表正式化：</source>
+        <translation>Ware Formal:</translation>
+    </message>
+    <message>
+        <source>通信方式：    </source>
+        <translation>communication mode:</translation>
+    </message>
+    <message>
+        <source>参数表正式化：</source>
+        <translation>Para Formal:</translation>
+    </message>
+    <message>
+        <source>驱动板编码：  </source>
+        <translation>Drive Code:</translation>
+    </message>
+    <message>
+        <source>小车架构： </source>
+        <translation>Car Fram:</translation>
+    </message>
+    <message>
+        <source>白墨：</source>
+        <translation>White:</translation>
+    </message>
+    <message>
+        <source>水平间距：</source>
+        <translation>Horizontal spacing:</translation>
+    </message>
+    <message>
+        <source>垂直间距：</source>
+        <translation>Vertical spacing:</translation>
+    </message>
+    <message>
+        <source>纸张类型：</source>
+        <translation>Paper Type:</translation>
+    </message>
+    <message>
+        <source>步进校准：</source>
+        <translation>Step Alingn:</translation>
+    </message>
+    <message>
+        <source>双向校准：</source>
+        <translation>TWay Align:</translation>
+    </message>
+    <message>
+        <source>当前喷头：</source>
+        <translation>Cur head:</translation>
+    </message>
+    <message>
+        <source>电压类型：</source>
+        <translation>Voltage Type:</translation>
+    </message>
+    <message>
+        <source>打印方向：</source>
+        <translation>Print Dir:</translation>
+    </message>
+    <message>
+        <source>电压调整：</source>
+        <translation>Voltage Adjust:</translation>
+    </message>
+    <message>
+        <source>打印速度：</source>
+        <translation>Print Speed:</translation>
+    </message>
+    <message>
+        <source>喷孔屏蔽：</source>
+        <translation>Shielded orifice:</translation>
+    </message>
+    <message>
+        <source>打印模式：</source>
+        <translation>Print model:</translation>
+    </message>
+    <message>
+        <source>打印墨序：</source>
+        <translation>Print Order：</translation>
+    </message>
+    <message>
+        <source>羽化强度：</source>
+        <translation>Soft Strength:</translation>
+    </message>
+    <message>
+        <source>羽化模式：</source>
+        <translation>Soft model:</translation>
+    </message>
+    <message>
+        <source>支持UV功能</source>
+        <translation>Support UV</translation>
+    </message>
+    <message>
+        <source>支持白墨水</source>
+        <translation>Support white</translation>
+    </message>
+    <message>
+        <source>支持打印闪喷</source>
+        <translation>Support printSpirt</translation>
+    </message>
+    <message>
+        <source>支持回仓闪喷</source>
+        <translation>Support headCloseSpirt</translation>
+    </message>
+    <message>
+        <source>支持清洗参数设置</source>
+        <translation>Support CleanSet</translation>
+    </message>
+    <message>
+        <source>支持封头闪喷</source>
+        <translation>Support headSpirt</translation>
+    </message>
+    <message>
+        <source>有刷直流电机</source>
+        <translation>Brush DC Motor</translation>
+    </message>
+    <message>
+        <source>伺服电机</source>
+        <translation>Servo Motor</translation>
+    </message>
+    <message>
+        <source>无刷直流电机</source>
+        <translation>Brushless DC motor</translation>
+    </message>
+    <message>
+        <source>未激活</source>
+        <translation>No Activation</translation>
+    </message>
+    <message>
+        <source>已激活</source>
+        <translation>Activation</translation>
+    </message>
+    <message>
+        <source>双向</source>
+        <translation>Bidi</translation>
+    </message>
+    <message>
+        <source>低速</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>高速</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>双头</source>
+        <translation>Two-Head</translation>
+    </message>
+    <message>
+        <source>左头</source>
+        <translation>L-Head</translation>
+    </message>
+    <message>
+        <source>右头</source>
+        <translation>R-Head</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Mid</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>模式1</source>
+        <translation>Mode 1</translation>
+    </message>
+    <message>
+        <source>模式2</source>
+        <translation>Mode 2</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>默认模式</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>高增量模式</source>
+        <translation>High incremental mode</translation>
+    </message>
+    <message>
+        <source>均匀模式</source>
+        <translation>Uniform mode</translation>
+    </message>
+    <message>
+        <source>灯片</source>
+        <translation>Lamp P</translation>
+    </message>
+    <message>
+        <source>相纸</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>车贴</source>
+        <translation>PVC</translation>
+    </message>
+    <message>
+        <source>纸张1</source>
+        <translation>Paper 1</translation>
+    </message>
+    <message>
+        <source>纸张2</source>
+        <translation>Paper 2</translation>
+    </message>
+    <message>
+        <source>纸张3</source>
+        <translation>Paper 3</translation>
+    </message>
+    <message>
+        <source>有</source>
+        <translation>Has</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>No</translation>
     </message>
 </context>
 </TS>

@@ -33,6 +33,7 @@
 #include "ui/printlist/print_history_db.h"
 #include "ui/printlist/print_records.h"
 #include "ui/printlist/print_task_item.h"
+#include "tests/support/screenshot/device_windows.h"
 
 namespace {
 using Factory = std::function<std::unique_ptr<QWidget>()>;
@@ -136,6 +137,8 @@ const std::map<QString, Factory>& Windows() {
       {"aboutUsDialog", [] { return std::make_unique<aboutUsDialog>(); }},
       {"technicalSupport", [] { return std::make_unique<technicalSupport>(); }},
       {"TestExcel", ErrorCodeViewer},
+      {"SearchPrinterDlg", [] { return DeviceScreenshots::SearchPrinterChoosing(); }},
+      {"equipmentDetailsWidget", [] { return DeviceScreenshots::EquipmentDetailsRefreshed(); }},
   };
   return windows;
 }
