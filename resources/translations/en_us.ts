@@ -77,4 +77,110 @@
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>printRecords</name>
+    <message>
+        <source>打印时间</source>
+        <translation>Printing time</translation>
+    </message>
+    <message>
+        <source>记录文件路径</source>
+        <translation>File path</translation>
+    </message>
+    <message>
+        <source>已打印份数</source>
+        <translation>Had Printed</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>颜色数</source>
+        <translation>Colors</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>PrintTaskItem</name>
+    <message>
+        <source>文件名</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>完成份数:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>发送进度:</source>
+        <translation>Progress:</translation>
+    </message>
+    <message>
+        <source>任务状态</source>
+        <translation>TaskState</translation>
+    </message>
+    <message>
+        <source>纵向幅数:</source>
+        <translation>VertCount:</translation>
+    </message>
+    <message>
+        <source>纵向间隔(mm):</source>
+        <translation>V-Spacing(mm):</translation>
+    </message>
+    <message>
+        <source>横向幅数:</source>
+        <translation>HoriCount:</translation>
+    </message>
+    <message>
+        <source>横向间隔:</source>
+        <translation>H-Spacing(mm):</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>打印中...</source>
+        <translation>Printing...</translation>
+    </message>
+    <message>
+        <source>暂停中...</source>
+        <translation>Paused...</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>完成份数:%1</source>
+        <translation>Printed:%1</translation>
+    </message>
+</context>
 </TS>

@@ -18,6 +18,7 @@
 #include "app/password_lock.h"
 #include "app/startup.h"
 #include "app/style_sheets.h"
+#include "ui/printlist/print_task_item.h"
 
 namespace {
 using Factory = std::function<std::unique_ptr<QWidget>()>;
@@ -29,6 +30,17 @@ const std::map<QString, Factory>& Windows() {
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
       {"PasswordDlg", [] { return std::make_unique<PasswordDlg>(); }},
+      {"PrintTaskItem",
+       [] {
+         auto item = std::make_unique<PrintTaskItem>();
+         item->setFileName("poster_A1.prn");
+         item->setSubmitTime("2026.12.14 16:30:05");
+         item->setVCount(3);
+         item->setVCountChange(1);
+         item->setProgress(42);
+         item->setTaskState(PrintTaskItem::Printing);
+         return item;
+       }},
       {"QIPLineEdit",
        [] {
          auto edit = std::make_unique<QIPLineEdit>();
