@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>addPrnFiles</name>
+    <message>
+        <source>隐藏</source>
+        <translation>HIDE</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>SHOW</translation>
+    </message>
+    <message>
+        <source>文件路径：</source>
+        <translation>FilePath:</translation>
+    </message>
+    <message>
+        <source>颜色数：</source>
+        <translation>Colors:</translation>
+    </message>
+    <message>
+        <source>宽度：</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>图形大小：</source>
+        <translation>PrnSize:</translation>
+    </message>
+    <message>
+        <source>分辨率：</source>
+        <translation>Resolution:</translation>
+    </message>
+    <message>
+        <source>高度：</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>文件路径</source>
+        <translation>FilePath</translation>
+    </message>
+    <message>
+        <source>颜色数:</source>
+        <translation>Colors:</translation>
+    </message>
+    <message>
+        <source>宽度:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>分辨率:</source>
+        <translation>Resolution:</translation>
+    </message>
+    <message>
+        <source>图形大小:</source>
+        <translation>PrnSzie:</translation>
+    </message>
+    <message>
+        <source>%1MB(%2字节)</source>
+        <translation>%1MB(%2byte)</translation>
+    </message>
+    <message>
+        <source>添加成功</source>
+        <translation>Add ok</translation>
+    </message>
+    <message>
+        <source>添加失败</source>
+        <translation>Add failed</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
     <name>MainDlg</name>
     <message>
         <source>状态栏</source>
@@ -528,6 +603,29 @@
     <message>
         <source>完成份数:%1</source>
         <translation>Printed:%1</translation>
+    </message>
+</context>
+<context>
+    <name>prnItems</name>
+    <message>
+        <source>暂无预览</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>添加成功</source>
+        <translation>Add ok</translation>
+    </message>
+    <message>
+        <source>添加失败</source>
+        <translation>Add failed</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>About</translation>
     </message>
 </context>
 </TS>

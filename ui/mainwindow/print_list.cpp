@@ -31,6 +31,7 @@
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/mainwindow/print_progress.h"
 #include "ui/mainwindow/ui_MainDlg.h"
+#include "ui/printlist/file_chooser.h"
 #include "ui/printlist/print_records.h"
 #include "ui/printlist/print_task.h"
 #include "ui/printlist/print_task_item.h"
@@ -95,6 +96,7 @@ void MainDlg::addPrintFile(const QString& path) {
 
 void MainDlg::connectFileSources() {
   auto add = [this](QString file) { addPrintFile(file); };
+  connect(ui->page_4, &addPrnFiles::addChoiceFile, ui->page_4, add, Qt::DirectConnection);
   connect(ui->tab_4, &printRecords::onRestoreFileToMainBoard, ui->tab_4, add, Qt::DirectConnection);
 }
 

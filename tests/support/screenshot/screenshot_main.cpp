@@ -4,7 +4,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTreeView>
 #include <QTextCodec>
 #include <QTranslator>
 #include <cstdio>
@@ -22,6 +27,9 @@
 #include "app/startup.h"
 #include "app/style_sheets.h"
 #include "ui/mainwindow/main_dlg.h"
+#include "ui/printlist/file_chooser.h"
+#include "ui/printlist/print_history_db.h"
+#include "ui/printlist/print_records.h"
 #include "ui/printlist/print_task_item.h"
 
 namespace {
@@ -38,8 +46,50 @@ void WriteSamplePrn(const QString& name, uint32_t dpi, uint32_t height, uint32_t
 
 using Factory = std::function<std::unique_ptr<QWidget>()>;
 
+// A folder of sample print files on the desktop, some with a picture of
+// the same name, for the file chooser. The desktop is that of a home in
+// the working folder (the screenshot script's own temporary folder).
+QString MakeSampleJobs() {
+  qputenv("HOME", QDir::currentPath().toUtf8());
+  qunsetenv("XDG_CONFIG_HOME");
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/samples";
+  QDir().mkpath(folder);
+  const char* names[] = {"banner.prn", "Logo_A3.prt", "poster_A1.prn", "sticker.prn",
+                         "tile_01.prt", "tile_02.prt", "wall.prn"};
+  int i = 0;
+  for (const char* name : names) {
+    QByteArray header(48, '\0');
+    const quint32 fields[][2] = {{0, 0x5555}, {4, 720}, {8, 600}, {16, 3600}, {20, 7200}, {28, 4}};
+    for (const auto& [at, value] : fields)
+      for (int b = 0; b < 4 && at + b < 48; ++b) header[at + b] = char((value >> (8 * b)) & 0xFF);
+    QFile file(folder + "/" + name);
+    if (file.open(QIODevice::WriteOnly)) file.write(header);
+    if (i++ % 2 == 0) {
+      QImage picture(300, 200, QImage::Format_RGB32);
+      picture.fill(QColor::fromHsv(i * 45, 160, 230));
+      QPainter painter(&picture);
+      painter.drawText(picture.rect(), Qt::AlignCenter, name);
+      QString png = folder + "/" + name;
+      png.replace(".prn", ".png").replace(".prt", ".png");
+      picture.save(png, "PNG");
+    }
+  }
+  return folder;
+}
+
 const std::map<QString, Factory>& Windows() {
   static const std::map<QString, Factory> windows = {
+      {"addPrnFiles",
+       [] {
+         const QString folder = MakeSampleJobs();
+         auto chooser = std::make_unique<addPrnFiles>();
+         auto* tree = chooser->findChild<QTreeView*>("listFileTreeView");
+         auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+         emit tree->clicked(model->index(folder));
+         emit tree->clicked(model->index(folder + "/poster_A1.prn"));
+         return chooser;
+       }},
       {"MessageDlg", [] { return std::make_unique<MessageDlg>("请确认机器没有进行列印作业", "Tip"); }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
@@ -56,6 +106,14 @@ const std::map<QString, Factory>& Windows() {
        }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
       {"PasswordDlg", [] { return std::make_unique<PasswordDlg>(); }},
+      {"printRecords",
+       [] {
+         OpenPrintHistoryDb();
+         InsertPrintRecord({"2026-12-14-09:12:40", "/home/op/Desktop/samples/banner.prn", "2", "720X600", "4", "254mm", "152mm"});
+         InsertPrintRecord({"2026-12-14-10:03:11", "/home/op/Desktop/samples/poster_A1.prn", "1", "720X600", "4", "594mm", "841mm"});
+         InsertPrintRecord({"2026-12-14-11:47:58", "/home/op/Desktop/samples/tile_01.prt", "6", "720X1200", "6", "100mm", "100mm"});
+         return std::make_unique<printRecords>();
+       }},
       {"PrintTaskItem",
        [] {
          auto item = std::make_unique<PrintTaskItem>();

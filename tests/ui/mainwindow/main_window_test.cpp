@@ -17,12 +17,14 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
 
 #include "app/message_box.h"
+#include "app/startup.h"
 #include "app/password_lock.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/printing_flag.h"
@@ -335,6 +337,25 @@ TEST_F(MainWindow, ListMenuComesWithTheConnectButtonsBuilder) {
   QStringList texts;
   for (QAction* a : w.m_listMenu->actions()) texts << a->text();
   EXPECT_EQ(texts, (QStringList{"添加文件", "删除文件", "开始打印"}));
+}
+
+TEST_F(MainWindow, EnglishTextsComeFromTheTranslationAndTheOthersStay) {
+  InitLumoraResources();
+  QTranslator english;
+  ASSERT_TRUE(english.load(TranslationFile(1)));
+  QApplication::installTranslator(&english);
+  MainDlg& w = Build();
+  QApplication::removeTranslator(&english);
+  EXPECT_EQ(Child<QPushButton>("conncetbtn")->text(), "Connect");
+  EXPECT_EQ(Child<QPushButton>("Manualbtn")->text(), "Manual");
+  EXPECT_EQ(Child<QLabel>("label_StripInkQua")->text(), "Bar InkQua:");
+  EXPECT_EQ(Child<QLabel>("label_soften")->text(), "羽化值(%)");
+  EXPECT_EQ(Child<QLabel>("listenlabel")->text(), "");
+  EXPECT_EQ(Child<QComboBox>("printsinglecomboBox")->itemText(1), "Print Task List From Top To Bottom");
+  EXPECT_EQ(Child<QComboBox>("comboBox_StripInkQua")->itemText(0), "100%");
+  EXPECT_EQ(Child<QPushButton>("closeButton")->whatsThis(), "<html><head/><body><p>关闭</p></body></html>");
+  EXPECT_EQ(Child<QTabWidget>("settingTabWidget")->tabText(1), "MainTain");
+  EXPECT_EQ(w.windowTitle(), "Lumora");
 }
 
 TEST(MainWindowImages, AlphaAndGrey) {

@@ -33,6 +33,8 @@
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/printlist/print_task.h"
+#include "ui/printlist/file_chooser.h"
+#include "ui/printlist/print_records.h"
 #include "ui/printlist/print_task_item.h"
 
 namespace {
@@ -95,7 +97,8 @@ class PrintList : public ::testing::Test {
     for (int r = 0; r < list->count(); ++r) paths << QString::fromStdString(Entry(r)->getFilePath());
     return paths;
   }
-  QString Label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
+  // The print page's own labels (the file chooser has labels of the same names).
+  QString Label(const char* name) { return window->findChild<QWidget*>("printViewWidget")->findChild<QLabel*>(name)->text(); }
   // Four files a.prn .. d.prn in the list.
   void AddFour() {
     for (const char* name : {"a.prn", "b.prn", "c.prn", "d.prn"}) {
@@ -208,6 +211,15 @@ TEST_F(PrintList, DeleteRemovesTheCheckedEntriesButNeverThePrintingOne) {
     window->m_printTask->setCurrentItem(nullptr);
     window.reset();
   }
+}
+
+TEST_F(PrintList, TheFileChooserAndTheHistoryAddToTheEnd) {
+  Build();
+  testenv::WriteFile("chosen.prn", Header(720, 720, 1, 1, 4));
+  testenv::WriteFile("restored.prt", Header(720, 720, 1, 1, 4));
+  emit window->findChild<addPrnFiles*>("page_4")->addChoiceFile(Path("chosen.prn"));
+  emit window->findChild<printRecords*>("tab_4")->onRestoreFileToMainBoard(Path("restored.prt"));
+  EXPECT_EQ(ListedPaths(), (QStringList{Path("chosen.prn"), Path("restored.prt")}));
 }
 
 // Makes c:\Prnlog\printcfg.cfg say that a job is running.
