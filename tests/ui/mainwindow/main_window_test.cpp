@@ -97,6 +97,9 @@ TEST_F(MainWindow, StartsOnThePrintPageWithTheVersionLabel) {
   for (const QString& text : warnings) EXPECT_FALSE(text.contains("connectSlotsByName")) << text.toStdString();
 
   EXPECT_EQ(w.windowTitle(), "Lumora");
+  // The offscreen desktop is narrower than 1366: the size is fixed.
+  EXPECT_EQ(w.minimumSize(), QSize(1366, 768));
+  EXPECT_EQ(w.maximumSize(), QSize(1366, 768));
   EXPECT_EQ(Child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
   EXPECT_EQ(Child<QTabWidget>("printterviewtabWidget")->currentIndex(), 0);
   EXPECT_EQ(Child<QTabWidget>("settingTabWidget")->currentIndex(), 0);

@@ -222,6 +222,18 @@ TEST_F(PrintList, TheFileChooserAndTheHistoryAddToTheEnd) {
   EXPECT_EQ(ListedPaths(), (QStringList{Path("chosen.prn"), Path("restored.prt")}));
 }
 
+TEST_F(PrintList, TheTasksMoveToTheNextEntrySelectsItAndRefreshesThePanel) {
+  Build();
+  AddFour();
+  list->setCurrentRow(1);
+  window->m_printTask->setCurrentItem(Entry(2));
+  emit window->m_printTask->SendUpdateNextShowSignal();
+  QApplication::processEvents();
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_EQ(Label("filepathlabel"), "文件路径" + Path("c.prn"));
+  window->m_printTask->setCurrentItem(nullptr);
+}
+
 // Makes c:\Prnlog\printcfg.cfg say that a job is running.
 void MarkPrintCfgBusy() {
   PrintCfgFile record{};
