@@ -278,6 +278,8 @@ void MainDlg::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void MainDlg::reject() { close(); }
+
 void MainDlg::on_closeButton_clicked() {
   if (m_closing) return;
   if (g_isPrinting.load() != 0) {

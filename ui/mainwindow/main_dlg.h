@@ -191,6 +191,8 @@ class MainDlg : public QDialog {
   // Window messages 1225 and 1224 arrive here as platform events; every
   // event is then handled as the base class handles it.
   bool event(QEvent* event) override;
+  // Escape closes through the close rules, never just hides the window.
+  void reject() override;
 
  private:
   void initNavButtons();

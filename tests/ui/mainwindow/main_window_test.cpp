@@ -193,6 +193,11 @@ TEST_F(MainWindow, CloseIsRefusedWhilePrinting) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].message, "作业中不能退出");
   EXPECT_EQ(boxes[0].title, "提示");
+  // Escape goes the same way.
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].message, "作业中不能退出");
   // Cancel on the close button's question keeps the job and the window.
   boxes.clear();
   boxAnswer = 0;
@@ -201,6 +206,11 @@ TEST_F(MainWindow, CloseIsRefusedWhilePrinting) {
   EXPECT_EQ(boxes[0].message, "当前正在打印,确定退出?");
   EXPECT_EQ(g_isPrinting.load(), 1);
   EXPECT_TRUE(w.isVisible());
+  // Not printing, Escape closes the window and the list is written.
+  g_isPrinting.store(0);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(QSettings("printHistory2H.ini", QSettings::IniFormat).contains("printList"));
 }
 
 TEST_F(MainWindow, PrintDataPortInUseIsReported) {
