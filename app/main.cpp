@@ -1,3 +1,10 @@
-#include "app/startup.h"
+#include <memory>
 
-int main(int argc, char** argv) { return LumoraMain(argc, argv); }
+#include "app/startup.h"
+#include "ui/mainwindow/main_dlg.h"
+
+int main(int argc, char** argv) {
+  StartupHooks hooks;
+  hooks.mainWindow = [] { return std::make_unique<MainDlg>(); };
+  return LumoraMain(argc, argv, hooks);
+}

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -29,6 +30,7 @@
 #include "ui/device/about_dialogs.h"
 #include "tests/support/xlsx_writer.h"
 #include "ui/device/error_code_viewer.h"
+#include "ui/mainwindow/main_dlg.h"
 #include "ui/printlist/file_chooser.h"
 #include "ui/printlist/print_history_db.h"
 #include "ui/printlist/print_records.h"
@@ -36,6 +38,17 @@
 #include "tests/support/screenshot/device_windows.h"
 
 namespace {
+// A PRN file with a header (XDPI, YDPI, height, width, colours) and no rows.
+void WriteSamplePrn(const QString& name, uint32_t dpi, uint32_t height, uint32_t width, uint16_t colors) {
+  unsigned char h[48] = {'z', 'e', 'l', 'k'};
+  const uint32_t at[4][2] = {{4, dpi}, {8, dpi}, {16, height}, {20, width}};
+  for (const auto& f : at)
+    for (int i = 0; i < 4; ++i) h[f[0] + i] = static_cast<unsigned char>(f[1] >> (8 * i));
+  h[28] = static_cast<unsigned char>(colors);
+  QFile file(name);
+  if (file.open(QIODevice::WriteOnly)) file.write(reinterpret_cast<const char*>(h), sizeof h);
+}
+
 using Factory = std::function<std::unique_ptr<QWidget>()>;
 
 // The error-code viewer reads ./About/errCodeTable.xlsx once when it is
@@ -106,6 +119,17 @@ const std::map<QString, Factory>& Windows() {
       {"MessageDlg", [] { return std::make_unique<MessageDlg>("请确认机器没有进行列印作业", "Tip"); }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
+      {"MainDlg",
+       [] {
+         auto window = std::make_unique<MainDlg>();
+         WriteSamplePrn("poster_a3.prn", 720, 8419, 11906, 4);
+         WriteSamplePrn("label_sheet.prt", 600, 1200, 2400, 6);
+         WriteSamplePrn("banner.prn", 360, 720, 17008, 4);
+         for (const char* name : {"poster_a3.prn", "label_sheet.prt", "banner.prn"})
+           window->addPrintFile(QDir::current().absoluteFilePath(name));
+         window->findChild<QListWidget*>("printTaskListWidget")->setCurrentRow(0);
+         return window;
+       }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
       {"PasswordDlg", [] { return std::make_unique<PasswordDlg>(); }},
       {"printRecords",

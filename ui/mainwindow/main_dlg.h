@@ -1,0 +1,230 @@
+// The operator's main window: a frameless dialog with its own title bar,
+// four pages (print page, calibration, settings, file chooser) chosen by
+// the title bar's navigation buttons, the control row of job, carriage and
+// paper buttons, and a status bar. It owns the print task, the preview
+// workers, the manual window, the tray icon, the branding record's
+// shared-memory handle and poller, and the progress timer.
+//
+// Every handler runs on the GUI thread; other threads reach the window only
+// by queued signals (notifyPrintState, the task's next-entry signal, the
+// preview result) and posted window messages (1225, 1224).
+#pragma once
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QVariant>
+#include <atomic>
+
+class ConfigThread;
+class PrintTask;
+class PrintTaskItem;
+class PrnToImage;
+class Prn2Rgb;
+class QAction;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QSharedMemory;
+class QTimer;
+class manualdlg;
+
+namespace Ui {
+class MainDlg;
+}
+
+// The program's compile date and time as 14 digits, yyyyMMddhhmmss.
+QString buildDateText();
+
+// White pixels made transparent, every other pixel kept (RGBA8888).
+QImage makeAlphaImage(const QImage& source);
+// The picture at `path` in ARGB32 with its first `rows` rows turned grey
+// (0.299 R + 0.587 G + 0.114 B); rows beyond the picture are not touched.
+QImage makeGrayImage(const QString& path, int rows);
+
+class MainDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit MainDlg(QWidget* parent = nullptr);
+  ~MainDlg() override;
+  MainDlg(const MainDlg&) = delete;
+  MainDlg& operator=(const MainDlg&) = delete;
+
+  // Safe from any thread: the signals reach the GUI thread queued.
+  void notifyPrintState();
+  void notifyNextPrintProgress();
+
+  // Adds a PRN/PRT file as a new entry at the end of the print list.
+  void addPrintFile(const QString& path);
+
+  // Print-settings panel: first call initialises the records; `active`
+  // false shows the unconnected layout.
+  void initPrintSetup(bool active, bool isPrinting);
+  void refreshPrintSetup();
+
+  void createListActions();
+  void refreshHeadChoice(bool connected);
+  void scaleToDesktop();
+  void scaleWidgetGeometry(QWidget* widget, double fx, double fy);
+  void connectDevice();
+  void refreshSetupPage();
+
+  bool m_printSingleFlag = true;
+  PrintTask* m_printTask = nullptr;
+  QSharedMemory* m_sharedMemory = nullptr;
+  ConfigThread* m_configThread = nullptr;
+  QSystemTrayIcon* m_trayIcon = nullptr;
+  QTimer* m_progresstimer = nullptr;
+  QList<QPushButton*> m_navButtons;
+  Ui::MainDlg* ui = nullptr;
+  int m_threadsStarted = 0;
+  manualdlg* m_manualDlg = nullptr;
+  Prn2Rgb* m_prn2Rgb = nullptr;
+  PrnToImage* m_prnToImage = nullptr;
+  QMenu* m_listMenu = nullptr;
+  QMenu* m_trayMenu = nullptr;
+  int wcseqfirst = 1;
+  bool m_isConnected = false;
+  QPoint m_dragPosition;
+  QMenu* m_langMenu = nullptr;
+  QMenu* m_langSubMenu = nullptr;
+  QAction* m_actChinese = nullptr;
+  QAction* m_actEnglish = nullptr;
+  QAction* m_actLanguage = nullptr;
+  QAction* m_actAbout = nullptr;
+  bool m_headChoiceReady = false;
+
+ signals:
+  void setIpsetpageSignal();
+  void printStateSignal();
+  void printerStatusChange();
+  void listenPrintStatusSignal();
+  void refreshSignal();
+  void RecvDataSignal(QVariant variant);
+  void RecvFileDlgSignal(QString filename, QString filepath);
+  void UpdateNextPrintProgressSignal();
+
+ public slots:
+  void printStateSlot();
+  void slotShortCutAddfile();
+  void fileAddSlot(QString filename, QString filepath);
+  void RecvProgressSlot(QImage pic);
+  void ActiveTraySlot(QSystemTrayIcon::ActivationReason reason);
+  void onConfigSlot(QVariant variant);
+  void RefreshBtnStatus(bool isConnected, bool isPrinting, int status);
+  void UpdatePrintProgressSlot();
+  void refreshSlot();
+  void on_delfilebtn_clicked();
+  void on_startprintbtn_clicked();
+  void on_pauseprintbtn_clicked();
+  void on_abortprintbtn_clicked();
+  void on_homebtn_clicked();
+  void on_originposbtn_clicked();
+  void printerStatusChangeSlot();
+  void listenPrintStatusSlot();
+  void on_continueprintbtn_clicked();
+  void on_printTaskListWidget_currentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
+  void on_printTaskListWidget_customContextMenuRequested(QPoint pos);
+  void on_wcsetcomboBox_currentIndexChanged(int index);
+  void on_wcseqcomboBox_currentIndexChanged(int index);
+  void on_PrintType1checkBox_clicked(bool checked);
+  void on_PrintType2checkBox_clicked(bool checked);
+  void on_addfilebtn_clicked();
+  void on_leftbtn_clicked();
+  void on_rightbtn_clicked();
+  void on_bottombtn_clicked();
+  void on_upbtn_clicked();
+  void on_closeButton_clicked();
+  void on_maxButton_clicked();
+  void on_minButton_clicked();
+  void on_conncetbtn_clicked();
+  void on_alignbtn_clicked();
+  void on_setbtn_clicked();
+  void on_printdircomboBox_currentIndexChanged(int index);
+  void on_printspeedcomboBox_currentIndexChanged(int index);
+  void on_softencomboBox_currentIndexChanged(int index);
+  void on_softenmodecomboBox_currentIndexChanged(int index);
+  void on_colorstripoutputcomboBox_currentIndexChanged(int index);
+  void on_colorstripcomboBox_currentIndexChanged(int index);
+  void on_stripwidthdoubleSpinBox_valueChanged(double value);
+  void on_doubleSpinBox_softenPercent_valueChanged(double value);
+  void on_stripspacingdoubleSpinBox_valueChanged(double value);
+  void on_patternxoffsetdoubleSpinBox_valueChanged(double value);
+  void on_patternyoffsetdoubleSpinBox_valueChanged(double value);
+  void on_savesetuppushButton_clicked();
+  void on_nozzletestbtn_clicked();
+  void on_autocleanbtn_clicked();
+  void on_manualcleanbtn_clicked();
+  void on_stopcleanbtn_clicked();
+  void on_scraperbtn_clicked();
+  void on_flashbtn_clicked();
+  void on_stopflashbtn_clicked();
+  void on_printsinglecomboBox_currentIndexChanged(int index);
+  void on_Manualbtn_clicked();
+  void on_printtingBtn_clicked();
+  void navButtonClick();
+  void on_printterviewtabWidget_currentChanged(int index);
+  void on_printTaskListWidget_itemClicked(QListWidgetItem* item);
+  void on_selectheadcomboBox_activated(QString text);
+  void on_selectheadcomboBox1_currentIndexChanged(int index);
+  void on_leftbtn_pressed();
+  void on_leftbtn_released();
+  void on_print_mode_currentIndexChanged(int index);
+  void on_stopcar_clicked();
+  void on_stoppaper_clicked();
+  void on_PrintType1checkBox_2_clicked();
+  void on_comboBox_StripInkQua_currentIndexChanged(int index);
+  void on_comboBox_HighPass_currentIndexChanged(int index);
+  void on_getZ_clicked();
+  void on_savaZ_clicked();
+  void on_ZValue_valueChanged(double value);
+  void on_MoisturizinglineBtn_clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // Window messages 1225 and 1224 arrive here as platform events; every
+  // event is then handled as the base class handles it.
+  bool event(QEvent* event) override;
+  // Escape closes through the close rules, never just hides the window.
+  void reject() override;
+
+ private:
+  void initNavButtons();
+  void loadPrintHistory();
+  void createPreviewWorkers();
+  void createTrayIcon();
+  void createLanguageMenu();
+  void checkPrintDataPort();
+  void savePrintList();
+  void saveLanguageChoice(int language);
+  // The abort button's work; the close confirmation uses it too.
+  void abortPrint();
+  // Waits, keeping the events flowing, until the print task has ended.
+  void waitPrintTaskEnd();
+  bool inTitleBar(const QPoint& windowPos) const;
+  // The print task's move to the next entry.
+  void showNextEntry();
+  // Connects the file chooser's and the history's "add this file".
+  void connectFileSources();
+  // The history tab re-reads its records.
+  void refreshHistoryTab();
+  // The entry's file path as the list keeps it.
+  static QString entryFilePath(PrintTaskItem* entry);
+  // Shows a finished preview in the view.
+  void showPreview(QImage pic);
+  // The start handler's preparation step (nothing to prepare).
+  void preparePrint();
+  // A progress setter and a carriage-move repeater that nothing calls.
+  void UpdatePrintProgress(int progressValue, int exitFlag);
+  void repeatCarriageMove();
+
+  bool m_closing = false;
+  // The carriage-move repeater's flag; nothing sets it.
+  std::atomic<int> m_carRepeat{0};
+};
