@@ -1,3 +1,7 @@
 #include "app/startup.h"
+#include "ui/cleaning/cleanheadoptiondlg.h"
 
-int main(int argc, char** argv) { return LumoraMain(argc, argv); }
+int main(int argc, char** argv) {
+  InstallCleanHeadChooser();
+  return LumoraMain(argc, argv);
+}

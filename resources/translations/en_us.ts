@@ -59,6 +59,45 @@
     </message>
 </context>
 <context>
+    <name>CleanHeadOptionDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>头1</source>
+        <translation>Head1</translation>
+    </message>
+    <message>
+        <source>头2</source>
+        <translation>Head2</translation>
+    </message>
+    <message>
+        <source>头3</source>
+        <translation>Head3</translation>
+    </message>
+    <message>
+        <source>头4</source>
+        <translation>Head4</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>没有选择喷头，请进行选择！</source>
+        <translation>No head selected!</translation>
+    </message>
+</context>
+<context>
     <name>PasswordDlg</name>
     <message>
         <source>Dialog</source>

@@ -18,6 +18,7 @@
 #include "app/password_lock.h"
 #include "app/startup.h"
 #include "app/style_sheets.h"
+#include "ui/cleaning/cleanheadoptiondlg.h"
 
 namespace {
 using Factory = std::function<std::unique_ptr<QWidget>()>;
@@ -28,6 +29,12 @@ const std::map<QString, Factory>& Windows() {
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
+      {"CleanHeadOptionDlg",
+       [] {
+         auto dialog = std::make_unique<CleanHeadOptionDlg>();
+         dialog->SetHeadCount(2);
+         return dialog;
+       }},
       {"PasswordDlg", [] { return std::make_unique<PasswordDlg>(); }},
       {"QIPLineEdit",
        [] {
