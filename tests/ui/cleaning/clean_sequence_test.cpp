@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 std::unique_ptr<CleanSeqData> Record(const Bytes& fromOffset20) {
   auto seq = std::make_unique<CleanSeqData>();
   std::memset(seq.get(), 0, sizeof(CleanSeqData));
-  std::memcpy(seq->record + 20, fromOffset20.data(), fromOffset20.size());
+  if (!fromOffset20.empty()) std::memcpy(seq->record + 20, fromOffset20.data(), fromOffset20.size());
   return seq;
 }
 
