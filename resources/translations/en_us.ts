@@ -2,24 +2,79 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>AlignoptDlg</name>
+    <name>MessageDlg</name>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>manualdlg</name>
     <message>
         <source>Dialog</source>
         <translation>Overlap Nozzlee Confirm</translation>
     </message>
+    <message>
+        <source>软件说明文档</source>
+        <translation>Software documentation</translation>
+    </message>
 </context>
 <context>
-    <name>FileoptDlg</name>
+    <name>ChooseHeadDlg</name>
     <message>
         <source>Dialog</source>
         <translation>Overlap Nozzlee Confirm</translation>
     </message>
+    <message>
+        <source>选择喷头</source>
+        <translation>Choose nozzle</translation>
+    </message>
+    <message>
+        <source>喷头：</source>
+        <translation>Nozzle:</translation>
+    </message>
+    <message>
+        <source>左头</source>
+        <translation>L-Head</translation>
+    </message>
+    <message>
+        <source>右头</source>
+        <translation>R-Head</translation>
+    </message>
+    <message>
+        <source>双头</source>
+        <translation>Two-Head</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
-    <name>MaintainoptDlg</name>
+    <name>PasswordDlg</name>
     <message>
         <source>Dialog</source>
         <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>密码框</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>密码:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -83,6 +138,135 @@
     <message>
         <source>%1MB(%2字节)</source>
         <translation>%1MB(%2byte)</translation>
+    </message>
+    <message>
+        <source>添加成功</source>
+        <translation>Add ok</translation>
+    </message>
+    <message>
+        <source>添加失败</source>
+        <translation>Add failed</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>printRecords</name>
+    <message>
+        <source>打印时间</source>
+        <translation>Printing time</translation>
+    </message>
+    <message>
+        <source>记录文件路径</source>
+        <translation>File path</translation>
+    </message>
+    <message>
+        <source>已打印份数</source>
+        <translation>Had Printed</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>颜色数</source>
+        <translation>Colors</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>PrintTaskItem</name>
+    <message>
+        <source>文件名</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>完成份数:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>发送进度:</source>
+        <translation>Progress:</translation>
+    </message>
+    <message>
+        <source>任务状态</source>
+        <translation>TaskState</translation>
+    </message>
+    <message>
+        <source>纵向幅数:</source>
+        <translation>VertCount:</translation>
+    </message>
+    <message>
+        <source>纵向间隔(mm):</source>
+        <translation>V-Spacing(mm):</translation>
+    </message>
+    <message>
+        <source>横向幅数:</source>
+        <translation>HoriCount:</translation>
+    </message>
+    <message>
+        <source>横向间隔:</source>
+        <translation>H-Spacing(mm):</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>打印中...</source>
+        <translation>Printing...</translation>
+    </message>
+    <message>
+        <source>暂停中...</source>
+        <translation>Paused...</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>完成份数:%1</source>
+        <translation>Printed:%1</translation>
+    </message>
+</context>
+<context>
+    <name>prnItems</name>
+    <message>
+        <source>暂无预览</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
     </message>
     <message>
         <source>添加成功</source>
@@ -445,7 +629,31 @@
     </message>
 </context>
 <context>
-    <name>MessageDlg</name>
+    <name>CleanHeadOptionDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>头1</source>
+        <translation>Head1</translation>
+    </message>
+    <message>
+        <source>头2</source>
+        <translation>Head2</translation>
+    </message>
+    <message>
+        <source>头3</source>
+        <translation>Head3</translation>
+    </message>
+    <message>
+        <source>头4</source>
+        <translation>Head4</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
     <message>
         <source>确认</source>
         <translation>OK</translation>
@@ -454,193 +662,9 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
-</context>
-<context>
-    <name>manualdlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Overlap Nozzlee Confirm</translation>
-    </message>
-    <message>
-        <source>软件说明文档</source>
-        <translation>Software documentation</translation>
-    </message>
-</context>
-<context>
-    <name>ChooseHeadDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Overlap Nozzlee Confirm</translation>
-    </message>
-    <message>
-        <source>选择喷头</source>
-        <translation>Choose nozzle</translation>
-    </message>
-    <message>
-        <source>喷头：</source>
-        <translation>Nozzle:</translation>
-    </message>
-    <message>
-        <source>左头</source>
-        <translation>L-Head</translation>
-    </message>
-    <message>
-        <source>右头</source>
-        <translation>R-Head</translation>
-    </message>
-    <message>
-        <source>双头</source>
-        <translation>Two-Head</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>OtheroptDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Overlap Nozzlee Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>PasswordDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Overlap Nozzlee Confirm</translation>
-    </message>
-    <message>
-        <source>密码框</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>密码:</source>
-        <translation>Password:</translation>
-    </message>
-    <message>
-        <source>确认</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>PrintoptDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Overlap Nozzlee Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>TestExcel</name>
-    <message>
-        <source>搜索</source>
-        <translation>Search</translation>
-    </message>
-    <message>
-        <source>撤销搜索</source>
-        <translation>Undo search</translation>
-    </message>
-</context>
-<context>
-    <name>printRecords</name>
-    <message>
-        <source>打印时间</source>
-        <translation>Printing time</translation>
-    </message>
-    <message>
-        <source>记录文件路径</source>
-        <translation>File path</translation>
-    </message>
-    <message>
-        <source>已打印份数</source>
-        <translation>Had Printed</translation>
-    </message>
-    <message>
-        <source>分辨率</source>
-        <translation>Resolution</translation>
-    </message>
-    <message>
-        <source>颜色数</source>
-        <translation>Colors</translation>
-    </message>
-    <message>
-        <source>宽度</source>
-        <translation>Width</translation>
-    </message>
-    <message>
-        <source>高度</source>
-        <translation>Height</translation>
-    </message>
-    <message>
-        <source>还原</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>刷新</source>
-        <translation>Refresh</translation>
-    </message>
-    <message>
-        <source>清空</source>
-        <translation>Clear</translation>
-    </message>
-</context>
-<context>
-    <name>PrintTaskItem</name>
-    <message>
-        <source>文件名</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>完成份数:</source>
-        <translation>Printed:</translation>
-    </message>
-    <message>
-        <source>发送进度:</source>
-        <translation>Progress:</translation>
-    </message>
-    <message>
-        <source>任务状态</source>
-        <translation>TaskState</translation>
-    </message>
-    <message>
-        <source>纵向幅数:</source>
-        <translation>VertCount:</translation>
-    </message>
-    <message>
-        <source>纵向间隔(mm):</source>
-        <translation>V-Spacing(mm):</translation>
-    </message>
-    <message>
-        <source>横向幅数:</source>
-        <translation>HoriCount:</translation>
-    </message>
-    <message>
-        <source>横向间隔:</source>
-        <translation>H-Spacing(mm):</translation>
-    </message>
-    <message>
-        <source>就绪</source>
-        <translation>Ready</translation>
-    </message>
-    <message>
-        <source>打印中...</source>
-        <translation>Printing...</translation>
-    </message>
-    <message>
-        <source>暂停中...</source>
-        <translation>Paused...</translation>
-    </message>
-    <message>
-        <source>结束</source>
-        <translation>Finished</translation>
+        <source>没有选择喷头，请进行选择！</source>
+        <translation>No head selected!</translation>
     </message>
 </context>
 <context>
@@ -666,31 +690,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>完成份数:%1</source>
-        <translation>Printed:%1</translation>
-    </message>
-</context>
-<context>
-    <name>prnItems</name>
-    <message>
-        <source>暂无预览</source>
-        <translation>None</translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>添加成功</source>
-        <translation>Add ok</translation>
-    </message>
-    <message>
-        <source>添加失败</source>
-        <translation>Add failed</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>About</translation>
         <source>(不可联机)</source>
         <translation>(Unconnectable)</translation>
     </message>
@@ -1014,6 +1013,52 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
     <message>
         <source>无</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>TestExcel</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>撤销搜索</source>
+        <translation>Undo search</translation>
+    </message>
+</context>
+<context>
+    <name>AlignoptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>FileoptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>MaintainoptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>OtheroptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>PrintoptDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
     </message>
 </context>
 </TS>

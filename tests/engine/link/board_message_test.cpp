@@ -7,7 +7,7 @@
 #include "engine/link/board_message.h"
 #include "engine/link/printer_socket.h"
 #include "tests/engine/link/link_fixture.h"
-#include "tests/engine/link/psocket_fixture.h"
+#include "tests/support/fake_printer_socket/psocket_fixture.h"
 #include "tests/support/ref_crc.h"
 
 namespace {

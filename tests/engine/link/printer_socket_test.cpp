@@ -5,7 +5,7 @@
 
 #include "engine/link/printer_socket.h"
 #include "platform/dynamic_library.h"
-#include "tests/engine/link/psocket_fixture.h"
+#include "tests/support/fake_printer_socket/psocket_fixture.h"
 #include "tests/support/test_env.h"
 
 namespace {

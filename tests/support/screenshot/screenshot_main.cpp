@@ -36,6 +36,7 @@
 #include "ui/printlist/print_records.h"
 #include "ui/printlist/print_task_item.h"
 #include "tests/support/screenshot/device_windows.h"
+#include "ui/cleaning/cleanheadoptiondlg.h"
 
 namespace {
 // A PRN file with a header (XDPI, YDPI, height, width, colours) and no rows.
@@ -131,6 +132,12 @@ const std::map<QString, Factory>& Windows() {
          return window;
        }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
+      {"CleanHeadOptionDlg",
+       [] {
+         auto dialog = std::make_unique<CleanHeadOptionDlg>();
+         dialog->SetHeadCount(2);
+         return dialog;
+       }},
       {"PasswordDlg", [] { return std::make_unique<PasswordDlg>(); }},
       {"printRecords",
        [] {

@@ -21,6 +21,7 @@ class FakeSocketLibrary {
   }
   // After the binding has loaded it: the same instance, for scripting.
   bool Attach() {
+    if (handle_) ::dlclose(handle_);  // attached again after a reload
     handle_ = ::dlopen(kPath, RTLD_NOW | RTLD_NOLOAD);
     if (!handle_) return false;
     reset_ = reinterpret_cast<void (*)()>(::dlsym(handle_, "FakePSocket_Reset"));
@@ -34,6 +35,8 @@ class FakeSocketLibrary {
   ~FakeSocketLibrary() {
     if (handle_) ::dlclose(handle_);
   }
+  // Drops the queued replies and zeroes the counts.
+  void Reset() { reset_(); }
   void QueueReply(const std::vector<uint8_t>& bytes) { queue_(bytes.data(), static_cast<int32_t>(bytes.size())); }
   void QueueError() { queue_(nullptr, -1); }
   std::vector<uint8_t> LastSent() {
