@@ -17,7 +17,7 @@
 #include "app/message_box.h"
 #include "engine/link/printer_socket.h"
 #include "engine/settings/le_bytes.h"
-#include "tests/engine/link/psocket_fixture.h"
+#include "tests/support/fake_printer_socket/psocket_fixture.h"
 #include "tests/support/test_env.h"
 #include "ui/device/search_printer_dlg.h"
 
