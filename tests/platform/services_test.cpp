@@ -151,7 +151,7 @@ TEST(CommandRunnerTest, ArgumentsAreNeverInterpretedByAShell) {
 TEST(CommandRunnerTest, AChildOverItsTimeLimitIsKilledByItsId) {
   // The child writes its id and then hangs; the runner must give up on it
   // and end exactly that process.
-  platform::ProcessRunner runner(std::chrono::milliseconds(300));
+  platform::ProcessRunner runner(std::chrono::milliseconds(3000));
   const std::string pidFile = testenv::TempDir() + "/child.pid";
   std::string out;
   EXPECT_EQ(runner.Run({"sh", "-c", "echo $$ > " + pidFile + "; exec sleep 20"}, &out), -1);

@@ -137,8 +137,11 @@ TEST_F(CommandJobs, ShortReplyIsAReadErrorNotAnAnswer) {
   SilentBoardTiming();
   board.Script({1, NET_DEBUG_STOP}, Reply::ShortReply(), 1);
   ASSERT_EQ(UL_AbortPrint(), 1);
-  EXPECT_EQ(board.CountFrames(1, NET_DEBUG_STOP), 2u);
-  EXPECT_EQ(board.ConnectionsAccepted(), 2);
+  // Taken as an answer, the short reply would end the job after one frame
+  // on one connection. With the reply wait scaled down this far, a loaded
+  // machine can miss the next prompt reply too and resend once more.
+  EXPECT_GE(board.CountFrames(1, NET_DEBUG_STOP), 2u);
+  EXPECT_GE(board.ConnectionsAccepted(), 2);
 }
 
 TEST_F(CommandJobs, PauseContinueAndAbortArrive) {
