@@ -443,6 +443,19 @@ size_t SimBoard::CountFrames(uint8_t code, int32_t sub) const {
   return n;
 }
 
+size_t SimBoard::CountCommandsIgnoringResends(uint8_t code) const {
+  size_t n = 0;
+  std::lock_guard<std::mutex> g(mu_);
+  const Frame* last = nullptr;
+  for (const auto& f : frames_) {
+    const bool resend = last && last->code() == code && f.code() == code &&
+                        last->connection == f.connection && last->head == f.head;
+    if (f.code() == code && !resend) ++n;
+    last = &f;
+  }
+  return n;
+}
+
 bool SimBoard::WaitFor(const std::function<bool(const std::vector<Frame>&)>& pred,
                        std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lk(mu_);

@@ -108,6 +108,10 @@ class SimBoard final {
   std::vector<Frame> Frames() const;
   std::vector<Frame> FramesWithCode(uint8_t code) const;
   size_t CountFrames(uint8_t code, int32_t sub = -1) const;
+  // Commands of `code`, a resend counted once: a link whose reply wait is
+  // scaled down can miss a prompt reply on a loaded machine and send the
+  // same frame again on the same connection.
+  size_t CountCommandsIgnoringResends(uint8_t code) const;
   // Waits until `pred` holds over the recorded frames, or the timeout.
   bool WaitFor(const std::function<bool(const std::vector<Frame>&)>& pred,
                std::chrono::milliseconds timeout) const;

@@ -36,22 +36,6 @@ void PrintLines(const JobProp& job, uint32_t lines, uint32_t planeBytes) {
     for (uint32_t p = 0; p < job.Colors; ++p) ASSERT_EQ(PrintALine(plane.data(), len), len);
 }
 
-// Commands of `code` the board received, a resend counted once: with the
-// shortened reply wait a loaded machine can miss a prompt reply, and the
-// link then sends the same frame again on the same connection.
-size_t CountCommandsIgnoringResends(const simboard::SimBoard& board, uint8_t code) {
-  size_t n = 0;
-  const simboard::Frame* last = nullptr;
-  const auto frames = board.Frames();
-  for (const auto& f : frames) {
-    const bool resend = last && last->code() == code && f.code() == code &&
-                        last->connection == f.connection && last->head == f.head;
-    if (f.code() == code && !resend) ++n;
-    last = &f;
-  }
-  return n;
-}
-
 void RunJob(JobProp job, uint32_t lines, uint32_t planeBytes) {
   API_InitPrinter();
   ASSERT_EQ(API_StartPrint(&job), 1);
@@ -77,7 +61,7 @@ TEST(JobStart, HighPassCarryLinesFitEveryJobsPlanes) {
   JobProp singleDot = testjob::Job(360, 720, 1600, 200, 20, 4, 2);
   singleDot.Bits = 1;
   RunJob(singleDot, 7, 400);
-  EXPECT_EQ(CountCommandsIgnoringResends(board, NET_CMD_PRINT_END), 3u);
+  EXPECT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_END), 3u);
   EXPECT_EQ(g_sock.ErrorCode.load(), 0);
 }
 

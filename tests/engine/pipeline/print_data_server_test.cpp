@@ -159,8 +159,9 @@ class PrintDataServer : public ::testing::Test {
   bool JobsDone(size_t ends) {
     return WaitUntil([&] {
       // A cancelled job may end without PRINT_END (the board confirmed the
-      // stop first), so a job counts by its JOB_CREATE once all is idle.
-      return board_->CountFrames(NET_CMD_JOB_CREATE) >= ends && Idle();
+      // stop first), so a job counts by its JOB_CREATE (a resend once) once
+      // all is idle.
+      return board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE) >= ends && Idle();
     });
   }
   std::string Log() { return testenv::ReadFile(LogFilePath()); }
@@ -175,7 +176,7 @@ TEST_F(PrintDataServer, WholeStreamPrintsOneCopy) {
   Start(93);
   ASSERT_TRUE(Push(Header(kZelk, 100, 4, 0) + Rows(400)));
   ASSERT_TRUE(JobsDone(1));
-  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 1u);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 400u);
   EXPECT_EQ(GetReceivedRows(), 400u);
   EXPECT_TRUE(Logged("prn recv ok\n"));
@@ -204,7 +205,7 @@ TEST_F(PrintDataServer, StackedCopiesAreOneJobWithGapLines) {
   // Two copies, 10 mm gap, stacked, at 720 lines per inch: 283 gap lines.
   ASSERT_TRUE(Push(Header(kZelk, 20, 4, 0x80640002u) + Rows(80)));
   ASSERT_TRUE(JobsDone(1));
-  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 1u);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 160u);
   EXPECT_EQ(gJobProp.Height, 2u * 20 + 283);
   EXPECT_TRUE(Logged("sendlines:" + std::to_string(80 * 2 + 283 * 4) + "\n"));
@@ -215,7 +216,7 @@ TEST_F(PrintDataServer, SeparateCopiesAreSeparateJobs) {
   Start(96);
   ASSERT_TRUE(Push(Header(kZelk, 10, 4, 3) + Rows(40)));
   ASSERT_TRUE(JobsDone(3));
-  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 3u);
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 3u);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 120u);
 }
 
@@ -243,7 +244,7 @@ TEST_F(PrintDataServer, BadHeadersAreRefusedBeforeTheFileIsTouched) {
     EXPECT_TRUE(WaitUntil([&] { return Logged(c.logged); }));
   }
   EXPECT_EQ(testenv::ReadFile("tmp.prt"), "old");
-  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 0u);
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 0u);
 }
 
 TEST_F(PrintDataServer, PushMeetingAnotherJobIsRefused) {
@@ -256,7 +257,7 @@ TEST_F(PrintDataServer, PushMeetingAnotherJobIsRefused) {
   EXPECT_FALSE(platform::FileExists("tmp.prt"));
   API_EndPrint();
   EXPECT_EQ(API_ClosePrint(), 1);
-  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 1u);
 }
 
 // A stream that ends short ends the whole pushed job: the copies after the
@@ -265,7 +266,7 @@ TEST_F(PrintDataServer, ShortStreamEndsEveryCopy) {
   Start(80);
   ASSERT_TRUE(Push(Header(kZelk, 100, 4, 3) + Rows(350)));  // three separate copies
   ASSERT_TRUE(JobsDone(1));
-  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 1u);
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 1u);
   EXPECT_TRUE(Logged("prn height error\n"));
   EXPECT_TRUE(Logged("print data: the stream ended short, 2 further copies not printed\n"));
   EXPECT_LE(Zorn_PrnDataPrintedRows(), 350u);
@@ -278,7 +279,7 @@ class PushedJobEnd : public PrintDataServer {
   void StartManyCopies(int k) {
     Start(k, 50, 0.2);
     ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0xFFFF) + Rows(40)));
-    ASSERT_TRUE(WaitUntil([&] { return board_->CountFrames(NET_CMD_JOB_CREATE) >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE) >= 2; }));
   }
 };
 
@@ -286,13 +287,13 @@ TEST_F(PushedJobEnd, AbortEndsTheRemainingCopies) {
   StartManyCopies(81);
   std::thread([] { API_AbortPrint(); }).join();
   ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
-  const size_t jobs = board_->CountFrames(NET_CMD_JOB_CREATE);
+  const size_t jobs = board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE);
   EXPECT_LT(jobs, 0xFFFFu);
   EXPECT_TRUE(Logged("print data: the job was cancelled, "));
   // The server takes the next stream, and only that one prints.
   ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
   ASSERT_TRUE(JobsDone(jobs + 1));
-  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), jobs + 1);
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), jobs + 1);
 }
 
 TEST_F(PushedJobEnd, StopEndsTheRunningCopyAndReturns) {
@@ -302,7 +303,7 @@ TEST_F(PushedJobEnd, StopEndsTheRunningCopyAndReturns) {
   ASSERT_EQ(joined.wait_for(std::chrono::milliseconds(kLivenessMs * testenv::SlowFactor())),
             std::future_status::ready);
   EXPECT_TRUE(Idle());
-  EXPECT_LT(board_->CountFrames(NET_CMD_JOB_CREATE), 0xFFFFu);
+  EXPECT_LT(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 0xFFFFu);
   EXPECT_TRUE(Logged("print data: server stopping, pushed job aborted\n"));
   EXPECT_TRUE(Logged("get data end\n"));
 }
@@ -324,7 +325,7 @@ TEST_F(PrintDataServer, TmpFileIsMadeFreshAndOneThatCannotBeDropsOnlyItsStream) 
   ASSERT_EQ(::rmdir("tmp.prt"), 0);
   ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
   ASSERT_TRUE(JobsDone(2));
-  EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 2u);
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 2u);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
 }
 
@@ -388,7 +389,7 @@ TEST_F(PrintDataServer, SilentConnectionsDoNotHoldBackTheNextRip) {
     ASSERT_GE(fd, 0);
   }
   ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
-  ASSERT_TRUE(WaitUntil([&] { return board_->CountFrames(NET_CMD_JOB_CREATE) >= 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE) >= 1; }));
   auto closedByServer = [](int fd) {
     char c;
     return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
