@@ -5,11 +5,7 @@
 
 LanguageDlg::LanguageDlg(QWidget* parent) : WidgetBase(parent), ui(new Ui::LanguageDlg) {
   ui->setupUi(this);
-  ui->titleIconButton->setStyleSheet("border-image:url(./Logo.png)");
-  ui->minButton->hide();
-  ui->maxButton->hide();
-  ui->languageButton->hide();
-  ui->titleTextLabel->hide();
+  ShowLogoAndCloseOnly();
   ui->languagecomboBox->setCurrentIndex(GetLanguageSetting() == 1 ? 1 : 0);
 }
 

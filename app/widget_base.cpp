@@ -67,3 +67,9 @@ void WidgetBase::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   painter.end();
 }
+
+void WidgetBase::ShowLogoAndCloseOnly() {
+  if (auto* logo = findChild<QWidget*>("titleIconButton")) logo->setStyleSheet("border-image:url(./Logo.png)");
+  for (const char* name : {"minButton", "maxButton", "languageButton", "titleTextLabel"})
+    if (auto* w = findChild<QWidget*>(name)) w->hide();
+}

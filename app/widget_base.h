@@ -24,6 +24,11 @@ class WidgetBase : public QDialog {
   void wheelEvent(QWheelEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
+  // Title strip of a small card: the logo picture (./Logo.png) and the close
+  // button stay; the minimise, maximise and language buttons and the title
+  // text are hidden. Works on the form's children by object name.
+  void ShowLogoAndCloseOnly();
+
   bool resizeEnabled = false;
   bool moveEnabled = true;
   bool zoomEnabled = false;

@@ -6,11 +6,7 @@
 
 CleanHeadOptionDlg::CleanHeadOptionDlg(QWidget* parent) : WidgetBase(parent), ui(new Ui::CleanHeadOptionDlg) {
   ui->setupUi(this);
-  ui->titleIconButton->setStyleSheet("border-image:url(./Logo.png)");
-  ui->minButton->hide();
-  ui->maxButton->hide();
-  ui->languageButton->hide();
-  ui->titleTextLabel->hide();
+  ShowLogoAndCloseOnly();
 }
 
 CleanHeadOptionDlg::~CleanHeadOptionDlg() { delete ui; }
