@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTimer>
-#include <cstring>
 
 #include "app/board_action.h"
 #include "app/message_box.h"
@@ -22,6 +21,7 @@
 #include "engine/link/link.h"
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/print_data_server.h"
+#include "engine/pipeline/prn_file.h"
 #include "engine/settings/log.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/pattern_request.h"
@@ -38,11 +38,6 @@
 #include "ui/printlist/prn_previews.h"
 
 namespace {
-int32_t HeaderInt32(const unsigned char* h, int at) {
-  return static_cast<int32_t>(uint32_t(h[at]) | uint32_t(h[at + 1]) << 8 | uint32_t(h[at + 2]) << 16 |
-                              uint32_t(h[at + 3]) << 24);
-}
-
 PrintTaskItem* EntryOf(QListWidgetItem* row) { return row ? static_cast<PrintListItem*>(row)->item() : nullptr; }
 
 // Holds the print list's lock for a scope.
@@ -66,8 +61,7 @@ void MainDlg::addPrintFile(const QString& path) {
   const QFileInfo info(path);
   const QString suffix = info.suffix().toLower();
   if (suffix != "prn" && suffix != "prt") return;
-  unsigned char header[48];
-  std::memset(header, 0, sizeof header);
+  uint8_t header[kPrnHeaderBytes] = {};
   QFile file(info.absoluteFilePath());
   if (!file.open(QIODevice::ReadOnly)) return;
 
@@ -80,11 +74,12 @@ void MainDlg::addPrintFile(const QString& path) {
 
   // A short file leaves the rest of the header zero.
   file.read(reinterpret_cast<char*>(header), sizeof header);
-  const int32_t xDpi = HeaderInt32(header, 4);
-  const int32_t yDpi = HeaderInt32(header, 8);
-  const int32_t height = HeaderInt32(header, 16);
-  const int32_t width = HeaderInt32(header, 20);
-  const int16_t colors = static_cast<int16_t>(header[28] | header[29] << 8);
+  const PrnJobHeader fields = Zorn_PrnHeaderFromBytes(header);
+  const int32_t xDpi = static_cast<int32_t>(fields.XDPI);
+  const int32_t yDpi = static_cast<int32_t>(fields.YDPI);
+  const int32_t height = static_cast<int32_t>(fields.Height);
+  const int32_t width = static_cast<int32_t>(fields.Width);
+  const int16_t colors = static_cast<int16_t>(fields.Colors);
   entry->setDpi(xDpi, yDpi);
   entry->setHeightMm(yDpi > 0 ? static_cast<double>(height) / yDpi * 25.4 : 0.0);
   entry->setWidthMm(xDpi > 0 ? static_cast<double>(width) / xDpi * 25.4 : 0.0);

@@ -8,8 +8,8 @@
 #include <QHeaderView>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QtEndian>
 
+#include "engine/pipeline/prn_file.h"
 #include "ui/printlist/file_entry.h"
 #include "ui_file_chooser.h"
 
@@ -30,17 +30,18 @@ struct HeaderFacts {
 // Reads as much of the 48-byte header as the file has (the rest counts as
 // 0); a file that does not open gives zeros.
 HeaderFacts ReadHeaderFacts(const QString& path) {
-  uchar header[48] = {};
+  uint8_t header[kPrnHeaderBytes] = {};
   QFile file(QFileInfo(path).absoluteFilePath());
   HeaderFacts facts;
   if (!file.open(QIODevice::ReadOnly)) return facts;
   file.read(reinterpret_cast<char*>(header), sizeof header);
   file.close();
-  facts.xdpi = qFromLittleEndian<quint32>(header + 4);
-  facts.ydpi = qFromLittleEndian<quint32>(header + 8);
-  facts.height = qFromLittleEndian<quint32>(header + 16);
-  facts.width = qFromLittleEndian<quint32>(header + 20);
-  facts.colors = qFromLittleEndian<qint16>(header + 28);
+  const PrnJobHeader fields = Zorn_PrnHeaderFromBytes(header);
+  facts.xdpi = fields.XDPI;
+  facts.ydpi = fields.YDPI;
+  facts.height = fields.Height;
+  facts.width = fields.Width;
+  facts.colors = static_cast<int16_t>(fields.Colors);
   return facts;
 }
 
