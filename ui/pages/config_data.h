@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/settings/le_bytes.h"
+
 struct ConfigData {
   static constexpr size_t kSize = 16652;
   static constexpr size_t kNameFlagAt = 0;        // 2: show the name on receipt
@@ -20,10 +22,7 @@ struct ConfigData {
 
   std::array<uint8_t, kSize> bytes{};
 
-  int32_t word(size_t at) const {
-    return static_cast<int32_t>(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
-                                uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24);
-  }
+  int32_t word(size_t at) const { return static_cast<int32_t>(GetLe32(bytes.data() + at)); }
   int32_t nameFlag() const { return word(kNameFlagAt); }
   int32_t startNameFlag() const { return word(kStartNameFlagAt); }
   int32_t logoFlag() const { return word(kLogoFlagAt); }
