@@ -454,15 +454,14 @@ uint8_t SetupPrinterNetwork(const char* localText, const char* printerText, uint
     return 1;
   }
 
-  // The final message follows the program's language setting; a missing
-  // right to change the network is part of the reason and is said so.
-  const int lang = g_language.load();
-  if (lang == 0 || lang == 1) {
-    const bool zh = lang == 0;
-    std::string text = zh ? kTextConnectFailed.chinese : kTextConnectFailed.english;
-    if (rightsLacking) text += std::string("\n\n") + (zh ? kTextNoRights.chinese : kTextNoRights.english);
-    platform::ShowMessage(text, zh ? kTextConnectFailed.chineseCaption : kTextConnectFailed.englishCaption);
-  }
+  // The final message follows the program's language setting: Chinese for
+  // language 0, English for every other, so the operator always learns why
+  // the connect failed. A missing right to change the network is part of
+  // the reason and is said so.
+  const bool zh = g_language.load() == 0;
+  std::string text = zh ? kTextConnectFailed.chinese : kTextConnectFailed.english;
+  if (rightsLacking) text += std::string("\n\n") + (zh ? kTextNoRights.chinese : kTextNoRights.english);
+  platform::ShowMessage(text, zh ? kTextConnectFailed.chineseCaption : kTextConnectFailed.englishCaption);
   LogPrintf("SetupPrinterNetwork failed%s\n", rightsLacking ? " (no right to change the network)" : "");
   return 0;
 }

@@ -388,7 +388,7 @@ std::vector<RepairCase> RepairCases() {
                "在打印机屏幕待机界面下-》进入功能菜单-》进入设备信息-》将最后一行的IP信息输入到校准工具的打印机IP。 "
                "接受然后重新联机\n2.应用程序端口被其他程序占用\n3.网络电缆未连接或者硬件故障"});
   // Nothing answers after the change: the added address is taken away again;
-  // language 2 shows no box.
+  // language 2 (traditional Chinese) gets the English box, not silence.
   v.push_back({"NoAnswerRestores", 225,
                {Adapter("eth0", {{"192.168.1.5", "255.255.255.0"}})},
                {Neighbour("196.12.0.25", kMac25, "eth0")},
@@ -400,7 +400,7 @@ std::vector<RepairCase> RepairCases() {
                 {"ip", "addr", "replace", "196.12.0.188/24", "dev", "eth0"},
                 {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kMac25, "dev", "eth0", "nud", "permanent"},
                 {"ip", "addr", "del", "196.12.0.188/24", "dev", "eth0"}},
-               nullptr});
+               kFailEn});
   return v;
 }
 
