@@ -627,6 +627,162 @@
         <source>双头</source>
         <translation>Two-Head</translation>
     </message>
+    <message>
+        <source>双向</source>
+        <translation>Bidi</translation>
+    </message>
+    <message>
+        <source>单向</source>
+        <translation>One-way</translation>
+    </message>
+    <message>
+        <source>低速</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>高速</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Mid</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>模式1</source>
+        <translation>Mode 1</translation>
+    </message>
+    <message>
+        <source>模式2</source>
+        <translation>Mode 2</translation>
+    </message>
+    <message>
+        <source>默认模式</source>
+        <translation>Default Mode</translation>
+    </message>
+    <message>
+        <source>均匀模式</source>
+        <translation>Uniform Mode</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>白彩都出</source>
+        <translation>WC-Both</translation>
+    </message>
+    <message>
+        <source>单出白</source>
+        <translation>Only W</translation>
+    </message>
+    <message>
+        <source>单出彩</source>
+        <translation>Only C</translation>
+    </message>
+    <message>
+        <source>单出光油</source>
+        <translation>Only V</translation>
+    </message>
+    <message>
+        <source>单出胶水</source>
+        <translation>Only G</translation>
+    </message>
+    <message>
+        <source>白彩</source>
+        <translation>W-C</translation>
+    </message>
+    <message>
+        <source>彩白</source>
+        <translation>C-W</translation>
+    </message>
+    <message>
+        <source>双头彩条</source>
+        <translation>TwoHead-Bar</translation>
+    </message>
+    <message>
+        <source>白墨彩条</source>
+        <translation>W-Bar</translation>
+    </message>
+    <message>
+        <source>彩墨彩条</source>
+        <translation>C-Bar</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left side</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Right side</translation>
+    </message>
+    <message>
+        <source>双边</source>
+        <translation>Both side</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>待机</source>
+        <translation>Standby</translation>
+    </message>
+    <message>
+        <source>打印开始...</source>
+        <translation>Start Print...</translation>
+    </message>
+    <message>
+        <source>打印中</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>继续打印</source>
+        <translation>Continue Print</translation>
+    </message>
+    <message>
+        <source>清洗中</source>
+        <translation>Cleaning</translation>
+    </message>
+    <message>
+        <source>小车参数是临时的!</source>
+        <translation>Car parameters are temporary!</translation>
+    </message>
+    <message>
+        <source>板卡不支持白墨!</source>
+        <translation>The board doesn&apos;t support white!</translation>
+    </message>
+    <message>
+        <source>listen</source>
+        <translation>listen</translation>
+    </message>
 </context>
 <context>
     <name>CleanHeadOptionDlg</name>

@@ -226,6 +226,7 @@ std::vector<uint8_t> SimBoard::ParameterReply(uint8_t command) const {
   std::vector<uint8_t> r(fresh ? 765 : 170, 0);
   r[0] = command;
   r[1] = fresh ? 1 : 0;
+  r[6] = u[492];  // the board status byte
   auto w = [&](size_t at, size_t from) { Put16(r, at, U16(u, from)); };
   // Fields both formats carry.
   r[7] = u[50];

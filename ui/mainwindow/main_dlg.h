@@ -63,6 +63,9 @@ class MainDlg : public QDialog {
   // false shows the unconnected layout.
   void initPrintSetup(bool active, bool isPrinting);
   void refreshPrintSetup();
+  void setMotionButtonsEnabled(bool enable);
+  // Removes the folder's files and links; folders stay.
+  void removeFolderFiles(const QString& folder);
 
   void createListActions();
   void refreshHeadChoice(bool connected);

@@ -134,6 +134,7 @@ testgui::ModalDriver::Step AnswerPassword(const QString& text) {
 
 TEST_F(MainWindow, SettingsAskFromEveryOtherPageAndARefusalKeepsThePageMarked) {
   MainDlg& w = Build();
+  w.initPrintSetup(true, false);  // connected: the page buttons are enabled
   w.show();
   auto* pages = Child<QStackedWidget>("stackedWidget");
   struct Case {

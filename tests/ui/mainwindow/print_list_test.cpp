@@ -86,9 +86,15 @@ class PrintList : public ::testing::Test {
     UiStatusFlags[2].store(0);
     gPatternRequest.busy.store(0);
   }
+  // The window as a connect leaves it: connected layout, and the page values
+  // in agreement with the board's record again (filling the panel stored its
+  // boxes' first items as page values).
   MainDlg& Build() {
     window = std::make_unique<MainDlg>();
     list = window->findChild<QListWidget*>("printTaskListWidget");
+    ResetSettingsForTest();
+    window->initPrintSetup(true, false);
+    ResetSettingsForTest();
     return *window;
   }
   PrintTaskItem* Entry(int row) { return static_cast<PrintListItem*>(list->item(row))->item(); }

@@ -1,0 +1,298 @@
+// The connect button against the simulated board (with a made-up adapter set
+// and the recording command runner), the workers it starts once, the board
+// warnings, the status ticks, message 1224 and the teardown of the workers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/message_box.h"
+#include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "engine/link/network_repair.h"
+#include "engine/link/second_channel.h"
+#include "engine/pipeline/print_data_server.h"
+#include "engine/settings/pattern_request.h"
+#include "engine/settings/print_cfg_file.h"
+#include "engine/settings/printing_flag.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/status_tick.h"
+#include "engine/settings/white_func.h"
+#include "platform/command_runner.h"
+#include "platform/gui/window_messages_qt.h"
+#include "platform/net_probe.h"
+#include "platform/net_query.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/sim_second_channel.h"
+#include "tests/support/test_env.h"
+#include "ui/calibration/align_dlg.h"
+#include "ui/mainwindow/connect_threads.h"
+#include "ui/mainwindow/main_dlg.h"
+#include "ui/setup/setup_dlg.h"
+
+namespace {
+
+constexpr int kBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
+
+// An address with the first octet in the high byte, as printcfg.cfg keeps it.
+uint32_t CfgAddress(int a, int b, int c, int d) {
+  return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(c) << 8 |
+         static_cast<uint32_t>(d);
+}
+
+class Connect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSettingsForTest();
+    ResetWhiteFuncForTest();
+    ResetNetRepairForTests();
+    g_isPrinting.store(0);
+    gPatternRequest.busy.store(0);
+    UiStatusFlags[2].store(0);
+    gPrnDataPort.store(0);  // the system chooses a free port
+    ScaleLinkTimingForTests(0.1 * testenv::SlowFactor());
+    ScaleSecondChannelTimingForTests(0.1 * testenv::SlowFactor());
+    ScaleNetRepairTimingForTests(0.01);
+    ScaleStatusTickTimingForTests(0.02);
+    platform::SetNetQueryForTests(&net_);
+    platform::SetRunnerForTests(&runner_);
+    platform::SetArpProbeForTests([](uint32_t, uint32_t) { return 1; });
+    platform::SetNetAdminCheckForTests([] { return 1; });
+    SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
+      boxes << message;
+      EXPECT_TRUE(title.isEmpty());
+      return 1;
+    });
+    windowMessages_ = std::make_unique<platform::QtWindowMessageService>();
+  }
+  void TearDown() override {
+    StopConnectThreads();
+    if (window) {
+      g_isPrinting.store(0);
+      window->close();
+      window.reset();
+    }
+    windowMessages_.reset();
+    if (board) board->Stop();
+    SetMessageBoxHookForTests(nullptr);
+    platform::SetNetQueryForTests(nullptr);
+    platform::SetRunnerForTests(nullptr);
+    platform::SetArpProbeForTests(nullptr);
+    platform::SetNetAdminCheckForTests(nullptr);
+    ScaleLinkTimingForTests(1.0);
+    ScaleSecondChannelTimingForTests(1.0);
+    ScaleNetRepairTimingForTests(1.0);
+    ScaleStatusTickTimingForTests(1.0);
+    g_isPrinting.store(0);
+    gPatternRequest.busy.store(0);
+    UiStatusFlags[2].store(0);
+  }
+
+  // A board at 127.24.k.25, the PC at 127.24.k.188 on a made-up adapter,
+  // both addresses in printcfg.cfg. `printerLast` other than 25 makes the
+  // address check fail.
+  void Setup(int k, int printerLast = 25) {
+    board = std::make_unique<simboard::SimBoard>("127.24." + std::to_string(k) + ".25");
+    ASSERT_TRUE(board->Start());
+    second = std::make_unique<simboard::SecondChannelSim>(*board);
+    const uint32_t pc = CfgAddress(127, 24, k, 188), printer = CfgAddress(127, 24, k, printerLast);
+    ASSERT_EQ(writePrintCfgIp(&pc, &printer), 1);
+    platform::NetAdapter eth;
+    eth.name = "eth0";
+    eth.up = true;
+    eth.mtu = 1400;
+    uint32_t address = 0, mask = 0;
+    platform::ParseIpv4("127.24." + std::to_string(k) + ".188", &address);
+    platform::ParseIpv4("255.255.255.0", &mask);
+    eth.addresses.push_back({address, mask});
+    net_.adapters = {eth};
+  }
+  void SetBoard(uint8_t status, uint8_t funcFlg) {
+    UISetupPara s{};
+    s.CarVersion = 400;  // firmware that reports the white support
+    s.BoardFlags = status;
+    s.funcFlg = funcFlg;
+    board->SetSetting(s);
+  }
+  MainDlg& Build() {
+    window = std::make_unique<MainDlg>();
+    window->show();
+    return *window;
+  }
+  template <typename T>
+  T* Child(const char* name) {
+    T* w = window->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // The frames of the board reads: (code, first key byte, second key byte,
+  // item), a frame sent again after a missed reply counted once.
+  std::vector<std::tuple<int, int, int, int>> Reads(size_t from = 0) {
+    std::vector<std::tuple<int, int, int, int>> out;
+    const auto frames = board->Frames();
+    for (size_t i = from; i < frames.size(); ++i) {
+      const simboard::Frame& f = frames[i];
+      const int code = f.code();
+      if (code != 3 && code != 7 && code != 100 && code != 205) continue;
+      std::tuple<int, int, int, int> t{code, code == 3 || code == 205 ? 0 : f.head[4],
+                                       code == 3 || code == 205 ? 0 : f.head[5], code == 7 && f.head[4] == 221 ? f.head[7] : 0};
+      if (!out.empty() && out.back() == t) continue;
+      out.push_back(t);
+    }
+    return out;
+  }
+
+  platform::FakeNetQuery net_;
+  platform::RecordingRunner runner_;
+  std::unique_ptr<platform::QtWindowMessageService> windowMessages_;
+  std::unique_ptr<simboard::SimBoard> board;
+  std::unique_ptr<simboard::SecondChannelSim> second;
+  std::unique_ptr<MainDlg> window;
+  QStringList boxes;
+};
+
+TEST_F(Connect, ReadsTheBoardInOrderStartsTheWorkersOnceAndKeepsTheWindowLive) {
+  Setup(1);
+  SetBoard(0x20, 0);
+  // One slow reply: the click lasts long enough for a timer to be due.
+  board->Script({7}, simboard::Reply::Late(std::chrono::milliseconds(200)));
+  MainDlg& w = Build();
+  // Ticks of a window timer before the board has seen the reads' GET_PARA
+  // (the probe is the first).
+  int firedWhileReading = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (board->CountFrames(3) < 2) ++firedWhileReading;
+  });
+  timer.start(5);
+  Child<QPushButton>("conncetbtn")->click();
+  timer.stop();
+  EXPECT_GT(firedWhileReading, 0) << "the window's timers run while the board is read";
+
+  // The probe (GET_PARA), sub-modes 14, 41, 43, item 122, the wave table,
+  // multi-head items 0 and 3, GET_PARA, and 14 again.
+  const std::vector<std::tuple<int, int, int, int>> expected = {
+      {3, 0, 0, 0},     {7, 237, 171, 0}, {7, 236, 128, 0}, {7, 236, 129, 0}, {100, 122, 0, 0}, {205, 0, 0, 0},
+      {7, 221, 172, 0}, {7, 221, 172, 3}, {3, 0, 0, 0},     {7, 237, 171, 0}};
+  EXPECT_EQ(Reads(), expected);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+  EXPECT_EQ(Child<QLabel>("listenlabel")->text(), "listen");
+  EXPECT_EQ(PrintDataServerThreadsStarted(), 1);
+  EXPECT_TRUE(StatusTickThreadRunning());
+  EXPECT_TRUE(QTest::qWaitFor([] { return Zorn_PrnDataServerListening(); }, kBoundMs));
+  EXPECT_TRUE(w.m_isConnected);
+  EXPECT_FALSE(Child<QWidget>("startprintbtn")->isHidden()) << "connected layout";
+  EXPECT_EQ(std::string(Kq_GetPrinterAddrText()), "127.24.1.25");
+  // The direct answer only sets the MTU of the adapter that faces the board.
+  EXPECT_EQ(runner_.calls, (std::vector<std::vector<std::string>>{{"ip", "link", "set", "dev", "eth0", "mtu", "1500"}}));
+
+  // A second connect reads again and starts neither worker.
+  const size_t before = board->Frames().size();
+  Child<QPushButton>("conncetbtn")->click();
+  EXPECT_EQ(Reads(before).size(), expected.size());
+  EXPECT_EQ(PrintDataServerThreadsStarted(), 1);
+  EXPECT_EQ(Child<QLabel>("listenlabel")->text(), "listen");
+
+  // The teardown ends both workers.
+  StopConnectThreads();
+  EXPECT_FALSE(StatusTickThreadRunning());
+  EXPECT_FALSE(Zorn_PrnDataServerListening());
+}
+
+TEST_F(Connect, WarnsOfTemporaryCarriageParametersAndMissingWhiteSupport) {
+  Setup(2);
+  Build();
+  struct Case {
+    uint8_t status;
+    int channel;
+    uint8_t funcFlg;
+    QStringList boxes;
+  };
+  const QString temporary = QString::fromUtf8("小车参数是临时的!");
+  const QString noWhite = QString::fromUtf8("板卡不支持白墨!");
+  const Case cases[] = {
+      {0x00, 0, 0, {temporary}}, {0x20, 4, 0, {noWhite}}, {0x00, 4, 0, {temporary, noWhite}},
+      {0x20, 4, 1, {}},          {0x20, 0, 0, {}},        {0x20, 9, 0, {}},
+      {0x20, 10, 0, {}},         {0x20, 8, 0, {noWhite}}, {0x20, 1, 0, {noWhite}},
+  };
+  for (const Case& c : cases) {
+    SetBoard(c.status, c.funcFlg);
+    {
+      SetupRecordGuard guard;
+      g_WhiteFunc.channel = c.channel;
+    }
+    boxes.clear();
+    Child<QPushButton>("conncetbtn")->click();
+    EXPECT_EQ(boxes, c.boxes) << "status " << int(c.status) << " channel " << c.channel << " funcFlg "
+                              << int(c.funcFlg);
+  }
+}
+
+TEST_F(Connect, FailedNetworkSetUpShowsTheIpPageInTheConnectedLayout) {
+  Setup(3, 26);
+  MainDlg& w = Build();
+  const QString status = Child<QLabel>("Statuslabel")->text();
+  Child<QPushButton>("conncetbtn")->click();
+  ASSERT_EQ(testenv::Messages().size(), 1u);
+  EXPECT_EQ(Child<QStackedWidget>("stackedWidget")->currentIndex(), 2);
+  EXPECT_TRUE(w.findChild<SetupDlg*>()->IsIpSetPageShown());
+  EXPECT_TRUE(Child<QPushButton>("setbtn")->isChecked());
+  EXPECT_FALSE(Child<QPushButton>("printtingBtn")->isChecked());
+  EXPECT_FALSE(Child<QWidget>("startprintbtn")->isHidden());
+  EXPECT_TRUE(Child<QWidget>("addfilebtn")->isEnabled());
+  EXPECT_TRUE(w.m_isConnected);
+  EXPECT_EQ(Child<QLabel>("Statuslabel")->text(), status);
+  EXPECT_EQ(PrintDataServerThreadsStarted(), 0);
+  EXPECT_FALSE(StatusTickThreadRunning());
+  EXPECT_EQ(board->Frames().size(), 0u);
+}
+
+TEST_F(Connect, StatusTicksFollowTheFlagsAndMessage1224LetsTheServerStartAgain) {
+  Setup(4);
+  SetBoard(0x20, 0);
+  MainDlg& w = Build();
+  Child<QPushButton>("conncetbtn")->click();
+  ASSERT_TRUE(StatusTickThreadRunning());
+  QWidget* controls[] = {Child<QWidget>("startprintbtn"), Child<QWidget>("conncetbtn"),
+                         Child<QWidget>("stackedWidget"), Child<QWidget>("flashbtn"), Child<QWidget>("leftbtn")};
+  auto all = [&](bool enabled) {
+    for (QWidget* c : controls)
+      if (c->isEnabled() != enabled) return false;
+    return true;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return all(true); }, kBoundMs));
+  EXPECT_EQ(Child<QLabel>("Statuslabel")->text(), QString::fromUtf8("待机"));
+
+  g_isPrinting.store(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return all(false); }, kBoundMs));
+  g_isPrinting.store(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return all(true); }, kBoundMs));
+  gPatternRequest.busy.store(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return all(false); }, kBoundMs));
+  gPatternRequest.busy.store(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return all(true); }, kBoundMs));
+  EXPECT_EQ(Child<QLabel>("Statuslabel")->text(), QString::fromUtf8("待机"));
+
+  // Message 1224 with state 2: printing cleared, the next connect starts the
+  // print-data server again.
+  g_isPrinting.store(1);
+  UiStatusFlags[2].store(2);
+  platform::WindowMessageEvent message(1224, 0, 0);
+  QApplication::sendEvent(&w, &message);
+  EXPECT_EQ(g_isPrinting.load(), 0);
+  EXPECT_EQ(w.m_threadsStarted, 0);
+  UiStatusFlags[2].store(0);
+  Child<QPushButton>("conncetbtn")->click();
+  EXPECT_EQ(PrintDataServerThreadsStarted(), 2);
+  EXPECT_EQ(w.m_threadsStarted, 1);
+}
+
+}  // namespace
