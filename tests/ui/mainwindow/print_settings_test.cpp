@@ -406,6 +406,12 @@ TEST_F(PrintSettings, EditsWriteTheirBitsOfThePageRecord) {
   window->m_headChoiceReady = false;
   window->on_selectheadcomboBox1_currentIndexChanged(1);
   EXPECT_EQ(PageByte(kPageD4c), 2);
+
+  // The list mode takes effect at once.
+  Pick("printsinglecomboBox", 1);
+  EXPECT_FALSE(window->m_printSingleFlag);
+  Pick("printsinglecomboBox", 0);
+  EXPECT_TRUE(window->m_printSingleFlag);
 }
 
 TEST_F(PrintSettings, EachHandlerDecidesTheSaveButtonFromItsOwnTest) {
