@@ -24,6 +24,17 @@
     </message>
 </context>
 <context>
+    <name>CalibPageCommon</name>
+    <message>
+        <source>正在打印，请稍后再试</source>
+        <translation>Printing in progress, please try again later</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+</context>
+<context>
     <name>ChooseHeadDlg</name>
     <message>
         <source>Dialog</source>
