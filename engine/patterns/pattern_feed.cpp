@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/link/link.h"
+#include "engine/patterns/bidi_pattern.h"
 #include "engine/patterns/nozzle_patterns.h"
 #include "engine/patterns/pattern_line.h"
 #include "engine/pipeline/channel_map.h"
@@ -91,6 +92,8 @@ void DrawPatternLine(uint8_t* line, uint8_t id, const JobProp& job, int32_t swat
   const PatternLine row(line, bytesPerLine);
   switch (id) {
     case 1: DrawNozzleCheckPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 2: case 3: case 12: case 13: case 14: case 15: case 16: case 17:
+      DrawBidiPattern(row, job, swathNo, lineNo, plane, ctx); break;
     case 29: DrawMechTestPattern(row, job, swathNo, lineNo, plane, ctx); break;
     // Generators come family by family; until its family is built a
     // number prints blank rows, as 0, 8, 9 and 33 and above always do.
