@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "engine/link/link.h"
+#include "engine/patterns/bidi_pattern.h"
+#include "engine/patterns/color_align_pattern.h"
 #include "engine/patterns/nozzle_patterns.h"
 #include "engine/patterns/pattern_line.h"
+#include "engine/patterns/step_patterns.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
@@ -91,7 +94,18 @@ void DrawPatternLine(uint8_t* line, uint8_t id, const JobProp& job, int32_t swat
   const PatternLine row(line, bytesPerLine);
   switch (id) {
     case 1: DrawNozzleCheckPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 2: case 3: case 12: case 13: case 14: case 15: case 16: case 17:
+      DrawBidiPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 4: DrawStepPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 7: DrawVertTestPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 10: case 11: DrawLineEndsPattern(row, job, swathNo, lineNo, plane); break;
+    case 18: case 19: DrawColorAlignPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 28:
+      if (ctx.boardQX) DrawStepFinetunePattern2(row, job, swathNo, lineNo, plane, ctx);
+      else DrawStepFinetunePattern(row, job, swathNo, lineNo, plane, ctx);
+      break;
     case 29: DrawMechTestPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 32: DrawStepGearPattern(row, job, swathNo, lineNo, plane, ctx); break;
     // Generators come family by family; until its family is built a
     // number prints blank rows, as 0, 8, 9 and 33 and above always do.
     // 2, 3, 12-17 bidirectional; 4 step; 5, 6 head verniers; 7 vertical
