@@ -57,6 +57,7 @@ PatternContext TakePatternContext(const PatternParams& request) {
   for (uint8_t n = 0; n < 8; ++n) c.head1Chan[n] = static_cast<uint8_t>(Zorn_GetHead1Chan(n) & 0xFF);
   std::memcpy(c.colorOfChan, gColorOfChan, sizeof c.colorOfChan);
   c.boardQX = Zorn_IsBoardQX();
+  c.wcseq = Zorn_GetWcSeqStored();
   c.request = request;
   return c;
 }
