@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "engine/link/link.h"
+#include "engine/patterns/line_test_patterns.h"
 #include "engine/patterns/nozzle_patterns.h"
 #include "engine/patterns/pattern_line.h"
+#include "engine/patterns/spacing_patterns.h"
+#include "engine/patterns/unrequested_patterns.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
@@ -88,11 +91,22 @@ void BuildPatternColorOfChan() {
 
 void DrawPatternLine(uint8_t* line, uint8_t id, const JobProp& job, int32_t swathNo, int32_t lineNo,
                      int32_t plane, uint32_t bytesPerLine, uint32_t vsdMode, const PatternContext& ctx) {
-  (void)vsdMode;
   const PatternLine row(line, bytesPerLine);
   switch (id) {
     case 1: DrawNozzleCheckPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 5: DrawHeadVernierPattern5(row, job, swathNo, lineNo, plane, bytesPerLine, vsdMode); break;
+    case 6: DrawHeadVernierPattern6(row, job, swathNo, lineNo, plane, bytesPerLine, vsdMode); break;
+    case 20: DrawRowInterleavePattern(row, job, swathNo, lineNo, plane, bytesPerLine, vsdMode, ctx); break;
+    case 21: DrawChannelMarkPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 22: DrawHeadBlockPattern(row, job, swathNo, lineNo, plane, bytesPerLine); break;
+    case 23: DrawHoriSpacingPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
+    case 24: DrawChannelStairPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 25: DrawVertSpacingPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
+    case 26: DrawVertSpacingPattern2(row, job, swathNo, lineNo, plane, ctx); break;
+    case 27: DrawVertSpacingPattern3(row, job, swathNo, lineNo, plane, ctx); break;
     case 29: DrawMechTestPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 30: DrawHoriLineTestPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
+    case 31: DrawVertPlaneTestPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
     // Generators come family by family; until its family is built a
     // number prints blank rows, as 0, 8, 9 and 33 and above always do.
     // 2, 3, 12-17 bidirectional; 4 step; 5, 6 head verniers; 7 vertical
