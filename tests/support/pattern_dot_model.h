@@ -48,6 +48,13 @@ class DotLine {
     return FromBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
   }
 
+  // How many dots hold ink.
+  int64_t Inked() const {
+    int64_t n = 0;
+    for (uint8_t v : m_dots) n += v != 0;
+    return n;
+  }
+
   bool operator==(const DotLine& o) const { return m_dots == o.m_dots; }
   bool operator!=(const DotLine& o) const { return !(*this == o); }
 
