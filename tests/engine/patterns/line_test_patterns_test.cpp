@@ -17,10 +17,7 @@
 namespace {
 
 using dotmodel::DotLine;
-using patternrows::ByteOf;
-using patternrows::DrawRow;
-using patternrows::ExpectJobMatches;
-using patternrows::PatternJob;
+using namespace patternrows;  // NOLINT: the row drawer is what these tests are about
 
 constexpr int kXs = 1, kYs = 2;  // glyph magnification at 225 to 540 x 180 dpi
 

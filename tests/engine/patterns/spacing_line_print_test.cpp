@@ -6,22 +6,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/link/link.h"
 #include "engine/link/link_timing.h"
-#include "engine/link/reply_parser.h"
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_job.h"
-#include "engine/pipeline/board_job.h"
-#include "engine/pipeline/job_api.h"
 #include "engine/settings/config_accessors.h"
-#include "engine/settings/log.h"
 #include "engine/settings/pattern_request.h"
-#include "engine/settings/printing_flag.h"
-#include "engine/settings/setup_record.h"
+#include "tests/support/pattern_job_test.h"
 #include "tests/support/pattern_row_drawer.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_swath.h"
@@ -32,37 +24,17 @@ namespace {
 
 constexpr uint8_t kSwath = 9, kPrintEnd = 18;
 
-class SpacingLinePrint : public ::testing::Test {
+class SpacingLinePrint : public PatternJobTest {
  protected:
-  void SetUp() override {
-    InitLog();
-    ResetPatternRequestForTest();
-    g_isPrinting = 0;
-    g_language = 1;
-    ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
-    RestoreLinkDeadlinesForTests();
-    Zorn_ScaleBoardJobTimingForTests(100);
-  }
-  void TearDown() override {
-    StopPatternJob();
-    SetLinkSleepObserverForTests(nullptr);
-    Zorn_SetBoardIdentity('G', 0);
-    if (board_) board_->Stop();
-  }
   // A machine with `heads` printing heads and its board at 127.28.k.25.
   void Machine(int k, int heads) {
     testjob::Machine(0, 0, heads);
-    board_ = std::make_unique<simboard::SimBoard>("127.28." + std::to_string(k) + ".25");
-    ASSERT_TRUE(board_->Start());
-    UpdateIPAddr(board_->Address().c_str());
+    StartBoard("127.28." + std::to_string(k) + ".25");
   }
   static bool PrintPattern(uint8_t id) {
     EXPECT_EQ(StartPatternPrint(id), 1);
-    const bool idle = testenv::WaitUntil([] { return gPatternRequest.busy.load() == 0; });
-    StopPatternJob();
-    return idle;
+    return WaitIdle();
   }
-  std::unique_ptr<simboard::SimBoard> board_;
 };
 
 // Inked dots of one swath of the job as the generator draws it.

@@ -19,10 +19,7 @@
 namespace {
 
 using dotmodel::DotLine;
-using patternrows::ByteOf;
-using patternrows::DrawRow;
-using patternrows::ExpectJobMatches;
-using patternrows::PatternJob;
+using namespace patternrows;  // NOLINT: the row drawer is what these tests are about
 
 // Glyph magnification of the resolutions used here: 1 across at 300 and
 // 360 dpi, 2 down at 180 and 360 dpi.
@@ -58,14 +55,21 @@ class SpacingPatterns : public ::testing::Test {
   SolidPatternGlyphs glyphs_{360, 180};
 };
 
+// A plane's own 10-byte band, at byte 10 x plane in the first swath and
+// `secondFrom` - 10 x plane in the second; true when the rest of the row
+// (the base plane of those two swaths) is drawn too.
+bool SwathBand(DotLine& m, int32_t s, int32_t p, int64_t secondFrom) {
+  if (s == 0) m.Bytes(10 * p, 10, 0xFF);
+  if (s == 1) m.Bytes(secondFrom - 10 * p, 10, 0xFF);
+  return p == gBaseColorPlane.load() && s <= 1;
+}
+
 // --- pattern 23 -------------------------------------------------------------
 
 DotLine HoriSpacingModel(const JobProp& job, const PatternContext& ctx, int32_t s, int32_t row, int32_t p) {
   const int64_t bpl = job.BytesPerLine;
   DotLine m(bpl);
-  if (s == 0) m.Bytes(10 * p, 10, 0xFF);
-  if (s == 1) m.Bytes(bpl - 70 - 10 * p, 10, 0xFF);
-  if (p != 3 || s > 1) return m;
+  if (!SwathBand(m, s, p, bpl - 70)) return m;
   const int32_t half = static_cast<int32_t>(ctx.nozzles / 2);
   const int32_t y0 = half - 25, y1 = half - 20;
   const int32_t r = s == 0 ? row - half : row;
@@ -102,10 +106,12 @@ DotLine HoriSpacingModel(const JobProp& job, const PatternContext& ctx, int32_t 
 }
 
 TEST_F(SpacingPatterns, HoriSpacingWholeJobFollowsTheModel) {
-  struct Case { uint32_t n; int32_t wcseq; uint8_t enc; };
-  const Case cases[] = {{180, 0, 1}, {180, 1, 1}, {360, 1, 1}, {360, 0, 0}, {180, 2, 1}, {360, -1, 1}};
+  struct Case { uint32_t n; int32_t wcseq; uint8_t enc; uint8_t base; };
+  const Case cases[] = {{180, 0, 1, 3}, {180, 1, 1, 3}, {360, 1, 1, 3}, {360, 0, 0, 0},
+                        {180, 2, 1, 3}, {360, -1, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("N " + std::to_string(c.n) + " wcseq " + std::to_string(c.wcseq) + " enc " + std::to_string(c.enc));
+    gBaseColorPlane = c.base;
     const PatternContext ctx = Context(c.n, c.wcseq);
     const JobProp job = PatternJob(23, ctx, c.enc);
     ASSERT_EQ(job.BytesPerLine, c.enc ? 648u : 544u);
@@ -300,9 +306,7 @@ TEST_F(SpacingPatterns, HeadBlocksMoveRightOnTheSecondHead) {
 DotLine VertSpacingModel(const JobProp& job, const PatternContext& ctx, int32_t s, int32_t row, int32_t p) {
   const int64_t bpl = job.BytesPerLine;
   DotLine m(bpl);
-  if (s == 0) m.Bytes(10 * p, 10, 0xFF);
-  if (s == 1) m.Bytes(bpl - 620 - 10 * p, 10, 0xFF);
-  if (p != 3 || s > 1) return m;
+  if (!SwathBand(m, s, p, bpl - 620)) return m;
   const int32_t half = static_cast<int32_t>(ctx.nozzles / 2);
   const int32_t c = half / 2 - 1;
   const int32_t r = s == 0 ? row - half : row;
@@ -341,6 +345,7 @@ TEST_F(SpacingPatterns, VertSpacingWholeJobFollowsTheModel) {
   struct Case { uint32_t n; int32_t wcseq; };
   for (const Case c : {Case{360, 1}, Case{360, 0}, Case{360, 2}, Case{180, 1}, Case{180, 0}}) {
     SCOPED_TRACE("N " + std::to_string(c.n) + " wcseq " + std::to_string(c.wcseq));
+    gBaseColorPlane = c.n == 180 ? 2 : 3;
     const PatternContext ctx = Context(c.n, c.wcseq);
     const JobProp job = PatternJob(25, ctx);
     ASSERT_EQ(job.BytesPerLine, 1240u);

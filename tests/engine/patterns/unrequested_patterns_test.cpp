@@ -16,10 +16,7 @@
 namespace {
 
 using dotmodel::DotLine;
-using patternrows::ByteOf;
-using patternrows::DrawRow;
-using patternrows::ExpectJobMatches;
-using patternrows::PatternJob;
+using namespace patternrows;  // NOLINT: the row drawer is what these tests are about
 
 PatternContext Context(uint32_t nozzles, uint8_t resolutionIndex = 1) {
   PatternContext ctx;
