@@ -14,6 +14,7 @@
 
 #include "engine/patterns/pattern_line.h"
 #include "tests/ui/calibration/calib_fixture.h"
+#include "tests/ui/calibration/mirrored.h"
 #include "ui/calibration/align_scroll_base_setup.h"
 
 namespace {
@@ -65,14 +66,13 @@ class BaseSetupPage : public CalibPageFixture {
   }
   QComboBox* Colour() { return page->findChild<QComboBox*>("basecolorcomboBox"); }
   QComboBox* Dot() { return page->findChild<QComboBox*>("basedotcomboBox"); }
-  static std::vector<std::pair<std::string, int>> Mirrored() {
+  // The pushes as ints (the refresh sends indexes).
+  static std::vector<std::pair<std::string, int>> MirroredIndexes() {
     std::vector<std::pair<std::string, int>> out;
-    for (const auto& p : MainDialog::instance()->pushesForTests()) {
-      EXPECT_EQ(p.page, "main.page");
-      EXPECT_EQ(p.value.type(), QVariant::Int) << p.key;
-      out.emplace_back(p.key, p.value.toInt());
+    for (const auto& [key, value] : Mirrored()) {
+      EXPECT_EQ(value.type(), QVariant::Int) << key;
+      out.emplace_back(key, value.toInt());
     }
-    MainDialog::instance()->clearPushesForTests();
     return out;
   }
 
@@ -87,7 +87,7 @@ TEST_F(BaseSetupPage, FirstStartSelectsKAndTheLargeDotAndCreatesTheRecord) {
   page->RefreshPage(false);
   EXPECT_EQ(Colour()->currentText(), "K");
   EXPECT_EQ(Dot()->currentText(), QString::fromUtf8("大点"));
-  EXPECT_EQ(Mirrored(), (std::vector<std::pair<std::string, int>>{{"base.color.combox", 0},
+  EXPECT_EQ(MirroredIndexes(), (std::vector<std::pair<std::string, int>>{{"base.color.combox", 0},
                                                                    {"base.point.button", 0}}));
   EXPECT_EQ(gBaseColorPlane.load(), 3);
   EXPECT_EQ(gBaseDotSize.load(), 3);
@@ -116,13 +116,13 @@ TEST_F(BaseSetupPage, SavedChoiceSurvivesARestartThroughTheRecord) {
 
   gBaseColorPlane.store(0xEE);
   gBaseDotSize.store(0xEE);
-  Mirrored();
+  MirroredIndexes();
   Start();
   EXPECT_EQ(Colour()->currentIndex(), 3);
   EXPECT_EQ(Dot()->currentIndex(), 2);
   EXPECT_EQ(gBaseColorPlane.load(), 0);
   EXPECT_EQ(gBaseDotSize.load(), 1);
-  EXPECT_EQ(Mirrored(), (std::vector<std::pair<std::string, int>>{{"base.color.combox", 3},
+  EXPECT_EQ(MirroredIndexes(), (std::vector<std::pair<std::string, int>>{{"base.color.combox", 3},
                                                                    {"base.point.button", 2}}));
   int color = -1, dot = -1;
   page->GetBaseSetup(&color, &dot);
@@ -157,11 +157,11 @@ TEST_F(BaseSetupPage, StoreByIndexAndRefreshOfEveryStoredCode) {
     EXPECT_EQ(gBaseColorPlane.load(), planeBefore) << "the store leaves the globals";
     EXPECT_EQ(Colour()->currentIndex(), 1) << "and the boxes";
     EXPECT_EQ(testenv::ReadFile(cfgPath), RecordWithMode(c.colorCode, c.dotCode)) << c.colorIndex;
-    Mirrored();
+    MirroredIndexes();
     page->RefreshPage(false);
     EXPECT_EQ(Colour()->currentIndex(), c.shownColor) << c.colorIndex;
     EXPECT_EQ(Dot()->currentIndex(), c.shownDot) << c.dotIndex;
-    EXPECT_EQ(Mirrored(), (std::vector<std::pair<std::string, int>>{
+    EXPECT_EQ(MirroredIndexes(), (std::vector<std::pair<std::string, int>>{
                               {"base.color.combox", c.pushedColor}, {"base.point.button", c.pushedDot}}));
     int color = -9, dot = -9;
     page->GetBaseSetup(&color, &dot);
@@ -178,11 +178,11 @@ TEST_F(BaseSetupPage, UnknownStoredCodesFallBackToTheFirstItem) {
   };
   for (const Case& c : {Case{6, 0}, Case{200, 4}}) {
     testenv::WriteFile(cfgPath, RecordWithMode(c.color, c.dot));
-    Mirrored();
+    MirroredIndexes();
     Start();
     EXPECT_EQ(Colour()->currentIndex(), 0);
     EXPECT_EQ(Dot()->currentText(), QString::fromUtf8("大点"));
-    EXPECT_EQ(Mirrored(), (std::vector<std::pair<std::string, int>>{{"base.color.combox", 0},
+    EXPECT_EQ(MirroredIndexes(), (std::vector<std::pair<std::string, int>>{{"base.color.combox", 0},
                                                                      {"base.point.button", 0}}));
     EXPECT_EQ(gBaseColorPlane.load(), 3);
     EXPECT_EQ(gBaseDotSize.load(), 3);

@@ -3,6 +3,9 @@
 // simulated board.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -14,11 +17,10 @@
 
 #include "engine/link/frames.h"
 #include "tests/ui/calibration/calib_fixture.h"
+#include "tests/ui/calibration/mirrored.h"
 #include "ui/calibration/align_bidi_dlg.h"
 
 namespace {
-
-using Mirrors = std::vector<std::pair<std::string, QVariant>>;
 
 class BidiPage : public CalibPageFixture {
  protected:
@@ -47,15 +49,6 @@ class BidiPage : public CalibPageFixture {
   simboard::SimBoard& Board(int k) { return CalibPageFixture::Board("127.30." + std::to_string(k) + ".25"); }
   QSpinBox* Box() { return page->findChild<QSpinBox*>("bidiNumberSpinBox"); }
   QPushButton* SaveButton() { return page->findChild<QPushButton*>("saveBidiButton"); }
-  static Mirrors Mirrored() {
-    Mirrors out;
-    for (const auto& p : MainDialog::instance()->pushesForTests()) {
-      EXPECT_EQ(p.page, "main.page") << p.key;
-      out.emplace_back(p.key, p.value);
-    }
-    MainDialog::instance()->clearPushesForTests();
-    return out;
-  }
   static uint16_t BidiWord() {
     SetupRecordGuard guard;
     return UI_CurSetting.hori2ch0;
@@ -268,6 +261,22 @@ TEST_F(BidiPage, SaveWaitsWhilePrintingOrPatternPrinting) {
     EXPECT_EQ(PcAlignPara.res1Bidi[1], 9) << name;
     EXPECT_EQ(UI_BakSetting.HeadSpacing[1].H, 20) << name;
   }
+}
+
+// The two pictures are ours, 120 x 400, and the application style sheet
+// puts them on the page's two labels.
+TEST_F(BidiPage, PicturesAreResourcesTheStyleSheetGivesTheLabels) {
+  QFile file(":/resource/style/app.qss");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString sheet = QString::fromUtf8(file.readAll()).simplified();
+  for (const char* name : {"correct", "incorrect"}) {
+    const QString picture = QString(":/images/resource/images/bidi%1.png").arg(name);
+    EXPECT_EQ(QImage(picture).size(), QSize(120, 400)) << name;
+    EXPECT_TRUE(sheet.contains(QString("#%1label { image: url(%2);").arg(name, picture))) << name;
+  }
+  Build();
+  EXPECT_TRUE(page->findChild<QLabel*>("correctlabel")->text().isEmpty());
+  EXPECT_TRUE(page->findChild<QLabel*>("incorrectlabel")->text().isEmpty());
 }
 
 }  // namespace

@@ -16,11 +16,10 @@
 
 #include "engine/settings/white_func.h"
 #include "tests/ui/calibration/calib_fixture.h"
+#include "tests/ui/calibration/mirrored.h"
 #include "ui/calibration/align_scroll_vertspacing.h"
 
 namespace {
-
-using Mirrors = std::vector<std::pair<std::string, QVariant>>;
 
 class VertSpacingPage : public CalibPageFixture {
  protected:
@@ -57,15 +56,6 @@ class VertSpacingPage : public CalibPageFixture {
     static const char* const names[3] = {"saveVertSpacingButton", "saveVertSpacingButton_2",
                                          "saveVertSpacingButton_3"};
     return Child<QPushButton>(names[row]);
-  }
-  static Mirrors Mirrored() {
-    Mirrors out;
-    for (const auto& p : MainDialog::instance()->pushesForTests()) {
-      EXPECT_EQ(p.page, "main.page") << p.key;
-      out.emplace_back(p.key, p.value);
-    }
-    MainDialog::instance()->clearPushesForTests();
-    return out;
   }
   int FileValue(const char* key) const {
     cJSON* doc = cJSON_Parse(testenv::ReadFile(filePath).c_str());
