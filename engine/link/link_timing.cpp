@@ -1,9 +1,11 @@
 #include "engine/link/link_timing.h"
 
+#include <atomic>
 #include <thread>
 
 namespace {
 LinkTiming g_timing;
+std::atomic<void (*)(std::chrono::microseconds)> g_sleepObserver{nullptr};
 }
 
 const LinkTiming& LinkTimes() { return g_timing; }
@@ -41,7 +43,10 @@ void RestoreLinkDeadlinesForTests() {
   g_timing.replyWait = base.replyWait;
 }
 
+void SetLinkSleepObserverForTests(void (*observer)(std::chrono::microseconds)) { g_sleepObserver = observer; }
+
 void LinkSleep(std::chrono::microseconds d) {
+  if (auto* observer = g_sleepObserver.load()) observer(d);
   if (d.count() <= 0) {
     std::this_thread::yield();
     return;

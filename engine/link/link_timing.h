@@ -53,3 +53,6 @@ void RestoreLinkDeadlinesForTests();
 
 // Sleeps for one of the table's durations.
 void LinkSleep(std::chrono::microseconds d);
+// Tests only: `observer` hears of every LinkSleep before it sleeps, so a test
+// sees a deliberate pause without timing it (nullptr: nobody listens).
+void SetLinkSleepObserverForTests(void (*observer)(std::chrono::microseconds));

@@ -5,8 +5,14 @@
 #include <cstring>
 
 #include "engine/link/link.h"
+#include "engine/patterns/bidi_pattern.h"
+#include "engine/patterns/color_align_pattern.h"
+#include "engine/patterns/line_test_patterns.h"
 #include "engine/patterns/nozzle_patterns.h"
 #include "engine/patterns/pattern_line.h"
+#include "engine/patterns/spacing_patterns.h"
+#include "engine/patterns/step_patterns.h"
+#include "engine/patterns/unrequested_patterns.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
@@ -57,6 +63,7 @@ PatternContext TakePatternContext(const PatternParams& request) {
   for (uint8_t n = 0; n < 8; ++n) c.head1Chan[n] = static_cast<uint8_t>(Zorn_GetHead1Chan(n) & 0xFF);
   std::memcpy(c.colorOfChan, gColorOfChan, sizeof c.colorOfChan);
   c.boardQX = Zorn_IsBoardQX();
+  c.wcseq = Zorn_GetWcSeqStored();
   c.request = request;
   return c;
 }
@@ -87,11 +94,33 @@ void BuildPatternColorOfChan() {
 
 void DrawPatternLine(uint8_t* line, uint8_t id, const JobProp& job, int32_t swathNo, int32_t lineNo,
                      int32_t plane, uint32_t bytesPerLine, uint32_t vsdMode, const PatternContext& ctx) {
-  (void)vsdMode;
   const PatternLine row(line, bytesPerLine);
   switch (id) {
     case 1: DrawNozzleCheckPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 2: case 3: case 12: case 13: case 14: case 15: case 16: case 17:
+      DrawBidiPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 4: DrawStepPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 5: DrawHeadVernierPattern5(row, job, swathNo, lineNo, plane, bytesPerLine, vsdMode); break;
+    case 6: DrawHeadVernierPattern6(row, job, swathNo, lineNo, plane, bytesPerLine, vsdMode); break;
+    case 7: DrawVertTestPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 10: case 11: DrawLineEndsPattern(row, job, swathNo, lineNo, plane); break;
+    case 18: case 19: DrawColorAlignPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 20: DrawRowInterleavePattern(row, job, swathNo, lineNo, plane, bytesPerLine, vsdMode, ctx); break;
+    case 21: DrawChannelMarkPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 22: DrawHeadBlockPattern(row, job, swathNo, lineNo, plane, bytesPerLine); break;
+    case 23: DrawHoriSpacingPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
+    case 24: DrawChannelStairPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 25: DrawVertSpacingPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
+    case 26: DrawVertSpacingPattern2(row, job, swathNo, lineNo, plane, ctx); break;
+    case 27: DrawVertSpacingPattern3(row, job, swathNo, lineNo, plane, ctx); break;
+    case 28:
+      if (ctx.boardQX) DrawStepFinetunePattern2(row, job, swathNo, lineNo, plane, ctx);
+      else DrawStepFinetunePattern(row, job, swathNo, lineNo, plane, ctx);
+      break;
     case 29: DrawMechTestPattern(row, job, swathNo, lineNo, plane, ctx); break;
+    case 30: DrawHoriLineTestPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
+    case 31: DrawVertPlaneTestPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
+    case 32: DrawStepGearPattern(row, job, swathNo, lineNo, plane, ctx); break;
     // Generators come family by family; until its family is built a
     // number prints blank rows, as 0, 8, 9 and 33 and above always do.
     // 2, 3, 12-17 bidirectional; 4 step; 5, 6 head verniers; 7 vertical

@@ -19,6 +19,7 @@ struct PatternContext {
   uint8_t head1Chan[8] = {0, 1, 2, 3, 4, 5, 6, 7};  // low byte of each head-1 channel entry
   uint8_t colorOfChan[6] = {3, 2, 1, 0, 4, 5};
   bool boardQX = false;      // the board with the other step fine-tune pattern
+  int32_t wcseq = 0;         // the stored white-function order word, unfolded
   PatternParams request;     // as frozen when the request was accepted
 };
 PatternContext TakePatternContext(const PatternParams& request);

@@ -157,6 +157,12 @@ void DrawScaleLabels5Plain(PatternLine line, int lineNo, int firstByte, int topL
   DrawLabelRow(kLabels, line, lineNo, firstByte, topLine, pitch, advance, xdpi, ydpi);
 }
 
+void DrawScaleLabels5Up(PatternLine line, int lineNo, int firstByte, int topLine, uint16_t pitch, int advance,
+                        int xdpi, int ydpi) {
+  static const char* const kLabels[] = {"-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5"};
+  DrawLabelRow(kLabels, line, lineNo, firstByte, topLine, pitch, advance, xdpi, ydpi);
+}
+
 void DrawDateStamp(PatternLine line, int lineNo, int firstByte, int topLine, const JobProp& job) {
   const int64_t when = job.PaperWidth;
   struct tm local {};

@@ -43,6 +43,8 @@ void DrawScaleLabels7Up(PatternLine line, int lineNo, int firstByte, int topLine
                         int xdpi, int ydpi);
 void DrawScaleLabels5Plain(PatternLine line, int lineNo, int firstByte, int topLine, uint16_t pitch, int advance,
                            int xdpi, int ydpi);
+void DrawScaleLabels5Up(PatternLine line, int lineNo, int firstByte, int topLine, uint16_t pitch, int advance,
+                        int xdpi, int ydpi);
 
 // The job's time stamp (PaperWidth, seconds since 1970) as local time
 // "%Y-%m-%d %H-%M-%S", 10 bytes a character at 720 dpi across, else 5.

@@ -412,7 +412,9 @@ uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* s) {
       break;
     }
     case 28: {
-      const bool code = Zorn_IsBoardPM();
+      // Three times the feed for the board that prints the two-swath form
+      // of the pattern: its one crossing line lies 135 rows down.
+      const bool code = Zorn_IsBoardQX();
       st = two ? (code ? (st / 8) * 3 : st / 8) : (code ? (st / 4) * 3 : st / 4);
       break;
     }

@@ -46,6 +46,9 @@ uint8_t Zorn_GetWcSet() {
 }
 uint8_t Zorn_GetWcSeq() { return TestPattern() ? 0 : Zorn_GetWcSeqSetting(); }
 uint8_t Zorn_GetWcSeqSetting() { return SavedLow(&WhiteFuncSettings::wcseq) != 0 ? 1 : 0; }
+// The spacing patterns tell 1 from 0 from anything else, so they read the
+// whole stored word.
+int32_t Zorn_GetWcSeqStored() { return Saved(&WhiteFuncSettings::wcseq); }
 uint8_t Zorn_GetWhitePer() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::whiteper); }
 uint8_t Zorn_GetVarnishPer() {
   return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::varnishper);

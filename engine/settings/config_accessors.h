@@ -39,6 +39,7 @@ uint8_t Zorn_GetPrintModeFlag();       // test: 0
 uint8_t Zorn_GetWcSet();               // 1..4, any other value 0
 uint8_t Zorn_GetWcSeq();               // test: 0
 uint8_t Zorn_GetWcSeqSetting();
+int32_t Zorn_GetWcSeqStored();        // the saved value itself, never folded
 uint8_t Zorn_GetWhitePer();            // test: 0
 uint8_t Zorn_GetVarnishPer();          // test: 0
 uint8_t Zorn_GetGluePer();             // test: 0

@@ -19,6 +19,16 @@ WhiteFuncSettings g_WhiteFunc = {};
 
 namespace {
 
+// Set when a save could not write the file (under the settings lock): the
+// saved copy then holds values the file lacks, so the next save writes all.
+bool s_writeEveryMember = false;
+
+int SaveFailed() {
+  SetupRecordGuard guard;
+  s_writeEveryMember = true;
+  return 0;
+}
+
 struct Member {
   const char* name;
   size_t offset;   // byte offset in WhiteFuncSettings
@@ -159,14 +169,16 @@ void Zorn_LoadWhiteFuncConfig() {
   g_WhiteFuncTemp = g_WhiteFunc;
 }
 
-void SaveWhiteFuncConfig() {
+int SaveWhiteFuncConfig() {
   WhiteFuncSettings live;
   WhiteFuncSettings saved;
+  bool writeAll;
   {
     SetupRecordGuard guard;
     live = g_WhiteFuncTemp;
     saved = g_WhiteFunc;
     g_WhiteFunc = g_WhiteFuncTemp;
+    writeAll = s_writeEveryMember;
   }
 
   const std::string path = FilePath();
@@ -174,7 +186,7 @@ void SaveWhiteFuncConfig() {
   const ReadResult read = ReadAll(path, &text);
   if (read == ReadResult::Failed) {
     LogPrintf("WhiteFunc: cannot read %s, not saved\n", path);
-    return;
+    return SaveFailed();
   }
   cJSON* doc = nullptr;
   if (read == ReadResult::Missing) {
@@ -185,7 +197,7 @@ void SaveWhiteFuncConfig() {
     if (doc == nullptr || !cJSON_IsObject(doc)) {
       LogPrintf("WhiteFunc: %s is not a JSON object, left as it is and not saved\n", path);
       cJSON_Delete(doc);
-      return;
+      return SaveFailed();
     }
     bool colorsChanged = false;
     for (int i = kColorArrFirst; i <= kColorArrLast; ++i)
@@ -195,7 +207,7 @@ void SaveWhiteFuncConfig() {
       const int32_t value = Field(live, m);
       cJSON* item = cJSON_GetObjectItem(doc, m.name);
       const bool inColors = i >= kColorArrFirst && i <= kColorArrLast;
-      const bool changed = inColors ? colorsChanged : value != Field(saved, m);
+      const bool changed = writeAll || (inColors ? colorsChanged : value != Field(saved, m));
       if (item != nullptr) {
         if (changed) SetMember(doc, item, value);
       } else if (i >= kAppendFirst || changed) {
@@ -205,8 +217,15 @@ void SaveWhiteFuncConfig() {
       }
     }
   }
-  if (!WriteDocument(path, doc)) LogPrintf("WhiteFunc: cannot write %s\n", path);
+  const bool written = WriteDocument(path, doc);
   cJSON_Delete(doc);
+  if (!written) {
+    LogPrintf("WhiteFunc: cannot write %s\n", path);
+    return SaveFailed();
+  }
+  SetupRecordGuard guard;
+  s_writeEveryMember = false;
+  return 1;
 }
 
 WhiteFuncSettings SnapshotWhiteFunc() {
@@ -218,4 +237,5 @@ void ResetWhiteFuncForTest() {
   SetupRecordGuard guard;
   std::memset(&g_WhiteFuncTemp, 0, sizeof g_WhiteFuncTemp);
   std::memset(&g_WhiteFunc, 0, sizeof g_WhiteFunc);
+  s_writeEveryMember = false;
 }

@@ -52,9 +52,13 @@ constexpr const char* kWhiteFuncFile = "C:\\Prnlog\\WhiteFunc_XP_1H2H.json";
 void Zorn_LoadWhiteFuncConfig();
 
 // Writes the live values that differ from the saved ones into the file
-// (adding the optional members it lacks), then makes the saved copy equal
-// to the live one. The file is replaced whole through a temporary file.
-void SaveWhiteFuncConfig();
+// (adding the optional members it lacks) and makes the saved copy equal to
+// the live one, which the engine prints with from then on. The file is
+// replaced whole through a temporary file. 1 when the file was written, 0
+// when it could not be read, parsed or written; the call after a failure
+// writes every member, so the values the failed call could not store reach
+// the file although the saved copy already holds them.
+int SaveWhiteFuncConfig();
 
 // A consistent copy of the saved block, taken under the settings lock.
 WhiteFuncSettings SnapshotWhiteFunc();

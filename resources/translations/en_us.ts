@@ -24,6 +24,17 @@
     </message>
 </context>
 <context>
+    <name>CalibPageCommon</name>
+    <message>
+        <source>正在打印，请稍后再试</source>
+        <translation>Printing in progress, please try again later</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+</context>
+<context>
     <name>ChooseHeadDlg</name>
     <message>
         <source>Dialog</source>
@@ -1180,6 +1191,87 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
     <message>
         <source>撤销搜索</source>
         <translation>Undo search</translation>
+    </message>
+</context>
+<context>
+    <name>AlignBidiDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>双向校准</source>
+        <translation>Bidi-align</translation>
+    </message>
+    <message>
+        <source>双向校准:</source>
+        <translation>Two-way calibration para:</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>AlignScrollBaseSetup</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>基准颜色</source>
+        <translation>Base color</translation>
+    </message>
+    <message>
+        <source>基准点</source>
+        <translation>Base dot</translation>
+    </message>
+    <message>
+        <source>大点</source>
+        <translation>Big dot</translation>
+    </message>
+    <message>
+        <source>中点</source>
+        <translation>Middle dot</translation>
+    </message>
+    <message>
+        <source>小点</source>
+        <translation>Small dot</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Update succeed</translation>
+    </message>
+</context>
+<context>
+    <name>AlignScrollVertspacing</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>双头垂直间距</source>
+        <translation>Vert distance</translation>
+    </message>
+    <message>
+        <source>头一内部垂直间距</source>
+        <translation>Head One Inside </translation>
+    </message>
+    <message>
+        <source>头二内部垂直间距</source>
+        <translation>Head Two Inside </translation>
+    </message>
+    <message>
+        <source>单头内部垂直间距</source>
+        <translation>One-head Vert-spacing </translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
     </message>
 </context>
 <context>

@@ -44,14 +44,15 @@ TEST(PatternFeed, RowsPerJob) {
     uint8_t id;
     uint32_t nozzles, height;
     uint64_t calls;
+    uint64_t inkRows;  // the step pattern: every row of its plane has guides or a line
   };
   const Case cases[] = {
-      {"one swath of both heads", 8, 360, 360, 360 * 6},
-      {"height taken up to whole swaths", 8, 180, 200, 2 * 180 * 6},
-      {"blank pattern of 360 rows, one head", 8, 180, 360, 360 * 6},
-      {"step pattern: exactly Height rows", 4, 180, 3240, 3240 * 6},
-      {"step pattern, height not a swath multiple", 4, 360, 200, 200 * 6},
-      {"a number without a job still feeds blank rows", 0, 180, 180, 180 * 6},
+      {"one swath of both heads", 8, 360, 360, 360 * 6, 0},
+      {"height taken up to whole swaths", 8, 180, 200, 2 * 180 * 6, 0},
+      {"blank pattern of 360 rows, one head", 8, 180, 360, 360 * 6, 0},
+      {"step pattern: exactly Height rows", 4, 180, 3240, 3240 * 6, 3240},
+      {"step pattern, height not a swath multiple", 4, 360, 200, 200 * 6, 200},
+      {"a number without a job still feeds blank rows", 0, 180, 180, 180 * 6, 0},
   };
   for (const Case& c : cases) {
     gRec = Recorder{};
@@ -59,7 +60,7 @@ TEST(PatternFeed, RowsPerJob) {
     ctx.nozzles = c.nozzles;
     EXPECT_EQ(PatternSwathFeed(c.id, Job(c.height, 2128), ctx, Record), 1) << c.what;
     EXPECT_EQ(gRec.calls, c.calls) << c.what;
-    EXPECT_EQ(gRec.inkRows, 0u) << c.what;
+    EXPECT_EQ(gRec.inkRows, c.inkRows) << c.what;
     EXPECT_EQ(gRec.lengths, std::vector<int32_t>{2128}) << c.what;
   }
 }

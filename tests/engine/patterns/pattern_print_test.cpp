@@ -29,6 +29,7 @@
 #include "engine/settings/printing_flag.h"
 #include "engine/settings/setup_record.h"
 #include "platform/message.h"
+#include "tests/support/pattern_job_test.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_swath.h"
 #include "tests/support/test_env.h"
@@ -53,25 +54,8 @@ bool operator==(const Before& a, const Before& b) {
          a.strip == b.strip;
 }
 
-class PatternPrint : public ::testing::Test {
+class PatternPrint : public PatternJobTest {
  protected:
-  void SetUp() override {
-    InitLog();
-    ResetPatternRequestForTest();
-    g_isPrinting = 0;
-    g_language = 1;
-    ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
-    RestoreLinkDeadlinesForTests();
-    Zorn_ScaleBoardJobTimingForTests(100);
-  }
-  void TearDown() override {
-    StopPatternJob();
-    SetPatternAcceptHookForTest(nullptr);
-    FailPatternThreadStartForTest(false);
-    SetPatternClockForTest(0);
-    g_isPrinting = 0;
-    if (board_) board_->Stop();
-  }
   // A machine with `heads` printing heads, settings the job must put back,
   // and the board at 127.26.k.25.
   void Machine(int k, int heads) {
@@ -84,15 +68,7 @@ class PatternPrint : public ::testing::Test {
       Zorn_SetSoftenMode(&UI_CurSetting, 1);
       Zorn_SetColorStripMode(&UI_CurSetting, 2);
     }
-    board_ = std::make_unique<simboard::SimBoard>("127.26." + std::to_string(k) + ".25");
-    ASSERT_TRUE(board_->Start());
-    UpdateIPAddr(board_->Address().c_str());
-  }
-  // Waits until the request is done and its thread joined.
-  static bool WaitIdle() {
-    const bool idle = testenv::WaitUntil([] { return gPatternRequest.busy.load() == 0; });
-    StopPatternJob();
-    return idle;
+    StartBoard("127.26." + std::to_string(k) + ".25");
   }
   static std::string LogSince(size_t from) {
     const std::string log = testenv::ReadFile(LogFilePath());
@@ -108,7 +84,6 @@ class PatternPrint : public ::testing::Test {
       if (m.text == kBusyEnglish && m.caption.empty()) return true;
     return false;
   }
-  std::unique_ptr<simboard::SimBoard> board_;
 };
 
 // Dots of one two-bit row.

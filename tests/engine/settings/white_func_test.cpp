@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cjson/cJSON.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,61 @@ TEST_F(WhiteFuncTest, SaveRecreatesAVanishedFile) {
   SaveWhiteFuncConfig();
   EXPECT_EQ(Keys().size(), 28u);
   EXPECT_EQ(Value("channel"), 3);
+}
+
+// A save that cannot store the file says so; the saved copy already holds
+// the new values, so the next save writes every member, also those it did
+// not change itself.
+TEST_F(WhiteFuncTest, FailedSaveReportsZeroAndTheNextSaveWritesEveryMember) {
+  const std::string blocker = path_ + ".tmp" + std::to_string(::getpid());
+  struct Failure {
+    const char* name;
+    std::function<void()> make;
+    std::function<void()> clear;
+  };
+  const std::vector<Failure> failures = {
+      // The temporary file cannot be created (a folder stands in its place).
+      {"write", [&] { std::filesystem::create_directory(blocker); },
+       [&] { std::filesystem::remove(blocker); }},
+      {"parse", [&] { testenv::WriteFile(path_, "{ not json"); },
+       [&] { testenv::WriteFile(path_, Json(AllZero())); }},
+  };
+  for (const Failure& f : failures) {
+    ResetWhiteFuncForTest();
+    testenv::WriteFile(path_, Json(AllZero()));
+    Zorn_LoadWhiteFuncConfig();
+    f.make();
+    const std::string before = testenv::ReadFile(path_);
+    {
+      SetupRecordGuard guard;
+      g_WhiteFuncTemp.twoheadv = 12;
+      g_WhiteFuncTemp.Head1InsideVertoffset = -3;
+    }
+    EXPECT_EQ(SaveWhiteFuncConfig(), 0) << f.name;
+    EXPECT_EQ(testenv::ReadFile(path_), before) << f.name;
+    EXPECT_EQ(g_WhiteFunc.twoheadv, 12) << f.name << ": the engine uses the new value";
+    f.clear();
+
+    {
+      SetupRecordGuard guard;
+      g_WhiteFuncTemp.channel = 2;  // one more change, saved by the retry
+    }
+    EXPECT_EQ(SaveWhiteFuncConfig(), 1) << f.name;
+    EXPECT_EQ(Value("twoheadv"), 12) << f.name;
+    EXPECT_EQ(Value("Head1InsideVertoffset"), -3) << f.name;
+    EXPECT_EQ(Value("channel"), 2) << f.name;
+
+    // Written once, the next save is a plain one again: a member someone
+    // else changed in the file meanwhile stays as they left it.
+    auto m = AllZero();
+    m[1].second = "7";  // wcset
+    m[18].second = "12";
+    m[19].second = "-3";
+    m[15].second = "2";
+    testenv::WriteFile(path_, Json(m));
+    EXPECT_EQ(SaveWhiteFuncConfig(), 1) << f.name;
+    EXPECT_EQ(Value("wcset"), 7) << f.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // lumora_screenshot NAME OUT.png: draws one window of the program with
 // start-up's style sheet and language and saves it as a picture. Windows
 // register in the table below.
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -36,7 +37,12 @@
 #include "ui/printlist/print_records.h"
 #include "ui/printlist/print_task_item.h"
 #include "tests/support/screenshot/device_windows.h"
+#include "ui/calibration/align_bidi_dlg.h"
+#include "ui/calibration/align_scroll_base_setup.h"
+#include "ui/calibration/align_scroll_vertspacing.h"
 #include "ui/cleaning/cleanheadoptiondlg.h"
+#include "engine/settings/setup_record.h"
+#include "engine/settings/white_func.h"
 
 namespace {
 // A PRN file with a header (XDPI, YDPI, height, width, colours) and no rows.
@@ -107,6 +113,36 @@ QString MakeSampleJobs() {
 
 const std::map<QString, Factory>& Windows() {
   static const std::map<QString, Factory> windows = {
+      {"AlignBidiDlg",
+       [] {
+         {
+           SetupRecordGuard guard;
+           PcAlignPara.res1Bidi[0] = 23;  // an edit not saved yet
+         }
+         auto page = std::make_unique<AlignBidiDlg>();
+         page->RefreshPage(false);
+         return page;
+       }},
+      {"AlignScrollBaseSetup",
+       [] {
+         auto page = std::make_unique<AlignScrollBaseSetup>();
+         page->RefreshPage(false);
+         return page;
+       }},
+      {"AlignScrollVertspacing",
+       [] {
+         {
+           SetupRecordGuard guard;
+           g_WhiteFunc.twoheadv = g_WhiteFuncTemp.twoheadv = 118;
+           g_WhiteFunc.Head1InsideVertoffset = g_WhiteFuncTemp.Head1InsideVertoffset = -2;
+           UI_CurSetting.b1Rev2 = 200;  // two heads mounted, both printing
+           UI_CurSetting.headnum = 32;
+         }
+         auto page = std::make_unique<AlignScrollVertspacing>();
+         page->RefreshPage(false);
+         page->findChild<QAbstractSpinBox*>("VertSpacingCBX_3")->setProperty("value", 3.0);  // an edit
+         return page;
+       }},
       {"addPrnFiles",
        [] {
          const QString folder = MakeSampleJobs();
