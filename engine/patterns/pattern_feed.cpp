@@ -123,12 +123,9 @@ void DrawPatternLine(uint8_t* line, uint8_t id, const JobProp& job, int32_t swat
     case 32: DrawStepGearPattern(row, job, swathNo, lineNo, plane, ctx); break;
     // Generators come family by family; until its family is built a
     // number prints blank rows, as 0, 8, 9 and 33 and above always do.
-    // 2, 3, 12-17 bidirectional; 4 step; 5, 6 head verniers; 7 vertical
-    // test; 10, 11 line ends; 18, 19 colour registration; 20 row
-    // interleave; 21 channel marks; 22 head blocks; 23 horizontal spacing;
-    // 24 channel stair; 25-27 vertical spacing; 28 step fine-tune (the QX
-    // board's own form); 30 horizontal lines; 31 vertical planes; 32 gear
-    // ratio.
+    // 5, 6 head verniers; 20 row interleave; 21 channel marks; 22 head
+    // blocks; 23 horizontal spacing; 24 channel stair; 25-27 vertical
+    // spacing; 30 horizontal lines; 31 vertical planes.
     default: break;
   }
 }

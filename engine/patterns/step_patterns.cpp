@@ -29,8 +29,9 @@ void TextAt(PatternLine line, int32_t lineNo, int64_t firstByte, int topLine, co
 
 // Rows of a swath as the fine-tune patterns count them: both heads use one
 // half of the 360 rows (the left head's, or rows 0 to 179 with white);
-// false for a row outside it.
-bool FinetuneRow(const PatternContext& ctx, int32_t lineNo, int32_t* row) {
+// false for a row outside it and for every plane but the base plane.
+bool FinetuneRow(const PatternContext& ctx, int32_t plane, int32_t lineNo, int32_t* row) {
+  if (plane != gBaseColorPlane.load()) return false;
   if (ctx.headSel == 0) {
     if (ctx.whiteConfig) {
       if (lineNo >= 180) return false;
@@ -105,9 +106,8 @@ void DrawLineEndsPattern(PatternLine line, const JobProp& job, int32_t /*swathNo
 
 void DrawStepFinetunePattern(PatternLine line, const JobProp& /*job*/, int32_t swathNo, int32_t lineNo,
                              int32_t plane, const PatternContext& ctx) {
-  if (plane != gBaseColorPlane.load()) return;
   int32_t row;
-  if (!FinetuneRow(ctx, lineNo, &row)) return;
+  if (!FinetuneRow(ctx, plane, lineNo, &row)) return;
   const int64_t w = line.BytesPerLine() / 19;
   if (swathNo % 4 == 0) {
     if (row >= 1 && row <= 59) FinetuneLabels(line, row, w, 20);
@@ -127,9 +127,8 @@ void DrawStepFinetunePattern(PatternLine line, const JobProp& /*job*/, int32_t s
 
 void DrawStepFinetunePattern2(PatternLine line, const JobProp& /*job*/, int32_t swathNo, int32_t lineNo,
                               int32_t plane, const PatternContext& ctx) {
-  if (plane != gBaseColorPlane.load()) return;
   int32_t row;
-  if (!FinetuneRow(ctx, lineNo, &row)) return;
+  if (!FinetuneRow(ctx, plane, lineNo, &row)) return;
   const int64_t w = line.BytesPerLine() / 19;
   if (swathNo % 2 == 0) {
     if (row >= 1 && row <= 119) FinetuneLabels(line, row, w, 80);
