@@ -1038,6 +1038,88 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
     </message>
 </context>
 <context>
+    <name>AlignScrollHorispacing</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>双头水平间距</source>
+        <translation>TwoHori align</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>AlignScrollStepalign</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>步进校准</source>
+        <translation>Step align</translation>
+    </message>
+    <message>
+        <source>测量距离:</source>
+        <translation>Measure Dis:</translation>
+    </message>
+    <message>
+        <source>纸张类型:</source>
+        <translation>Paper type:</translation>
+    </message>
+    <message>
+        <source>校准系数:</source>
+        <translation>align value:</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source>步进微调</source>
+        <translation>Tune. Step </translation>
+    </message>
+    <message>
+        <source>校准距离:</source>
+        <translation>Calibrate Dis:</translation>
+    </message>
+    <message>
+        <source>微调系数:</source>
+        <translation>finetune value:</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>灯片</source>
+        <translation>Lamp P.</translation>
+    </message>
+    <message>
+        <source>相纸</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>车贴</source>
+        <translation>PVC</translation>
+    </message>
+    <message>
+        <source>纸张1</source>
+        <translation>Paper 1</translation>
+    </message>
+    <message>
+        <source>纸张2</source>
+        <translation>Paper 2</translation>
+    </message>
+    <message>
+        <source>纸张3</source>
+        <translation>Paper 3</translation>
+    </message>
+</context>
+<context>
     <name>AlignoptDlg</name>
     <message>
         <source>Dialog</source>
