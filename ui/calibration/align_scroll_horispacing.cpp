@@ -1,7 +1,6 @@
 #include "ui/calibration/align_scroll_horispacing.h"
 
 #include "app/help_texts.h"
-#include "engine/link/command_jobs.h"
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/setup_record.h"
 #include "ui/calibration/calib_page_common.h"
@@ -9,7 +8,6 @@
 
 namespace {
 constexpr uint8_t kHeadSpacingPattern = 23;
-constexpr uint8_t kHeadParaSubMode = 3;
 constexpr int kHeadSpacingHelp = 5;
 
 int16_t PageOffset() {
@@ -58,7 +56,6 @@ void AlignScrollHorispacing::on_H1H2horispacingdoubleSpinBox_valueChanged(double
 void AlignScrollHorispacing::on_savehorispacingpushButton_clicked() {
   // The group counts as saved only once the board took it; a refused or
   // unanswered save leaves the backup as it was and the button shown.
-  if (RunCalibSave("SaveHeadPara", [] { return SaveHeadPara(kHeadParaSubMode); }) == CalibSaveResult::Saved)
-    BackupHeadPara();
+  SaveHeadGroup();
   UpdateSaveButton();
 }

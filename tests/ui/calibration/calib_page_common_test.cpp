@@ -70,9 +70,10 @@ TEST_F(CalibPageCommon, BoardSaveRunsOnAWorkerAndSaysWhenItFailed) {
     UpdateIPAddr("127.29.250.25");
     if (c.k) {
       auto& board = Board("127.29." + std::to_string(c.k) + ".25");
-      if (c.refuse) board.Script({NET_CMD_UPDATE_PARA}, Reply::Refuse(2), -1);
-      if (c.silent) board.Script({NET_CMD_UPDATE_PARA}, Reply::Silent(), -1);
-      if (!c.refuse && !c.silent) board.Script({NET_CMD_UPDATE_PARA}, Reply::Late(std::chrono::milliseconds(100)), -1);
+      // Answers come late, so the window's events are seen served meanwhile.
+      Reply reply = c.silent ? Reply::Silent() : c.refuse ? Reply::Refuse(2) : Reply::Ok();
+      if (!c.silent) reply.delay = std::chrono::milliseconds(50);
+      board.Script({NET_CMD_UPDATE_PARA}, reply, -1);
     }
     // The GUI thread keeps serving its events while the board answers.
     std::atomic<int> ticks{0};
