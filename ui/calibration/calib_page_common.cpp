@@ -47,7 +47,14 @@ CalibSaveResult RunCalibSave(const char* name, const std::function<int()>& save)
 }
 
 CalibSaveResult SaveHeadGroup() {
-  const CalibSaveResult result = RunCalibSave("SaveHeadPara", [] { return SaveHeadPara(UPDATE_PARA_SETTINGS); });
+  return SaveHeadGroup([] {});
+}
+
+CalibSaveResult SaveHeadGroup(const std::function<void()>& prepare) {
+  const CalibSaveResult result = RunCalibSave("SaveHeadPara", [&prepare] {
+    prepare();
+    return SaveHeadPara(UPDATE_PARA_SETTINGS);
+  });
   if (result == CalibSaveResult::Saved) BackupHeadPara();
   return result;
 }

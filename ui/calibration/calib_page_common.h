@@ -44,6 +44,9 @@ CalibSaveResult RunCalibSave(const char* name, const std::function<int()>& save)
 // through RunCalibSave and is recorded as saved (BackupHeadPara) only when
 // the board took it.
 CalibSaveResult SaveHeadGroup();
+// The same with `prepare` run first on the worker, once the save goes
+// ahead (a page's last copy into the group's page values; no widgets).
+CalibSaveResult SaveHeadGroup(const std::function<void()>& prepare);
 
 // A pattern button: resolutionIndex 1 and, unless `copySpeed` is false,
 // speed from the set-up record's speed code (Spd), written into

@@ -103,6 +103,43 @@ TEST_F(CalibPageCommon, BoardSaveRunsOnAWorkerAndSaysWhenItFailed) {
   }
 }
 
+TEST_F(CalibPageCommon, HeadGroupIsBackedUpOnlyWhenTheBoardTookIt) {
+  struct Case {
+    const char* what;
+    int k;  // board 127.29.k.25
+    bool refuse, printing;
+    CalibSaveResult result;
+    bool prepared;
+  };
+  const Case cases[] = {
+      {"accepted", 5, false, false, CalibSaveResult::Saved, true},
+      {"refused by the board", 6, true, false, CalibSaveResult::Failed, true},
+      {"printing", 7, false, true, CalibSaveResult::Refused, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSettingsForTest();
+    if (board_) board_->Stop();
+    auto& board = Board("127.29." + std::to_string(c.k) + ".25");
+    if (c.refuse) board.Script({NET_CMD_UPDATE_PARA}, Reply::Refuse(2), -1);
+    g_isPrinting = c.printing ? 1 : 0;
+    PcAlignPara.twoheadoffset0 = 25;
+    bool prepared = false;
+    EXPECT_EQ(SaveHeadGroup([&] {
+                prepared = true;
+                PcAlignPara.res1Bidi[1] = 9;
+              }),
+              c.result);
+    EXPECT_EQ(prepared, c.prepared);
+    EXPECT_EQ(UI_CurSetting.twoheadoffset[0], c.prepared ? 25 : 0);
+    // The prepared page byte 1 went out with the group (record byte 165).
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&UI_CurSetting)[165], c.prepared ? 9 : 0);
+    EXPECT_EQ(UI_BakSetting.twoheadoffset[0], c.result == CalibSaveResult::Saved ? 25 : 0);
+    EXPECT_EQ(IsHeadParaChanged(), c.result == CalibSaveResult::Saved ? 0 : 1);
+  }
+  g_isPrinting = 0;
+}
+
 TEST_F(CalibPageCommon, PatternButtonWritesItsFieldsThenStartsThePattern) {
   UI_CurSetting.PrintSpeed = 3;
   struct Case {
