@@ -449,14 +449,14 @@ int UpdateStepTableByType() {
   return 1;
 }
 
+bool HasStepTypeTable() {
+  SetupRecordGuard guard;
+  return UI_CurSetting.tag1 == 13343 && UI_CurSetting.tag2 == 61763;
+}
+
 int SaveVertPara() {
-  bool tagged;
-  {
-    SetupRecordGuard guard;
-    tagged = UI_CurSetting.tag1 == 13343 && UI_CurSetting.tag2 == 61763;
-  }
   int ok = 1;
-  if (tagged) ok = UpdateStepTableByType();
+  if (HasStepTypeTable()) ok = UpdateStepTableByType();
   ApplyVertPara();
   const uint8_t sub = Zorn_IsOldBoardVersion() ? UPDATE_PARA_FULL : UPDATE_PARA_SETTINGS;
   if (!UL_UpdateParaMode(sub)) return 0;

@@ -68,6 +68,9 @@ void BackupPrintSetup();            // byte 230 of the backup takes the page's r
 void BackupAllPara();
 
 // --- saves -----------------------------------------------------------------
+// True on a board that keeps five step words per paper type (tag1 0x341F
+// with tag2 0xF143 in UI_CurSetting).
+bool HasStepTypeTable();
 // Step parameters with UPDATE_PARA sub-mode 3 (0 on an old board), after
 // the per-type step table; backs up on success. 1 saved, 0 not.
 int SaveVertPara();

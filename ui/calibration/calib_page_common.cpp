@@ -6,11 +6,14 @@
 
 #include "app/board_action.h"
 #include "app/message_box.h"
+#include "engine/link/command_jobs.h"
+#include "engine/link/frames.h"
 #include "engine/link/link.h"
 #include "engine/patterns/pattern_job.h"
 #include "engine/settings/log.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/printing_flag.h"
+#include "engine/settings/settings_changes.h"
 #include "engine/settings/setup_record.h"
 #include "ui/pages/main_dialog.h"
 
@@ -41,6 +44,19 @@ CalibSaveResult RunCalibSave(const char* name, const std::function<int()>& save)
   LogPrintf("%s failed (%d)\n", name, result);
   ShowCalibSaveFailed();
   return CalibSaveResult::Failed;
+}
+
+CalibSaveResult SaveHeadGroup() {
+  return SaveHeadGroup([] {});
+}
+
+CalibSaveResult SaveHeadGroup(const std::function<void()>& prepare) {
+  const CalibSaveResult result = RunCalibSave("SaveHeadPara", [&prepare] {
+    prepare();
+    return SaveHeadPara(UPDATE_PARA_SETTINGS);
+  });
+  if (result == CalibSaveResult::Saved) BackupHeadPara();
+  return result;
 }
 
 void RequestCalibPattern(uint8_t id, bool copySpeed) {

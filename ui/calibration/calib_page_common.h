@@ -39,6 +39,15 @@ enum class CalibSaveResult { Saved, Failed, Refused };
 // running, is Failed and shows "保存失败". `save` must not touch widgets.
 CalibSaveResult RunCalibSave(const char* name, const std::function<int()>& save);
 
+// The head-parameter group's save, shared by the pages that edit it: the
+// group goes to the board with UPDATE_PARA sub-mode 3 (SaveHeadPara)
+// through RunCalibSave and is recorded as saved (BackupHeadPara) only when
+// the board took it.
+CalibSaveResult SaveHeadGroup();
+// The same with `prepare` run first on the worker, once the save goes
+// ahead (a page's last copy into the group's page values; no widgets).
+CalibSaveResult SaveHeadGroup(const std::function<void()>& prepare);
+
 // A pattern button: resolutionIndex 1 and, unless `copySpeed` is false,
 // speed from the set-up record's speed code (Spd), written into
 // gPatternRequest in that order; then StartPatternPrint(id), which refuses

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -28,8 +29,11 @@
 #include "app/password_lock.h"
 #include "app/startup.h"
 #include "app/style_sheets.h"
+#include "engine/settings/setup_record.h"
 #include "ui/device/about_dialogs.h"
 #include "tests/support/xlsx_writer.h"
+#include "ui/calibration/align_scroll_horispacing.h"
+#include "ui/calibration/align_scroll_stepalign.h"
 #include "ui/device/error_code_viewer.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/printlist/file_chooser.h"
@@ -152,6 +156,26 @@ const std::map<QString, Factory>& Windows() {
          emit tree->clicked(model->index(folder));
          emit tree->clicked(model->index(folder + "/poster_A1.prn"));
          return chooser;
+       }},
+      {"AlignScrollHorispacing",
+       [] {
+         // A stored offset with an unsaved edit: the save button shows.
+         UI_CurSetting.twoheadoffset[0] = 12;
+         UI_BakSetting = UI_CurSetting;
+         PcAlignPara.twoheadoffset0 = -36;
+         auto page = std::make_unique<AlignScrollHorispacing>();
+         page->RefreshPage(false);
+         return page;
+       }},
+      {"AlignScrollStepalign",
+       [] {
+         UI_CurSetting.vertch4 = 4120;
+         UI_BakSetting = UI_CurSetting;
+         PcAlignPara.vertch[4] = 4120;
+         auto page = std::make_unique<AlignScrollStepalign>();
+         page->RefreshPage(false);
+         page->findChild<QDoubleSpinBox*>("stepAlignNumberSpinBox")->setValue(4087);
+         return page;
        }},
       {"MessageDlg", [] { return std::make_unique<MessageDlg>("请确认机器没有进行列印作业", "Tip"); }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},

@@ -70,9 +70,10 @@ TEST_F(CalibPageCommon, BoardSaveRunsOnAWorkerAndSaysWhenItFailed) {
     UpdateIPAddr("127.29.250.25");
     if (c.k) {
       auto& board = Board("127.29." + std::to_string(c.k) + ".25");
-      if (c.refuse) board.Script({NET_CMD_UPDATE_PARA}, Reply::Refuse(2), -1);
-      if (c.silent) board.Script({NET_CMD_UPDATE_PARA}, Reply::Silent(), -1);
-      if (!c.refuse && !c.silent) board.Script({NET_CMD_UPDATE_PARA}, Reply::Late(std::chrono::milliseconds(100)), -1);
+      // Answers come late, so the window's events are seen served meanwhile.
+      Reply reply = c.silent ? Reply::Silent() : c.refuse ? Reply::Refuse(2) : Reply::Ok();
+      if (!c.silent) reply.delay = std::chrono::milliseconds(50);
+      board.Script({NET_CMD_UPDATE_PARA}, reply, -1);
     }
     // The GUI thread keeps serving its events while the board answers.
     std::atomic<int> ticks{0};
@@ -100,6 +101,43 @@ TEST_F(CalibPageCommon, BoardSaveRunsOnAWorkerAndSaysWhenItFailed) {
       EXPECT_EQ(boxes[0], (ShownBox{"保存失败", ""}));
     }
   }
+}
+
+TEST_F(CalibPageCommon, HeadGroupIsBackedUpOnlyWhenTheBoardTookIt) {
+  struct Case {
+    const char* what;
+    int k;  // board 127.29.k.25
+    bool refuse, printing;
+    CalibSaveResult result;
+    bool prepared;
+  };
+  const Case cases[] = {
+      {"accepted", 5, false, false, CalibSaveResult::Saved, true},
+      {"refused by the board", 6, true, false, CalibSaveResult::Failed, true},
+      {"printing", 7, false, true, CalibSaveResult::Refused, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSettingsForTest();
+    if (board_) board_->Stop();
+    auto& board = Board("127.29." + std::to_string(c.k) + ".25");
+    if (c.refuse) board.Script({NET_CMD_UPDATE_PARA}, Reply::Refuse(2), -1);
+    g_isPrinting = c.printing ? 1 : 0;
+    PcAlignPara.twoheadoffset0 = 25;
+    bool prepared = false;
+    EXPECT_EQ(SaveHeadGroup([&] {
+                prepared = true;
+                PcAlignPara.res1Bidi[1] = 9;
+              }),
+              c.result);
+    EXPECT_EQ(prepared, c.prepared);
+    EXPECT_EQ(UI_CurSetting.twoheadoffset[0], c.prepared ? 25 : 0);
+    // The prepared page byte 1 went out with the group (record byte 165).
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&UI_CurSetting)[165], c.prepared ? 9 : 0);
+    EXPECT_EQ(UI_BakSetting.twoheadoffset[0], c.result == CalibSaveResult::Saved ? 25 : 0);
+    EXPECT_EQ(IsHeadParaChanged(), c.result == CalibSaveResult::Saved ? 0 : 1);
+  }
+  g_isPrinting = 0;
 }
 
 TEST_F(CalibPageCommon, PatternButtonWritesItsFieldsThenStartsThePattern) {
