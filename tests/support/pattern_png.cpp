@@ -120,9 +120,10 @@ int RowRepeat(const PatternRaster& raster) {
 }
 
 // A picture of `rows` raster rows, each the larger dot of the raster rows
-// that `source` names for it (none: white).
+// that `source` names for it in any of `planes` (none: white).
 template <typename Source>
-QImage Picture(const PatternRaster& raster, int plane, int64_t rows, Source source, bool turned) {
+QImage Picture(const PatternRaster& raster, const std::vector<int>& planes, int64_t rows, Source source,
+               bool turned) {
   const int repeat = RowRepeat(raster);
   const int width = static_cast<int>(4 * raster.BytesPerLine());
   QImage img(std::max(width, 1), std::max<int>(static_cast<int>(rows) * repeat, 1), QImage::Format_RGB32);
@@ -131,10 +132,13 @@ QImage Picture(const PatternRaster& raster, int plane, int64_t rows, Source sour
   for (int64_t y = 0; y < rows; ++y) {
     std::fill(dots.begin(), dots.end(), uint8_t{0});
     source(y, [&](uint32_t row) {
-      const uint8_t* bytes = raster.Row(plane, row);
-      if (!bytes) return;
-      for (int d = 0; d < width; ++d)
-        dots[static_cast<size_t>(d)] = std::max<uint8_t>(dots[static_cast<size_t>(d)], bytes[d / 4] >> (6 - 2 * (d % 4)) & 3);
+      for (int plane : planes) {
+        const uint8_t* bytes = raster.Row(plane, row);
+        if (!bytes) continue;
+        for (int d = 0; d < width; ++d)
+          dots[static_cast<size_t>(d)] =
+              std::max<uint8_t>(dots[static_cast<size_t>(d)], bytes[d / 4] >> (6 - 2 * (d % 4)) & 3);
+      }
     });
     for (int k = 0; k < repeat; ++k) {
       QRgb* px = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y) * repeat + k));
@@ -147,15 +151,20 @@ QImage Picture(const PatternRaster& raster, int plane, int64_t rows, Source sour
 }  // namespace
 
 QImage PlaneImage(const PatternRaster& raster, int plane, bool turned) {
-  return Picture(raster, plane, raster.rows, [](int64_t y, auto take) { take(static_cast<uint32_t>(y)); }, turned);
+  return Picture(raster, {plane}, raster.rows, [](int64_t y, auto take) { take(static_cast<uint32_t>(y)); }, turned);
 }
 
 QImage PaperImage(const PatternRaster& raster, int plane, const std::vector<int64_t>& swathTop, bool turned) {
+  return PaperImage(raster, std::vector<int>{plane}, swathTop, turned);
+}
+
+QImage PaperImage(const PatternRaster& raster, const std::vector<int>& planes, const std::vector<int64_t>& swathTop,
+                  bool turned) {
   const int64_t swathRows = raster.swaths > 1 ? raster.nozzles : raster.rows;
   int64_t rows = 0;
   for (size_t s = 0; s < swathTop.size() && s < raster.swaths; ++s) rows = std::max(rows, swathTop[s] + swathRows);
   return Picture(
-      raster, plane, rows,
+      raster, planes, rows,
       [&](int64_t y, auto take) {
         for (size_t s = 0; s < swathTop.size() && s < raster.swaths; ++s) {
           const int64_t r = y - swathTop[s];

@@ -12,7 +12,8 @@
 //   --qx            a board identified "QX"
 //   --turned        pictures turned by 180 degrees (labels upright)
 //   --paper T0,T1,...  also the swaths as they land on paper, swath s
-//                   starting T<s> rows down: OUT-PREFIX-paper-plane<P>.png
+//                   starting T<s> rows down: OUT-PREFIX-paper-plane<P>.png,
+//                   and all planes at once: OUT-PREFIX-paper-all.png
 // Writes OUT-PREFIX-plane0.png to OUT-PREFIX-plane5.png and a summary line
 // on standard error.
 #include <QCoreApplication>
@@ -92,6 +93,14 @@ int main(int argc, char** argv) {
   for (size_t p = 0; !paper.empty() && p < raster.planes.size(); ++p) {
     const std::string path = prefix + "-paper-plane" + std::to_string(p) + ".png";
     if (!patternpng::PaperImage(raster, static_cast<int>(p), paper, turned).save(QString::fromStdString(path), "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  if (!paper.empty()) {
+    const std::string path = prefix + "-paper-all.png";
+    if (!patternpng::PaperImage(raster, std::vector<int>{0, 1, 2, 3, 4, 5}, paper, turned)
+             .save(QString::fromStdString(path), "PNG")) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }
