@@ -109,23 +109,69 @@ bool DrawPatternRaster(uint8_t id, const PatternRenderSetup& setup, PatternRaste
   return true;
 }
 
-QImage PlaneImage(const PatternRaster& raster, int plane, bool turned) {
+namespace {
+
+constexpr QRgb kShade[4] = {qRgb(255, 255, 255), qRgb(190, 190, 190), qRgb(90, 90, 90), qRgb(0, 0, 0)};
+
+// Rows repeated so that the picture keeps the print's proportions.
+int RowRepeat(const PatternRaster& raster) {
   const uint32_t ydpi = raster.job.YDPI ? raster.job.YDPI : 1;
-  const int repeat = std::max<int>(1, static_cast<int>((raster.job.XDPI + ydpi / 2) / ydpi));
+  return std::max<int>(1, static_cast<int>((raster.job.XDPI + ydpi / 2) / ydpi));
+}
+
+// A picture of `rows` raster rows, each the larger dot of the raster rows
+// that `source` names for it in any of `planes` (none: white).
+template <typename Source>
+QImage Picture(const PatternRaster& raster, const std::vector<int>& planes, int64_t rows, Source source,
+               bool turned) {
+  const int repeat = RowRepeat(raster);
   const int width = static_cast<int>(4 * raster.BytesPerLine());
-  const int height = static_cast<int>(raster.rows) * repeat;
-  QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  img.fill(qRgb(255, 255, 255));
-  static const QRgb kShade[4] = {qRgb(255, 255, 255), qRgb(190, 190, 190), qRgb(90, 90, 90), qRgb(0, 0, 0)};
-  for (uint32_t row = 0; row < raster.rows; ++row) {
-    const uint8_t* bytes = raster.Row(plane, row);
-    if (!bytes) break;
+  QImage img(std::max(width, 1), std::max<int>(static_cast<int>(rows) * repeat, 1), QImage::Format_RGB32);
+  img.fill(kShade[0]);
+  std::vector<uint8_t> dots(static_cast<size_t>(width));
+  for (int64_t y = 0; y < rows; ++y) {
+    std::fill(dots.begin(), dots.end(), uint8_t{0});
+    source(y, [&](uint32_t row) {
+      for (int plane : planes) {
+        const uint8_t* bytes = raster.Row(plane, row);
+        if (!bytes) continue;
+        for (int d = 0; d < width; ++d)
+          dots[static_cast<size_t>(d)] =
+              std::max<uint8_t>(dots[static_cast<size_t>(d)], bytes[d / 4] >> (6 - 2 * (d % 4)) & 3);
+      }
+    });
     for (int k = 0; k < repeat; ++k) {
-      QRgb* px = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(row) * repeat + k));
-      for (int d = 0; d < width; ++d) px[d] = kShade[bytes[d / 4] >> (6 - 2 * (d % 4)) & 3];
+      QRgb* px = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y) * repeat + k));
+      for (int d = 0; d < width; ++d) px[d] = kShade[dots[static_cast<size_t>(d)]];
     }
   }
   return turned ? img.mirrored(true, true) : img;
+}
+
+}  // namespace
+
+QImage PlaneImage(const PatternRaster& raster, int plane, bool turned) {
+  return Picture(raster, {plane}, raster.rows, [](int64_t y, auto take) { take(static_cast<uint32_t>(y)); }, turned);
+}
+
+QImage PaperImage(const PatternRaster& raster, int plane, const std::vector<int64_t>& swathTop, bool turned) {
+  return PaperImage(raster, std::vector<int>{plane}, swathTop, turned);
+}
+
+QImage PaperImage(const PatternRaster& raster, const std::vector<int>& planes, const std::vector<int64_t>& swathTop,
+                  bool turned) {
+  const int64_t swathRows = raster.swaths > 1 ? raster.nozzles : raster.rows;
+  int64_t rows = 0;
+  for (size_t s = 0; s < swathTop.size() && s < raster.swaths; ++s) rows = std::max(rows, swathTop[s] + swathRows);
+  return Picture(
+      raster, planes, rows,
+      [&](int64_t y, auto take) {
+        for (size_t s = 0; s < swathTop.size() && s < raster.swaths; ++s) {
+          const int64_t r = y - swathTop[s];
+          if (r >= 0 && r < swathRows) take(static_cast<uint32_t>(static_cast<int64_t>(s) * swathRows + r));
+        }
+      },
+      turned);
 }
 
 bool WritePlanePngs(const PatternRaster& raster, const std::string& prefix, bool turned, std::string* error) {

@@ -67,6 +67,15 @@ bool DrawPatternRaster(uint8_t id, const PatternRenderSetup& setup, PatternRaste
 // labels read upright.
 QImage PlaneImage(const PatternRaster& raster, int plane, bool turned = false);
 
+// The swaths of one plane as they land on paper: the rows of swath s start
+// swathTop[s] rows down (a swath without an entry is left out); where swaths
+// overlap, the larger dot value shows. Scale and shades as PlaneImage.
+QImage PaperImage(const PatternRaster& raster, int plane, const std::vector<int64_t>& swathTop, bool turned = false);
+// The same for several planes at once (the larger dot of any of them), for
+// verniers whose two sets print in different planes.
+QImage PaperImage(const PatternRaster& raster, const std::vector<int>& planes, const std::vector<int64_t>& swathTop,
+                  bool turned = false);
+
 // Writes PlaneImage of every plane to "<prefix>-plane<P>.png". False (with
 // the failing path in *error) when a file cannot be written.
 bool WritePlanePngs(const PatternRaster& raster, const std::string& prefix, bool turned,

@@ -11,14 +11,19 @@
 //   --enc 0|1       encoder type (default 1: 360-dpi based)
 //   --qx            a board identified "QX"
 //   --turned        pictures turned by 180 degrees (labels upright)
+//   --paper T0,T1,...  also the swaths as they land on paper, swath s
+//                   starting T<s> rows down: OUT-PREFIX-paper-plane<P>.png,
+//                   and all planes at once: OUT-PREFIX-paper-all.png
 // Writes OUT-PREFIX-plane0.png to OUT-PREFIX-plane5.png and a summary line
 // on standard error.
 #include <QCoreApplication>
+#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/patterns/pattern_line.h"
 #include "tests/support/pattern_png.h"
@@ -27,7 +32,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: lumora_pattern_png ID OUT-PREFIX [--heads 1|2] [--head 1|2] [--count N] "
-                         "[--res I] [--wcseq V] [--plane P] [--enc 0|1] [--qx] [--turned]\n");
+                         "[--res I] [--wcseq V] [--plane P] [--enc 0|1] [--qx] [--turned] [--paper T0,T1,...]\n");
     return 2;
   }
   const int id = std::atoi(argv[1]);
@@ -37,6 +42,7 @@ int main(int argc, char** argv) {
   PatternParams request;
   int32_t wcseq = 0;
   uint8_t enc = 1;
+  std::vector<int64_t> paper;
   for (int i = 3; i < argc; ++i) {
     const char* a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -49,6 +55,14 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--wcseq")) wcseq = std::atoi(v);
     else if (!std::strcmp(a, "--plane")) gBaseColorPlane = static_cast<uint8_t>(std::atoi(v));
     else if (!std::strcmp(a, "--enc")) enc = static_cast<uint8_t>(std::atoi(v));
+    else if (!std::strcmp(a, "--paper"))
+      for (const char* p = v; *p;) {
+        char* end = nullptr;
+        const long long top = std::strtoll(p, &end, 10);
+        if (end == p) break;
+        paper.push_back(top);
+        p = *end == ',' ? end + 1 : end;
+      }
     else {
       std::fprintf(stderr, "unknown option %s\n", a);
       return 2;
@@ -75,6 +89,21 @@ int main(int argc, char** argv) {
   if (!patternpng::WritePlanePngs(raster, prefix, turned, &error)) {
     std::fprintf(stderr, "cannot write %s\n", error.c_str());
     return 1;
+  }
+  for (size_t p = 0; !paper.empty() && p < raster.planes.size(); ++p) {
+    const std::string path = prefix + "-paper-plane" + std::to_string(p) + ".png";
+    if (!patternpng::PaperImage(raster, static_cast<int>(p), paper, turned).save(QString::fromStdString(path), "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  if (!paper.empty()) {
+    const std::string path = prefix + "-paper-all.png";
+    if (!patternpng::PaperImage(raster, std::vector<int>{0, 1, 2, 3, 4, 5}, paper, turned)
+             .save(QString::fromStdString(path), "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
   }
   std::fprintf(stderr, "pattern %d: %u x %u dots, %u swaths of %u rows, %u x %u dpi\n", id, raster.job.Width, raster.rows,
               raster.swaths, raster.nozzles, raster.job.XDPI, raster.job.YDPI);
