@@ -170,7 +170,7 @@ void CleanChildItem::HeadTicked(QCheckBox* box, bool checked) {
 void CleanChildItem::Store() {
   const CleanStep stored = GetCleanStep(m_funcIndex, m_stepIndex, g_CleanSeqData);
   if (stored.opcode != m_step.opcode) {
-    LogPrintf("clean step %d of module %d is now of type %d, not %d: edit not stored", m_stepIndex,
+    LogPrintf("clean step %d of module %d is now of type %d, not %d: edit not stored\n", m_stepIndex,
               m_funcIndex, int(stored.opcode), int(m_step.opcode));
     return;
   }
