@@ -14,6 +14,7 @@
 #include "app/language_dialog.h"
 #include "app/language_setting.h"
 #include "app/style_sheets.h"
+#include "app/wheel_guard.h"
 #include "engine/link/reply_parser.h"
 #include "engine/pipeline/print_data_server.h"
 #include "engine/settings/log.h"
@@ -48,6 +49,7 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   // File names and texts are UTF-8 whatever the locale says ("C" included).
   QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
   QApplication app(argc, argv);
+  InstallWheelGuard(app);
   InitLumoraResources();
   SetDumpPath("crashes");
   LoadStyleSheetFile(":/resource/style/app.qss");

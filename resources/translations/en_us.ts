@@ -785,6 +785,520 @@
     </message>
 </context>
 <context>
+    <name>CleanChildItem</name>
+    <message>
+        <source>时序</source>
+        <translation>Sequence </translation>
+    </message>
+    <message>
+        <source>时序%1</source>
+        <translation>Seq%1</translation>
+    </message>
+    <message>
+        <source>休眠</source>
+        <translation>Sleep</translation>
+    </message>
+    <message>
+        <source>时间(ms)</source>
+        <translation>Time(ms)</translation>
+    </message>
+    <message>
+        <source>吸墨控制</source>
+        <translation>Ink absorption control</translation>
+    </message>
+    <message>
+        <source>力度</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>步进刮片控制</source>
+        <translation>Left step blade control</translation>
+    </message>
+    <message>
+        <source>刮片移动位置</source>
+        <translation>Scraper moving position</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Print speed</translation>
+    </message>
+    <message>
+        <source>位置HOME</source>
+        <translation>Pos Home</translation>
+    </message>
+    <message>
+        <source>位置1</source>
+        <translation>Pos1</translation>
+    </message>
+    <message>
+        <source>位置2</source>
+        <translation>Pos2</translation>
+    </message>
+    <message>
+        <source>位置3</source>
+        <translation>Pos3</translation>
+    </message>
+    <message>
+        <source>位置4</source>
+        <translation>Pos4</translation>
+    </message>
+    <message>
+        <source>位置5</source>
+        <translation>Pos5</translation>
+    </message>
+    <message>
+        <source>位置6</source>
+        <translation>Pos6</translation>
+    </message>
+    <message>
+        <source>位置7</source>
+        <translation>Pos7</translation>
+    </message>
+    <message>
+        <source>位置8</source>
+        <translation>Pos8</translation>
+    </message>
+    <message>
+        <source>墨站控制</source>
+        <translation>The ink stack control</translation>
+    </message>
+    <message>
+        <source>墨站升降高度</source>
+        <translation>Lifting height of ink stack</translation>
+    </message>
+    <message>
+        <source>高度HOME</source>
+        <translation>Height HOME</translation>
+    </message>
+    <message>
+        <source>封头高度</source>
+        <translation>Head height</translation>
+    </message>
+    <message>
+        <source>刮嘴高度</source>
+        <translation>Blowing mouth height</translation>
+    </message>
+    <message>
+        <source>闪喷高度</source>
+        <translation>Flash spray height</translation>
+    </message>
+    <message>
+        <source>闪喷控制</source>
+        <translation>Flash spray control</translation>
+    </message>
+    <message>
+        <source>闪喷频率</source>
+        <translation>Flash frequency of spray</translation>
+    </message>
+    <message>
+        <source>每个循环每排喷孔闪喷次数</source>
+        <translation>Number of flash sprays per cycle per row of orifice</translation>
+    </message>
+    <message>
+        <source>循环次数</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>小车运动控制</source>
+        <translation>Trolley motion control</translation>
+    </message>
+    <message>
+        <source>移动位置</source>
+        <translation>Move location</translation>
+    </message>
+    <message>
+        <source>封头位置</source>
+        <translation>Head position</translation>
+    </message>
+    <message>
+        <source>墨站原点</source>
+        <translation>The ink stack origin</translation>
+    </message>
+    <message>
+        <source>闪喷位置</source>
+        <translation>Flash spray position</translation>
+    </message>
+    <message>
+        <source>刮嘴位置1</source>
+        <translation>Blowing1</translation>
+    </message>
+    <message>
+        <source>刮嘴位置2</source>
+        <translation>Blowing2</translation>
+    </message>
+    <message>
+        <source>刮嘴位置3</source>
+        <translation>Blowing3</translation>
+    </message>
+    <message>
+        <source>刮嘴位置4</source>
+        <translation>Blowing4</translation>
+    </message>
+    <message>
+        <source>刮嘴位置5</source>
+        <translation>Blowing5</translation>
+    </message>
+    <message>
+        <source>刮嘴位置6</source>
+        <translation>Blowing6</translation>
+    </message>
+    <message>
+        <source>刮嘴位置7</source>
+        <translation>Blowing7</translation>
+    </message>
+    <message>
+        <source>刮嘴位置8</source>
+        <translation>Blowing8</translation>
+    </message>
+    <message>
+        <source>循环吸墨</source>
+        <translation>Cycle ink absorption</translation>
+    </message>
+    <message>
+        <source>调用的时序模块(不停止则会一直执行)</source>
+        <translation>Sequence module of the call</translation>
+    </message>
+    <message>
+        <source>调用状态</source>
+        <translation>Call the status</translation>
+    </message>
+    <message>
+        <source>清洗喷头1</source>
+        <translation>Clean head1</translation>
+    </message>
+    <message>
+        <source>清洗喷头2</source>
+        <translation>Clean head2</translation>
+    </message>
+    <message>
+        <source>清洗喷头ALL</source>
+        <translation>Clean All</translation>
+    </message>
+    <message>
+        <source>刮喷头1</source>
+        <translation>Blowing nozzle1</translation>
+    </message>
+    <message>
+        <source>刮喷头2</source>
+        <translation>Blowing nozzle2</translation>
+    </message>
+    <message>
+        <source>刮喷头ALL</source>
+        <translation>Blowing nozzle ALL</translation>
+    </message>
+    <message>
+        <source>所有外设回HOME</source>
+        <translation>All peripherals are set back to home</translation>
+    </message>
+    <message>
+        <source>清洗喷头3</source>
+        <translation>Clean head3</translation>
+    </message>
+    <message>
+        <source>清洗喷头4</source>
+        <translation>Clean head4</translation>
+    </message>
+    <message>
+        <source>刮喷头3</source>
+        <translation>Blowing nozzle3</translation>
+    </message>
+    <message>
+        <source>刮喷头4</source>
+        <translation>Blowing nozzle4</translation>
+    </message>
+    <message>
+        <source>清洗喷头5</source>
+        <translation>Clean head5</translation>
+    </message>
+    <message>
+        <source>清洗喷头6</source>
+        <translation>Clean head6</translation>
+    </message>
+    <message>
+        <source>清洗喷头7</source>
+        <translation>Clean head7</translation>
+    </message>
+    <message>
+        <source>清洗喷头8</source>
+        <translation>Clean head8</translation>
+    </message>
+    <message>
+        <source>刮喷头5</source>
+        <translation>Blowing nozzle5</translation>
+    </message>
+    <message>
+        <source>刮喷头6</source>
+        <translation>Blowing nozzle6</translation>
+    </message>
+    <message>
+        <source>刮喷头7</source>
+        <translation>Blowing nozzle7</translation>
+    </message>
+    <message>
+        <source>刮喷头8</source>
+        <translation>Blowing nozzle8</translation>
+    </message>
+    <message>
+        <source>吸墨时序1</source>
+        <translation>Blotting sequence 1</translation>
+    </message>
+    <message>
+        <source>吸墨时序2</source>
+        <translation>Blotting sequence 2</translation>
+    </message>
+    <message>
+        <source>弱清洗喷头</source>
+        <translation>Weak Clean head</translation>
+    </message>
+    <message>
+        <source>强清洗喷头</source>
+        <translation>Strong Clean head</translation>
+    </message>
+    <message>
+        <source>吸墨时序3</source>
+        <translation>Blotting sequence 3</translation>
+    </message>
+    <message>
+        <source>吸墨时序4</source>
+        <translation>Blotting sequence 4</translation>
+    </message>
+    <message>
+        <source>吸墨时序5</source>
+        <translation>Blotting sequence 5</translation>
+    </message>
+    <message>
+        <source>吸墨时序6</source>
+        <translation>Blotting sequence 6</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>强制停止</source>
+        <translation>Forced to stop</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>吸墨喷头选择</source>
+        <translation>Ink suction nozzle selection</translation>
+    </message>
+    <message>
+        <source>弹出式刮片控制(选中的会弹起，其余会落下)</source>
+        <translation>Eject blade control</translation>
+    </message>
+    <message>
+        <source>机头升降控制控制</source>
+        <translation>Nose lift control</translation>
+    </message>
+    <message>
+        <source>机头升降高度</source>
+        <translation>Lifting height of nose</translation>
+    </message>
+    <message>
+        <source>无动作</source>
+        <translation>Attonity</translation>
+    </message>
+    <message>
+        <source>小车移动到刮嘴开始位置</source>
+        <translation>Move the cart to the start of the scraper</translation>
+    </message>
+    <message>
+        <source>选择执行动作的喷头</source>
+        <translation>Select the sprinkler to perform the action</translation>
+    </message>
+    <message>
+        <source>步进式刮片移动到刮头开始位置</source>
+        <translation>Step - by - step blade moves to oligarch starting position</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Pos</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗开始</source>
+        <translation>Ink station expansion plate cleaning begins</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗结束</source>
+        <translation>Ink station expansion board cleaning end</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗抽魔</source>
+        <translation>Ink station expansion board cleaning and pumping ink</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗抽余墨</source>
+        <translation>Ink station expansion board cleaning and pumping ink</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗刮喷头1</source>
+        <translation>Scraping nozzle1</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗刮喷头2</source>
+        <translation>Scraping nozzle2</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗刮喷头3</source>
+        <translation>Scraping nozzle3</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗刮喷头4</source>
+        <translation>Scraping nozzle4</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗刮喷头5</source>
+        <translation>Scraping nozzle5</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗刮喷头6</source>
+        <translation>Scraping nozzle6</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗刮喷头7</source>
+        <translation>Scraping nozzle7</translation>
+    </message>
+    <message>
+        <source>墨站扩展板清洗刮喷头8</source>
+        <translation>Scraping nozzle8</translation>
+    </message>
+</context>
+<context>
+    <name>CleanFatherItem</name>
+    <message>
+        <source>时序模块：</source>
+        <translation>Sequential module:</translation>
+    </message>
+    <message>
+        <source>模块名称</source>
+        <translation>Module name</translation>
+    </message>
+    <message>
+        <source>时序模块%1:</source>
+        <translation>Sequential module%1:</translation>
+    </message>
+    <message>
+        <source>清洗喷头1</source>
+        <translation>Clean head1</translation>
+    </message>
+    <message>
+        <source>清洗喷头2</source>
+        <translation>Clean head2</translation>
+    </message>
+    <message>
+        <source>清洗喷头ALL</source>
+        <translation>Clean head ALL</translation>
+    </message>
+    <message>
+        <source>刮喷头1</source>
+        <translation>Blowing1</translation>
+    </message>
+    <message>
+        <source>刮喷头2</source>
+        <translation>Blowing2</translation>
+    </message>
+    <message>
+        <source>刮喷头ALL</source>
+        <translation>Blowing ALL</translation>
+    </message>
+    <message>
+        <source>所有外设回HOME</source>
+        <translation>All peripherals are set back to HOME</translation>
+    </message>
+    <message>
+        <source>清洗喷头3</source>
+        <translation>Clean head3</translation>
+    </message>
+    <message>
+        <source>清洗喷头4</source>
+        <translation>Clean head4</translation>
+    </message>
+    <message>
+        <source>刮喷头3</source>
+        <translation>Blowing3</translation>
+    </message>
+    <message>
+        <source>刮喷头4</source>
+        <translation>Blowing4</translation>
+    </message>
+    <message>
+        <source>清洗喷头5</source>
+        <translation>Clean head5</translation>
+    </message>
+    <message>
+        <source>清洗喷头6</source>
+        <translation>Clean head6</translation>
+    </message>
+    <message>
+        <source>清洗喷头7</source>
+        <translation>Clean head7</translation>
+    </message>
+    <message>
+        <source>清洗喷头8</source>
+        <translation>Clean head8</translation>
+    </message>
+    <message>
+        <source>刮喷头5</source>
+        <translation>Blowing5</translation>
+    </message>
+    <message>
+        <source>刮喷头6</source>
+        <translation>Blowing6</translation>
+    </message>
+    <message>
+        <source>刮喷头7</source>
+        <translation>Blowing7</translation>
+    </message>
+    <message>
+        <source>刮喷头8</source>
+        <translation>Blowing8</translation>
+    </message>
+    <message>
+        <source>弱清洗喷头</source>
+        <translation>Weak Clean Head</translation>
+    </message>
+    <message>
+        <source>强清洗喷头</source>
+        <translation>Stromg Clean Head</translation>
+    </message>
+    <message>
+        <source>吸墨时序1</source>
+        <translation>Ink absorption sequence1</translation>
+    </message>
+    <message>
+        <source>吸墨时序2</source>
+        <translation>Ink absorption sequence2</translation>
+    </message>
+    <message>
+        <source>吸墨时序3</source>
+        <translation>Ink absorption sequence3</translation>
+    </message>
+    <message>
+        <source>吸墨时序4</source>
+        <translation>Ink absorption sequence4</translation>
+    </message>
+    <message>
+        <source>吸墨时序5</source>
+        <translation>Ink absorption sequence5</translation>
+    </message>
+    <message>
+        <source>吸墨时序6</source>
+        <translation>Ink absorption sequence6</translation>
+    </message>
+</context>
+<context>
     <name>CleanHeadOptionDlg</name>
     <message>
         <source>Dialog</source>

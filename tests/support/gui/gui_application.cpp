@@ -1,11 +1,16 @@
-// Widget tests need a QApplication; it runs on the offscreen platform.
+// Widget tests need a QApplication; it runs on the offscreen platform with
+// the program's wheel rule, as start-up installs it.
 #include <QApplication>
 #include <QtGlobal>
 #include <memory>
 
+#include "app/wheel_guard.h"
+
 std::unique_ptr<QCoreApplication> CreateTestApplication(int& argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  return std::make_unique<QApplication>(argc, argv);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  InstallWheelGuard(*app);
+  return app;
 }
 
 // Under the leak checker: Qt's offscreen platform keeps a few objects (its

@@ -17,6 +17,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -44,6 +45,8 @@
 #include "ui/calibration/align_bidi_dlg.h"
 #include "ui/calibration/align_scroll_base_setup.h"
 #include "ui/calibration/align_scroll_vertspacing.h"
+#include "ui/cleaning/clean_child_item.h"
+#include "ui/cleaning/clean_father_item.h"
 #include "ui/cleaning/cleanheadoptiondlg.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
@@ -192,6 +195,26 @@ const std::map<QString, Factory>& Windows() {
          return window;
        }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
+      {"CleanChildItem",
+       [] {
+         // A sequence list as the cleaning page builds it: a module row,
+         // then one step row of each panel kind.
+         auto list = std::make_unique<QListWidget>();
+         auto add = [&](QWidget* row) {
+           auto* item = new QListWidgetItem(list.get());
+           item->setSizeHint(row->size());
+           list->setItemWidget(item, row);
+         };
+         add(new CleanFatherItem(0, 32));
+         const CleanStep steps[] = {{0, 37, 0, 0, 0},  {1, 5, 7, 0, 0},    {2, 3, 0, 0, 0},  {3, 2, 0, 0, 0},
+                                    {4, 255, 3, 10, 0}, {5, 0, 40, 0, 0},  {6, 19, 0, 0, 0}, {7, 0x81, 0, 0, 0},
+                                    {8, 0x05, 0, 0, 0}, {9, 4, 0, 0, 0},   {10, 10, 100, 0, 0}, {11, 0x3C, 0, 0, 0},
+                                    {12, 8, 0, 0, 0},   {15, 0, 0, 0, 0}};
+         int index = 0;
+         for (const CleanStep& step : steps) add(new CleanChildItem(0, index++, &step));
+         list->resize(1100, 77 + 70 * int(std::size(steps)) + 6);
+         return list;
+       }},
       {"CleanHeadOptionDlg",
        [] {
          auto dialog = std::make_unique<CleanHeadOptionDlg>();
