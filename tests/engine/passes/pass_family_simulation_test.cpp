@@ -23,6 +23,7 @@
 #include "engine/pipeline/swath_fill.h"
 #include "engine/pipeline/strip_buffers.h"
 #include "tests/engine/passes/pass_test_util.h"
+#include "tests/support/sim_swath.h"
 #include "tests/support/test_job.h"
 
 namespace {
@@ -508,7 +509,7 @@ void ExpectFormatPrintsEveryRowOnce(uint32_t nozzles, int calls) {
     off[ch] = Zorn_GetChanOffset(ch, xdpi, 0, &UI_CurSetting);
     maxOff = std::max(maxOff, off[ch]);
   }
-  const uint32_t columnBytes = two ? 720 : 360;
+  const uint32_t columnBytes = two ? 720 : 360;  // one dot column of the swath image
   fi.bytesperline = rows;
   fi.dir = 0;
   fi.layerpass = fi.wmulpass = fi.vmulpass = fi.gmulpass = 1;
@@ -533,24 +534,16 @@ void ExpectFormatPrintsEveryRowOnce(uint32_t nozzles, int calls) {
     format(pass, image.data(), &fi, &start, &end);
     std::vector<uint32_t> count(rows, 0);
     uint64_t stray = 0;
-    for (size_t x = 0; (x + 1) * columnBytes <= image.size(); ++x) {
-      const uint8_t* hi = image.data() + x * columnBytes;
-      const uint8_t* lo = hi + columnBytes / 2;
-      for (uint32_t n = 0; n < 180; ++n) {
-        const uint32_t any = two ? static_cast<uint32_t>(hi[2 * n] | hi[2 * n + 1] << 8 | lo[2 * n] | lo[2 * n + 1] << 8)
-                                 : static_cast<uint32_t>(hi[n] | lo[n]);
-        for (uint32_t b = 0; any >> b; ++b) {
-          if (!(any >> b & 1)) continue;
-          const int ch = channelOfBit[b];
-          const int64_t at = ch < 0 ? -1 : static_cast<int64_t>(x) - off[ch];
-          if (at < 0 || at % 4 != 0 || at / 4 >= rows) {
-            ++stray;
-            continue;
-          }
-          ++count[static_cast<size_t>(at / 4)];
-        }
+    // The swath image has the layout the board unpacks.
+    simboard::ForEachDot(image, two ? 2 : 1, [&](uint32_t x, uint32_t, uint32_t b) {
+      const int ch = channelOfBit[b];
+      const int64_t at = ch < 0 ? -1 : int64_t{x} - off[ch];
+      if (at < 0 || at % 4 != 0 || at / 4 >= rows) {
+        ++stray;
+        return;
       }
-    }
+      ++count[static_cast<size_t>(at / 4)];
+    });
     uint32_t never = 0, twice = 0;
     for (uint32_t n : count) never += n == 0, twice += n > 1;
     EXPECT_TRUE(never == 0 && twice == 0 && stray == 0)
