@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/pipeline/channel_map.h"
+#include "engine/pipeline/format_1head.h"
 #include "engine/pipeline/format_kernel.h"
 #include "engine/pipeline/job_record.h"
 #include "engine/pipeline/pass_geometry.h"
@@ -285,31 +286,23 @@ void Zorn_FormatProcess2H_DX5(uint8_t* const* pass, uint8_t* swath, const Format
   for (int c : kChannels) {
     if (c == 0 || c == 8) firstC = firstM = firstK = firstY = 0;
     const int k = c < 8 ? info->colorlist[11 - c] : info->colorlist[13 - c];
-    const uint32_t head2Row = c > 7 ? (c10 ? 180 : 360) : 0;
-    uint32_t firstRow = ((c & 1) == 0 ? 1 : 0) + head2Row;
-    const uint32_t step = c10 ? 1 : 2;
-    if (c10) {
-      // Configuration 10 holds one 180-row half per head, each half one
-      // phase of the pass (head 1 rows 0 to 179, head 2 rows 180 to 359),
-      // and a channel reads its half row by row from the top. A plane with
-      // a second channel on the head (0 and 3) prints the other head's half
-      // there, so every row of the plane prints once. (Both channels on the
-      // head's own half, the even one a row down, printed those rows twice,
-      // the other half's rows not at all, and lost row 0 of each half.)
-      bool use = false;
-      bool otherHalf = false;
-      if (k == 0) use = true, otherHalf = firstK++ != 0;
-      else if (k == 3) use = true, otherHalf = firstY++ != 0;
-      else if (k == 1) use = firstC++ == 0;
-      else if (k == 2) use = firstM++ == 0;
-      qDebug("color %d %d", firstC, firstM);
-      if (!use) continue;
-      firstRow = otherHalf ? 180 - head2Row : head2Row;
-    } else if (k > 5) {
-      run.Empty(k, c);
-      continue;
-    }
-    run.Channel(c, k, pass[k], firstRow, step);
+    const uint32_t head2Row = c > 7 ? 180 : 0;
+    // Four colours on two plain heads (configurations 0 and 10) print at the
+    // 180-row pitch: the pass holds one 180-row half per head, each half one
+    // phase of the pass (head 1 rows 0 to 179, head 2 rows 180 to 359), and
+    // a channel reads its half row by row from the top. A plane with a
+    // second channel on the head (0 and 3: the colour list gives K and Y two
+    // channels on one head and none on the other) prints the other head's
+    // half there, so every row of every plane prints once.
+    bool use = false;
+    bool otherHalf = false;
+    if (k == 0) use = true, otherHalf = firstK++ != 0;
+    else if (k == 3) use = true, otherHalf = firstY++ != 0;
+    else if (k == 1) use = firstC++ == 0;
+    else if (k == 2) use = firstM++ == 0;
+    if (c10) qDebug("color %d %d", firstC, firstM);
+    if (!use) continue;
+    run.Channel(c, k, pass[k], otherHalf ? 180 - head2Row : head2Row, 1);
   }
   run.Finish(start, end, kNoInk, run.uv(), "Zorn_FormatProcess2H_DX5");
 }
@@ -349,14 +342,19 @@ void WhitePlan(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info, uin
     uint16_t a = 0, b = kHeadNozzles;
     CutRange(cut, head2, swapRanges, &a, &b);
     int bufIndex = k;
-    uint32_t firstRow = 0, step = 1;
     if (dx5) {
+      // White and four colours print at the 180-row pitch, one row per
+      // nozzle like the six-colour form. The colour head's planes 4 and 5
+      // would repeat C and M on the same rows: they print nothing. The
+      // white planes come from buffers 4 and 5.
+      if (!whiteHead && k > 3) {
+        run.Empty(k, c);
+        continue;
+      }
       static constexpr int kDx5Buf[8] = {0, 1, 2, 3, 1, 2, 4, 5};
       bufIndex = kDx5Buf[k & 7];
-      firstRow = (c & 1) == 0 ? 1 : 0;
-      step = 2;
     }
-    run.Channel(c, k, Buf(pass, bufIndex, 8), firstRow, step, a, b);
+    run.Channel(c, k, Buf(pass, bufIndex, 8), 0, 1, a, b);
   }
   run.Finish(start, end, dx5 ? kNoInk : 0, run.uv(),
              dx5 ? "Zorn_FormatProcess2H360_FourColors_White" : "Zorn_FormatProcess2H360_SixColors_White");
@@ -683,4 +681,10 @@ FormatProcessFn Zorn_SelectFormatProcess2H() {
 uint32_t Zorn_GetNextExtStart(uint8_t dir, uint32_t newExt0, uint32_t heldExt1) {
   if (UI_CurSetting.PrintDir != 11) return newExt0;
   return dir == 0 ? std::min(newExt0, heldExt1) : std::max(newExt0, heldExt1);
+}
+
+FormatProcessFn Zorn_SelectFormatProcess() {
+  if (Zorn_GetHeadCount() == 2) return Zorn_SelectFormatProcess2H();
+  if (Zorn_GetChanConfig() == 3) return Zorn_FormatProcess180;
+  return gFormatInfo.colors == 4 ? Zorn_FormatProcess360_DX5 : Zorn_FormatProcess180;
 }

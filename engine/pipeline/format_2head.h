@@ -50,6 +50,8 @@ void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const 
 // The two-head member for the job's configuration and colours (nullptr for
 // one head: those members live with the one-head formats).
 FormatProcessFn Zorn_SelectFormatProcess2H();
+// The member the line input calls for the job's passes, one head or two.
+FormatProcessFn Zorn_SelectFormatProcess();
 
 // Next-extension word for the held swath (both extension words stay 0 in
 // this system).

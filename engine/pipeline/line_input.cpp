@@ -172,18 +172,16 @@ void SetRingCounts(uint32_t ydpi) {
   const uint8_t cfg = Zorn_GetChanConfig();
   LogPrintf("zornZorn_GetChanConfig() = %d\n", cfg);
   auto setYMCK = [&](int32_t v) { c[0] = c[1] = c[2] = c[3] = v; };
-  const int32_t plus360 = static_cast<int32_t>(360 * ydpi / nydpi);
   const int32_t plus180 = static_cast<int32_t>(180 * ydpi / nydpi);
   switch (cfg) {
     case 0: case 9: case 10:
       setYMCK((vd + 256) * R);
       c[4] = c[5] = (vd + 256) * R;
-      second = cfg == 10 ? (vd + 436) * R
-                         : (vd + 256 + 180 * (gJobProp.Colors == 4 ? 2 : 1)) * R;
+      second = (vd + 436) * R;
       break;
     case 1:
-      if (!wc) { setYMCK(B + plus360 + 2 * vd * R); c[4] = c[5] = 256 * R; }
-      else { setYMCK(256 * R); c[4] = c[5] = B + plus360 + 2 * vd * R; }
+      if (!wc) { setYMCK(B + plus180 + vd * R); c[4] = c[5] = 256 * R; }
+      else { setYMCK(256 * R); c[4] = c[5] = B + plus180 + vd * R; }
       break;
     case 2:
       if (!wc) { setYMCK(B + plus180 + vd * R); c[4] = c[5] = B + plus180 + vd * R; }
@@ -265,12 +263,6 @@ const uint8_t* LayerMaskFor(int plane, uint8_t cfg) {
 
 // --- pass and swath production -------------------------------------------------------------
 
-FormatProcessFn SelectFormat() {
-  if (Zorn_GetHeadCount() == 2) return Zorn_SelectFormatProcess2H();
-  if (Zorn_GetChanConfig() == 3) return Zorn_FormatProcess180;
-  return gFormatInfo.colors == 4 ? Zorn_FormatProcess360_DX5 : Zorn_FormatProcess180;
-}
-
 // Produces the swaths of a collected pass; returns 1, 0 on an abort (the
 // call returns len) or -1 on a fatal failure.
 int ProducePass(uint32_t len) {
@@ -300,7 +292,7 @@ int ProducePass(uint32_t len) {
     const uint8_t dir = gPassInfo.direction;
     gFormatInfo.dir = dir;
     if (!PassProcessSkipFlag && !gPassBlankFlag) {
-      if (FormatProcessFn format = SelectFormat()) format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
+      if (FormatProcessFn format = Zorn_SelectFormatProcess()) format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
     }
     LogPrintf("picstartpos:%d,%d\n", st, ed);
     st &= ~15u;
@@ -732,7 +724,9 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
   auto at = [&](int k, int64_t v) { start[k] = v; set[k] = true; };
   switch (cfg) {
     case 1: {
-      const int64_t o = (int64_t{N} + 2 * vd) * R;
+      // One head's height plus the distance between the heads (in 180-dpi
+      // rows), as in configuration 2.
+      const int64_t o = (int64_t{N} + vd) * R;
       if (!wc) for (int k = 0; k < 4; ++k) at(k, o);
       else { at(4, o); at(5, o); }
       break;

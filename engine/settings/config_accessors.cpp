@@ -193,9 +193,13 @@ uint16_t Zorn_GetOutputNozzles() {
   }
   switch (chan) {
     case kChanDoubleC:
-      return fourColors ? 360 : 180;
+      // Four colours print at the 180-row pitch as configuration 10 does
+      // (see Zorn_GetNozzleYDPI).
+      return 180;
     case kChanW4C:
-      return cut == 1 ? 180 : cut == 2 ? 90 : 360;
+      // At the 180-row pitch, as white and six colours (see
+      // Zorn_GetNozzleYDPI).
+      return cut == 1 ? 90 : cut == 2 ? 45 : 180;
     case kChanW6C:
       return cut == 1 ? 90 : cut == 2 ? 45 : 180;
     case kChan2W4C1V:
@@ -220,8 +224,14 @@ uint16_t Zorn_GetNozzleYDPI() {
     if (chan == kChanOneHeadW4C || chan == kChanDoubleC180) return 180;
     return fourColors ? 360 : 180;
   }
-  if (chan == kChanW4C) return 360;
-  if (chan == kChanDoubleC && fourColors) return 360;
+  // White and four colours print at the 180-row pitch as well: the colour
+  // head has six channels for four colours, so at the 360-row pitch (a
+  // colour on both channels of a pair) two colours had one channel and
+  // printed every other line.
+  // Two plain heads lay four colours out at the 180-row pitch, one 180-row
+  // half per head. At the 360-row pitch a colour reaches every row of a
+  // head only through both channels of a pair, and the board's colour list
+  // gives K and Y one pair each, on one head: each printed every other line.
   return 180;
 }
 

@@ -311,7 +311,9 @@ TEST(PassJobCheckTest, RefusesFourColoursThatWouldPrintHalfTheirLines) {
         << c.heads << " heads, configuration " << int(c.config) << ", " << c.nozzledpi << " rows per inch";
     const auto msgs = testenv::Messages();
     ASSERT_EQ(msgs.size(), c.ok ? 0u : 1u);
-    if (!c.ok) EXPECT_NE(msgs[0].text.find("four colours"), std::string::npos);
+    if (!c.ok) {
+      EXPECT_NE(msgs[0].text.find("four colours"), std::string::npos);
+    }
   }
   passtest::SetSettings(0);
 }

@@ -6,6 +6,7 @@
 // buffers), and that every dot of the image prints exactly once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -15,11 +16,14 @@
 #include "engine/passes/pass_tables.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/pipeline/board_job.h"
+#include "engine/pipeline/channel_map.h"
+#include "engine/pipeline/format_2head.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/pipeline/swath_fill.h"
 #include "engine/pipeline/strip_buffers.h"
 #include "tests/engine/passes/pass_test_util.h"
+#include "tests/support/sim_swath.h"
 #include "tests/support/test_job.h"
 
 namespace {
@@ -488,6 +492,66 @@ JobRun RunOf(const std::string& process) {
   return {};
 }
 
+// The job's format member prints every row the pass process leaves in the
+// K, C, M and Y buffers on exactly one nozzle: each row of a plane carries
+// one dot in a byte of its own (row r in byte r), so the dot column where a
+// channel prints it names the row.
+void ExpectFormatPrintsEveryRowOnce(uint32_t nozzles, int calls) {
+  Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  FormatInfo fi = gFormatInfo;
+  const uint32_t rows = nozzles * static_cast<uint32_t>(calls);
+  const bool two = Zorn_GetHeadCount() == 2;
+  const uint32_t base = !two && Zorn_GetHeadSel() == 1 ? 8 : 0;
+  const uint32_t xdpi = gJobProp.XDPI;
+  int32_t off[16];
+  int32_t maxOff = 0;
+  for (uint32_t ch = 0; ch < 16; ++ch) {
+    off[ch] = Zorn_GetChanOffset(ch, xdpi, 0, &UI_CurSetting);
+    maxOff = std::max(maxOff, off[ch]);
+  }
+  const uint32_t columnBytes = two ? 720 : 360;  // one dot column of the swath image
+  fi.bytesperline = rows;
+  fi.dir = 0;
+  fi.layerpass = fi.wmulpass = fi.vmulpass = fi.gmulpass = 1;
+  fi.swathsize = (static_cast<uint32_t>(maxOff) + 4 * rows + 64) * columnBytes;
+  gSwathImageBytes = fi.swathsize;
+  gPassBufBytes = rows * rows;
+  // The channel each bit of a nozzle byte or word carries.
+  int channelOfBit[16];
+  for (int& ch : channelOfBit) ch = -1;
+  for (uint32_t ch = 0; ch < 14; ++ch)
+    if (two ? (ch & 7) < 6 : ch < 6) channelOfBit[two ? fi.chanbit[ch] : fi.chanbit[ch] & 7] = static_cast<int>(ch + base);
+  const FormatProcessFn format = Zorn_SelectFormatProcess();
+  ASSERT_NE(format, nullptr);
+  std::vector<uint8_t> image(fi.swathsize);
+  std::vector<std::vector<uint8_t>> bufs(8, std::vector<uint8_t>(gPassBufBytes));
+  uint8_t* pass[8];
+  for (int k = 0; k < 8; ++k) pass[k] = bufs[static_cast<size_t>(k)].data();
+  for (int k = 0; k < 4; ++k) {
+    for (auto& b : bufs) std::fill(b.begin(), b.end(), 0);
+    for (uint32_t r = 0; r < rows; ++r) bufs[static_cast<size_t>(k)][size_t{r} * rows + r] = 0xC0;
+    uint32_t start = 0, end = 0;
+    format(pass, image.data(), &fi, &start, &end);
+    std::vector<uint32_t> count(rows, 0);
+    uint64_t stray = 0;
+    // The swath image has the layout the board unpacks.
+    simboard::ForEachDot(image, two ? 2 : 1, [&](uint32_t x, uint32_t, uint32_t b) {
+      const int ch = channelOfBit[b];
+      const int64_t at = ch < 0 ? -1 : int64_t{x} - off[ch];
+      if (at < 0 || at % 4 != 0 || at / 4 >= rows) {
+        ++stray;
+        return;
+      }
+      ++count[static_cast<size_t>(at / 4)];
+    });
+    uint32_t never = 0, twice = 0;
+    for (uint32_t n : count) never += n == 0, twice += n > 1;
+    EXPECT_TRUE(never == 0 && twice == 0 && stray == 0)
+        << "plane " << k << " of " << rows << " rows: " << never << " never printed, " << twice
+        << " printed more than once, " << stray << " dots elsewhere";
+  }
+}
+
 class SetUpSimulation : public testing::TestWithParam<SetUpCase> {};
 
 TEST_P(SetUpSimulation, EveryDotOnceThroughTheJobsOwnPassSetUp) {
@@ -514,6 +578,7 @@ TEST_P(SetUpSimulation, EveryDotOnceThroughTheJobsOwnPassSetUp) {
   SCOPED_TRACE(std::string(run.process) + ", " + std::to_string(info.pass) + " passes, soften height " +
                std::to_string(g_softenlines) + ", pass step " + std::to_string(info.softendots));
   Simulate(run, info, Zorn_GetSoftenArea());
+  ExpectFormatPrintsEveryRowOnce(info.nozzles, run.calls);
 }
 
 std::string SetUpName(const testing::TestParamInfo<SetUpCase>& i) { return i.param.name; }
@@ -563,7 +628,12 @@ INSTANTIATE_TEST_SUITE_P(
         SetUpCase{"Cfg9_360x720_6C_Soft2Mode0", 9, 2, 0, 360, 720, 6, 2, 2, 0, 100},
         // Print mode 9: the high-pass setting on two plain heads.
         SetUpCase{"Cfg10_360x720_4C_HighPass_Soft0", 10, 2, 1, 360, 720, 4, 4, 0, 0, 100},
-        SetUpCase{"Cfg10_360x720_4C_HighPass_NoFeather", 10, 2, 1, 360, 720, 4, 4, 0, 3, 100}),
+        SetUpCase{"Cfg10_360x720_4C_HighPass_NoFeather", 10, 2, 1, 360, 720, 4, 4, 0, 3, 100},
+        // Four colours on the default two-head machine: modes 5, 6 and 9.
+        SetUpCase{"Cfg0_720x720_4C_Soft0Mode0", 0, 2, 0, 720, 720, 4, 4, 0, 0, 100},
+        SetUpCase{"Cfg0_360x720_4C_Soft2Mode1", 0, 2, 0, 360, 720, 4, 2, 2, 1, 100},
+        SetUpCase{"Cfg0_360x1440_4C_Soft1Mode2", 0, 2, 0, 360, 1440, 4, 4, 1, 2, 100},
+        SetUpCase{"Cfg0_360x720_4C_HighPass_NoFeather", 0, 2, 1, 360, 720, 4, 4, 0, 3, 100}),
     SetUpName);
 
 }  // namespace

@@ -35,12 +35,13 @@ bool CellsAreWhole(const uint8_t* p, size_t n) {
   return true;
 }
 
-// Settings for a two-head, four-colour job in channel configuration 0:
-// 360 output nozzles at 360 dpi.
-void TwoHeadFourColour(uint8_t softType, uint16_t percent = 0) {
+// Settings for a one-head, four-colour job in channel configuration 0:
+// 360 output nozzles at 360 dpi (two heads print four colours at 180).
+void FourColour360(uint8_t softType, uint16_t percent = 0) {
   UI_CurSetting = UISetupPara{};
   UI_CurSetting.b1Rev2 = 160;
   UI_CurSetting.headnum = 16;
+  UI_CurSetting.d4c = 1;
   UI_CurSetting.chantable[0] = static_cast<uint8_t>(softType << 6);
   UI_CurSetting.SoftPercent = percent;
   g_WhiteFunc = WhiteFuncSettings{};
@@ -51,7 +52,7 @@ void TwoHeadFourColour(uint8_t softType, uint16_t percent = 0) {
 
 // One head, configuration 3, no white order: 180 nozzles; cut 1 gives 90.
 void OneHeadNozzles(uint16_t nozzles, uint8_t softType) {
-  TwoHeadFourColour(softType);
+  FourColour360(softType);
   UI_CurSetting.d4c = 1;
   g_WhiteFunc.channel = 3;
   g_WhiteFunc.cutdots = nozzles == 90 ? 1 : nozzles == 45 ? 2 : 0;
@@ -156,7 +157,7 @@ class RampSelection : public ::testing::TestWithParam<SelectorCase> {};
 
 TEST_P(RampSelection, HeightWidthAndComplementaryStacks) {
   const SelectorCase c = GetParam();
-  if (c.nozzles == 360) TwoHeadFourColour(c.softType);
+  if (c.nozzles == 360) FourColour360(c.softType);
   else OneHeadNozzles(c.nozzles, c.softType);
   g_SoftWid = 128;
   ASSERT_EQ(GetSoftenHeight(c.pass, c.mode), c.height);
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RampSelectionEdges, FortyFiveNozzlesKeepThePreviousRamps) {
-  TwoHeadFourColour(0);
+  FourColour360(0);
   ASSERT_EQ(GetSoftenHeight(4, 0), 176u);
   OneHeadNozzles(45, 0);
   EXPECT_EQ(GetSoftenHeight(4, 0), 0u);
@@ -202,7 +203,7 @@ TEST(RampSelectionEdges, SoftenModeThreeFeathersNothing) {
   struct Case { uint8_t type; uint16_t nozzles; uint32_t widthBefore, widthAfter; };
   for (const Case c : {Case{1, 360, 128, 880}, Case{0, 180, 128, 880}, Case{0, 360, 128, 128}, Case{3, 360, 128, 45},
                        Case{2, 360, 128, 128}}) {
-    if (c.nozzles == 360) TwoHeadFourColour(c.type, 50);
+    if (c.nozzles == 360) FourColour360(c.type, 50);
     else OneHeadNozzles(c.nozzles, c.type);
     g_SoftWid = c.widthBefore;
     EXPECT_EQ(GetSoftenHeight(4, 3), 0u);
@@ -215,7 +216,7 @@ TEST(RampSelectionEdges, GeneratedHeights) {
   const Case cases[] = {{3, 100, 0, 4, 180, 50, false}, {3, 55, 0, 4, 96, 50, false}, {3, 1, 0, 4, 0, 50, false},
                         {3, 150, 0, 4, 236, 200, true}, {2, 0, 0, 4, 268, 200, true}, {2, 0, 2, 4, 180, 200, true}};
   for (const Case& c : cases) {
-    TwoHeadFourColour(c.type, c.percent);
+    FourColour360(c.type, c.percent);
     const uint32_t h = GetSoftenHeight(c.pass, c.mode);
     EXPECT_EQ(h, c.height) << int(c.type) << " " << c.percent;
     EXPECT_EQ(g_SoftWid, c.width);
@@ -260,7 +261,7 @@ std::vector<uint8_t> BuildTable(uint32_t pass, uint8_t mode, uint16_t softendots
 }  // namespace
 
 TEST(SoftenTable, SectionsForStoredRamps) {
-  TwoHeadFourColour(0);
+  FourColour360(0);
   const auto t = BuildTable(4, 0, 46);
   EXPECT_EQ(g_softenlines, 176u);
   const size_t W = 880;
@@ -271,7 +272,7 @@ TEST(SoftenTable, SectionsForStoredRamps) {
 }
 
 TEST(SoftenTable, OddHeightIsEvenedAndTheRemainderLeadsWithBlankRows) {
-  TwoHeadFourColour(3, 100);
+  FourColour360(3, 100);
   // 7 passes: h0 = 175, pass step 26, h = 174, sec0start = 4.
   const auto t = BuildTable(7, 0, 26);
   EXPECT_EQ(g_softenlines, 174u);
@@ -283,14 +284,14 @@ TEST(SoftenTable, OddHeightIsEvenedAndTheRemainderLeadsWithBlankRows) {
 }
 
 TEST(SoftenTable, TallGeneratedMaskIsTakenWhole) {
-  TwoHeadFourColour(2);
+  FourColour360(2);
   const auto t = BuildTable(4, 0, 23);
   EXPECT_EQ(g_softenlines, 268u);
   EXPECT_EQ(0, std::memcmp(t.data(), g_SoftenRampIn, 360 * 200));
 }
 
 TEST(SoftenTable, ModeThreeIsAllOn) {
-  TwoHeadFourColour(0);
+  FourColour360(0);
   g_SoftWid = 880;
   const auto t = BuildTable(4, 3, 90);
   EXPECT_EQ(g_softenlines, 0u);
@@ -301,7 +302,7 @@ TEST(SoftenTable, ModeThreeIsAllOn) {
 // Without feathering the rows above pass step x pass count would print image
 // rows a later pass prints too: they print nothing.
 TEST(SoftenTable, ModeThreeBlanksTheRowsPastTheStepsOfACycle) {
-  TwoHeadFourColour(0);
+  FourColour360(0);
   g_SoftWid = 100;
   const auto t = BuildTable(7, 3, 51);  // 7 x 51 = 357 of 360 rows
   EXPECT_EQ(g_softenlines, 0u);

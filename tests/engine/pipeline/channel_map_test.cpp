@@ -132,7 +132,7 @@ TEST_F(ChannelMapTest, WhiteInkOrderWidthAndChannelBits) {
             (std::vector<uint8_t>{5, 1, 0, 4, 3, 2, 0, 0, 13, 9, 8, 12, 11, 10, 0, 0}));
   EXPECT_EQ(gFormatInfo.bits, 2);
   EXPECT_EQ(gFormatInfo.colors, 4);
-  EXPECT_EQ(gFormatInfo.nozzles, 360u);
+  EXPECT_EQ(gFormatInfo.nozzles, 180u);  // two heads print four colours at the 180-row pitch
   // An unknown code leaves its entry as the last job left it.
   g_WhiteFunc.w_colorarr[0] = 7;
   gJobProp.Width = 1001;

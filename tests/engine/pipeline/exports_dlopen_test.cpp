@@ -251,22 +251,24 @@ JobProp Abce() {
 }
 
 const GoodJob kGoodJobs[] = {
-    // 720 dpi, both heads, plain: mode 5, pass = 720 / 360; X code 2.
-    {"720 both heads", 0, true, 0, 0, 0, 0, Job(720, 720, 4, 4), 0, 2, 4, 4, 2, 4, 0x8541, 0},
+    // 720 dpi, both heads, plain: mode 5, pass = 720 / 180 (four colours
+    // print at the 180-row pitch); X code 2.
+    {"720 both heads", 0, true, 0, 0, 0, 0, Job(720, 720, 4, 4), 0, 2, 4, 4, 4, 4, 0x8541, 0},
     // 720 dpi, one head (six colours: one head prints four at the 180-row
     // pitch of configuration 10 only): mode 1, two passes per row phase, 8.
     {"720 one head", 0, true, 1, 0, 0, 0, Job(720, 720, 6, 2), 1, 2, 4, 2, 8, 6, 0x8541, 0},
     // 360 x 1440, both heads: mode 6, ratio 8 halved; with the flag mode 9.
     {"360 mode 6", 0, true, 0, 0, 0, 0, Job(360, 1440, 6, 8), 0, 2, 6, 8, 4, 6, 0x8541, 0},
-    // Mode 9 prints at most four colours with 8 passes.
-    {"360 mode 9", 0, true, 0, 1, 0, 0, Job(360, 1440, 4, 8), 0, 2, 6, 8, 4, 4, 0x8541, 0},
+    // Mode 9 prints at most four colours: 1440 / 180, 8 passes.
+    {"360 mode 9", 0, true, 0, 1, 0, 0, Job(360, 1440, 4, 8), 0, 2, 6, 8, 8, 4, 0x8541, 0},
     // 360 x 720, one head, flag 1: mode 2, twice the ratio 4.
     {"360 mode 2", 0, true, 2, 1, 0, 0, Job(360, 720, 6, 1), 2, 2, 4, 1, 8, 6, 0x8731, 0},
     // 540 dpi: mode 0, X code 3, VSD for other resolutions.
     {"540", 0, false, 0, 0, 0, 0, Job(540, 720, 6, 4), 2, 3, 4, 4, 4, 6, 0x8741, 0},
     {"540 vsd 3", 0, false, 0, 0, 0, 0, Abce(), 2, 3, 4, 4, 4, 6, 0x8421, 0},
-    // White configurations; W_4C keeps five planes on the wire.
-    {"W_4C", 1, true, 0, 0, 0, 0, Job(720, 720, 5, 4), 0, 2, 4, 4, 4, 5, 0x8541, 0},
+    // White configurations; W_4C keeps five planes on the wire and prints
+    // at the 180-row pitch: mode 1, twice the ratio 4.
+    {"W_4C", 1, true, 0, 0, 0, 0, Job(720, 720, 5, 4), 0, 2, 4, 4, 8, 5, 0x8541, 0},
     {"W_6C", 2, true, 0, 0, 0, 0, Job(360, 720, 7, 4), 0, 2, 4, 4, 4, 7, 0x8731, 0},
     {"OneHeadW_4C", 3, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
     {"2W_4C_1V", 4, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},

@@ -10,8 +10,8 @@
 #include "tests/support/test_env.h"
 
 TEST_F(GeometryTest, FourPassSetUpAt720) {
-  // Two heads, four colours: 360 nozzles at 360 dpi. Soft type 3 at 7 %
-  // gives a soften height of ((360 * 7 / 2) / 100 / 4) * 4 = 12.
+  // Two heads, four colours: 180 nozzles at 180 dpi. Soft type 3 at 7 %
+  // gives a soften height of ((180 * 7 / 2) / 100 / 4) * 4 = 4.
   UI_CurSetting.chantable[0] = 0xC0;
   UI_CurSetting.SoftPercent = 7;
   UI_CurSetting.PrintDir = 11;
@@ -21,14 +21,14 @@ TEST_F(GeometryTest, FourPassSetUpAt720) {
   gJobProp.Pass = 4;
   Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
   EXPECT_EQ(gPassInfo.pass, 4);
-  EXPECT_EQ(gPassInfo.nozzles, 360u);
-  EXPECT_EQ(gPassInfo.nozzledpi, 360u);
-  EXPECT_EQ(gPassInfo.softendots, 87);
-  EXPECT_EQ(gPassInfo.linesperpass, 174u);
+  EXPECT_EQ(gPassInfo.nozzles, 180u);
+  EXPECT_EQ(gPassInfo.nozzledpi, 180u);
+  EXPECT_EQ(gPassInfo.softendots, 44);       // (180 - 4) / 4
+  EXPECT_EQ(gPassInfo.linesperpass, 176u);  // 44 x 720 / 180
   EXPECT_EQ(gLinesPerStrip, 720u);
-  EXPECT_EQ(g_softenlines, 12u);
-  EXPECT_EQ(Zorn_GetPassSoftDots(), 87);
-  EXPECT_EQ(gPassInfo.rowpasses, 2);
+  EXPECT_EQ(g_softenlines, 4u);
+  EXPECT_EQ(Zorn_GetPassSoftDots(), 44);
+  EXPECT_EQ(gPassInfo.rowpasses, 1);
   EXPECT_EQ(gPassInfo.passsec, 1);
   EXPECT_EQ(gPassInfo.headcount, 2);
   EXPECT_EQ(gPassInfo.dircode, 11);
@@ -332,9 +332,10 @@ TEST_F(GeometryTest, AreaLengthAndSoftenDots720) {
   gJobProp.XDPI = 720;
   gPrintSwath.XDPI = 720;
   gPassInfo.softendots = 90;
-  // 100 swaths x 90 rows at 360 dpi = 25 in = 0.635 m -> 6 tenths; 10 in wide.
-  EXPECT_EQ(Zorn_GetPrintLength(100), 6);
-  EXPECT_EQ(Zorn_GetPrintArea(100), static_cast<uint32_t>(25.0 * 10.0 * 254 * 254 / 1000000));
+  // Two heads, four colours: 100 swaths x 90 rows at 180 dpi = 50 in =
+  // 1.27 m -> 12 tenths; 10 in wide.
+  EXPECT_EQ(Zorn_GetPrintLength(100), 12);
+  EXPECT_EQ(Zorn_GetPrintArea(100), static_cast<uint32_t>(50.0 * 10.0 * 254 * 254 / 1000000));
   UI_CurSetting.chantable[0] = 3;
   gPassInfo.pass = 1;
   EXPECT_EQ(Zorn_GetSoftenDots720(&UI_CurSetting), 720);

@@ -24,6 +24,7 @@ TEST_F(GeometryTest, HighYPassCheckTakesThePassCountFromTheInterleave) {
   EXPECT_EQ(gPassForce, 0);
   EXPECT_EQ(gJobProp.Pass, 3u);  // the marked job keeps its pass count
 
+  UI_CurSetting.d4c = 1;  // one head, four colours: the 360-row pitch
   ASSERT_EQ(Zorn_GetNozzleYDPI(), 360);
   gJobProp.Reserved = 0;
   gPassForce = 1;

@@ -54,6 +54,9 @@ struct RoadCase {
   int inkLine = -1;
   bool compositeBlack = false;  // C, M and Y also carry the composite black of K
   uint8_t printDir = 10;        // 11: swaths alternate forward and reverse
+  // The process never read the board's set-up record: the job start reads
+  // it from the board, which holds the test's settings.
+  bool neverRead = false;
 };
 
 uint32_t Dots(uint8_t b) {
@@ -70,14 +73,100 @@ uint8_t CompositeBlack(uint8_t k) {
   return v;
 }
 
-// Cases added with the full table use 127.2.k.25.
+// Cases added with the full table use 127.2.k.25, the per-line ones
+// (k from 300 on) 127.18.(k - 300).25.
 std::string BoardAddress(int k) {
+  if (k >= 300) return "127.18." + std::to_string(k - 300) + ".25";
   return (k >= 223 ? "127.2." : "127.0.") + std::to_string(k) + ".25";
 }
 
 uint32_t Round320(uint64_t n) { return static_cast<uint32_t>((n + 319) / 320 * 320); }
 
 uint32_t ColumnsPerPosition(uint32_t xdpi) { return xdpi == 720 ? 4 : 2; }
+
+// The step parameter that makes one paper step unit 1/2880 inch.
+constexpr uint16_t kStepsPer2880 = 35860;
+
+// One dot as the board received it: its plane, the paper feed before its
+// swath (in image lines), its nozzle, channel and data column (with the X
+// resolution halved one data column holds two image columns).
+struct BoardDot {
+  uint8_t plane;
+  uint8_t channel;
+  uint16_t nozzle;
+  uint32_t swath;
+  int64_t feed;
+  uint32_t group;
+};
+
+// Every inked dot of every plane reached the board once, at its own line:
+// a channel's nozzles lie 1/180 inch apart, so nozzle n of a swath printed
+// after the paper moved F lines prints line F + n x (Y dpi / 180) + a
+// channel constant. The constant is found from the first row of the
+// channel whose dots fit one input line only; every other dot of the
+// channel must then land on an inked dot of its plane at its line and
+// group of columns, and each inked dot must be met exactly once.
+// `inked(plane, line, group)` counts the input's inked dots there.
+template <typename Inked>
+void ExpectEveryDotAtItsLine(const std::vector<BoardDot>& dots, uint32_t ydpi, uint32_t lines, uint32_t groups,
+                             Inked inked) {
+  const int64_t R = ydpi / 180;
+  std::vector<uint32_t> got(size_t{8} * lines * groups, 0);
+  std::vector<BoardDot> byChannel[16];
+  for (const BoardDot& d : dots) byChannel[d.channel].push_back(d);
+  for (std::vector<BoardDot>& v : byChannel)
+    std::stable_sort(v.begin(), v.end(), [](const BoardDot& a, const BoardDot& b) {
+      return a.swath != b.swath ? a.swath < b.swath : a.nozzle < b.nozzle;
+    });
+  uint64_t offLine = 0;
+  for (int ch = 0; ch < 16; ++ch) {
+    const std::vector<BoardDot>& v = byChannel[ch];
+    if (v.empty()) continue;
+    // Rows of the channel (one swath, one nozzle) in the order received.
+    bool found = false;
+    int64_t base = 0;
+    for (size_t a = 0; a < v.size() && !found;) {
+      size_t b = a;
+      while (b < v.size() && v[b].swath == v[a].swath && v[b].nozzle == v[a].nozzle) ++b;
+      if (b - a >= 6) {
+        int matches = 0;
+        int64_t line = -1;
+        for (uint32_t L = 0; L < lines && matches < 2; ++L) {
+          bool all = true;
+          for (size_t k = a; k < b && all; ++k) all = inked(v[k].plane, L, v[k].group) > 0;
+          if (all) ++matches, line = L;
+        }
+        if (matches == 1) {
+          found = true;
+          base = line - v[a].feed - int64_t{v[a].nozzle} * R;
+        }
+      }
+      a = b;
+    }
+    ASSERT_TRUE(found) << "channel " << ch << ": no row of its dots fits one input line";
+    for (const BoardDot& d : v) {
+      const int64_t L = d.feed + int64_t{d.nozzle} * R + base;
+      if (L < 0 || L >= lines || inked(d.plane, static_cast<uint32_t>(L), d.group) == 0) {
+        ++offLine;
+        continue;
+      }
+      ++got[(size_t{d.plane} * lines + static_cast<size_t>(L)) * groups + d.group];
+    }
+  }
+  EXPECT_EQ(offLine, 0u) << "dots on a line or column where their plane has no ink";
+  for (uint8_t bp = 0; bp < 8; ++bp) {
+    uint64_t lost = 0, twice = 0, firstBad = lines;
+    for (uint32_t L = 0; L < lines; ++L)
+      for (uint32_t g = 0; g < groups; ++g) {
+        const uint32_t want = inked(bp, L, g), have = got[(size_t{bp} * lines + L) * groups + g];
+        if (have < want) lost += want - have;
+        if (have > want) twice += have - want;
+        if (have != want && firstBad == lines) firstBad = L;
+      }
+    EXPECT_TRUE(lost == 0 && twice == 0) << "plane " << int{bp} << ": " << lost << " dots never printed, " << twice
+                                         << " printed twice, first at line " << firstBad;
+  }
+}
 
 void SetUpBoardSettings(const RoadCase& c) {
   // Every swath is answered within the reply wait: none is resent.
@@ -90,8 +179,10 @@ void SetUpBoardSettings(const RoadCase& c) {
   UI_CurSetting.SpeedIps = 20;
   Zorn_SetSoftenMode(&UI_CurSetting, c.soften);
   UI_CurSetting.PrintDir = c.printDir;
+  // With this step parameter a paper step is the feed in 2880-dpi units,
+  // so the board's steps give the lines the paper moved.
   UI_CurSetting.vertch0 = UI_CurSetting.vertch1 = UI_CurSetting.vertch2 = UI_CurSetting.vertch3 =
-      UI_CurSetting.vertch4 = UI_CurSetting.vertch5 = 10000;
+      UI_CurSetting.vertch4 = UI_CurSetting.vertch5 = kStepsPer2880;
   if (c.strip) {
     Zorn_SetColorStripMode(&UI_CurSetting, 3);  // leading and trailing bars
     UI_CurSetting.colors = 5 | 2 << 4;           // 5 mm bars, 2 mm gaps
@@ -105,13 +196,28 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   const RoadCase c = GetParam();
   SetUpBoardSettings(c);
   simboard::SimBoard board(BoardAddress(c.k));
+  if (c.neverRead) {
+    UISetupPara boardRecord;
+    {
+      SetupRecordGuard guard;
+      UI_CurSetting.CarVersion = 400;  // a board that reports its heads
+      boardRecord = UI_CurSetting;
+    }
+    board.SetNewReplyFormat(true);
+    board.SetSetting(boardRecord);
+  }
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
+  if (c.neverRead) {
+    ResetSettingsForTest();
+    gSetupRecordRead.store(false);
+  }
 
   constexpr uint32_t kWidth = 800, kBytes = 200, kHeight = 300;
   JobProp job = testjob::Job(c.xdpi, c.ydpi, kWidth, kBytes, kHeight, c.colors, c.pass);
   API_InitPrinter();
   ASSERT_EQ(API_StartPrint(&job), 1);
+  ASSERT_EQ(Zorn_GetHeadCount(), c.heads);
 
   // Which buffer plane each head channel prints (as the format member the
   // job selects reads them), and the word bit it travels in.
@@ -131,19 +237,27 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   } else if (cfg == 2) {
     for (int ch = 0; ch < 6; ++ch) planeOfChannel[ch] = head1Plane(ch, 6);
     for (int ch = 8; ch < 14; ++ch) planeOfChannel[ch] = colours >= 6 ? (ch <= 10 ? 7 : 6) : -1;
+  } else if (cfg == 1) {
+    // White and four colours: head 1 prints K, C, M and Y (its two further
+    // channels nothing), head 2 the white and varnish planes from buffers 4
+    // and 5.
+    for (int ch = 0; ch < 6; ++ch) {
+      const int k = head1Plane(ch, 6);
+      planeOfChannel[ch] = k < 4 ? k : -1;
+    }
+    for (int ch = 8; ch < 14; ++ch) planeOfChannel[ch] = colours >= 5 ? (ch <= 10 ? 5 : 4) : -1;
   } else if (cfg == 9) {
     static const int kSbs[14] = {5, 5, 4, 4, 3, 3, -1, -1, 2, 2, 1, 1, 0, 0};
     for (int ch = 0; ch < 14; ++ch) planeOfChannel[ch] = kSbs[ch];
   } else if (cfg == 10 || colours == 4) {
-    // Plane by the colour list; with configuration 10 each head prints
-    // planes 1 and 2 on their first channel only.
+    // Plane by the colour list; each head prints planes 1 and 2 on their
+    // first channel only, K and Y on every channel that names them.
     for (int h = 0; h < 2; ++h) {
       int firstC = 0, firstM = 0;
       for (int i = 0; i < 6; ++i) {
         const int ch = h * 8 + i;
         const int k = h == 0 ? fi.colorlist[11 - ch] : fi.colorlist[13 - ch];
-        bool use = k <= 5;
-        if (cfg == 10) use = k == 0 || k == 3 || (k == 1 && firstC++ == 0) || (k == 2 && firstM++ == 0);
+        const bool use = k == 0 || k == 3 || (k == 1 && firstC++ == 0) || (k == 2 && firstM++ == 0);
         if (use) planeOfChannel[ch] = k;
       }
     }
@@ -151,6 +265,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
     for (int ch = 0; ch < 14; ++ch)
       if (ch != 6 && ch != 7) planeOfChannel[ch] = head1Plane(ch, std::min<uint32_t>(colours, 6));
   }
+  const bool whiteHead = cfg == 1 || cfg == 2;  // head 2 prints each white plane three times
   auto bitOf = [&](int ch) { return heads == 1 ? (fi.chanbit[ch & 7] & 7) : fi.chanbit[ch]; };
 
   // The stored planes: a seven-plane job prints plane 6 as plane 7 too.
@@ -170,6 +285,12 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   std::vector<uint64_t> parityDots(16, 0);  // by buffer plane and input line parity
   // Dots by buffer plane and image column (at the job's X resolution).
   std::vector<std::vector<uint64_t>> inputCols(8, std::vector<uint64_t>(kWidth, 0));
+  // Every input dot's value by buffer plane, line and image column.
+  std::vector<uint8_t> inputAt(size_t{8} * kHeight * kWidth, 0);
+  auto keep = [&](size_t bp, uint32_t line, uint32_t i, uint8_t v) {
+    for (uint32_t d = 0; d < 4; ++d)
+      inputAt[(bp * kHeight + line) * kWidth + 4 * i + d] = static_cast<uint8_t>((v >> (6 - 2 * d)) & 3);
+  };
   std::vector<unsigned char> plane(kBytes);
   std::vector<unsigned char> colourPlanes(4 * kBytes);  // the line's K, C, M, Y
   for (uint32_t line = 0; line < kHeight; ++line) {
@@ -180,13 +301,14 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
       // are collected with (planes 0 to 5 wait `delay` lines in the rings).
       for (int bp = 0; bp < 8; ++bp) {
         if (inputOf(bp) != static_cast<int>(p)) continue;
-        const uint32_t collected = line + (bp < 6 ? delay : 0);
+        const uint32_t collected = line + (bp < (cfg == 1 ? 4 : 6) ? delay : 0);
         for (uint32_t i = 0; i < kBytes; ++i) {
           uint8_t v = plane[i];
           if (bp < 4) colourPlanes[static_cast<size_t>(bp) * kBytes + i] = v;
           if (c.compositeBlack && bp >= 1 && bp <= 3) continue;  // counted below
           if (bp >= 4) v &= whiteMask[(collected % 360) * 356 + i % 356];
           inputDots[static_cast<size_t>(bp)] += Dots(v);
+          keep(static_cast<size_t>(bp), line, i, v);
           for (uint32_t d = 0; d < 4; ++d)
             if ((v >> (6 - 2 * d)) & 3) ++inputCols[static_cast<size_t>(bp)][4 * i + d];
           parityDots[static_cast<size_t>(bp) * 2 + line % 2] += Dots(v);
@@ -198,9 +320,11 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
     // every large K dot.
     if (c.compositeBlack)
       for (size_t bp = 1; bp <= 3; ++bp)
-        for (uint32_t i = 0; i < kBytes; ++i)
-          inputDots[bp] += Dots(static_cast<uint8_t>(colourPlanes[bp * kBytes + i] |
-                                                     CompositeBlack(colourPlanes[i])));
+        for (uint32_t i = 0; i < kBytes; ++i) {
+          const uint8_t v = static_cast<uint8_t>(colourPlanes[bp * kBytes + i] | CompositeBlack(colourPlanes[i]));
+          inputDots[bp] += Dots(v);
+          keep(bp, line, i, v);
+        }
   }
   if (c.strip) {
     // Solid bars: every bar byte holds four large dots on each of the job's
@@ -238,7 +362,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   for (int& ch : chanOfBit) ch = -1;
   for (int ch = 0; ch < 14; ++ch) {
     if (ch == 6 || ch == 7 || (heads == 1 && ch >= 8) || planeOfChannel[ch] < 0) continue;
-    if (heads == 2 && cfg == 2 && ch >= 8 && ch != 8 && ch != 11) continue;
+    if (heads == 2 && whiteHead && ch >= 8 && ch != 8 && ch != 11) continue;
     chanOfBit[bitOf(ch)] = ch;
   }
   // Dots on the board by plane and image column: the board puts data column
@@ -247,8 +371,15 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   // slices - start x m + j reverse.
   std::vector<std::vector<uint64_t>> boardCols(8, std::vector<uint64_t>(kWidth, 0));
   uint64_t misplaced = 0;
+  // With the X resolution halved a data column holds two image columns.
+  const uint32_t perColumn = jobXdpi == c.xdpi ? 1 : 2;
+  std::vector<BoardDot> boardDots;
+  uint64_t feed2880 = 0;  // the paper's feed before the swath, 1/2880 inch
   for (size_t i = 0; i < swaths.size(); ++i) {
     const simboard::SwathHead& h = swaths[i].head;
+    ASSERT_EQ(feed2880 * c.ydpi % 2880, 0u) << "a feed of part of a line";
+    const int64_t feedLines = static_cast<int64_t>(feed2880 * c.ydpi / 2880);
+    feed2880 += h.step;
     SCOPED_TRACE("swath " + std::to_string(i));
     EXPECT_EQ(h.number, swaths[0].head.number + i);
     EXPECT_EQ(swaths[i].dataSize, h.len);
@@ -295,7 +426,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
     total.Add(swaths[i].tally);
     if (h.reverse) ++reverseSwaths;
     const int64_t first = h.reverse ? int64_t{slices} - int64_t{h.start} * m : int64_t{h.start} * m;
-    simboard::ForEachDot(swaths[i].unpacked, heads, [&](uint32_t j, uint32_t, uint32_t bit) {
+    simboard::ForEachDot(swaths[i].unpacked, heads, [&](uint32_t j, uint32_t nozzle, uint32_t bit) {
       const int ch = bit < 16 ? chanOfBit[bit] : -1;
       if (ch < 0) return;
       const int64_t b = first + j;
@@ -305,6 +436,9 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
         return;
       }
       ++boardCols[static_cast<size_t>(planeOfChannel[ch])][static_cast<size_t>(x)];
+      boardDots.push_back({static_cast<uint8_t>(planeOfChannel[ch]), static_cast<uint8_t>(ch),
+                           static_cast<uint16_t>(nozzle), static_cast<uint32_t>(i), feedLines,
+                           static_cast<uint32_t>(x)});
     });
   }
   if (c.printDir == 11) {
@@ -332,7 +466,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
       }
       continue;
     }
-    if (heads == 2 && cfg == 2 && ch >= 8) {
+    if (heads == 2 && whiteHead && ch >= 8) {
       // White and varnish: each of the three channels prints the whole plane.
       if (c.exact) {
         EXPECT_EQ(n, inputDots[static_cast<size_t>(bp)]) << "channel " << ch;
@@ -360,9 +494,17 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   // Every plane's dots land in their own columns: the board's count in each
   // image column is the input's (with the X resolution halved a data column
   // holds two image columns, one per half of the dots).
-  if (!c.exact || c.strip || c.evenRowsOnly || c.oddRowsOnly || c.compositeBlack) return;
+  if (!c.exact || c.strip || c.evenRowsOnly || c.oddRowsOnly) return;
+  // Every inked dot at its own line and columns, once.
+  ExpectEveryDotAtItsLine(boardDots, c.ydpi, kHeight, kWidth / perColumn,
+                          [&](uint8_t bp, uint32_t line, uint32_t group) {
+                            uint32_t n = 0;
+                            const size_t at = (size_t{bp} * kHeight + line) * kWidth + size_t{group} * perColumn;
+                            for (uint32_t k = 0; k < perColumn; ++k) n += inputAt[at + k] != 0;
+                            return n;
+                          });
+  if (c.compositeBlack) return;
   EXPECT_EQ(misplaced, 0u) << "dots outside the image's columns";
-  const uint32_t perColumn = jobXdpi == c.xdpi ? 1 : 2;
   for (size_t bp = 0; bp < 8; ++bp) {
     if (inputDots[bp] == 0) continue;
     for (uint32_t x = 0; x < kWidth; x += perColumn) {
@@ -513,14 +655,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The plain two-head configurations print in modes 5, 6 and 9.
         // Four colours on two heads (K twice, C and M four times, Y twice): the
         // default colour list puts K on both channels of head 2 and Y on both
-        // of head 1, and in mode 6 each head prints every other line, so K
-        // prints the odd lines and Y the even ones; C and M print all.
-        RoadCase{"Cfg0_360x720_4C_P2", 2, 0, 360, 720, 4, 0, false, 1, 217, true, 3, 0x08, 0x01},
+        // of head 1, and each head prints its own phase of the lines: K and Y
+        // print every line through their two channels, one per phase.
+        RoadCase{"Cfg0_360x720_4C_P2", 2, 0, 360, 720, 4, 0, false, 1, 217},
         RoadCase{"Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 0, true, 4, 218},
         // Mode 9 with the same colour list: each head prints its own lines
-        // twice through complementary masks, so K prints the even lines and Y
-        // the odd ones, C and M every dot once.
-        RoadCase{"Cfg0_360x720_4C_P4_HighPass", 2, 0, 360, 720, 4, 1, false, 4, 219, true, 3, 0x01, 0x08},
+        // twice through complementary masks.
+        RoadCase{"Cfg0_360x720_4C_P4_HighPass", 2, 0, 360, 720, 4, 1, false, 4, 219},
         // Side by side (configuration 9) and configuration 10: each plane's
         // two channels print the pass's two phases; single inked lines show
         // that every line prints once, not twice on one phase and never on
@@ -567,7 +708,28 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"OneHead_Cfg0_360x360_6C_P1_Feather", 1, 0, 360, 360, 6, 0, false, 1, 247, true, 0},
         RoadCase{"Cfg2_360x360_6C_P1", 2, 2, 360, 360, 6, 0, false, 1, 249},
         RoadCase{"Cfg2_360x360_6C_P1_Feather2_Bidi", 2, 2, 360, 360, 6, 0, false, 1, 250, true, 2, 0, 0, -1, false,
-                 11}),
+                 11},
+        // Four colours on the default two-head machine in every plain mode,
+        // both directions, every soften mode, with the board's record read
+        // at the job start.
+        RoadCase{"Cfg0_720x720_4C_P4_Bidi", 2, 0, 720, 720, 4, 0, false, 4, 301, true, 3, 0, 0, -1, false, 11},
+        RoadCase{"Cfg0_360x720_4C_Feather_Bidi", 2, 0, 360, 720, 4, 0, false, 2, 302, true, 0, 0, 0, -1, false, 11},
+        RoadCase{"Cfg0_720x720_4C_Soft1_NeverRead_Bidi", 2, 0, 720, 720, 4, 0, false, 4, 303, true, 1, 0, 0, -1,
+                 false, 11, true},
+        RoadCase{"Cfg0_360x720_4C_HighPass_Soft2", 2, 0, 360, 720, 4, 1, false, 4, 304, true, 2},
+        RoadCase{"Cfg0_720x720_6C_Soft1_NeverRead_Bidi", 2, 0, 720, 720, 6, 0, false, 4, 305, true, 1, 0, 0, -1,
+                 false, 11, true},
+        RoadCase{"OneHead_Cfg0_360x720_6C_P2_Soft1_NeverRead", 1, 0, 360, 720, 6, 0, false, 2, 306, true, 1, 0, 0, -1,
+                 false, 10, true},
+        RoadCase{"OneHead_Cfg0_720x720_6C_P8_Soft2_Bidi", 1, 0, 720, 720, 6, 0, false, 8, 307, true, 2, 0, 0, -1,
+                 false, 11},
+        // White and four colours (configuration 1): four colours, and with
+        // white and varnish.
+        RoadCase{"Cfg1_360x720_4C_Bidi", 2, 1, 360, 720, 4, 0, false, 4, 309, true, 3, 0, 0, -1, false, 11},
+        RoadCase{"Cfg1_360x720_6C_Feather", 2, 1, 360, 720, 6, 0, false, 4, 310, true, 0},
+        RoadCase{"Cfg1_720x720_6C_Soft2_Bidi", 2, 1, 720, 720, 6, 0, false, 8, 311, true, 2, 0, 0, -1, false, 11},
+        RoadCase{"OneHead_Cfg10_720x720_4C_Soft1_NeverRead_Bidi", 1, 10, 720, 720, 4, 0, false, 8, 308, true, 1, 0,
+                 0, -1, true, 11, true}),
     [](const ::testing::TestParamInfo<RoadCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

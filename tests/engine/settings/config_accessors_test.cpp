@@ -53,12 +53,12 @@ struct NozzleCase {
 // both heads (d4c 0), with one head, and while a pattern prints.
 const std::vector<NozzleCase> kNozzleCases = {
     // both heads
-    {2, 0, 0, 0, 0, 0, 4, false, 360, 360},
+    {2, 0, 0, 0, 0, 0, 4, false, 180, 180},  // four colours at the 180-row pitch
     {2, 0, 0, 0, 0, 0, 6, false, 180, 180},
-    {2, 0, 1, 0, 0, 0, 6, false, 360, 360},
-    {2, 0, 1, 1, 0, 0, 6, false, 180, 360},
-    {2, 0, 1, 2, 0, 0, 6, false, 90, 360},
-    {2, 0, 1, 7, 0, 0, 6, false, 360, 360},
+    {2, 0, 1, 0, 0, 0, 6, false, 180, 180},  // white and four colours at the 180-row pitch
+    {2, 0, 1, 1, 0, 0, 6, false, 90, 180},
+    {2, 0, 1, 2, 0, 0, 6, false, 45, 180},
+    {2, 0, 1, 7, 0, 0, 6, false, 180, 180},
     {2, 0, 2, 0, 0, 0, 4, false, 180, 180},
     {2, 0, 2, 1, 0, 0, 4, false, 90, 180},
     {2, 0, 2, 2, 0, 0, 4, false, 45, 180},
