@@ -121,11 +121,7 @@ void DrawPatternLine(uint8_t* line, uint8_t id, const JobProp& job, int32_t swat
     case 30: DrawHoriLineTestPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
     case 31: DrawVertPlaneTestPattern(row, job, swathNo, lineNo, plane, bytesPerLine, ctx); break;
     case 32: DrawStepGearPattern(row, job, swathNo, lineNo, plane, ctx); break;
-    // Generators come family by family; until its family is built a
-    // number prints blank rows, as 0, 8, 9 and 33 and above always do.
-    // 5, 6 head verniers; 20 row interleave; 21 channel marks; 22 head
-    // blocks; 23 horizontal spacing; 24 channel stair; 25-27 vertical
-    // spacing; 30 horizontal lines; 31 vertical planes.
+    // 0, 8, 9 and 33 and above have no drawing: their rows stay blank.
     default: break;
   }
 }
