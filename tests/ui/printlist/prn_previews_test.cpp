@@ -253,7 +253,7 @@ TEST(PrnToBmp, ThePictureIsSavedBesideTheJobAndReusedButNeverOverTheJob) {
   // A job named without ".prn" or ".prt" is drawn but left as it is.
   const QString bare = Write("job.bin", job);
   EXPECT_EQ(ReadPrn(renderer, bare).picture.size(), QSize(550, 550));
-  EXPECT_EQ(testenv::ReadFile("job.bin"), job);
+  EXPECT_TRUE(testenv::ReadFile("job.bin") == job) << "the job file was rewritten";
 }
 
 TEST(PrnToBmp, BadFilesGetTheirErrorTexts) {
