@@ -240,6 +240,9 @@ TEST(PrnToBmp, ThePictureIsSavedBesideTheJobAndReusedButNeverOverTheJob) {
     EXPECT_EQ(out.picture.size(), QSize(550, 550));
     EXPECT_EQ(out.picture.pixel(10, 10), qRgba(255, 2, 255, 255));
     EXPECT_EQ(qAlpha(out.picture.pixel(10, 500)), 0);
+    // The picture is saved after it is delivered; the next request's answer
+    // comes once that is done.
+    ReadPrn(renderer, "");
     QString png = path;
     png.replace(".prn", ".png");
     EXPECT_TRUE(QFile::exists(png)) << name;
@@ -253,6 +256,7 @@ TEST(PrnToBmp, ThePictureIsSavedBesideTheJobAndReusedButNeverOverTheJob) {
   // A job named without ".prn" or ".prt" is drawn but left as it is.
   const QString bare = Write("job.bin", job);
   EXPECT_EQ(ReadPrn(renderer, bare).picture.size(), QSize(550, 550));
+  ReadPrn(renderer, "");
   EXPECT_TRUE(testenv::ReadFile("job.bin") == job) << "the job file was rewritten";
 }
 
