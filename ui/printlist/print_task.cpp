@@ -149,6 +149,12 @@ void PrintTask::SetRunHookForTests(RunHook hook) {
   g_runHook = std::move(hook);
 }
 
+void PrintTask::waitPrintEnd() {
+  while (m_PrintEnd.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  m_PrintEnd.store(0);
+  LogPrintf("3333333333m_PrintEnd:%d\n", static_cast<int>(m_PrintEnd.load()));
+}
+
 void PrintTask::notifyOwner() {
   if (m_owner) m_owner->notifyPrintState();
 }

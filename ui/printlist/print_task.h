@@ -54,6 +54,10 @@ class PrintTask : public QThread {
   void clearStopRequest() { m_stopRequest.store(0); }
   bool stopRequested() const { return m_stopRequest.load() != 0; }
 
+  // Waits, testing every 100 ms, until the window's progress poll has marked
+  // the print's end, then clears the mark.
+  void waitPrintEnd();
+
   // Tests: runs on the print thread in place of the entry loop, before the
   // run's end step.
   using RunHook = std::function<void(PrintTask& task)>;
