@@ -17,6 +17,8 @@
 #include "platform/paths.h"
 #include "platform/tick.h"
 
+int32_t g_taskCopies = 1;
+double g_taskVSpacing = 0.0;
 int32_t g_taskHCount = 1;
 double g_taskHSpacing = 0.0;
 uint64_t g_taskRowsFed = 0;

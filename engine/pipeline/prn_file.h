@@ -77,9 +77,12 @@ class PrnPrintEntry {
 };
 
 // Values of the print task shared with the file printer: the entry's
-// horizontal count and spacing (stored by the file printer), the plane rows
-// fed for the entry (set to 0 by the print task before an entry) and the
-// entry's vertical copy count (the progress divisor's copy factor).
+// copies and their gap down the paper (mm), its horizontal count and
+// spacing (stored by the file printer), the plane rows fed for the entry
+// (set to 0 by the print task before an entry) and the entry's vertical
+// copy count (the progress divisor's copy factor).
+extern int32_t g_taskCopies;
+extern double g_taskVSpacing;
 extern int32_t g_taskHCount;
 extern double g_taskHSpacing;
 extern uint64_t g_taskRowsFed;

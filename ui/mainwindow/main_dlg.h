@@ -74,7 +74,8 @@ class MainDlg : public QDialog {
   void connectDevice();
   void refreshSetupPage();
 
-  bool m_printSingleFlag = true;
+  // Read by the print thread between entries.
+  std::atomic<bool> m_printSingleFlag{true};
   PrintTask* m_printTask = nullptr;
   QSharedMemory* m_sharedMemory = nullptr;
   ConfigThread* m_configThread = nullptr;
