@@ -19,6 +19,7 @@ TEST(MainWindowWheel, OverASettingsBoxScrollsThePanel) {
   SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
   {
     auto window = std::make_unique<MainDlg>();
+    window->initPrintSetup(true, false);  // connected layout: the panel is enabled
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* area = window->findChild<QScrollArea*>("scrollArea");

@@ -607,8 +607,8 @@ TEST_F(PrintRun, TwoEntriesPrintOnTheSimulatedBoardAndLeaveTheirHistoryRows) {
   RestoreLinkDeadlinesForTests();
   Zorn_ScaleBoardJobTimingForTests(100);
   window->m_printSingleFlag = false;
-  Add("a.prn", JobFile(720, 720, 400, 5, 1600, 4, 5));
-  Add("b.prn", JobFile(720, 720, 400, 5, 1600, 4, 5));
+  Add("a.prn", JobFile(720, 720, 400, 5, 1600, 6, 5));
+  Add("b.prn", JobFile(720, 720, 400, 5, 1600, 6, 5));
   Entry(1)->setVCount(2);
   Start(0);
   WaitEnd();
