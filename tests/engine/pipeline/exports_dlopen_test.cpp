@@ -23,6 +23,7 @@
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
+#include "tests/support/test_env.h"
 #include "tests/support/test_job.h"
 
 namespace {
@@ -372,7 +373,9 @@ TEST(Exports, ResolutionRefusedAfterTheBoardJobEndsIt) {
   EXPECT_EQ(board.CountFrames(2), 1u);
   EXPECT_EQ(board.CountFrames(8), 1u);
   EXPECT_EQ(board.CountFrames(18), 1u);
-  EXPECT_EQ(board.ConnectionsOpen(), 0);
+  // The engine has closed its socket when StartPrint returns; the board's
+  // reader sees the end of the stream a moment later.
+  EXPECT_TRUE(testenv::WaitUntil([&] { return board.ConnectionsOpen() == 0; }));
 }
 
 }  // namespace
