@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include <QTranslator>
 
+#include "tests/support/gui/named_child.h"
 #include "app/help_texts.h"
 #include "engine/link/frames.h"
 #include "engine/settings/le_bytes.h"
@@ -41,9 +42,7 @@ class StepPage : public CalibPageFixture {
   void Build() { page = std::make_unique<AlignScrollStepalign>(); }
   template <typename T>
   T* Child(const char* name) {
-    T* w = page->findChild<T*>(name);
-    EXPECT_TRUE(w) << name;
-    return w;
+    return testgui::NamedChild<T>(page.get(), name);
   }
   QDoubleSpinBox* Spin(const char* name) { return Child<QDoubleSpinBox>(name); }
   QPushButton* SaveButton() { return Child<QPushButton>("savesteppushButton"); }

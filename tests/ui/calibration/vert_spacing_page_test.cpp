@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gui/named_child.h"
 #include "engine/settings/white_func.h"
 #include "tests/ui/calibration/calib_fixture.h"
 #include "tests/ui/calibration/mirrored.h"
@@ -48,9 +49,7 @@ class VertSpacingPage : public CalibPageFixture {
   }
   template <typename T>
   T* Child(const char* name) {
-    T* w = page->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return testgui::NamedChild<T>(page.get(), name);
   }
   QPushButton* SaveButton(int row) {
     static const char* const names[3] = {"saveVertSpacingButton", "saveVertSpacingButton_2",

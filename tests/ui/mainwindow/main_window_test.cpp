@@ -31,6 +31,7 @@
 #include "engine/settings/setup_record.h"
 #include "platform/gui/window_messages_qt.h"
 #include "platform/window_message.h"
+#include "tests/support/gui/named_child.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
@@ -72,9 +73,7 @@ class MainWindow : public ::testing::Test {
   }
   template <typename T>
   T* Child(const char* name) {
-    T* w = window->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return testgui::NamedChild<T>(window.get(), name);
   }
   std::vector<ShownBox> boxes;
   int boxAnswer = 1;

@@ -29,6 +29,7 @@
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "tests/support/gui/named_child.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
@@ -79,9 +80,7 @@ class PrintSettings : public ::testing::Test {
   }
   template <typename T>
   T* Child(const char* name) {
-    T* w = window->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return testgui::NamedChild<T>(window.get(), name);
   }
   // Chooses an item so that its handler runs even when the box showed it.
   void Pick(const char* name, int index) {

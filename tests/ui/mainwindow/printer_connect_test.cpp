@@ -30,6 +30,7 @@
 #include "platform/gui/window_messages_qt.h"
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
+#include "tests/support/gui/named_child.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_second_channel.h"
 #include "tests/support/test_env.h"
@@ -129,9 +130,7 @@ class Connect : public ::testing::Test {
   }
   template <typename T>
   T* Child(const char* name) {
-    T* w = window->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return testgui::NamedChild<T>(window.get(), name);
   }
   // The frames of the board reads: (code, first key byte, second key byte,
   // item), a frame sent again after a missed reply counted once.

@@ -47,17 +47,13 @@
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_job.h"
+#include "tests/support/prn_header_bytes.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/printlist/print_history_db.h"
 #include "ui/printlist/print_task.h"
 #include "ui/printlist/print_task_item.h"
 
 namespace {
-
-
-void Put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
 
 // A native job file: the 48-byte header (magic 0x5555 at 0, XDPI 4, YDPI 8,
 // BytesPerLine 12, Height 16, Width 20, colours 28 and bits 30 as 16-bit
@@ -66,16 +62,7 @@ void Put32(std::string& s, size_t at, uint32_t v) {
 // blank as a RIP writes them.
 std::string JobFile(uint32_t xdpi, uint32_t ydpi, uint32_t bpl, uint32_t height, uint32_t width, uint16_t colors,
                     uint32_t lines) {
-  std::string s(48, '\0');
-  Put32(s, 0, 0x5555);
-  Put32(s, 4, xdpi);
-  Put32(s, 8, ydpi);
-  Put32(s, 12, bpl);
-  Put32(s, 16, height);
-  Put32(s, 20, width);
-  s[28] = static_cast<char>(colors);
-  s[30] = 2;
-  Put32(s, 32, 1);
+  std::string s = testprn::HeaderBytes(xdpi, ydpi, bpl, height, width, colors, 1);
   for (uint32_t r = 0; r < lines; ++r)
     for (uint32_t p = 0; p < colors; ++p)
       for (uint32_t k = 0; k < bpl; ++k) {

@@ -17,29 +17,16 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/prn_header_bytes.h"
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/printlist/prn_previews.h"
 
 namespace {
 
-void Put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
-
-// The 48-byte header: magic 0x5555 at 0, XDPI 4, YDPI 8, BytesPerLine 12,
-// Height 16, Width 20 (32-bit little-endian), colours at 28 (16-bit).
+// The 48-byte header (written out field by field by the test support).
 std::string Header(uint32_t xdpi, uint32_t ydpi, uint32_t bpl, uint32_t height, uint32_t width, uint16_t colors) {
-  std::string s(48, '\0');
-  Put32(s, 0, 0x5555);
-  Put32(s, 4, xdpi);
-  Put32(s, 8, ydpi);
-  Put32(s, 12, bpl);
-  Put32(s, 16, height);
-  Put32(s, 20, width);
-  s[28] = static_cast<char>(colors);
-  s[30] = 2;
-  return s;
+  return testprn::HeaderBytes(xdpi, ydpi, bpl, height, width, colors);
 }
 
 // A job whose every plane k byte is planeByte[k] (4 dots of one value).
