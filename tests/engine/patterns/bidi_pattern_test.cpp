@@ -10,6 +10,7 @@
 #include "engine/patterns/pattern_glyphs.h"
 #include "tests/engine/patterns/dot_row_model.h"
 #include "tests/engine/patterns/inked_label_fonts.h"
+#include "tests/engine/patterns/pattern_row_fixture.h"
 #include "tests/support/test_job.h"
 
 namespace {
@@ -17,18 +18,11 @@ namespace {
 using dotmodel::Bytes;
 using dotmodel::DotOf;
 using dotmodel::DotRow;
+using patternrows::Heads;
 
 constexpr int kBpl = 640;  // 180 mm at 360 dpi: 2560 dots
 
 JobProp Job(int bpl = kBpl) { return testjob::Job(360, 180, 4 * bpl, bpl, 360, 6, 1); }
-
-PatternContext Heads(int heads, bool white = false) {
-  PatternContext ctx;
-  ctx.nozzles = heads == 2 ? 360 : 180;
-  ctx.headSel = heads == 2 ? 0 : 1;
-  ctx.whiteConfig = white;
-  return ctx;
-}
 
 Bytes Draw(uint8_t id, const PatternContext& ctx, int swath, int row, int plane, int bpl = kBpl) {
   Bytes line(bpl, 0);
@@ -36,17 +30,7 @@ Bytes Draw(uint8_t id, const PatternContext& ctx, int swath, int row, int plane,
   return line;
 }
 
-class BidiPattern : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gBaseColorPlane = 3;
-    gBaseDotSize = 3;
-  }
-  void TearDown() override {
-    gBaseColorPlane = 3;
-    gBaseDotSize = 3;
-  }
-};
+using BidiPattern = patternrows::DefaultBase;
 
 TEST_F(BidiPattern, WorkedPositionsOfOneHeadAt360) {
   // pitch 640 / 19 = 33 bytes.

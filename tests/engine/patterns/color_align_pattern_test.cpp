@@ -13,6 +13,7 @@
 #include "engine/settings/pattern_request.h"
 #include "tests/engine/patterns/dot_row_model.h"
 #include "tests/engine/patterns/inked_label_fonts.h"
+#include "tests/engine/patterns/pattern_row_fixture.h"
 #include "tests/support/test_job.h"
 
 namespace {
@@ -20,15 +21,9 @@ namespace {
 using dotmodel::Bytes;
 using dotmodel::DotOf;
 using dotmodel::DotRow;
+using patternrows::Heads;
 
 constexpr int kBpl = 496;  // 140 mm at 360 dpi; block pitch 22
-
-PatternContext Heads(int heads) {
-  PatternContext ctx;
-  ctx.nozzles = heads == 2 ? 360 : 180;
-  ctx.headSel = heads == 2 ? 0 : 1;
-  return ctx;
-}
 
 JobProp Job(int bpl = kBpl) { return testjob::Job(360, 180, 4 * bpl, bpl, 540, 6, 1); }
 
@@ -38,15 +33,7 @@ Bytes Draw(uint8_t id, const PatternContext& ctx, int swath, int row, int plane,
   return line;
 }
 
-class ColorAlign : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gBaseColorPlane = 3;
-    gBaseDotSize = 3;
-    gPatternHeadSel = 3;
-  }
-  void TearDown() override { SetUp(); }
-};
+using ColorAlign = patternrows::DefaultBase;
 
 // The layout in dots: block k's reference bar on its dots 32 to 39 and dot
 // 75, the compared ones moved by k - 9; rows counted in the chosen head's

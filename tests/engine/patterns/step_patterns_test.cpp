@@ -13,6 +13,7 @@
 #include "engine/patterns/step_patterns.h"
 #include "tests/engine/patterns/dot_row_model.h"
 #include "tests/engine/patterns/inked_label_fonts.h"
+#include "tests/engine/patterns/pattern_row_fixture.h"
 #include "tests/support/test_job.h"
 
 namespace {
@@ -20,14 +21,7 @@ namespace {
 using dotmodel::Bytes;
 using dotmodel::DotOf;
 using dotmodel::DotRow;
-
-PatternContext Heads(int heads, bool white = false) {
-  PatternContext ctx;
-  ctx.nozzles = heads == 2 ? 360 : 180;
-  ctx.headSel = heads == 2 ? 0 : 1;
-  ctx.whiteConfig = white;
-  return ctx;
-}
+using patternrows::Heads;
 
 // The job of pattern `id` as the pattern job sets it up (360 dpi across).
 JobProp JobOf(uint8_t id, const PatternContext& ctx) {
@@ -46,17 +40,7 @@ Bytes Draw(uint8_t id, const JobProp& job, const PatternContext& ctx, int swath,
   return line;
 }
 
-class StepPatterns : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gBaseColorPlane = 3;
-    gBaseDotSize = 3;
-  }
-  void TearDown() override {
-    gBaseColorPlane = 3;
-    gBaseDotSize = 3;
-  }
-};
+using StepPatterns = patternrows::DefaultBase;
 
 TEST_F(StepPatterns, StepLinesAndGuides) {
   struct Case {
