@@ -93,7 +93,7 @@ void Zorn_SetBoardIdentity(uint8_t tag, uint8_t subTag);
 // The rules that depend on the board, each in one place.
 bool Zorn_IsBoardV();                          // tag 'V': waits before some pattern swaths
 bool Zorn_IsBoardQX();                         // 20824 ("QX"): the other step fine-tune pattern
-bool Zorn_IsBoardPM();                         // 20557 ("PM"): longer steps in pattern 28
+bool Zorn_IsBoardPM();                         // 20557 ("PM"): kept for the identity table; no rule follows it
 bool Zorn_IsBoardEX();                         // 0x4558 ("EX"): channel 13 shifted in ysame mode
 bool Zorn_IsFast360BoardCode(uint16_t code);   // 21578, 30065: faster 360-dpi carriage
 
