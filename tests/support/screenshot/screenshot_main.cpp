@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QTextCodec>
 #include <QTranslator>
@@ -211,7 +212,9 @@ const std::map<QString, Factory>& Windows() {
          const QColor inks[] = {Qt::cyan, Qt::magenta, Qt::yellow, Qt::black};
          for (int i = 0; i < 4; ++i) painter.fillRect(30 + i * 140, 40, 120, 220, inks[i]);
          painter.end();
-         emit window->m_prnToImage->Finish(preview);
+         // Delivered once the window is shown and laid out, as a worker's
+         // picture arrives.
+         QTimer::singleShot(0, window.get(), [w = window.get(), preview] { emit w->m_prnToImage->Finish(preview); });
          return window;
        }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
