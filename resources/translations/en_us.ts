@@ -564,6 +564,10 @@
         <translation>Please confirm no task running</translation>
     </message>
     <message>
+        <source>正在维护中！</source>
+        <translation>Under maintenance！</translation>
+    </message>
+    <message>
         <source>请先点击列表中要启动的任务</source>
         <translation>Please click the right task item first</translation>
     </message>

@@ -44,6 +44,13 @@ QImage makeAlphaImage(const QImage& source);
 // (0.299 R + 0.587 G + 0.114 B); rows beyond the picture are not touched.
 QImage makeGrayImage(const QString& path, int rows);
 
+// The clean-head sequence over the second channel: the board is asked for
+// its heads (items 202, 101), the operator chooses them through the
+// clean-head chooser (g_cleanHeadChooser; unset counts as cancelled), the
+// mask goes as item 201 and then `command` (203, 204, 208 or 209; 0 ends
+// after the mask). GUI thread only.
+void runCleanHeadSequence(int command);
+
 class MainDlg : public QDialog {
   Q_OBJECT
  public:
@@ -222,6 +229,10 @@ class MainDlg : public QDialog {
   static QString entryFilePath(PrintTaskItem* entry);
   // Shows a finished preview in the view.
   void showPreview(QImage pic);
+  // False, after telling the operator, while the print set-up has unsaved
+  // changes or printcfg.cfg is marked busy and the operator does not
+  // confirm that nothing prints (the start and the nozzle check ask this).
+  bool printSetupSavedAndIdle();
   // The start handler's preparation step (nothing to prepare).
   void preparePrint();
   // A progress setter and a carriage-move repeater that nothing calls.

@@ -176,15 +176,20 @@ void MainDlg::on_delfilebtn_clicked() {
 
 void MainDlg::preparePrint() {}
 
-void MainDlg::on_startprintbtn_clicked() {
+bool MainDlg::printSetupSavedAndIdle() {
   if (IsPrintSetupChanged()) {
     ShowMessageBox(tr("打印设置已经变化，请先保存。"), "");
-    return;
+    return false;
   }
   if (checkPrintCfgIdle() == 0) {
-    if (ShowMessageBox(tr("请确认机器没有进行列印作业"), "") != 1) return;
+    if (ShowMessageBox(tr("请确认机器没有进行列印作业"), "") != 1) return false;
     markPrintCfgIdle();
   }
+  return true;
+}
+
+void MainDlg::on_startprintbtn_clicked() {
+  if (!printSetupSavedAndIdle()) return;
   if (g_isPrinting.load() != 0) {
     LogPrintf("Cur is  Printing\n");
     return;

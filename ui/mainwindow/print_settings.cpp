@@ -155,7 +155,9 @@ QString StatusBannerText(const QString& headPart) {
   for (int i = 3; i >= 0; --i) str(QStringLiteral("%1").arg(cur.para[i], 2, 16, QLatin1Char('0')));
   str(QStringLiteral(" (") + buildDateText() + QStringLiteral(")"));
 
-  uint8_t order[3];
+  // Three order bytes; the check also logs the byte after them, so four
+  // are copied (chantable has eight).
+  uint8_t order[4];
   {
     SetupRecordGuard guard;
     std::memcpy(order, PcAlignPara.chantable + 2, sizeof order);

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QTextCodec>
 #include <QTranslator>
@@ -41,6 +43,7 @@
 #include "ui/printlist/print_history_db.h"
 #include "ui/printlist/print_records.h"
 #include "ui/printlist/print_task_item.h"
+#include "ui/printlist/prn_previews.h"
 #include "tests/support/screenshot/device_windows.h"
 #include "ui/calibration/align_bidi_dlg.h"
 #include "ui/calibration/align_scroll_base_setup.h"
@@ -64,6 +67,18 @@ void WriteSamplePrn(const QString& name, uint32_t dpi, uint32_t height, uint32_t
 }
 
 using Factory = std::function<std::unique_ptr<QWidget>()>;
+
+// The main window with three sample jobs in its list, the first current.
+std::unique_ptr<MainDlg> SampleMainDlg() {
+  auto window = std::make_unique<MainDlg>();
+  WriteSamplePrn("poster_a3.prn", 720, 8419, 11906, 4);
+  WriteSamplePrn("label_sheet.prt", 600, 1200, 2400, 6);
+  WriteSamplePrn("banner.prn", 360, 720, 17008, 4);
+  for (const char* name : {"poster_a3.prn", "label_sheet.prt", "banner.prn"})
+    window->addPrintFile(QDir::current().absoluteFilePath(name));
+  window->findChild<QListWidget*>("printTaskListWidget")->setCurrentRow(0);
+  return window;
+}
 
 // The error-code viewer reads ./About/errCodeTable.xlsx once when it is
 // built: a sample workbook is written into a folder of its own for that.
@@ -183,15 +198,23 @@ const std::map<QString, Factory>& Windows() {
       {"MessageDlg", [] { return std::make_unique<MessageDlg>("请确认机器没有进行列印作业", "Tip"); }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
-      {"MainDlg",
+      {"MainDlg", [] { return SampleMainDlg(); }},
+      {"MainDlgMaintenance",
        [] {
-         auto window = std::make_unique<MainDlg>();
-         WriteSamplePrn("poster_a3.prn", 720, 8419, 11906, 4);
-         WriteSamplePrn("label_sheet.prt", 600, 1200, 2400, 6);
-         WriteSamplePrn("banner.prn", 360, 720, 17008, 4);
-         for (const char* name : {"poster_a3.prn", "label_sheet.prt", "banner.prn"})
-           window->addPrintFile(QDir::current().absoluteFilePath(name));
-         window->findChild<QListWidget*>("printTaskListWidget")->setCurrentRow(0);
+         // The connected layout: the control row's motion buttons and the
+         // maintenance tab, with a preview in the pane.
+         auto window = SampleMainDlg();
+         window->initPrintSetup(true, false);
+         window->findChild<QTabWidget*>("settingTabWidget")->setCurrentIndex(1);
+         QImage preview(600, 300, QImage::Format_RGB32);
+         preview.fill(Qt::white);
+         QPainter painter(&preview);
+         const QColor inks[] = {Qt::cyan, Qt::magenta, Qt::yellow, Qt::black};
+         for (int i = 0; i < 4; ++i) painter.fillRect(30 + i * 140, 40, 120, 220, inks[i]);
+         painter.end();
+         // Delivered once the window is shown and laid out, as a worker's
+         // picture arrives.
+         QTimer::singleShot(0, window.get(), [w = window.get(), preview] { emit w->m_prnToImage->Finish(preview); });
          return window;
        }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
