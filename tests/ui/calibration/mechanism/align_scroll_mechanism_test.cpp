@@ -151,9 +151,14 @@ TEST_F(MechanismPage, BuiltOnTheTestRowWithTheCountAndTheAdvancedButtonHidden) {
   count->setValue(4.6);
   EXPECT_EQ(count->value(), 5.0);  // no fractions
   EXPECT_EQ(Child<QComboBox>("selectheadcomboBox")->count(), 2);
+  // The face not shown takes no room: the calibration dialog places a row,
+  // the settings dialog the whole masking page (its group box alone is 170
+  // high).
+  EXPECT_LT(page->sizeHint().height(), 170);
   page->SetCurrentPage(1);
   EXPECT_EQ(Child<QStackedWidget>("machismStackedWidget")->currentIndex(), 1);
   EXPECT_TRUE(InUse()->isVisible());
+  EXPECT_GT(page->sizeHint().height(), 170);
 }
 
 // Each test's request: the pattern, the spin box's count, resolution 1 and
