@@ -15,6 +15,7 @@
 #include "engine/link/printer_socket.h"
 #include "tests/engine/link/link_fixture.h"
 #include "tests/support/fake_printer_socket/psocket_fixture.h"
+#include "tests/ui/cleaning/board_message_reply.h"
 #include "tests/support/ref_crc.h"
 #include "tests/support/test_env.h"
 #include "ui/cleaning/clean_sequence.h"
@@ -74,22 +75,7 @@ Bytes BoardRecord(size_t total, uint16_t payloadLength) {
 
 Bytes Slice(const Bytes& b, size_t from, size_t n) { return Bytes(b.begin() + from, b.begin() + from + n); }
 
-// A board message reply as the library hands it: 28 bytes, the reply data
-// with its CRC (high byte first), 8 bytes. Reply data byte 34 bit 0 is the
-// acceptance bit.
-Bytes MessageReply(bool accepted, bool goodCrc = true) {
-  constexpr size_t kData = 40;
-  Bytes r(28 + kData + 2 + 8, 0x11);
-  uint8_t* data = r.data() + 28;
-  std::memset(data, 0x33, kData);
-  data[34] = accepted ? 0x01 : 0xFE;
-  uint16_t crc = RefCrc(data, kData);
-  if (!goodCrc) crc ^= 0x0100;
-  data[kData] = static_cast<uint8_t>(crc >> 8);
-  data[kData + 1] = static_cast<uint8_t>(crc);
-  std::memset(data + kData + 2, 0x22, 8);
-  return r;
-}
+using cleantest::MessageReply;
 
 class CleanTransfer : public LinkFixture {
  protected:
