@@ -18,6 +18,11 @@ std::deque<std::vector<uint8_t>> g_replies;  // empty vector: receive error (-1)
 std::vector<uint8_t> g_lastSent;
 int g_receives = 0, g_sends = 0, g_creates = 0, g_opens = 0, g_closes = 0, g_deletes = 0;
 int g_handle = 0;
+struct CmdSend {
+  std::vector<uint8_t> bytes;
+  uint8_t resend;
+};
+std::vector<CmdSend> g_cmdSends;
 }  // namespace
 
 // Scripting.
@@ -26,6 +31,7 @@ EXPORT void FakePSocket_Reset() {
   g_replies.clear();
   g_lastSent.clear();
   g_receives = g_sends = g_creates = g_opens = g_closes = g_deletes = 0;
+  g_cmdSends.clear();
 }
 // count < 0 queues a receive error.
 EXPORT void FakePSocket_QueueReply(const uint8_t* bytes, int32_t count) {
@@ -171,7 +177,27 @@ EXPORT void PSocketClose(void*) {
   std::lock_guard<std::mutex> l(g_mu);
   ++g_closes;
 }
-EXPORT int PSocketSendCMD(void*, const void*, uint32_t, uint8_t) { return 0x100; }  // low byte 0: false
+// Every command send is kept with its resend flag, in order; the result
+// reports failure (low byte 0), as the binding's own tests expect.
+EXPORT int PSocketSendCMD(void*, const void* data, uint32_t length, uint8_t resend) {
+  std::lock_guard<std::mutex> l(g_mu);
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  g_cmdSends.push_back({std::vector<uint8_t>(p, p + length), resend});
+  return 0x100;
+}
+// Command send number `index`: copies up to `capacity` bytes, gives its
+// flag and length; returns the number of command sends so far.
+EXPORT int32_t FakePSocket_CmdSend(int32_t index, uint8_t* out, uint64_t capacity, uint8_t* resend,
+                                   uint64_t* length) {
+  std::lock_guard<std::mutex> l(g_mu);
+  if (index >= 0 && static_cast<size_t>(index) < g_cmdSends.size()) {
+    const CmdSend& c = g_cmdSends[static_cast<size_t>(index)];
+    std::memcpy(out, c.bytes.data(), std::min<uint64_t>(capacity, c.bytes.size()));
+    *resend = c.resend;
+    *length = c.bytes.size();
+  }
+  return static_cast<int32_t>(g_cmdSends.size());
+}
 EXPORT int PSocketSendSwathCMD(void*, const void*, uint32_t length, uint8_t) { return static_cast<int>(length); }
 EXPORT void PSocketOpenSwathResend(void*, uint8_t) {}
 EXPORT void PSocketResetSendSpeed(void*, uint8_t, uint32_t) {}

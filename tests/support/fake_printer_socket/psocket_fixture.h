@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
 #include <vector>
@@ -19,6 +20,17 @@ class FakeSocketLibrary {
     std::filesystem::create_directories("PrinterSocketDLL/x64");
     std::filesystem::copy_file(LUMORA_FAKE_PSOCKET, kPath, std::filesystem::copy_options::overwrite_existing);
   }
+  // Puts the stand-in in place (once: rewriting the file of a library still
+  // mapped would pull it from under the process), loads it into the
+  // process-wide binding, attaches and opens it.
+  void LoadIntoBinding() {
+    if (!std::filesystem::exists(kPath)) Install();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(g_PrinterSocket.Load());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(Attach());
+    ASSERT_TRUE(g_PrinterSocket.Open());
+  }
   // After the binding has loaded it: the same instance, for scripting.
   bool Attach() {
     if (handle_) ::dlclose(handle_);  // attached again after a reload
@@ -28,7 +40,8 @@ class FakeSocketLibrary {
     queue_ = reinterpret_cast<void (*)(const uint8_t*, int32_t)>(::dlsym(handle_, "FakePSocket_QueueReply"));
     lastSent_ = reinterpret_cast<uint64_t (*)(uint8_t*, uint64_t)>(::dlsym(handle_, "FakePSocket_LastSent"));
     counts_ = reinterpret_cast<void (*)(int32_t*)>(::dlsym(handle_, "FakePSocket_Counts"));
-    if (!reset_ || !queue_ || !lastSent_ || !counts_) return false;
+    cmdSend_ = reinterpret_cast<CmdSendFn>(::dlsym(handle_, "FakePSocket_CmdSend"));
+    if (!reset_ || !queue_ || !lastSent_ || !counts_ || !cmdSend_) return false;
     reset_();
     return true;
   }
@@ -42,6 +55,25 @@ class FakeSocketLibrary {
   std::vector<uint8_t> LastSent() {
     std::vector<uint8_t> out(lastSent_(nullptr, 0));
     lastSent_(out.data(), out.size());
+    return out;
+  }
+  // The command sends (the library's command entry) in order, each with
+  // its resend flag.
+  struct CmdSend {
+    std::vector<uint8_t> bytes;
+    uint8_t resend;
+  };
+  std::vector<CmdSend> CmdSends() {
+    std::vector<CmdSend> out;
+    uint8_t flag = 0;
+    uint64_t length = 0;
+    const int32_t n = cmdSend_(-1, nullptr, 0, &flag, &length);
+    for (int32_t i = 0; i < n; ++i) {
+      std::vector<uint8_t> bytes(16384);
+      cmdSend_(i, bytes.data(), bytes.size(), &flag, &length);
+      bytes.resize(std::min<uint64_t>(length, bytes.size()));
+      out.push_back({std::move(bytes), flag});
+    }
     return out;
   }
   struct Counts {
@@ -59,4 +91,6 @@ class FakeSocketLibrary {
   void (*queue_)(const uint8_t*, int32_t) = nullptr;
   uint64_t (*lastSent_)(uint8_t*, uint64_t) = nullptr;
   void (*counts_)(int32_t*) = nullptr;
+  using CmdSendFn = int32_t (*)(int32_t, uint8_t*, uint64_t, uint8_t*, uint64_t*);
+  CmdSendFn cmdSend_ = nullptr;
 };

@@ -15,10 +15,12 @@
 #include "engine/link/printer_socket.h"
 #include "tests/engine/link/link_fixture.h"
 #include "tests/support/fake_printer_socket/psocket_fixture.h"
+#include "tests/ui/cleaning/board_message_reply.h"
 #include "tests/support/ref_crc.h"
 #include "tests/support/test_env.h"
 #include "ui/cleaning/clean_sequence.h"
 #include "ui/cleaning/clean_transfer.h"
+#include "tests/ui/cleaning/clean_seq_fixture.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -74,41 +76,10 @@ Bytes BoardRecord(size_t total, uint16_t payloadLength) {
 
 Bytes Slice(const Bytes& b, size_t from, size_t n) { return Bytes(b.begin() + from, b.begin() + from + n); }
 
-// A board message reply as the library hands it: 28 bytes, the reply data
-// with its CRC (high byte first), 8 bytes. Reply data byte 34 bit 0 is the
-// acceptance bit.
-Bytes MessageReply(bool accepted, bool goodCrc = true) {
-  constexpr size_t kData = 40;
-  Bytes r(28 + kData + 2 + 8, 0x11);
-  uint8_t* data = r.data() + 28;
-  std::memset(data, 0x33, kData);
-  data[34] = accepted ? 0x01 : 0xFE;
-  uint16_t crc = RefCrc(data, kData);
-  if (!goodCrc) crc ^= 0x0100;
-  data[kData] = static_cast<uint8_t>(crc >> 8);
-  data[kData + 1] = static_cast<uint8_t>(crc);
-  std::memset(data + kData + 2, 0x22, 8);
-  return r;
-}
+using cleantest::MessageReply;
 
-class CleanTransfer : public LinkFixture {
+class CleanTransfer : public CleanSeqBoardFixture {
  protected:
-  void SetUp() override {
-    LinkFixture::SetUp();
-    ScaleBoardMsgTimingForTests(0.01);
-    ScaleCleanTransferTimingForTests(0.01);
-    // What the sequence held before: a read that fails must leave it so.
-    for (size_t i = 0; i < kCleanSeqRecordSize; ++i) g_CleanSeqData.record[i] = static_cast<uint8_t>(0xE0 ^ i);
-    g_CleanSeqData.recordLength = 4242;
-    before_ = std::make_unique<CleanSeqData>(g_CleanSeqData);
-  }
-  void TearDown() override {
-    g_PrinterSocket.UnloadForTests();
-    ScaleCleanTransferTimingForTests(1.0);
-    ScaleBoardMsgTimingForTests(1.0);
-    std::memset(&g_CleanSeqData, 0, sizeof g_CleanSeqData);
-    LinkFixture::TearDown();
-  }
   // The board takes requests and headers without a word: on these paths
   // the answer comes through the socket library.
   simboard::SimBoard& QuietBoard(int k) {
@@ -117,16 +88,7 @@ class CleanTransfer : public LinkFixture {
     board.Script({kBoardMsgFrameCommand}, simboard::Reply::Silent(), -1);
     return board;
   }
-  void LoadFake() {
-    // Copied once per test: rewriting the file of a library still mapped
-    // would pull it from under the process.
-    if (!std::filesystem::exists(FakeSocketLibrary::kPath)) FakeSocketLibrary::Install();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(g_PrinterSocket.Load());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fake_.Attach());
-    ASSERT_TRUE(g_PrinterSocket.Open());
-  }
+  void LoadFake() { fake_.LoadIntoBinding(); }
   // Every connection the calls made has been served and closed, so every
   // frame they sent is recorded.
   static void Settle(simboard::SimBoard& board, int connections) {
@@ -134,16 +96,12 @@ class CleanTransfer : public LinkFixture {
       return board.ConnectionsAccepted() >= connections && board.ConnectionsOpen() == 0;
     })) << board.ConnectionsAccepted() << " connections";
   }
-  bool Unchanged() const { return std::memcmp(before_.get(), &g_CleanSeqData, sizeof(CleanSeqData)) == 0; }
   bool Holds(const Bytes& record) const {
     return g_CleanSeqData.recordLength == record.size() &&
            std::memcmp(g_CleanSeqData.record, record.data(), record.size()) == 0 &&
            std::memcmp(g_CleanSeqData.record + record.size(), before_->record + record.size(),
                        kCleanSeqRecordSize - record.size()) == 0;
   }
-
-  FakeSocketLibrary fake_;
-  std::unique_ptr<CleanSeqData> before_;
 };
 
 TEST(CleanTransferBytes, CommandFrames) {
