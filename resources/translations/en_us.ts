@@ -1489,6 +1489,97 @@ When the pattern is shown as &quot;❌&quot;:
     </message>
 </context>
 <context>
+    <name>AlignScrollMechanism</name>
+    <message>
+        <source>水平线测试</source>
+        <translation>Hori.line</translation>
+    </message>
+    <message>
+        <source>垂直面测试</source>
+        <translation>Vert.plane</translation>
+    </message>
+    <message>
+        <source>垂直测试</source>
+        <translation>Vert-test</translation>
+    </message>
+    <message>
+        <source>机构测试</source>
+        <translation>Institu test</translation>
+    </message>
+    <message>
+        <source>份数:</source>
+        <translation>Count:</translation>
+    </message>
+    <message>
+        <source>高级双向</source>
+        <translation>Adv. Bihi</translation>
+    </message>
+    <message>
+        <source>屏蔽喷孔</source>
+        <translation>Disable nozzles</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>Add&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>添加所有&gt;&gt;</source>
+        <translation>Add all&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt;Delete</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除所有</source>
+        <translation>&lt;&lt;Delete all</translation>
+    </message>
+    <message>
+        <source>喷头</source>
+        <translation>Choose head</translation>
+    </message>
+    <message>
+        <source>右头</source>
+        <translation>R-Head</translation>
+    </message>
+    <message>
+        <source>左头</source>
+        <translation>L-Head</translation>
+    </message>
+    <message>
+        <source>通道全关</source>
+        <translation>Close channel</translation>
+    </message>
+    <message>
+        <source>喷孔检测</source>
+        <translation>Nozzle-test</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>请确认机器没有进行列印作业</source>
+        <translation>Please confirm no task running</translation>
+    </message>
+    <message>
+        <source>确定添加所有?</source>
+        <translation>Confirm to add all?</translation>
+    </message>
+    <message>
+        <source>确定删除所有?</source>
+        <translation>Confirm to delete all?</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saving succeed</translation>
+    </message>
+</context>
+<context>
     <name>AlignScrollStepalign</name>
     <message>
         <source>Dialog</source>

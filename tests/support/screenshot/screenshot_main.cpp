@@ -1,8 +1,10 @@
 // lumora_screenshot NAME OUT.png: draws one window of the program with
 // start-up's style sheet and language and saves it as a picture. Windows
 // register in the table below.
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@
 #include "ui/device/about_dialogs.h"
 #include "tests/support/xlsx_writer.h"
 #include "ui/calibration/align_scroll_horispacing.h"
+#include "ui/calibration/align_scroll_mechanism.h"
 #include "ui/calibration/align_scroll_stepalign.h"
 #include "ui/device/error_code_viewer.h"
 #include "ui/mainwindow/main_dlg.h"
@@ -168,6 +171,32 @@ const std::map<QString, Factory>& Windows() {
          PcAlignPara.twoheadoffset0 = -36;
          auto page = std::make_unique<AlignScrollHorispacing>();
          page->RefreshPage(false);
+         return page;
+       }},
+      {"AlignScrollMechanism",
+       [] {
+         auto page = std::make_unique<AlignScrollMechanism>();
+         page->findChild<QDoubleSpinBox*>("mechacountdoubleSpinBox")->setValue(3);
+         return page;
+       }},
+      {"AlignScrollMechanism.masking",
+       [] {
+         // The masking page as the settings dialog shows it, on a system
+         // root of its own (no file there: every nozzle starts in use), with
+         // a few nozzles of M2 at the left head masked and K1 closed.
+         static QTemporaryDir root;
+         qputenv("LUMORA_SYSTEM_ROOT", root.path().toLocal8Bit());
+         auto page = std::make_unique<AlignScrollMechanism>();
+         page->SetCurrentPage(1);
+         page->LoadNozzleMaskFile();
+         page->findChild<QComboBox*>("selectheadcomboBox")->setCurrentIndex(1);
+         page->findChild<QAbstractButton*>("M2radioButton")->setChecked(true);
+         auto* inUse = page->findChild<QListWidget*>("selecNOlistWidget");
+         for (int row : {5, 17, 18}) inUse->item(row)->setSelected(true);
+         page->findChild<QAbstractButton*>("addpushButton")->click();
+         inUse->item(3)->setSelected(true);
+         page->findChild<QAbstractButton*>("K1checkBox")->setChecked(true);
+         page->resize(760, 420);
          return page;
        }},
       {"AlignScrollStepalign",
