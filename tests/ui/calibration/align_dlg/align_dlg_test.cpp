@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "engine/patterns/pattern_line.h"
 #include "engine/settings/print_cfg_file.h"
 #include "engine/settings/white_func.h"
+#include "tests/support/gui/english.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/ui/calibration/calib_fixture.h"
 #include "ui/calibration/align_bidi_dlg.h"
@@ -163,11 +163,10 @@ TEST_F(CalibrationDialog, SevenGroupsInTwoColumnsEachHoldingOnePage) {
 }
 
 TEST_F(CalibrationDialog, EnglishTitles) {
-  QTranslator english;
-  ASSERT_TRUE(english.load(":/qt/etc/en_us.qm"));
-  QCoreApplication::installTranslator(&english);
-  Build();
-  QCoreApplication::removeTranslator(&english);
+  {
+    testgui::English english;
+    Build();
+  }
   EXPECT_EQ(dialog->windowTitle(), "Align");
   const std::pair<const char*, const char*> titles[] = {
       {"groupBox_8", "Base dot"},

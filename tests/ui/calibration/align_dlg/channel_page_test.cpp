@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTranslator>
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "app/head_choice.h"
 #include "engine/link/frames.h"
 #include "engine/settings/log.h"
+#include "tests/support/gui/english.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/ui/calibration/calib_fixture.h"
 #include "tests/ui/calibration/mirrored.h"
@@ -365,11 +364,10 @@ TEST_F(ChannelPage, PatternsAskForTheHeadOnlyWhenBothPrint) {
 }
 
 TEST_F(ChannelPage, EnglishTexts) {
-  QTranslator english;
-  ASSERT_TRUE(english.load(":/qt/etc/en_us.qm"));
-  QCoreApplication::installTranslator(&english);
-  Build();
-  QCoreApplication::removeTranslator(&english);
+  {
+    testgui::English english;
+    Build();
+  }
   auto text = [this](const char* name) { return page->findChild<QWidget*>(name)->property("text").toString(); };
   EXPECT_EQ(text("label_17"), "Left align");
   EXPECT_EQ(text("label_18"), "right align");

@@ -3,11 +3,9 @@
 // question before pattern 1.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTranslator>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "engine/settings/print_cfg_file.h"
+#include "tests/support/gui/english.h"
 #include "tests/ui/calibration/calib_fixture.h"
 #include "ui/calibration/align_scroll.h"
 #include "ui/calibration/align_scroll_headcheck.h"
@@ -62,12 +61,12 @@ TEST(IndexPage, TextsInBothLanguages) {
   EXPECT_EQ(chinese.findChild<QRadioButton*>("channelAlignButton")->text(), "套色校准\n请在图形边缘出现杂色时调整");
   EXPECT_TRUE(chinese.styleSheet().startsWith("*{\nfont: 75 14pt \"微软雅黑\";\n}"));
 
-  InitLumoraResources();
-  QTranslator english;
-  ASSERT_TRUE(english.load(":/qt/etc/en_us.qm"));
-  QCoreApplication::installTranslator(&english);
-  AlignScroll page;
-  QCoreApplication::removeTranslator(&english);
+  std::unique_ptr<AlignScroll> english;
+  {
+    testgui::English translation;
+    english = std::make_unique<AlignScroll>();
+  }
+  AlignScroll& page = *english;
   EXPECT_EQ(page.windowTitle(), "Overlap Nozzlee Confirm");
   EXPECT_EQ(page.findChild<QLabel*>("label_2")->text(), "Please choose item as below.And click \"Next\".");
   EXPECT_EQ(page.findChild<QRadioButton*>("headCheckRadioButton")->text(),
@@ -152,13 +151,15 @@ TEST_F(NozzleCheckPage, FormAndEnglishTexts) {
   EXPECT_EQ(chinese.findChild<QLabel*>("headAbnormallabel")->styleSheet(), "background-color: rgb(0, 255, 0);");
   EXPECT_TRUE(chinese.findChild<QLabel*>("label")->text().startsWith("点击\"打印喷嘴测试图案\"打印图案，判断打印效果\n\n"));
 
-  QTranslator english;
-  ASSERT_TRUE(english.load(":/qt/etc/en_us.qm"));
-  QCoreApplication::installTranslator(&english);
-  AlignScrollHeadcheck page;
-  // The question takes the page's context too.
-  const QString question = AlignScrollHeadcheck::tr("请确认机器没有进行列印作业");
-  QCoreApplication::removeTranslator(&english);
+  std::unique_ptr<AlignScrollHeadcheck> english;
+  QString question;
+  {
+    testgui::English translation;
+    english = std::make_unique<AlignScrollHeadcheck>();
+    // The question takes the page's context too.
+    question = AlignScrollHeadcheck::tr("请确认机器没有进行列印作业");
+  }
+  AlignScrollHeadcheck& page = *english;
   EXPECT_EQ(page.windowTitle(), "Overlap Nozzlee Confirm");
   EXPECT_EQ(page.findChild<QPushButton*>("nozzleTestpushButton")->text(), "Print head check pattern");
   EXPECT_TRUE(page.findChild<QLabel*>("label")->text().endsWith(
