@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_texts.h"
 #include "engine/settings/print_cfg_file.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/ui/calibration/calib_fixture.h"
@@ -127,6 +128,15 @@ class MechanismPage : public CalibPageFixture {
 // --- the tests page ------------------------------------------------------------
 
 TEST_F(MechanismPage, BuiltOnTheTestRowWithTheCountAndTheAdvancedButtonHidden) {
+  // The four test buttons show the help texts of their calibration items.
+  const std::pair<const char*, int> tips[] = {
+      {"horilinepushButton", 6}, {"vertsurfacepushButton", 7}, {"verttest1pushButton", 8}, {"MechTestpushButton", 13}};
+  for (const auto& [button, entry] : tips) HelpTextTable[entry] = QString("help ") + button;
+  page = std::make_unique<AlignScrollMechanism>();
+  for (const auto& [button, entry] : tips) {
+    EXPECT_EQ(Child<QPushButton>(button)->toolTip(), QString("help ") + button);
+    HelpTextTable[entry].clear();
+  }
   page->show();
   EXPECT_EQ(Child<QStackedWidget>("machismStackedWidget")->currentIndex(), 0);
   EXPECT_FALSE(Child<QPushButton>("advBihipushButton")->isVisible());
@@ -141,9 +151,14 @@ TEST_F(MechanismPage, BuiltOnTheTestRowWithTheCountAndTheAdvancedButtonHidden) {
   count->setValue(4.6);
   EXPECT_EQ(count->value(), 5.0);  // no fractions
   EXPECT_EQ(Child<QComboBox>("selectheadcomboBox")->count(), 2);
+  // The face not shown takes no room: the calibration dialog places a row,
+  // the settings dialog the whole masking page (its group box alone is 170
+  // high).
+  EXPECT_LT(page->sizeHint().height(), 170);
   page->SetCurrentPage(1);
   EXPECT_EQ(Child<QStackedWidget>("machismStackedWidget")->currentIndex(), 1);
   EXPECT_TRUE(InUse()->isVisible());
+  EXPECT_GT(page->sizeHint().height(), 170);
 }
 
 // Each test's request: the pattern, the spin box's count, resolution 1 and
