@@ -260,6 +260,24 @@ TEST_F(ChannelPage, SaveSendsOnlyTheChangedBlocksInWireOrder) {
   }
 }
 
+// The group also holds the first four vertical offsets, which this page
+// neither sends nor copies: an edit there keeps the button, and the save
+// sends nothing.
+TEST_F(ChannelPage, VerticalOffsetEditKeepsTheButtonThroughASave) {
+  SeedBlocks();
+  auto& b = Board(22);
+  {
+    SetupRecordGuard guard;
+    PcAlignPara.vertoffset[2] = static_cast<uint8_t>(UI_CurSetting.vertoffset[2] + 1);
+  }
+  Build();
+  EXPECT_TRUE(SaveButton()->isVisible());
+  SaveButton()->click();
+  EXPECT_TRUE(SaveButton()->isVisible());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(b.ConnectionsAccepted(), 0);
+}
+
 // A block the board refused is not recorded as saved: "保存失败", the
 // backup keeps the old bytes, the button stays, and a later save that gets
 // through sends it again. A refused first block stops the second.
