@@ -23,7 +23,7 @@ constexpr uint8_t kRightPattern = 19;
 constexpr int kLeftHelpText = 3;
 constexpr int kRightHelpText = 4;
 constexpr int kNoMode = 99;
-// Slots the heads do not have: hidden in both columns.
+// Each column shows twelve channels: these four slots stay hidden.
 constexpr int kHiddenSlots[4] = {15, 14, 7, 6};
 
 // The byte of PcAlignPara a mode edits (caller holds the settings lock):
