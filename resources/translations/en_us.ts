@@ -1252,6 +1252,104 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
     </message>
 </context>
 <context>
+    <name>AlignDlg</name>
+    <message>
+        <source>校准</source>
+        <translation>Align</translation>
+    </message>
+    <message>
+        <source>基准点</source>
+        <translation>Base dot</translation>
+    </message>
+    <message>
+        <source>步进校准</source>
+        <translation>Step align</translation>
+    </message>
+    <message>
+        <source>机构校准</source>
+        <translation>Mechanism</translation>
+    </message>
+    <message>
+        <source>双向校准</source>
+        <translation>Bidi-align</translation>
+    </message>
+    <message>
+        <source>水平间距校准</source>
+        <translation>Horizontal spacing calibration</translation>
+    </message>
+    <message>
+        <source>垂直间距校准</source>
+        <translation>Vertical spacing calibration</translation>
+    </message>
+    <message>
+        <source>套色校准</source>
+        <translation>Coloration</translation>
+    </message>
+</context>
+<context>
+    <name>AlignScroll</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>请确认打印机电源已经打开、PC和打印机已经连接。</source>
+        <translation>Pleas confirm that the printer powered on. And it is connected with PC.</translation>
+    </message>
+    <message>
+        <source>请从下面选择项目，单击”下一步“。</source>
+        <translation>Please choose item as below.And click &quot;Next&quot;.</translation>
+    </message>
+    <message>
+        <source>基准设置
+设置校准基准参数</source>
+        <translation>Basic setup
+Sets Basic align parameters</translation>
+    </message>
+    <message>
+        <source>喷嘴检查
+请在校准前进行基本检测，打印后，图形横纹出现断开现象检查对应喷孔是否故障或者堵塞</source>
+        <translation>Head check
+Do it before alignment. Check the pattern. If there are faults between stripes. It means some nozzles are blocked or break down</translation>
+    </message>
+    <message>
+        <source>双向校准
+请在双向打印效果重影模糊时调整</source>
+        <translation>Two-way calibration
+Please adjust when the bidirectional printing effect is blurred</translation>
+    </message>
+    <message>
+        <source>步进校准
+请在图形尺寸不准、深浅横纹明显时调整</source>
+        <translation>Step align
+Do it when the pattern has wrong size or obvious horizontal lines</translation>
+    </message>
+    <message>
+        <source>机构校准
+请在打印效果模糊或颗粒感明显、更换了打印头时调整</source>
+        <translation>Mechanism calibration
+Do it when there is hazy grainy pattern or after you replace the new head</translation>
+    </message>
+    <message>
+        <source>头水平间距校准
+请在打印效果白彩左右错位时调整</source>
+        <translation>Horizontal-spacing align
+Do it when there are fringes on the picture&#x27;s left or right side</translation>
+    </message>
+    <message>
+        <source>头垂直间距校准
+请在打印效果白彩前后错位时调整</source>
+        <translation>Vertical-spacing align
+Do it when there are diffrent shades of horizontal lines in the pattern</translation>
+    </message>
+    <message>
+        <source>套色校准
+请在图形边缘出现杂色时调整</source>
+        <translation>Channel align
+Do it when there is variegated motley edge int the pattern</translation>
+    </message>
+</context>
+<context>
     <name>AlignScrollBaseSetup</name>
     <message>
         <source>Dialog</source>
@@ -1284,6 +1382,72 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
     <message>
         <source>更新成功</source>
         <translation>Update succeed</translation>
+    </message>
+</context>
+<context>
+    <name>AlignScrollChannelalign</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>左对齐</source>
+        <translation>Left align</translation>
+    </message>
+    <message>
+        <source>右对齐</source>
+        <translation>right align</translation>
+    </message>
+    <message>
+        <source>左对齐图案</source>
+        <translation>Left align</translation>
+    </message>
+    <message>
+        <source>右对齐图案</source>
+        <translation>Right align</translation>
+    </message>
+    <message>
+        <source>       保存       </source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>AlignScrollHeadcheck</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>打印喷嘴测试图案</source>
+        <translation>Print head check pattern</translation>
+    </message>
+    <message>
+        <source>点击&quot;打印喷嘴测试图案&quot;打印图案，判断打印效果
+
+打印效果为&quot;✔&quot;时喷嘴没问题
+
+打印效果为&quot;❌&quot;时:
+
+1.选择清洗喷头
+
+2.查看使用说明书，判断解决方法
+
+3.联系供应商，寻求相关技术人员协助</source>
+        <translation>Click &quot;Print head-test Pattern&quot; and judge the result
+
+When the pattern is shown as &quot;✔&quot;. It means OK
+
+When the pattern is shown as &quot;❌&quot;:
+
+1.Clean head
+
+2.Find solutions from user manual
+
+3.Contact with the supplier. And ask for help from technicians</translation>
+    </message>
+    <message>
+        <source>请确认机器没有进行列印作业</source>
+        <translation>Please confirm no task running</translation>
     </message>
 </context>
 <context>

@@ -75,11 +75,13 @@ int64_t TruncatedInteger(double value) {
   return static_cast<int64_t>(value);
 }
 
-void MirrorToMainPage(const char* key, const QVariant& value) {
-  MainDialog::instance()->refreshUi(key, value, kCalibMirrorPage);
+void MirrorToMainPage(const char* key, const QVariant& value) { MirrorToPage(kCalibMirrorPage, key, value); }
+
+void MirrorToPage(const char* page, const char* key, const QVariant& value) {
+  MainDialog::instance()->refreshUi(key, value, page);
 }
 
-void ShowSaveButton(QWidget* button, bool shown, const char* mirrorKey) {
+void ShowSaveButton(QWidget* button, bool shown, const char* mirrorKey, const char* page) {
   button->setVisible(shown);
-  MirrorToMainPage(mirrorKey, QVariant(shown));
+  MirrorToPage(page, mirrorKey, QVariant(shown));
 }

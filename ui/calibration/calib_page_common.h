@@ -62,7 +62,9 @@ int64_t TruncatedInteger(double value);
 
 // MainDialog::instance()->refreshUi(key, value, "main.page").
 void MirrorToMainPage(const char* key, const QVariant& value);
+// The same onto another page of the page-based dialog.
+void MirrorToPage(const char* page, const char* key, const QVariant& value);
 
 // Shows or hides a page's save button and mirrors the visibility as a bool
-// under `mirrorKey`.
-void ShowSaveButton(QWidget* button, bool shown, const char* mirrorKey);
+// under `mirrorKey` (on "main.page" unless `page` says otherwise).
+void ShowSaveButton(QWidget* button, bool shown, const char* mirrorKey, const char* page = kCalibMirrorPage);

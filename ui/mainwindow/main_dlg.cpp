@@ -362,7 +362,7 @@ void MainDlg::on_printtingBtn_clicked() {
 void MainDlg::on_alignbtn_clicked() {
   g_passwordOk = 0;
   ui->stackedWidget->setCurrentIndex(1);
-  ui->page_2->RefreshPages(0);
+  ui->page_2->RefreshPages(false);
 }
 
 void MainDlg::on_setbtn_clicked() {

@@ -183,7 +183,7 @@ void MainDlg::on_conncetbtn_clicked() {
   createListActions();
   refreshHeadChoice(true);
   ui->ZValue->setValue(g_zAxisPos.load() / 100.0);
-  ui->page_2->RefreshPages(0);
+  ui->page_2->RefreshPages(false);
   ui->MoisturizinglineBtn->setVisible(MoistureAvailable.load() != 0);
   const int stepFactor = [] {
     SetupRecordGuard guard;

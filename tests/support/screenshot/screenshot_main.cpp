@@ -13,6 +13,10 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
@@ -37,6 +41,9 @@
 #include "engine/settings/setup_record.h"
 #include "ui/device/about_dialogs.h"
 #include "tests/support/xlsx_writer.h"
+#include "ui/calibration/align_scroll.h"
+#include "ui/calibration/align_scroll_channelalign.h"
+#include "ui/calibration/align_scroll_headcheck.h"
 #include "ui/calibration/align_scroll_horispacing.h"
 #include "ui/calibration/align_scroll_mechanism.h"
 #include "ui/calibration/align_scroll_stepalign.h"
@@ -136,6 +143,22 @@ QString MakeSampleJobs() {
   return folder;
 }
 
+// The main window on its calibration page (page 1) with a few channel
+// offsets, at the top of the page or scrolled to its end once shown.
+std::unique_ptr<QWidget> CalibrationPage(bool scrolled) {
+  for (int i = 0; i < 16; ++i) PcAlignPara.ChanAlign[i / 8].x360_lalign[i % 8] = static_cast<int8_t>(i - 5);
+  auto window = std::make_unique<MainDlg>();
+  window->initPrintSetup(true, false);  // the connected layout
+  window->RefreshBtnStatus(true, false, 0);
+  window->findChild<QAbstractButton*>("alignbtn")->click();
+  if (scrolled) {
+    QWidget* page = window->findChild<QStackedWidget*>("stackedWidget")->widget(1);
+    QScrollBar* bar = page->findChild<QScrollArea*>("scrollArea")->verticalScrollBar();
+    QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->maximum()); });
+  }
+  return window;
+}
+
 const std::map<QString, Factory>& Windows() {
   static const std::map<QString, Factory> windows = {
       {"AlignBidiDlg",
@@ -154,6 +177,24 @@ const std::map<QString, Factory>& Windows() {
          page->RefreshPage(false);
          return page;
        }},
+      {"AlignScroll", [] { return std::make_unique<AlignScroll>(); }},
+      {"AlignScrollChannelalign",
+       [] {
+         // Offsets as read from the board, one of them edited: the save
+         // button shows.
+         for (int i = 0; i < 16; ++i) {
+           UI_CurSetting.ChanAlign[i / 8].x360_lalign[i % 8] = static_cast<int8_t>(i - 5);
+           UI_CurSetting.ChanAlign[i / 8].x360_ralign[i % 8] = static_cast<int8_t>(3 - i);
+         }
+         UI_BakSetting = UI_CurSetting;
+         PcAlignPara.ChanAlign[0] = UI_CurSetting.ChanAlign[0];
+         PcAlignPara.ChanAlign[1] = UI_CurSetting.ChanAlign[1];
+         PcAlignPara.ChanAlign[0].x360_lalign[2] = 9;
+         auto page = std::make_unique<AlignScrollChannelalign>();
+         page->RefreshPage(false);
+         return page;
+       }},
+      {"AlignScrollHeadcheck", [] { return std::make_unique<AlignScrollHeadcheck>(); }},
       {"AlignScrollVertspacing",
        [] {
          {
@@ -246,6 +287,8 @@ const std::map<QString, Factory>& Windows() {
          QTimer::singleShot(0, window.get(), [w = window.get(), preview] { emit w->m_prnToImage->Finish(preview); });
          return window;
        }},
+      {"MainDlg.align", [] { return CalibrationPage(false); }},
+      {"MainDlg.align.scrolled", [] { return CalibrationPage(true); }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
       {"CleanChildItem",
        [] {

@@ -22,7 +22,11 @@ TEST(MainWindowWheel, OverASettingsBoxScrollsThePanel) {
     window->initPrintSetup(true, false);  // connected layout: the panel is enabled
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    auto* area = window->findChild<QScrollArea*>("scrollArea");
+    // The print settings' scroll area (the calibration page has one of the
+    // same name).
+    QScrollArea* area = nullptr;
+    for (QScrollArea* a : window->findChildren<QScrollArea*>("scrollArea"))
+      if (a->findChild<QDoubleSpinBox*>("stripspacingdoubleSpinBox")) area = a;
     ASSERT_NE(area, nullptr);
     QScrollBar* bar = area->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
