@@ -2,12 +2,18 @@
 // record, the program's message boxes recorded (and answered as the test
 // says), the link's and the second channel's pauses scaled down, and a
 // simulated board with its second channel on a loopback address of the
-// test's own (127.36.k.25).
+// test's own (127.36.k.25: k below 40 for the general tests, from 40 on
+// for the sequence tests; every test its own).
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QString>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -15,15 +21,20 @@
 #include <vector>
 
 #include "app/message_box.h"
+#include "engine/link/board_message.h"
+#include "engine/link/printer_socket.h"
 #include "app/startup.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/second_channel.h"
+#include "tests/support/fake_printer_socket/psocket_fixture.h"
+#include "tests/support/gui/modal_driver.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_second_channel.h"
 #include "tests/support/test_env.h"
 #include "ui/cleaning/clean_general.h"
 #include "ui/cleaning/clean_sequence.h"
+#include "ui/cleaning/clean_transfer.h"
 #include "ui/cleaning/cleansetupdlg.h"
 
 struct PageBox {
@@ -35,10 +46,39 @@ inline std::ostream& operator<<(std::ostream& os, const PageBox& b) {
   return os << '"' << b.message.toStdString() << "\" / \"" << b.title.toStdString() << '"';
 }
 
+// What a file dialog showed: caption, filter and start folder.
+struct SeenFileDialog {
+  QString caption, filter, folder;
+};
+// A step for the next file dialog: notes what it shows, then picks `path`
+// (relative to the dialog's folder, the working folder) or, with an empty
+// path, cancels.
+inline testgui::ModalDriver::Step PickFile(const QString& path, SeenFileDialog* seen) {
+  return [path, seen](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+    seen->caption = dialog->windowTitle();
+    seen->filter = dialog->nameFilters().join(";;");
+    seen->folder = dialog->directory().absolutePath();
+    if (path.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    // Typed into the name field, as the operator does.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
+}
+
 class CleanPageFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     InitLumoraResources();
+    // Qt's own file dialog, which the test can drive, whatever platform
+    // dialogs the machine offers.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
     ScaleSecondChannelTimingForTests(0.01 * testenv::SlowFactor());
     ScaleCleanGeneralTimingForTests(0.01);
@@ -87,4 +127,40 @@ class CleanPageFixture : public ::testing::Test {
  private:
   std::unique_ptr<simboard::SimBoard> board_;
   std::unique_ptr<simboard::SecondChannelSim> channel_;
+};
+
+// For the sequence transfer: its waits scaled down and the printer socket
+// library stand-in, which carries the board's chunk and message replies.
+class CleanPageSeqFixture : public CleanPageFixture {
+ protected:
+  void SetUp() override {
+    CleanPageFixture::SetUp();
+    ScaleBoardMsgTimingForTests(0.01);
+    ScaleCleanTransferTimingForTests(0.01);
+  }
+  void TearDown() override {
+    g_PrinterSocket.UnloadForTests();
+    ScaleCleanTransferTimingForTests(1.0);
+    ScaleBoardMsgTimingForTests(1.0);
+    CleanPageFixture::TearDown();
+  }
+  // A board that takes requests and headers without a word: the answers
+  // come through the socket library.
+  void QuietBoard(int k) {
+    Board(k);
+    board().Script({kCleanParaCommand}, simboard::Reply::Silent(), -1);
+    board().Script({kBoardMsgFrameCommand}, simboard::Reply::Silent(), -1);
+  }
+  void LoadFake() {
+    // Copied once: rewriting the file of a library still mapped would pull
+    // it from under the process.
+    if (!std::filesystem::exists(FakeSocketLibrary::kPath)) FakeSocketLibrary::Install();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(g_PrinterSocket.Load());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(fake_.Attach());
+    ASSERT_TRUE(g_PrinterSocket.Open());
+  }
+
+  FakeSocketLibrary fake_;
 };

@@ -7,10 +7,12 @@
 #include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QFile>
 #include <QTest>
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/ui/cleaning/page/page_fixture.h"
 
@@ -294,6 +296,105 @@ TEST_F(CleanPageGeneral, TwoHeadBoardLosesTheThirdAndFourthRowsForGood) {
       EXPECT_FALSE(page.findChild<QWidget*>(name)->isHidden()) << name;
     onBox = nullptr;
   }
+}
+
+// The *.gcp export reads the board, shows it and writes the record form;
+// the import sends a file's record back to the board and leaves the page
+// and its record alone. The file comes from the page's own export.
+TEST_F(CleanPageGeneral, ParameterFilesCarryTheBoardsRecordBackToTheBoard) {
+  auto& channel = Board(20);
+  const Bytes wire = BoardWire();
+  channel.SetParaItem(106, wire);
+  CleanSetupDlg page;
+  page.show();
+  SeenFileDialog seen;
+  {
+    testgui::ModalDriver driver;
+    driver.Then(PickFile("board.gcp", &seen));
+    Click(page, "pushButtonExportParameters");
+    EXPECT_EQ(driver.Pending(), 0u);
+  }
+  EXPECT_EQ(seen.caption, "保存一般清洗参数");
+  EXPECT_EQ(seen.filter, "*.gcp");
+  EXPECT_EQ(seen.folder, QDir::currentPath());
+  EXPECT_EQ(boxes, (std::vector<PageBox>{{"导出成功", ""}}));
+  EXPECT_EQ(QFile("board.gcp").size(), 316);
+  EXPECT_EQ(NamedChild<QDoubleSpinBox>(&page, "doubleSpinBoxSpitFreq")->value(), Get(wire, 1, 2));
+
+  // The board now holds other values, and the page shows them.
+  Bytes other = BoardWire();
+  Put(other, 1, 2, 999);
+  channel.SetParaItem(106, other);
+  Click(page, "pushButtonRefreshGeneral");
+  const std::vector<double> shown = Shown(page);
+  const auto record = g_CleanGeneralPara;
+
+  struct Case {
+    const char* name;
+    QString pick;
+    int answer;
+    std::vector<PageBox> boxes;
+    bool written;
+  };
+  QFile damaged("damaged.gcp");
+  ASSERT_TRUE(QFile::copy("board.gcp", "damaged.gcp"));
+  ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+  damaged.seek(20);
+  damaged.write("Q");
+  damaged.close();
+  const std::vector<Case> cases = {
+      {"cancelled", "", 1, {{"打开文件有误", "错误"}}, false},
+      {"damaged", "damaged.gcp", 1, {{"数据有误", "错误"}}, false},
+      {"declined", "board.gcp", 0, {{"确认导入？", ""}}, false},
+      {"confirmed", "board.gcp", 1, {{"确认导入？", ""}, {"导入成功", ""}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t writesBefore = Writes(board()).size();
+    answer = [&c](const QString&) { return c.answer; };
+    boxes.clear();
+    {
+      testgui::ModalDriver driver;
+      driver.Then(PickFile(c.pick, &seen));
+      Click(page, "pushButtonImportParameters");
+    }
+    EXPECT_EQ(seen.caption, "选择文件");
+    EXPECT_EQ(seen.filter, "*gcp");
+    EXPECT_EQ(boxes, c.boxes);
+    const auto writes = Writes(board());
+    ASSERT_EQ(writes.size(), writesBefore + (c.written ? 1 : 0));
+    if (c.written) {
+      EXPECT_EQ(writes.back(), wire);
+    }
+    EXPECT_EQ(Shown(page), shown);
+    EXPECT_EQ(std::memcmp(&record, &g_CleanGeneralPara, sizeof record), 0);
+  }
+}
+
+TEST_F(CleanPageGeneral, ParameterExportThatWritesNoFileSaysSoAndKeepsTheRead) {
+  auto& channel = Board(21);
+  const Bytes wire = BoardWire();
+  channel.SetParaItem(106, wire);
+  CleanSetupDlg page;
+  page.show();
+  ASSERT_TRUE(QFile("plain").open(QIODevice::WriteOnly));
+  SeenFileDialog seen;
+  for (const QString& pick : {QString(), QString("plain/board.gcp")}) {
+    SCOPED_TRACE(pick.toStdString());
+    boxes.clear();
+    {
+      testgui::ModalDriver driver;
+      driver.Then(PickFile(pick, &seen));
+      Click(page, "pushButtonExportParameters");
+    }
+    EXPECT_EQ(boxes, (std::vector<PageBox>{{"打开文件失败", ""}}));
+    EXPECT_EQ(NamedChild<QDoubleSpinBox>(&page, "doubleSpinBoxSpitFreq")->value(), Get(wire, 1, 2));
+  }
+  // A board that does not answer: no dialog, the read's message.
+  channel.SetFault(Fault::ItemRefused, 1);
+  boxes.clear();
+  Click(page, "pushButtonExportParameters");
+  EXPECT_EQ(boxes, (std::vector<PageBox>{{"参数读取失败！", "错误"}}));
 }
 
 }  // namespace

@@ -5,26 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "app/board_action.h"
-#include "engine/link/board_message.h"
-#include "engine/link/printer_socket.h"
-#include "tests/support/fake_printer_socket/psocket_fixture.h"
+#include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/ui/cleaning/board_message_reply.h"
 #include "tests/ui/cleaning/chunk_reply.h"
 #include "tests/ui/cleaning/page/page_fixture.h"
 #include "ui/cleaning/clean_child_item.h"
 #include "ui/cleaning/clean_father_item.h"
-#include "ui/cleaning/clean_transfer.h"
 
 namespace {
 using namespace cleantest;
@@ -92,40 +89,12 @@ Bytes Steps(std::initializer_list<Bytes> items) {
   return out;
 }
 
-class CleanPageSequence : public CleanPageFixture {
+class CleanPageSequence : public CleanPageSeqFixture {
  protected:
-  void SetUp() override {
-    CleanPageFixture::SetUp();
-    ScaleBoardMsgTimingForTests(0.01);
-    ScaleCleanTransferTimingForTests(0.01);
-  }
-  void TearDown() override {
-    g_PrinterSocket.UnloadForTests();
-    ScaleCleanTransferTimingForTests(1.0);
-    ScaleBoardMsgTimingForTests(1.0);
-    CleanPageFixture::TearDown();
-  }
-  // A board that takes requests and headers without a word: the answers
-  // come through the socket library.
-  void QuietBoard(int k) {
-    Board(k);
-    board().Script({kCleanParaCommand}, simboard::Reply::Silent(), -1);
-    board().Script({kBoardMsgFrameCommand}, simboard::Reply::Silent(), -1);
-  }
-  void LoadFake() {
-    if (!std::filesystem::exists(FakeSocketLibrary::kPath)) FakeSocketLibrary::Install();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(g_PrinterSocket.Load());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fake_.Attach());
-    ASSERT_TRUE(g_PrinterSocket.Open());
-  }
   // The board's stored record (its first `total` bytes) in one chunk.
   void QueueRead(const Bytes& record, uint16_t total) {
     fake_.QueueReply(Chunk{0, 1024, Bytes(record.begin(), record.begin() + total), true, total}.Bytes_());
   }
-
-  FakeSocketLibrary fake_;
 };
 
 TEST_F(CleanPageSequence, ListShowsSuctionModulesWholeAndOthersByTheirWaitsAndSpits) {
@@ -172,7 +141,7 @@ TEST_F(CleanPageSequence, ListShowsSuctionModulesWholeAndOthersByTheirWaitsAndSp
 }
 
 TEST_F(CleanPageSequence, RefreshShowsTheBoardsSequenceAfterItsMessage) {
-  QuietBoard(1);
+  QuietBoard(41);
   LoadFake();
   CleanSetupDlg page;
   page.show();
@@ -201,7 +170,7 @@ TEST_F(CleanPageSequence, RefreshShowsTheBoardsSequenceAfterItsMessage) {
 TEST_F(CleanPageSequence, SilentReadLeavesTheWindowRunningAndTakesNoSecondClick) {
   // Nobody listens at the board's address: every connect try fails and
   // waits its pause, long enough for the window to go on meanwhile.
-  UpdateIPAddr("127.36.2.25");
+  UpdateIPAddr("127.36.42.25");
   ScaleLinkTimingForTests(0.2);
   CleanSetupDlg page;
   page.show();
@@ -229,7 +198,7 @@ TEST_F(CleanPageSequence, SilentReadLeavesTheWindowRunningAndTakesNoSecondClick)
 }
 
 TEST_F(CleanPageSequence, SaveSendsTheEditedSequenceOnlyWhenConfirmed) {
-  QuietBoard(3);
+  QuietBoard(43);
   LoadFake();
   CleanSetupDlg page;
   page.show();
@@ -272,6 +241,137 @@ TEST_F(CleanPageSequence, SaveSendsTheEditedSequenceOnlyWhenConfirmed) {
   EXPECT_EQ(boxes, (std::vector<PageBox>{{"确认保存？", ""}, {"保存失败！", "错误"}}));
   auto* list = NamedChild<QListWidget>(&page, "listWidget");
   EXPECT_EQ(list->itemWidget(list->item(0)), firstRow);
+}
+
+// The *.seq export writes the board's sequence and shows it; the import
+// sends a file's sequence to the board and takes it (sequence and list)
+// only once the board did. The file comes from the page's own export.
+TEST_F(CleanPageSequence, SequenceFilesReplaceTheSequenceOnlyOnceTheBoardTookThem) {
+  QuietBoard(44);
+  LoadFake();
+  CleanSetupDlg page;
+  page.show();
+  auto* list = NamedChild<QListWidget>(&page, "listWidget");
+  const Bytes fileRecord = RecordOf({{32, Steps({kWait, kSpit})}, {5, Steps({kInk, kWait})}});
+  QueueRead(fileRecord, 60);
+  SeenFileDialog seen;
+  {
+    testgui::ModalDriver driver;
+    driver.Then(PickFile("board.seq", &seen));
+    QTest::mouseClick(NamedChild<QPushButton>(&page, "pushButtonExportSeq"), Qt::LeftButton);
+    EXPECT_EQ(driver.Pending(), 0u);
+  }
+  EXPECT_EQ(seen.caption, "保存时序");
+  EXPECT_EQ(seen.filter, "*.seq");
+  EXPECT_EQ(seen.folder, QDir::currentPath());
+  EXPECT_EQ(boxes, (std::vector<PageBox>{{"导出成功", ""}}));
+  EXPECT_EQ(QFile("board.seq").size(), 9240);
+  const std::vector<std::string> fileRows = {"H 时序模块1:", "S 时序1", "S 时序2", "H 时序模块2:", "S 时序2"};
+  EXPECT_EQ(Rows(list), fileRows);
+  const auto fromFile = std::make_unique<CleanSeqData>(g_CleanSeqData);
+
+  // The program now holds another sequence, shown in the list.
+  UseRecord(RecordOf({{33, Steps({kWipe})}}));
+  page.showSeq();
+  const auto held = std::make_unique<CleanSeqData>(g_CleanSeqData);
+  QFile damaged("damaged.seq");
+  ASSERT_TRUE(QFile::copy("board.seq", "damaged.seq"));
+  ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+  damaged.seek(100);
+  damaged.write(damaged.peek(1) == "A" ? "B" : "A");
+  damaged.close();
+
+  struct Case {
+    const char* name;
+    QString pick;
+    int answer;
+    bool boardTakes;
+    std::vector<PageBox> boxes;
+    size_t messages;  // board message headers sent
+  };
+  const std::vector<Case> cases = {
+      {"cancelled", "", 1, true, {{"数据有误", "错误"}}, 0},
+      {"damaged", "damaged.seq", 1, true, {{"数据有误", "错误"}}, 0},
+      {"declined", "board.seq", 0, true, {{"确认导入？", ""}}, 0},
+      {"refused by the board", "board.seq", 1, false, {{"确认导入？", ""}, {"导入失败！", "错误"}}, 1},
+  };
+  size_t messagesBefore = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.Reset();
+    fake_.QueueReply(MessageReply(c.boardTakes));
+    fake_.QueueReply(MessageReply(c.boardTakes));
+    QWidget* firstRow = list->itemWidget(list->item(0));
+    answer = [&c](const QString&) { return c.answer; };
+    boxes.clear();
+    {
+      testgui::ModalDriver driver;
+      driver.Then(PickFile(c.pick, &seen));
+      QTest::mouseClick(NamedChild<QPushButton>(&page, "pushButtonImportSeq"), Qt::LeftButton);
+    }
+    EXPECT_EQ(seen.caption, "选择文件");
+    EXPECT_EQ(seen.filter, "*seq");
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(std::memcmp(&g_CleanSeqData, held.get(), sizeof(CleanSeqData)), 0);
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"H 时序模块1:", "S 时序1"}));
+    EXPECT_EQ(list->itemWidget(list->item(0)), firstRow);
+    // Every frame the board was sent is in before the count.
+    EXPECT_TRUE(testenv::WaitUntil([&] {
+      return board().CountFrames(kBoardMsgFrameCommand) >= messagesBefore + c.messages &&
+             board().ConnectionsOpen() == 0;
+    }));
+    const size_t messages = board().CountFrames(kBoardMsgFrameCommand);
+    if (c.messages == 0) {
+      EXPECT_EQ(messages, messagesBefore);
+    }
+    messagesBefore = messages;
+  }
+
+  // Taken by the board: the file's sequence and its rows.
+  fake_.Reset();
+  fake_.QueueReply(MessageReply(true));
+  fake_.QueueReply(MessageReply(true));
+  answer = [](const QString&) { return 1; };
+  boxes.clear();
+  {
+    testgui::ModalDriver driver;
+    driver.Then(PickFile("board.seq", &seen));
+    QTest::mouseClick(NamedChild<QPushButton>(&page, "pushButtonImportSeq"), Qt::LeftButton);
+  }
+  EXPECT_EQ(boxes, (std::vector<PageBox>{{"确认导入？", ""}, {"导入成功\n请重启机器", ""}}));
+  EXPECT_EQ(std::memcmp(&g_CleanSeqData, fromFile.get(), sizeof(CleanSeqData)), 0);
+  EXPECT_EQ(Rows(list), fileRows);
+  const Bytes sent = fake_.LastSent();
+  const size_t payload = fileRecord[22] | fileRecord[23] << 8;
+  ASSERT_GE(sent.size(), 4 + payload);
+  EXPECT_EQ(Bytes(sent.begin() + 4, sent.begin() + 4 + payload),
+            Bytes(fileRecord.begin() + 20, fileRecord.begin() + 20 + payload));
+}
+
+TEST_F(CleanPageSequence, SequenceExportRebuildsTheListForTheReadSequenceWhateverTheFile) {
+  QuietBoard(45);
+  LoadFake();
+  CleanSetupDlg page;
+  page.show();
+  auto* list = NamedChild<QListWidget>(&page, "listWidget");
+  UseRecord(RecordOf({{33, Steps({kWipe})}}));
+  page.showSeq();
+  // No chunk comes back: no dialog, the export's own message.
+  QTest::mouseClick(NamedChild<QPushButton>(&page, "pushButtonExportSeq"), Qt::LeftButton);
+  EXPECT_EQ(boxes, (std::vector<PageBox>{{"参数导出失败！", "错误"}}));
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"H 时序模块1:", "S 时序1"}));
+  // Read, then the dialog cancelled: the rows are those of the board's
+  // sequence, which the program now holds.
+  QueueRead(RecordOf({{34, Steps({kCap, kCap})}}), 60);
+  SeenFileDialog seen;
+  boxes.clear();
+  {
+    testgui::ModalDriver driver;
+    driver.Then(PickFile("", &seen));
+    QTest::mouseClick(NamedChild<QPushButton>(&page, "pushButtonExportSeq"), Qt::LeftButton);
+  }
+  EXPECT_EQ(boxes, (std::vector<PageBox>{{"打开文件失败", ""}}));
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"H 时序模块1:", "S 时序1", "S 时序2"}));
 }
 
 }  // namespace
