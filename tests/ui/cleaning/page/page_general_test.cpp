@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QFile>
 #include <QTest>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <vector>
 
@@ -390,6 +393,25 @@ TEST_F(CleanPageGeneral, ParameterExportThatWritesNoFileSaysSoAndKeepsTheRead) {
     EXPECT_EQ(boxes, (std::vector<PageBox>{{"打开文件失败", ""}}));
     EXPECT_EQ(NamedChild<QDoubleSpinBox>(&page, "doubleSpinBoxSpitFreq")->value(), Get(wire, 1, 2));
   }
+  // A write that fails on the way (here the file size limit) is reported,
+  // never taken for an export.
+  rlimit old{};
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  boxes.clear();
+  {
+    testgui::ModalDriver driver;
+    driver.Then(PickFile("limited.gcp", &seen));
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    Click(page, "pushButtonExportParameters");
+    setrlimit(RLIMIT_FSIZE, &old);
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(boxes, (std::vector<PageBox>{{"参数导出失败！", "错误"}}));
+  EXPECT_FALSE(QFile::exists("limited.gcp"));
+
   // A board that does not answer: no dialog, the read's message.
   channel.SetFault(Fault::ItemRefused, 1);
   boxes.clear();
