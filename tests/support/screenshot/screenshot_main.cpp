@@ -237,10 +237,12 @@ const std::map<QString, Factory>& Windows() {
                                     0x05, 11, 0x02, 3, 0x00, 15, 0x04, 1, 2, 3, 0x80};
          std::memcpy(g_CleanSeqData.record + 24, modules, sizeof modules);
          g_CleanSeqData.record[22] = static_cast<uint8_t>(4 + sizeof modules);
-         auto* sequence = new CleanSetupDlg(both.get());
+         // Built without a parent, as the settings dialog builds its pages:
+         // the layout makes them children, no longer windows of their own.
+         auto* sequence = new CleanSetupDlg;
          sequence->findChild<QTabWidget*>("cleanSetuptabWidget")->setCurrentIndex(0);
          sequence->showSeq();
-         auto* general = new CleanSetupDlg(both.get());
+         auto* general = new CleanSetupDlg;
          const std::pair<const char*, double> values[] = {
              {"doubleSpinBoxPrintWidth", 1800}, {"doubleSpinBoxWiperWidth", 60}, {"doubleSpinBoxMinStartPos", 50},
              {"doubleSpinBoxStartPos", 120},    {"doubleSpinBoxNozzleTestPosOffset", 30}, {"carPos1", 12},
