@@ -175,16 +175,21 @@ void CleanSetupDlg::on_pushButtonSaveGeneral_clicked() {
   }
   // The record goes out, not the editors: they reach it only through their
   // own slots.
+  sendGeneral(g_CleanGeneralPara, tr("确认保存？"), tr("保存成功"), tr("保存失败！"));
+}
+
+void CleanSetupDlg::sendGeneral(const CleanGeneralPara& rec, const QString& question, const QString& done,
+                                const QString& failed) {
   auto wire = std::make_unique<uint8_t[]>(kCleanGeneralWireSize);
-  g_CleanGeneralPara.toWire(wire.get());
-  if (ShowMessageBox(tr("确认保存？"), "") != 1) return;
+  rec.toWire(wire.get());
+  if (ShowMessageBox(question, "") != 1) return;
   const uint8_t* out = wire.get();
   const int written = RunBoardAction("clean general write", [out] { return WriteCleanGeneralToBoard(out); });
   if (written == kBoardActionRefused) return;
   if (written == kCleanBoardOk)
-    ShowMessageBox(tr("保存成功"), "");
+    ShowMessageBox(done, "");
   else
-    ShowMessageBox(tr("保存失败！"), tr("错误"));
+    ShowMessageBox(failed, tr("错误"));
 }
 
 void CleanSetupDlg::on_doubleSpinBoxSpitType_currentIndexChanged(int /*index*/) {
@@ -308,16 +313,7 @@ void CleanSetupDlg::on_pushButtonImportParameters_clicked() {
     case CleanFileRead::Ok:
       break;
   }
-  auto wire = std::make_unique<uint8_t[]>(kCleanGeneralWireSize);
-  fromFile.toWire(wire.get());
-  if (ShowMessageBox(tr("确认导入？"), "") != 1) return;
-  const uint8_t* out = wire.get();
-  const int written = RunBoardAction("clean general import", [out] { return WriteCleanGeneralToBoard(out); });
-  if (written == kBoardActionRefused) return;
-  if (written == kCleanBoardOk)
-    ShowMessageBox(tr("导入成功"), "");
-  else
-    ShowMessageBox(tr("导入失败"), tr("错误"));
+  sendGeneral(fromFile, tr("确认导入？"), tr("导入成功"), tr("导入失败"));
 }
 
 void CleanSetupDlg::on_pushButtonExportSeq_clicked() {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QString>
 
+struct CleanGeneralPara;
 namespace Ui {
 class CleanSetupDlg;
 }
@@ -82,6 +83,10 @@ class CleanSetupDlg final : public QDialog {
   // in full. `announce` shows "读取成功" before the values are taken.
   bool readGeneral(bool announce);
 
+  // Asks `question`, then sends the record's wire form as item 107 (with
+  // the board's storing wait) and says `done` or `failed`.
+  void sendGeneral(const CleanGeneralPara& rec, const QString& question, const QString& done, const QString& failed);
+  // Writes an export's file and says how it went.
   void writeExport(const QString& path, const QByteArray& block);
 
   Ui::CleanSetupDlg* ui;

@@ -20,6 +20,17 @@ class FakeSocketLibrary {
     std::filesystem::create_directories("PrinterSocketDLL/x64");
     std::filesystem::copy_file(LUMORA_FAKE_PSOCKET, kPath, std::filesystem::copy_options::overwrite_existing);
   }
+  // Puts the stand-in in place (once: rewriting the file of a library still
+  // mapped would pull it from under the process), loads it into the
+  // process-wide binding, attaches and opens it.
+  void LoadIntoBinding() {
+    if (!std::filesystem::exists(kPath)) Install();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(g_PrinterSocket.Load());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(Attach());
+    ASSERT_TRUE(g_PrinterSocket.Open());
+  }
   // After the binding has loaded it: the same instance, for scripting.
   bool Attach() {
     if (handle_) ::dlclose(handle_);  // attached again after a reload

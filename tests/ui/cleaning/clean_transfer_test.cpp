@@ -70,16 +70,7 @@ class CleanTransfer : public LinkFixture {
     board.Script({kBoardMsgFrameCommand}, simboard::Reply::Silent(), -1);
     return board;
   }
-  void LoadFake() {
-    // Copied once per test: rewriting the file of a library still mapped
-    // would pull it from under the process.
-    if (!std::filesystem::exists(FakeSocketLibrary::kPath)) FakeSocketLibrary::Install();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(g_PrinterSocket.Load());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fake_.Attach());
-    ASSERT_TRUE(g_PrinterSocket.Open());
-  }
+  void LoadFake() { fake_.LoadIntoBinding(); }
   // Every connection the calls made has been served and closed, so every
   // frame they sent is recorded.
   static void Settle(simboard::SimBoard& board, int connections) {

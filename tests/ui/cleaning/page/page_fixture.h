@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QString>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -151,16 +150,7 @@ class CleanPageSeqFixture : public CleanPageFixture {
     board().Script({kCleanParaCommand}, simboard::Reply::Silent(), -1);
     board().Script({kBoardMsgFrameCommand}, simboard::Reply::Silent(), -1);
   }
-  void LoadFake() {
-    // Copied once: rewriting the file of a library still mapped would pull
-    // it from under the process.
-    if (!std::filesystem::exists(FakeSocketLibrary::kPath)) FakeSocketLibrary::Install();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(g_PrinterSocket.Load());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fake_.Attach());
-    ASSERT_TRUE(g_PrinterSocket.Open());
-  }
+  void LoadFake() { fake_.LoadIntoBinding(); }
 
   FakeSocketLibrary fake_;
 };
