@@ -17,6 +17,7 @@
 #include "tests/support/fake_printer_socket/psocket_fixture.h"
 #include "tests/ui/cleaning/board_message_reply.h"
 #include "tests/ui/cleaning/chunk_reply.h"
+#include "tests/ui/cleaning/clean_seq_fixture.h"
 #include "tests/support/ref_crc.h"
 #include "tests/support/test_env.h"
 #include "ui/cleaning/clean_sequence.h"
@@ -44,24 +45,8 @@ Bytes Slice(const Bytes& b, size_t from, size_t n) { return Bytes(b.begin() + fr
 
 using cleantest::MessageReply;
 
-class CleanTransfer : public LinkFixture {
+class CleanTransfer : public CleanSeqBoardFixture {
  protected:
-  void SetUp() override {
-    LinkFixture::SetUp();
-    ScaleBoardMsgTimingForTests(0.01);
-    ScaleCleanTransferTimingForTests(0.01);
-    // What the sequence held before: a read that fails must leave it so.
-    for (size_t i = 0; i < kCleanSeqRecordSize; ++i) g_CleanSeqData.record[i] = static_cast<uint8_t>(0xE0 ^ i);
-    g_CleanSeqData.recordLength = 4242;
-    before_ = std::make_unique<CleanSeqData>(g_CleanSeqData);
-  }
-  void TearDown() override {
-    g_PrinterSocket.UnloadForTests();
-    ScaleCleanTransferTimingForTests(1.0);
-    ScaleBoardMsgTimingForTests(1.0);
-    std::memset(&g_CleanSeqData, 0, sizeof g_CleanSeqData);
-    LinkFixture::TearDown();
-  }
   // The board takes requests and headers without a word: on these paths
   // the answer comes through the socket library.
   simboard::SimBoard& QuietBoard(int k) {
@@ -70,7 +55,6 @@ class CleanTransfer : public LinkFixture {
     board.Script({kBoardMsgFrameCommand}, simboard::Reply::Silent(), -1);
     return board;
   }
-  void LoadFake() { fake_.LoadIntoBinding(); }
   // Every connection the calls made has been served and closed, so every
   // frame they sent is recorded.
   static void Settle(simboard::SimBoard& board, int connections) {
@@ -78,16 +62,12 @@ class CleanTransfer : public LinkFixture {
       return board.ConnectionsAccepted() >= connections && board.ConnectionsOpen() == 0;
     })) << board.ConnectionsAccepted() << " connections";
   }
-  bool Unchanged() const { return std::memcmp(before_.get(), &g_CleanSeqData, sizeof(CleanSeqData)) == 0; }
   bool Holds(const Bytes& record) const {
     return g_CleanSeqData.recordLength == record.size() &&
            std::memcmp(g_CleanSeqData.record, record.data(), record.size()) == 0 &&
            std::memcmp(g_CleanSeqData.record + record.size(), before_->record + record.size(),
                        kCleanSeqRecordSize - record.size()) == 0;
   }
-
-  FakeSocketLibrary fake_;
-  std::unique_ptr<CleanSeqData> before_;
 };
 
 TEST(CleanTransferBytes, CommandFrames) {

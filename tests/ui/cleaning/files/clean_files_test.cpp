@@ -16,13 +16,10 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "engine/link/board_message.h"
 #include "engine/link/link.h"
-#include "engine/link/printer_socket.h"
-#include "tests/engine/link/link_fixture.h"
-#include "tests/support/fake_printer_socket/psocket_fixture.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/cleaning/board_message_reply.h"
+#include "tests/ui/cleaning/clean_seq_fixture.h"
 #include "ui/cleaning/clean_files.h"
 #include "ui/cleaning/clean_general.h"
 #include "ui/cleaning/clean_sequence.h"
@@ -230,25 +227,13 @@ TEST(CleanFiles, ExportsThatCannotBeWrittenSaySo) {
 // ---------------------------------------------------------------------------
 // The *.seq import against the board
 
-class SeqImport : public LinkFixture {
+class SeqImport : public CleanSeqBoardFixture {
  protected:
   void SetUp() override {
-    LinkFixture::SetUp();
-    ScaleBoardMsgTimingForTests(0.01);
-    ScaleCleanTransferTimingForTests(0.01);
-    for (size_t i = 0; i < kCleanSeqRecordSize; ++i) g_CleanSeqData.record[i] = static_cast<uint8_t>(0xE0 ^ i);
-    g_CleanSeqData.recordLength = 4242;
-    before_ = std::make_unique<CleanSeqData>(g_CleanSeqData);
+    CleanSeqBoardFixture::SetUp();
     const QByteArray block = SeqBlockWith(300, 6912);
     std::memcpy(file_->record, block.constData(), 6912);
     file_->recordLength = 6912;
-  }
-  void TearDown() override {
-    g_PrinterSocket.UnloadForTests();
-    ScaleCleanTransferTimingForTests(1.0);
-    ScaleBoardMsgTimingForTests(1.0);
-    std::memset(&g_CleanSeqData, 0, sizeof g_CleanSeqData);
-    LinkFixture::TearDown();
   }
   // A board on 127.35.k.25 that takes the message headers without a word:
   // the replies come through the socket library.
@@ -260,18 +245,7 @@ class SeqImport : public LinkFixture {
     UpdateIPAddr(addr.c_str());
     UpdateLocalIPAddr("127.0.0.1");
   }
-  void LoadFake() {
-    if (!std::filesystem::exists(FakeSocketLibrary::kPath)) FakeSocketLibrary::Install();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(g_PrinterSocket.Load());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fake_.Attach());
-    ASSERT_TRUE(g_PrinterSocket.Open());
-  }
-  bool Holds(const CleanSeqData& want) const { return std::memcmp(&g_CleanSeqData, &want, sizeof want) == 0; }
 
-  FakeSocketLibrary fake_;
-  std::unique_ptr<CleanSeqData> before_;
   std::unique_ptr<CleanSeqData> file_ = std::make_unique<CleanSeqData>();
 };
 
@@ -281,7 +255,7 @@ TEST_F(SeqImport, TakenByTheBoardReplacesTheSequence) {
   fake_.QueueReply(cleantest::MessageReply(true));
   fake_.QueueReply(cleantest::MessageReply(true));
   EXPECT_TRUE(ImportSeqToBoard(*file_));
-  EXPECT_TRUE(Holds(*file_));
+  EXPECT_EQ(0, std::memcmp(&g_CleanSeqData, file_.get(), sizeof(CleanSeqData)));
   // What went out is the file's payload, not the sequence held before.
   const Bytes sent = fake_.LastSent();
   ASSERT_GE(sent.size(), 304u);
@@ -308,7 +282,7 @@ TEST_F(SeqImport, RefusedOrUnansweredLeavesTheSequence) {
       for (const Bytes& r : c.replies) fake_.QueueReply(r);
     }
     EXPECT_FALSE(ImportSeqToBoard(*file_));
-    EXPECT_TRUE(Holds(*before_));
+    EXPECT_TRUE(Unchanged());
     g_PrinterSocket.UnloadForTests();
     board_->Stop();
   }

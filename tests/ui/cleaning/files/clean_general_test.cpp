@@ -339,12 +339,7 @@ class CleanParaSocket : public ::testing::Test {
   void SetUp() override {
     g_tick = 0xFFFFF000u;
     platform::SetTickSourceForTests(&SteppingTick);
-    if (!std::filesystem::exists(FakeSocketLibrary::kPath)) FakeSocketLibrary::Install();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(g_PrinterSocket.Load());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fake_.Attach());
-    ASSERT_TRUE(g_PrinterSocket.Open());
+    fake_.LoadIntoProgram();
   }
   void TearDown() override {
     g_PrinterSocket.UnloadForTests();
