@@ -96,6 +96,12 @@ const char* const kTwelve[] = {"carPos6", "carPos7", "wiperPos4", "wiperPos5", "
 
 class CleanPageGeneral : public CleanPageFixture {
  protected:
+  // A board on 127.36.k.25 holding BoardWire() as its record.
+  simboard::SecondChannelSim& BoardWithRecord(int k) {
+    auto& channel = Board(k);
+    channel.SetParaItem(106, BoardWire());
+    return channel;
+  }
   void Click(CleanSetupDlg& page, const char* button) {
     QTest::mouseClick(NamedChild<QPushButton>(&page, button), Qt::LeftButton);
   }
@@ -129,8 +135,7 @@ TEST_F(CleanPageGeneral, RefreshTellsThenShowsTheBoardsRecord) {
 }
 
 TEST_F(CleanPageGeneral, FailedRefreshesChangeNothing) {
-  auto& channel = Board(2);
-  channel.SetParaItem(106, BoardWire());
+  auto& channel = BoardWithRecord(2);
   CleanSetupDlg page;
   page.show();
   Click(page, "pushButtonRefreshGeneral");
@@ -201,8 +206,7 @@ TEST_F(CleanPageGeneral, SaveSendsTheRecordAsTheBoardSentItWithTheEditsMade) {
 }
 
 TEST_F(CleanPageGeneral, SaveChecksTheStartAgainstWidthAndMinimumFirst) {
-  auto& channel = Board(4);
-  channel.SetParaItem(106, BoardWire());
+  BoardWithRecord(4);
   CleanSetupDlg page;
   page.show();
   Click(page, "pushButtonRefreshGeneral");
@@ -232,8 +236,7 @@ TEST_F(CleanPageGeneral, SaveChecksTheStartAgainstWidthAndMinimumFirst) {
 }
 
 TEST_F(CleanPageGeneral, SaveBeforeAnyReadIsRefused) {
-  auto& channel = Board(5);
-  channel.SetParaItem(106, BoardWire());
+  auto& channel = BoardWithRecord(5);
   CleanSetupDlg page;
   page.show();
   TypeAndEnter(page, "doubleSpinBoxSpitFreq", "12");
@@ -251,8 +254,7 @@ TEST_F(CleanPageGeneral, SaveBeforeAnyReadIsRefused) {
 // Enter ends a box's edit: it must not also press the button clicked last
 // (a Refresh would read the board over the edit, a Save would ask again).
 TEST_F(CleanPageGeneral, EnterInABoxFinishesTheEditAndPressesNoButton) {
-  auto& channel = Board(6);
-  channel.SetParaItem(106, BoardWire());
+  BoardWithRecord(6);
   CleanSetupDlg page;
   page.show();
   Click(page, "pushButtonRefreshGeneral");
@@ -282,8 +284,7 @@ TEST_F(CleanPageGeneral, TwoHeadBoardLosesTheThirdAndFourthRowsForGood) {
   int k = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto& channel = Board(k++);
-    channel.SetParaItem(106, BoardWire());
+    auto& channel = BoardWithRecord(k++);
     CleanSetupDlg page;
     page.show();
     for (const Bytes& heads : c.answers) {
