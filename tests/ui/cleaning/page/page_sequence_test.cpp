@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,7 @@ Bytes RecordOf(const std::vector<Module>& modules) {
   for (const Module& m : modules) {
     r[at] = m.id;
     r[at + 1] = static_cast<uint8_t>(2 + m.steps.size() + 1);
-    std::memcpy(r.data() + at + 2, m.steps.data(), m.steps.size());
+    std::copy(m.steps.begin(), m.steps.end(), r.begin() + static_cast<long>(at) + 2);
     r[at + 2 + m.steps.size()] = 0x80;
     at += 2 + m.steps.size() + 1;
   }
