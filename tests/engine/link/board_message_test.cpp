@@ -118,7 +118,7 @@ class BoardMessage : public LinkFixture {
     LinkFixture::TearDown();
   }
   // Loads the stand-in into the process-wide binding and opens it.
-  void LoadFake() { fake_.LoadIntoProgram(); }
+  void LoadFake() { fake_.LoadIntoBinding(); }
   FakeSocketLibrary fake_;
 };
 

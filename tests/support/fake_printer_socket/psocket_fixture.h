@@ -20,16 +20,14 @@ class FakeSocketLibrary {
     std::filesystem::create_directories("PrinterSocketDLL/x64");
     std::filesystem::copy_file(LUMORA_FAKE_PSOCKET, kPath, std::filesystem::copy_options::overwrite_existing);
   }
-  // Puts the library in place (copied once per test: rewriting the file of
-  // a library still mapped would pull it from under the process), loads
-  // it into the program's binding (the loader's lines kept off the test's
-  // output), attaches to it and opens a connection.
-  void LoadIntoProgram() {
+  // Puts the stand-in in place (once: rewriting the file of a library still
+  // mapped would pull it from under the process), loads it into the
+  // process-wide binding, attaches and opens it.
+  void LoadIntoBinding() {
     if (!std::filesystem::exists(kPath)) Install();
     testing::internal::CaptureStdout();
-    const bool loaded = g_PrinterSocket.Load();
+    ASSERT_TRUE(g_PrinterSocket.Load());
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(loaded);
     ASSERT_TRUE(Attach());
     ASSERT_TRUE(g_PrinterSocket.Open());
   }

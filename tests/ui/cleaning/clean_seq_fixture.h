@@ -31,7 +31,6 @@ class CleanSeqBoardFixture : public LinkFixture {
     std::memset(&g_CleanSeqData, 0, sizeof g_CleanSeqData);
     LinkFixture::TearDown();
   }
-  void LoadFake() { fake_.LoadIntoProgram(); }
   bool Unchanged() const { return std::memcmp(before_.get(), &g_CleanSeqData, sizeof(CleanSeqData)) == 0; }
 
   FakeSocketLibrary fake_;

@@ -17,11 +17,11 @@
 #include "tests/support/fake_printer_socket/psocket_fixture.h"
 #include "tests/ui/cleaning/board_message_reply.h"
 #include "tests/ui/cleaning/chunk_reply.h"
-#include "tests/ui/cleaning/clean_seq_fixture.h"
 #include "tests/support/ref_crc.h"
 #include "tests/support/test_env.h"
 #include "ui/cleaning/clean_sequence.h"
 #include "ui/cleaning/clean_transfer.h"
+#include "tests/ui/cleaning/clean_seq_fixture.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -55,6 +55,7 @@ class CleanTransfer : public CleanSeqBoardFixture {
     board.Script({kBoardMsgFrameCommand}, simboard::Reply::Silent(), -1);
     return board;
   }
+  void LoadFake() { fake_.LoadIntoBinding(); }
   // Every connection the calls made has been served and closed, so every
   // frame they sent is recorded.
   static void Settle(simboard::SimBoard& board, int connections) {

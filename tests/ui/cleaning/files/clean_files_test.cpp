@@ -251,7 +251,7 @@ class SeqImport : public CleanSeqBoardFixture {
 
 TEST_F(SeqImport, TakenByTheBoardReplacesTheSequence) {
   QuietBoard(40);
-  LoadFake();
+  fake_.LoadIntoBinding();
   fake_.QueueReply(cleantest::MessageReply(true));
   fake_.QueueReply(cleantest::MessageReply(true));
   EXPECT_TRUE(ImportSeqToBoard(*file_));
@@ -278,7 +278,7 @@ TEST_F(SeqImport, RefusedOrUnansweredLeavesTheSequence) {
     SCOPED_TRACE(c.name);
     QuietBoard(k++);
     if (c.loaded) {
-      LoadFake();
+      fake_.LoadIntoBinding();
       for (const Bytes& r : c.replies) fake_.QueueReply(r);
     }
     EXPECT_FALSE(ImportSeqToBoard(*file_));

@@ -339,7 +339,7 @@ class CleanParaSocket : public ::testing::Test {
   void SetUp() override {
     g_tick = 0xFFFFF000u;
     platform::SetTickSourceForTests(&SteppingTick);
-    fake_.LoadIntoProgram();
+    fake_.LoadIntoBinding();
   }
   void TearDown() override {
     g_PrinterSocket.UnloadForTests();

@@ -150,7 +150,7 @@ class CleanPageSeqFixture : public CleanPageFixture {
     board().Script({kCleanParaCommand}, simboard::Reply::Silent(), -1);
     board().Script({kBoardMsgFrameCommand}, simboard::Reply::Silent(), -1);
   }
-  void LoadFake() { fake_.LoadIntoProgram(); }
+  void LoadFake() { fake_.LoadIntoBinding(); }
 
   FakeSocketLibrary fake_;
 };
