@@ -828,6 +828,287 @@
     </message>
 </context>
 <context>
+    <name>CleanSetupDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Overlap Nozzlee Confirm</translation>
+    </message>
+    <message>
+        <source>清洗时序</source>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>一般参数</source>
+        <translation>General para</translation>
+    </message>
+    <message>
+        <source>闪喷相关</source>
+        <translation>Spray flash related</translation>
+    </message>
+    <message>
+        <source>位置相关</source>
+        <translation>Pos relate</translation>
+    </message>
+    <message>
+        <source>速度相关</source>
+        <translation>Speed Related</translation>
+    </message>
+    <message>
+        <source>读取时序</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>保存时序</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>导出时序</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>导入时序</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>读取参数</source>
+        <translation>Read parameter</translation>
+    </message>
+    <message>
+        <source>保存参数</source>
+        <translation>Save parameter</translation>
+    </message>
+    <message>
+        <source>导入参数</source>
+        <translation>Import parameter</translation>
+    </message>
+    <message>
+        <source>导出参数</source>
+        <translation>Export parameter</translation>
+    </message>
+    <message>
+        <source>闪喷模式</source>
+        <translation>Flash spray </translation>
+    </message>
+    <message>
+        <source>闪喷频率</source>
+        <translation>Flash fre</translation>
+    </message>
+    <message>
+        <source>闪喷次数</source>
+        <translation>Flash Times</translation>
+    </message>
+    <message>
+        <source>闪喷间隔</source>
+        <translation>Flash interval</translation>
+    </message>
+    <message>
+        <source>空闪次数</source>
+        <translation>Empty Flash</translation>
+    </message>
+    <message>
+        <source>循环次数</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>打印宽度    </source>
+        <translation>Print width</translation>
+    </message>
+    <message>
+        <source>刮嘴宽度    </source>
+        <translation>Blow width</translation>
+    </message>
+    <message>
+        <source>喷嘴测试定位偏移</source>
+        <translation>Blow offset</translation>
+    </message>
+    <message>
+        <source>最小打印起点</source>
+        <translation>Minprint pos</translation>
+    </message>
+    <message>
+        <source>小车电机类型</source>
+        <translation>Car Type</translation>
+    </message>
+    <message>
+        <source>封头位置    </source>
+        <translation>Head position</translation>
+    </message>
+    <message>
+        <source>墨站原点高度</source>
+        <translation>Stack origin  height</translation>
+    </message>
+    <message>
+        <source>刮片待机位置</source>
+        <translation>Blade standby pos</translation>
+    </message>
+    <message>
+        <source>墨站原点位置</source>
+        <translation>Stack origin  pos</translation>
+    </message>
+    <message>
+        <source>墨站封头高度</source>
+        <translation>Stack head  height</translation>
+    </message>
+    <message>
+        <source>刮片1位置   </source>
+        <translation>Blade1</translation>
+    </message>
+    <message>
+        <source>维护闪喷位置</source>
+        <translation>Stack flash  pos</translation>
+    </message>
+    <message>
+        <source>墨站刮嘴高度</source>
+        <translation>Stack wiper  height</translation>
+    </message>
+    <message>
+        <source>刮片2位置   </source>
+        <translation>Blade2</translation>
+    </message>
+    <message>
+        <source>左刮嘴位置  </source>
+        <translation>Left Blow</translation>
+    </message>
+    <message>
+        <source>墨站闪喷高度</source>
+        <translation>Stack flash  height</translation>
+    </message>
+    <message>
+        <source>刮片3位置   </source>
+        <translation>Blade3</translation>
+    </message>
+    <message>
+        <source>右刮嘴位置  </source>
+        <translation>Right Blow</translation>
+    </message>
+    <message>
+        <source>刮片4位置   </source>
+        <translation>Blade4</translation>
+    </message>
+    <message>
+        <source>刮嘴3位置   </source>
+        <translation>Blow3</translation>
+    </message>
+    <message>
+        <source>刮嘴4位置   </source>
+        <translation>Blow4</translation>
+    </message>
+    <message>
+        <source>空闲走纸速度</source>
+        <translation>Paper Speed  </translation>
+    </message>
+    <message>
+        <source>墨站速度    </source>
+        <translation>Stack</translation>
+    </message>
+    <message>
+        <source>刮片电机速度</source>
+        <translation>Blade speed  </translation>
+    </message>
+    <message>
+        <source>0 DC电机</source>
+        <translation>0 DC motor</translation>
+    </message>
+    <message>
+        <source>1 伺服电机</source>
+        <translation>1 Servo motor </translation>
+    </message>
+    <message>
+        <source>2 无刷电机</source>
+        <translation>2 Brushless motor</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>参数读取失败！</source>
+        <translation>Parameter reading failed!</translation>
+    </message>
+    <message>
+        <source>读取成功</source>
+        <translation>Read succeed</translation>
+    </message>
+    <message>
+        <source>打印起点应小于最大打印宽度</source>
+        <translation>The print starting point should be less than the maximum print width</translation>
+    </message>
+    <message>
+        <source>打印起点应大于最小打印起点</source>
+        <translation>The print starting point should be greater than the minimum print starting point</translation>
+    </message>
+    <message>
+        <source>确认保存？</source>
+        <translation>Save?</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saving succeed</translation>
+    </message>
+    <message>
+        <source>保存失败！</source>
+        <translation>Save erro!</translation>
+    </message>
+    <message>
+        <source>保存成功
+请重启机器</source>
+        <translation>Save ok please reboot</translation>
+    </message>
+    <message>
+        <source>请先读取参数</source>
+        <translation>Please read the parameters first</translation>
+    </message>
+    <message>
+        <source>保存一般清洗参数</source>
+        <translation>Save general parameters</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Select the file</translation>
+    </message>
+    <message>
+        <source>打开文件失败</source>
+        <translation>Open file erro</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Export ok</translation>
+    </message>
+    <message>
+        <source>打开文件有误</source>
+        <translation>Open file erro</translation>
+    </message>
+    <message>
+        <source>数据有误</source>
+        <translation>Data erro</translation>
+    </message>
+    <message>
+        <source>确认导入？</source>
+        <translation>Import?</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Import ok</translation>
+    </message>
+    <message>
+        <source>导入失败</source>
+        <translation>Import erro</translation>
+    </message>
+    <message>
+        <source>参数导出失败！</source>
+        <translation>Export erro!</translation>
+    </message>
+    <message>
+        <source>导入成功
+请重启机器</source>
+        <translation>Import ok,please reboot</translation>
+    </message>
+    <message>
+        <source>导入失败！</source>
+        <translation>Import erro!</translation>
+    </message>
+</context>
+<context>
     <name>SearchPrinterDlg</name>
     <message>
         <source>搜索打印机</source>

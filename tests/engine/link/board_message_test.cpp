@@ -118,14 +118,7 @@ class BoardMessage : public LinkFixture {
     LinkFixture::TearDown();
   }
   // Loads the stand-in into the process-wide binding and opens it.
-  void LoadFake() {
-    FakeSocketLibrary::Install();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(g_PrinterSocket.Load());
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fake_.Attach());
-    ASSERT_TRUE(g_PrinterSocket.Open());
-  }
+  void LoadFake() { fake_.LoadIntoBinding(); }
   FakeSocketLibrary fake_;
 };
 

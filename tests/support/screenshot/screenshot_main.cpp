@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QImage>
@@ -16,14 +15,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTimer>
-#include <QTreeView>
+#include <QTemporaryDir>
 #include <QTextCodec>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -61,6 +62,7 @@
 #include "ui/cleaning/clean_child_item.h"
 #include "ui/cleaning/clean_father_item.h"
 #include "ui/cleaning/cleanheadoptiondlg.h"
+#include "ui/cleaning/cleansetupdlg.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 
@@ -315,6 +317,38 @@ const std::map<QString, Factory>& Windows() {
          auto dialog = std::make_unique<CleanHeadOptionDlg>();
          dialog->SetHeadCount(2);
          return dialog;
+       }},
+      {"CleanSetupDlg",
+       [] {
+         // Both tabs of the cleaning page, one above the other: the
+         // sequence list of a suction module and a flushing module, and the
+         // position page with the values of a four-head board.
+         auto both = std::make_unique<QWidget>();
+         auto* layout = new QVBoxLayout(both.get());
+         const uint8_t modules[] = {0x20, 12, 0x00, 20, 0x01, 5, 7, 0x04, 40, 3, 10, 0x80,
+                                    0x05, 11, 0x02, 3, 0x00, 15, 0x04, 1, 2, 3, 0x80};
+         std::memcpy(g_CleanSeqData.record + 24, modules, sizeof modules);
+         g_CleanSeqData.record[22] = static_cast<uint8_t>(4 + sizeof modules);
+         // Built without a parent, as the settings dialog builds its pages:
+         // the layout makes them children, no longer windows of their own.
+         auto* sequence = new CleanSetupDlg;
+         sequence->findChild<QTabWidget*>("cleanSetuptabWidget")->setCurrentIndex(0);
+         sequence->showSeq();
+         auto* general = new CleanSetupDlg;
+         const std::pair<const char*, double> values[] = {
+             {"doubleSpinBoxPrintWidth", 1800}, {"doubleSpinBoxWiperWidth", 60}, {"doubleSpinBoxMinStartPos", 50},
+             {"doubleSpinBoxStartPos", 120},    {"doubleSpinBoxNozzleTestPosOffset", 30}, {"carPos1", 12},
+             {"carPos2", 40},   {"carPos3", 95},   {"carPos4", 150},  {"carPos5", 210},  {"carPos6", 270},
+             {"carPos7", 330},  {"capStmPos1", 0}, {"capStmPos2", 820}, {"capStmPos3", 640},
+             {"capStmPos4", 700}, {"wiperPos1", 5}, {"wiperPos2", 120}, {"wiperPos3", 240},
+             {"wiperPos4", 360}, {"wiperPos5", 480}};
+         for (const auto& [name, value] : values) general->findChild<QDoubleSpinBox*>(name)->setValue(value);
+         general->findChild<QComboBox*>("comboBoxMotorType")->setCurrentIndex(1);
+         for (CleanSetupDlg* page : {sequence, general}) {
+           page->setFixedSize(1381, 600);
+           layout->addWidget(page);
+         }
+         return both;
        }},
       {"PasswordDlg", [] { return std::make_unique<PasswordDlg>(); }},
       {"printRecords",
