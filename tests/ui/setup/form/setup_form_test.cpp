@@ -343,15 +343,15 @@ TEST_F(SetupForm, AdvancedPageRowsAsBuilt) {
 }
 
 // Every combo box of the form with its items and first item, in Chinese.
-struct ComboSpec {
+struct ComboRow {
   const char* name;
   QStringList items;
 };
-const std::vector<ComboSpec>& Combos() {
+const std::vector<ComboRow>& Combos() {
   static const QStringList pass = {"1Pass", "2Pass", "3Pass", "4Pass", "5Pass",
                                    "6Pass", "7Pass", "8Pass", "9Pass", "10Pass"};
   static const QStringList percent = {"100%", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%"};
-  static const std::vector<ComboSpec> specs = {
+  static const std::vector<ComboRow> rows = {
       {"channelconf", Utf8List({"双彩", "白+4彩", "白+6彩", "单头白+4彩", "2白4彩1光油", "1白4彩2光油",
                                 "胶水白彩光油", "2胶水1白4彩", "白彩彩光油", "双头并排6色彩", "双彩-180YDPI"})},
       {"SwitchFlushCBX", Utf8List({"关", "开"})},
@@ -377,11 +377,11 @@ const std::vector<ComboSpec>& Combos() {
       {"comboBoxNewPreSpitSwitch", Utf8List({"是", "否"})},
       {"comboBox_SpitType", {"1", "2", "3", "4", "5", "6"}},
   };
-  return specs;
+  return rows;
 }
 
 TEST_F(SetupForm, EveryComboBoxStandsOnItsFirstItem) {
-  for (const ComboSpec& s : Combos()) {
+  for (const ComboRow& s : Combos()) {
     auto* box = NamedChild<QComboBox>(&dlg, s.name);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(Items(box), s.items) << s.name;
@@ -614,13 +614,13 @@ TEST_F(SetupForm, LockedVendorPageNeedsNoScrollBar) {
   EXPECT_LE(ui.groupBox_UVMode->maximumWidth(), 300);
 }
 
-struct SpinSpec {
+struct SpinRange {
   const char* name;
   int minimum, maximum;
   int first = minimum;  // value the form leaves
 };
-TEST_F(SetupForm, ParameterGroupBoxesKeepTheirRanges) {
-  const std::vector<SpinSpec> spins = {
+TEST_F(SetupForm, SpinBoxesKeepTheirRanges) {
+  const std::vector<SpinRange> spins = {
       {"spinBox_SpitFreq", 0, 15},       {"spinBox_SpitNum", 0, 100},         {"spinBox_SpitTime", 0, 5000},
       {"spinBox_SpitInterval", 0, 5000}, {"spinBox_EmptyFreq", 1, 36},        {"spinBox_EmptyBumber", 1, 1024},
       {"spinBox_PreSpitFreq", 0, 15},    {"spinBox_PreSpitNum", 0, 100},      {"spinBox_PreSpitTime", 0, 5000},
@@ -631,7 +631,7 @@ TEST_F(SetupForm, ParameterGroupBoxesKeepTheirRanges) {
       {"spinBoxmove", 0, 1000},          {"spinBox_UVOffset", 0, 100},        {"spinBox_LOffset_Start", -30000, 30000, 0},
       {"spinBox_LOffset_End", -30000, 30000, 0}, {"spinBox_ROffset_Start", -30000, 30000, 0},
       {"spinBox_ROffset_End", -30000, 30000, 0}};
-  for (const SpinSpec& s : spins) {
+  for (const SpinRange& s : spins) {
     SCOPED_TRACE(s.name);
     auto* box = NamedChild<QSpinBox>(&dlg, s.name);
     ASSERT_NE(box, nullptr);
