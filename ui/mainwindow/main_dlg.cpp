@@ -37,7 +37,7 @@
 #include "ui/pages/main_dialog.h"
 #include "ui/printlist/print_task.h"
 #include "ui/printlist/prn_previews.h"
-#include "ui/setup/setup_dlg.h"
+#include "ui/setup/setupdlg.h"
 
 std::atomic<int32_t> m_exitflag{0};
 std::atomic<int32_t> m_CurPrintProgressval{0};

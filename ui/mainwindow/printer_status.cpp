@@ -47,7 +47,7 @@
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/mainwindow/ui_MainDlg.h"
 #include "ui/pages/main_dialog.h"
-#include "ui/setup/setup_dlg.h"
+#include "ui/setup/setupdlg.h"
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/pages/main_dialog.h"
+#include "ui/setup/setupdlg.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ class PrintSettings : public ::testing::Test {
   }
   template <typename T>
   T* Child(const char* name) {
-    return testgui::NamedChild<T>(window.get(), name);
+    // The settings dialog, a page of the window, has widgets of the same
+    // names (spinBoxmove); the window's own are meant here.
+    return testgui::NamedChildOutside<T, SetupDlg>(window.get(), name);
   }
   // Chooses an item so that its handler runs even when the box showed it.
   void Pick(const char* name, int index) {
@@ -160,6 +163,8 @@ TEST_F(PrintSettings, ConstructorGivesTheInactiveLayoutFillsTheBoxesAndHidesTheS
   std::vector<std::string> seen;
   const MainDialog::Push* last = nullptr;
   for (const auto& p : MainDialog::instance()->pushesForTests()) {
+    // The settings dialog, built with the window, mirrors its own page.
+    if (p.page != "main.page") continue;
     if (p.value.type() == QVariant::StringList) {
       seen.push_back(p.key);
       if (p.key == "dir.setting.combox") {

@@ -37,7 +37,7 @@
 #include "ui/calibration/align_dlg.h"
 #include "ui/mainwindow/connect_threads.h"
 #include "ui/mainwindow/main_dlg.h"
-#include "ui/setup/setup_dlg.h"
+#include "ui/setup/setupdlg.h"
 
 namespace {
 
@@ -242,7 +242,9 @@ TEST_F(Connect, FailedNetworkSetUpShowsTheIpPageInTheConnectedLayout) {
   Child<QPushButton>("conncetbtn")->click();
   ASSERT_EQ(testenv::Messages().size(), 1u);
   EXPECT_EQ(Child<QStackedWidget>("stackedWidget")->currentIndex(), 2);
-  EXPECT_TRUE(w.findChild<SetupDlg*>()->IsIpSetPageShown());
+  SetupDlg* setup = w.findChild<SetupDlg*>();
+  EXPECT_EQ(testgui::NamedChild<QStackedWidget>(setup, "stackedWidget")->currentIndex(), 6) << "the IP page";
+  EXPECT_TRUE(testgui::NamedChild<QPushButton>(setup, "ipsetBtn")->isChecked());
   EXPECT_TRUE(Child<QPushButton>("setbtn")->isChecked());
   EXPECT_FALSE(Child<QPushButton>("printtingBtn")->isChecked());
   EXPECT_FALSE(Child<QWidget>("startprintbtn")->isHidden());
