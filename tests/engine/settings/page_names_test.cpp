@@ -23,9 +23,10 @@ TEST(PageNames, SettingsValuesFieldsSitAtTheirFileOffsets) {
     const void* field;
     ptrdiff_t at;
   };
-  const Field fields[] = {{gSettingsIp, 4},      {&gSettingsPort, 24},   {&gDpiIs360, 28},
-                          {&gDpi, 32},           {&gHoriLRFlag, 36},     {&gHoriBidiDouble, 40},
-                          {&gHoriDouble, 44},    {&gUVMode, 48}};
+  const Field fields[] = {
+      {gSettingsIp, 4},      {&gSettingsPort, 24},    {&gDpiIs360, 28}, {&gDpi, 32},
+      {&gHoriLRFlag, 36},    {&gHoriBidiDouble, 40},  {&gHoriDouble, 44}, {&gUVMode, 48},
+  };
   for (const Field& f : fields) EXPECT_EQ(At(f.field), f.at);
   EXPECT_EQ(sizeof gSettingsIp, 20u);
 }
