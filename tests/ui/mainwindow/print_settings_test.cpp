@@ -151,8 +151,10 @@ TEST_F(PrintSettings, ConstructorGivesTheInactiveLayoutFillsTheBoxesAndHidesTheS
   EXPECT_EQ(gPatternRequest.resolutionIndex, 1);
   EXPECT_EQ(gCurMachineRow->pid, 1003);
 
-  // The lists go out in the order the boxes are filled (each fill runs its
-  // box's handler, which decides the button); the last push hides it.
+  // The lists go out to the main page in the order the boxes are filled
+  // (each fill runs its box's handler, which decides the button); the last
+  // push hides it. The settings page built with the window mirrors to a
+  // page of its own.
   const std::vector<std::string> lists = {
       "dir.setting.combox", "speed.setting.combox", "soft.setting.combox", "print.model.combox",
       "soft.model.combox", "high.increment.combox", "color.white.combox", "color.white.order.combox",
@@ -160,6 +162,7 @@ TEST_F(PrintSettings, ConstructorGivesTheInactiveLayoutFillsTheBoxesAndHidesTheS
   std::vector<std::string> seen;
   const MainDialog::Push* last = nullptr;
   for (const auto& p : MainDialog::instance()->pushesForTests()) {
+    if (p.page != "main.page") continue;
     if (p.value.type() == QVariant::StringList) {
       seen.push_back(p.key);
       if (p.key == "dir.setting.combox") {
