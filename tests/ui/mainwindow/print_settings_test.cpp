@@ -34,6 +34,7 @@
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/pages/main_dialog.h"
+#include "ui/setup/setupdlg.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ class PrintSettings : public ::testing::Test {
   }
   template <typename T>
   T* Child(const char* name) {
-    return testgui::NamedChild<T>(window.get(), name);
+    // The settings dialog, a page of the window, has widgets of the same
+    // names (spinBoxmove); the window's own are meant here.
+    return testgui::NamedChildOutside<T, SetupDlg>(window.get(), name);
   }
   // Chooses an item so that its handler runs even when the box showed it.
   void Pick(const char* name, int index) {
@@ -151,10 +154,8 @@ TEST_F(PrintSettings, ConstructorGivesTheInactiveLayoutFillsTheBoxesAndHidesTheS
   EXPECT_EQ(gPatternRequest.resolutionIndex, 1);
   EXPECT_EQ(gCurMachineRow->pid, 1003);
 
-  // The lists go out to the main page in the order the boxes are filled
-  // (each fill runs its box's handler, which decides the button); the last
-  // push hides it. The settings page built with the window mirrors to a
-  // page of its own.
+  // The lists go out in the order the boxes are filled (each fill runs its
+  // box's handler, which decides the button); the last push hides it.
   const std::vector<std::string> lists = {
       "dir.setting.combox", "speed.setting.combox", "soft.setting.combox", "print.model.combox",
       "soft.model.combox", "high.increment.combox", "color.white.combox", "color.white.order.combox",
@@ -162,6 +163,7 @@ TEST_F(PrintSettings, ConstructorGivesTheInactiveLayoutFillsTheBoxesAndHidesTheS
   std::vector<std::string> seen;
   const MainDialog::Push* last = nullptr;
   for (const auto& p : MainDialog::instance()->pushesForTests()) {
+    // The settings dialog, built with the window, mirrors its own page.
     if (p.page != "main.page") continue;
     if (p.value.type() == QVariant::StringList) {
       seen.push_back(p.key);
