@@ -307,8 +307,14 @@ void SetupDlg::on_saveadvancedpushButton_clicked() {
   emit refreshAllSignal();
 }
 
-void SetupDlg::ParseWhiteColorArray() { StoreAndSaveWhiteFunc(ui); }
+// The save itself uses StoreAndSaveWhiteFunc, which reports once for the
+// whole save; a caller of its own hears of a file that was not written.
+void SetupDlg::ParseWhiteColorArray() {
+  if (StoreAndSaveWhiteFunc(ui) != 1) ShowSaveResult(false);
+}
 
+// GUI thread: the exchanges run on a worker through RunBoardAction (a call
+// while another board action runs is refused and counts as not saved).
 bool SetupDlg::ApplyVoltageChange() {
   return RunBoardAction("voltage change", [] { return SendVoltageChange(); }) == 1;
 }
