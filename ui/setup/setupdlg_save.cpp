@@ -263,7 +263,9 @@ void SetupDlg::on_saveadvancedpushButton_clicked() {
       ShowMessageBox(tr("颜色不存在"), QString());
       return;
     }
-    if (!Zorn_CheckColorArray6(bytes)) {
+    // The check logs four bytes: the order and a zero byte behind it.
+    const uint8_t checked[4] = {bytes[0], bytes[1], bytes[2], 0};
+    if (!Zorn_CheckColorArray6(checked)) {
       ShowMessageBox(tr("颜色排列错误"), QString());
       return;
     }
