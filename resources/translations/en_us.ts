@@ -2448,6 +2448,17 @@ When the pattern is shown as &quot;❌&quot;:
 <context>
     <name>SetupDlg</name>
     <message>
+        <source>保存成功</source>
+        <translation>Saved successfully</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+</context>
+<context>
+    <name>SetupDlg</name>
+    <message>
         <source>设置</source>
         <translation>Setup</translation>
     </message>
