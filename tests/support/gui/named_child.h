@@ -14,4 +14,17 @@ T* NamedChild(const QObject* parent, const char* name) {
   return w;
 }
 
+// The same, skipping everything inside a widget of class Skip: a window
+// whose page is a dialog with widgets of the same names finds its own.
+template <typename T, typename Skip>
+T* NamedChildOutside(const QObject* parent, const char* name) {
+  for (T* w : parent->findChildren<T*>(name)) {
+    const QObject* up = w->parent();
+    while (up && up != parent && !qobject_cast<const Skip*>(up)) up = up->parent();
+    if (!up || up == parent) return w;
+  }
+  ADD_FAILURE() << name;
+  return nullptr;
+}
+
 }  // namespace testgui

@@ -34,6 +34,7 @@
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/pages/main_dialog.h"
+#include "ui/setup/setupdlg.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ class PrintSettings : public ::testing::Test {
   }
   template <typename T>
   T* Child(const char* name) {
-    return testgui::NamedChild<T>(window.get(), name);
+    // The settings dialog, a page of the window, has widgets of the same
+    // names (spinBoxmove); the window's own are meant here.
+    return testgui::NamedChildOutside<T, SetupDlg>(window.get(), name);
   }
   // Chooses an item so that its handler runs even when the box showed it.
   void Pick(const char* name, int index) {

@@ -399,9 +399,16 @@ TEST_F(CalibrationDialog, MainWindowButtonShowsAndRefreshesTheDialog) {
   // The window's form reaches the mechanism page's head choice by name.
   auto* head = testgui::NamedChild<QComboBox>(page, "selectheadcomboBox");
   EXPECT_EQ(head->parentWidget()->window(), &window);
-  // (disconnect reports whether that connection was there)
-  EXPECT_TRUE(QObject::disconnect(head, SIGNAL(activated(QString)), &window,
-                                  SLOT(on_selectheadcomboBox_activated(QString))));
+  // The by-name search connects the window's (empty) slot to the first
+  // combo box of that name only; the settings dialog's masking page has one
+  // too. (disconnect reports whether that connection was there)
+  int connected = 0;
+  for (QComboBox* c : window.findChildren<QComboBox*>("selectheadcomboBox"))
+    connected += QObject::disconnect(c, SIGNAL(activated(QString)), &window,
+                                     SLOT(on_selectheadcomboBox_activated(QString)))
+                     ? 1
+                     : 0;
+  EXPECT_EQ(connected, 1);
   window.close();
 }
 

@@ -48,6 +48,7 @@
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/printlist/prn_previews.h"
+#include "ui/setup/setupdlg.h"
 
 namespace {
 
@@ -134,7 +135,9 @@ class Motion : public ::testing::Test {
   }
   template <typename T>
   T* Child(const char* name) {
-    return testgui::NamedChild<T>(window.get(), name);
+    // The settings dialog, a page of the window, has widgets of the same
+    // names (spinBoxmove); the window's own are meant here.
+    return testgui::NamedChildOutside<T, SetupDlg>(window.get(), name);
   }
   void Click(const char* name) { Child<QPushButton>(name)->click(); }
 
