@@ -372,11 +372,11 @@ TEST_F(AdvancedSave, ApplyVoltageChangeReportsTheBoard) {
     UpdateIPAddr("127.45.250.25");
     if (c.board) StartBoard(++k);
     if (c.refuseHeadPara) board->Script({kUpdatePara}, Reply::Refuse(2), 1);
+    Build();
     {
       SetupRecordGuard guard;
       PcAlignPara.voltageBase = 530;  // a keypad command is due
     }
-    Build();
     EXPECT_EQ(dlg->ApplyVoltageChange(), c.result) << c.name;
     if (c.board) {
       WaitForCode(6, 1);

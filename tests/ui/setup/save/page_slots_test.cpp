@@ -30,12 +30,13 @@ TEST_F(PageSlots, VoltageLabelShowsTheValueOver512) {
   };
   const Case cases[] = {{512, "S:1.000"}, {450, "S:0.878"}, {600, "S:1.171"}, {511, "S:0.998"}};
   auto* spin = W<QDoubleSpinBox>("voltagebasedoubleSpinBox");
+  const uint16_t storedBase = PcAlignPara.voltageBase;
   for (const Case& c : cases) {
     spin->setValue(c.value == spin->value() ? c.value + 1 : c.value);  // a change runs the slot
     spin->setValue(c.value);
     EXPECT_EQ(W<QLabel>("voltagebaselabel")->text(), c.label) << c.value;
   }
-  EXPECT_EQ(PcAlignPara.voltageBase, 0) << "the label stores nothing";
+  EXPECT_EQ(PcAlignPara.voltageBase, storedBase) << "the label stores nothing";
 }
 
 // Flash values go into both UI_CurSetting and the page record; the
