@@ -351,6 +351,28 @@ TEST_F(AdvancedSave, RefusedGroupIsNotSavedAndIsResent) {
   }
 }
 
+// A board that never answers: the window goes on serving its events while
+// the save waits, the save fails and the group stays unsaved.
+TEST_F(AdvancedSave, SilentBoardKeepsTheWindowRunning) {
+  InStep(55);
+  W<QSpinBox>("FlushPointsspinBox")->setValue(33);
+  board->Script({kUpdatePara}, Reply::Silent(), -1);
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start(1);
+  Save();
+  timer.stop();
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(boxes, QStringList{"保存失败"});
+  EXPECT_NE(UI_BakSetting.FlushPoints, 33);
+  board->ClearScripts();
+  boxes.clear();
+  Save();
+  EXPECT_EQ(boxes, QStringList{"保存成功"});
+  EXPECT_EQ(UI_BakSetting.FlushPoints, 33);
+}
+
 // ApplyVoltageChange (also used by the parameter-file import) is true only
 // when the keypad command went out and the head parameters were taken.
 TEST_F(AdvancedSave, ApplyVoltageChangeReportsTheBoard) {
