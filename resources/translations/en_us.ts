@@ -2995,5 +2995,37 @@ When the pattern is shown as &quot;❌&quot;:
         <source>读取灯的位置 </source>
         <translation>Read Lamp position</translation>
     </message>
+    <message>
+        <source>IP地址无效</source>
+        <translation>Invalid IP address</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>端口号无效</source>
+        <translation>Invalid port</translation>
+    </message>
+    <message>
+        <source>重启以生效</source>
+        <translation>Reboot to take effect</translation>
+    </message>
+    <message>
+        <source>请确认机器没有进行列印作业</source>
+        <translation>Please confirm no task running</translation>
+    </message>
+    <message>
+        <source>&quot;传动比&quot;与&quot;目标距离&quot;相乘不能大于65535</source>
+        <translation>Trans. Ratio * Target dis can not be greater than 65535</translation>
+    </message>
+    <message>
+        <source>测量距离必须大于0</source>
+        <translation>The measured distance must be greater than 0</translation>
+    </message>
 </context>
 </TS>

@@ -70,6 +70,11 @@ class SetupDlg : public QDialog {
   // the head-parameter save succeeded.
   bool ApplyVoltageChange();
 
+  // Writes the in-memory settings values (resolution, the Hori_ switches,
+  // UV mode, item deletion, step-and-repeat, print-data address and port)
+  // into ./LumoraSetting.json, keeping every other key of the file.
+  void SaveSettingsJson();
+
   // The page-based dialog's events: each forwards to the slot that the
   // operator's action on the widget would run.
   void SaveAdvanced();
@@ -97,7 +102,11 @@ class SetupDlg : public QDialog {
   void on_FlushPointsspinBox_valueChanged(int value);
   void on_NullFlushSpacingspinBox_valueChanged(int value);
   void on_ipsetBtn_clicked();
+  void on_netcheckbtn_clicked();
+  void on_pushButton_3_clicked();
+  void on_pushButton_2_clicked();
   void on_ipsetBtn_2_clicked();
+  void on_pushportButton_clicked();
   void on_whiteinkorder_editingFinished();
   void on_whiteper_currentIndexChanged(int index);
   void on_cutdots_currentIndexChanged(int index);
@@ -108,6 +117,8 @@ class SetupDlg : public QDialog {
   void on_ysame_currentIndexChanged(int index);
   void on_yhome_currentIndexChanged(int index);
   void on_savemax_clicked();
+  void on_pushButton_clicked();
+  void on_pushButton_17_clicked();
   void on_comboBox_PrintMode_currentIndexChanged(int index);
   void on_VMulPassCBX_currentIndexChanged(int index);
   void on_GMulPassCBX_currentIndexChanged(int index);
@@ -116,6 +127,11 @@ class SetupDlg : public QDialog {
   // Fills the new-parameter widgets from the board's device parameter
   // records (the argument is not used).
   void RefreshNewParaData(bool isPrintting);
+
+ private slots:
+  void on_stepAlignPatternButton_clicked();
+  void on_calcDisButton_clicked();
+  void on_comboBox_currentIndexChanged(int index);
 
  protected:
   // Ctrl+E toggles the vendor widgets behind the access password; Ctrl+F
