@@ -2448,6 +2448,18 @@ When the pattern is shown as &quot;❌&quot;:
 <context>
     <name>SetupDlg</name>
     <message>
+        <source>此版本没有清洗功能!</source>
+        <translation>There is no cleaning function in this version!</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
         <source>设置</source>
         <translation>Setup</translation>
     </message>
