@@ -2445,4 +2445,547 @@ When the pattern is shown as &quot;❌&quot;:
         <translation>Ink absorption sequence6</translation>
     </message>
 </context>
+<context>
+    <name>SetupDlg</name>
+    <message>
+        <source>设置</source>
+        <translation>Setup</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Basic Set</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Advanced Set</translation>
+    </message>
+    <message>
+        <source>IP设置</source>
+        <translation>IP Settings</translation>
+    </message>
+    <message>
+        <source>厂商设置</source>
+        <translation>Machine Set</translation>
+    </message>
+    <message>
+        <source>屏蔽喷孔</source>
+        <translation>DisNozzles</translation>
+    </message>
+    <message>
+        <source>温度显示</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>清洗设置</source>
+        <translation>Clean Setup</translation>
+    </message>
+    <message>
+        <source>UV灯控制</source>
+        <translation>UV Lamp Control</translation>
+    </message>
+    <message>
+        <source>保存灯右到左开延时</source>
+        <translation>Save Open Delay R to L</translation>
+    </message>
+    <message>
+        <source>保存灯左到右开延时</source>
+        <translation>Save Open Delay L to R</translation>
+    </message>
+    <message>
+        <source>保存灯右到左关延时</source>
+        <translation>Save Close Delay R to L</translation>
+    </message>
+    <message>
+        <source>保存灯左到右关延时</source>
+        <translation>Save Close Delay L to R</translation>
+    </message>
+    <message>
+        <source>保存左右灯距离</source>
+        <translation>Save Distance LR</translation>
+    </message>
+    <message>
+        <source>读取灯的位置</source>
+        <translation>Read Lamp Position</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>Config</translation>
+    </message>
+    <message>
+        <source>导入配置文件</source>
+        <translation>Import Config File</translation>
+    </message>
+    <message>
+        <source>导出配置文件</source>
+        <translation>Export Config File</translation>
+    </message>
+    <message>
+        <source>电压类型</source>
+        <translation>Voltage Type</translation>
+    </message>
+    <message>
+        <source>电压调整</source>
+        <translation>Voltage Adjust</translation>
+    </message>
+    <message>
+        <source>通道配置</source>
+        <translation>Channel Set</translation>
+    </message>
+    <message>
+        <source>墨序</source>
+        <translation>Ink Order</translation>
+    </message>
+    <message>
+        <source>双头墨序</source>
+        <translation>Double Ink Order</translation>
+    </message>
+    <message>
+        <source>打印闪喷开关</source>
+        <translation>Print Flush Switch</translation>
+    </message>
+    <message>
+        <source>打印闪喷点数</source>
+        <translation>Print Flush Point</translation>
+    </message>
+    <message>
+        <source>空数据闪喷间隔</source>
+        <translation>Empty Spit Spacing</translation>
+    </message>
+    <message>
+        <source>起点一致</source>
+        <translation>Start Same</translation>
+    </message>
+    <message>
+        <source>平台复位</source>
+        <translation>Platform Reset</translation>
+    </message>
+    <message>
+        <source>跳白</source>
+        <translation>Print Empty Pass</translation>
+    </message>
+    <message>
+        <source>uv灯偏移</source>
+        <translation>UV offset:</translation>
+    </message>
+    <message>
+        <source>空打pass数</source>
+        <translation>Print More</translation>
+    </message>
+    <message>
+        <source>双彩</source>
+        <translation>Double C</translation>
+    </message>
+    <message>
+        <source>白+4彩</source>
+        <translation>W_4C</translation>
+    </message>
+    <message>
+        <source>白+6彩</source>
+        <translation>W_6C</translation>
+    </message>
+    <message>
+        <source>单头白+4彩</source>
+        <translation>OneHeadW_4C</translation>
+    </message>
+    <message>
+        <source>2白4彩1光油</source>
+        <translation>2W_4C_1V</translation>
+    </message>
+    <message>
+        <source>1白4彩2光油</source>
+        <translation>1W_4C_2V</translation>
+    </message>
+    <message>
+        <source>胶水白彩光油</source>
+        <translation>G_W_C_V</translation>
+    </message>
+    <message>
+        <source>2胶水1白4彩</source>
+        <translation>2G_1W_4C</translation>
+    </message>
+    <message>
+        <source>白彩彩光油</source>
+        <translation>W_C_C_V</translation>
+    </message>
+    <message>
+        <source>双头并排6色彩</source>
+        <translation>SIXC_CS</translation>
+    </message>
+    <message>
+        <source>双彩-180YDPI</source>
+        <translation>Double C-180YDPI</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>不跳白</source>
+        <translation>NO Empty Pass</translation>
+    </message>
+    <message>
+        <source>白墨功能</source>
+        <translation>White Function</translation>
+    </message>
+    <message>
+        <source>白墨墨序</source>
+        <translation>White Ink Order</translation>
+    </message>
+    <message>
+        <source>白墨次数</source>
+        <translation>White Pass</translation>
+    </message>
+    <message>
+        <source>光油次数</source>
+        <translation>Varnish Pass</translation>
+    </message>
+    <message>
+        <source>胶水次数</source>
+        <translation>Glue Pass</translation>
+    </message>
+    <message>
+        <source>白墨百分比</source>
+        <translation>White Percent</translation>
+    </message>
+    <message>
+        <source>胶水百分比</source>
+        <translation>Glue Percent</translation>
+    </message>
+    <message>
+        <source>光油百分比</source>
+        <translation>Varnish Percent</translation>
+    </message>
+    <message>
+        <source>截取</source>
+        <translation>Cutdots</translation>
+    </message>
+    <message>
+        <source>不截取</source>
+        <translation>Didn't Cut</translation>
+    </message>
+    <message>
+        <source>保留1/2</source>
+        <translation>Keep 1/2</translation>
+    </message>
+    <message>
+        <source>保留1/4</source>
+        <translation>Keep 1/4</translation>
+    </message>
+    <message>
+        <source>自动保湿功能</source>
+        <translation>Automatic moisturizing function</translation>
+    </message>
+    <message>
+        <source>自动保湿      </source>
+        <translation>Automatic </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>close</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>保湿抽墨时间</source>
+        <translation>ink extraction time</translation>
+    </message>
+    <message>
+        <source>保湿间隔时间</source>
+        <translation>Moisturizing interval</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>打印清洗功能</source>
+        <translation>Print cleaning function</translation>
+    </message>
+    <message>
+        <source>打印中自动清洗</source>
+        <translation>Print Cleaning</translation>
+    </message>
+    <message>
+        <source>清洗间隔时间</source>
+        <translation>Interval time</translation>
+    </message>
+    <message>
+        <source> 喷头1:</source>
+        <translation>H1:</translation>
+    </message>
+    <message>
+        <source> 喷头2:</source>
+        <translation>H2:</translation>
+    </message>
+    <message>
+        <source> 喷头3:</source>
+        <translation>H3:</translation>
+    </message>
+    <message>
+        <source> 喷头4:</source>
+        <translation>H4:</translation>
+    </message>
+    <message>
+        <source>打印机IP:</source>
+        <translation>Printer IP</translation>
+    </message>
+    <message>
+        <source>本机IP:</source>
+        <translation>Local IP</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Applicate</translation>
+    </message>
+    <message>
+        <source>网络诊断</source>
+        <translation>Net Diagnosis</translation>
+    </message>
+    <message>
+        <source>设置IP地址</source>
+        <translation>Set IP address</translation>
+    </message>
+    <message>
+        <source>更改端口</source>
+        <translation>Change Port</translation>
+    </message>
+    <message>
+        <source>TCP/IP网址:</source>
+        <translation>TCP/IP:</translation>
+    </message>
+    <message>
+        <source>端口号:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>机器参数设置</source>
+        <translation>Machine Para Set</translation>
+    </message>
+    <message>
+        <source>保存最大机器长度</source>
+        <translation>Save Max Machine Length</translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
+        <translation>PrintDriver Setup</translation>
+    </message>
+    <message>
+        <source>双头4色加白</source>
+        <translation>Dualhead 4C+W</translation>
+    </message>
+    <message>
+        <source>高分辨率模式</source>
+        <translation>High resolution</translation>
+    </message>
+    <message>
+        <source>低分辨率模式</source>
+        <translation>Low resolution</translation>
+    </message>
+    <message>
+        <source>UV灯模式设置</source>
+        <translation>UV Control Mode Setup</translation>
+    </message>
+    <message>
+        <source>UV灯模式</source>
+        <translation>UV Control Mode</translation>
+    </message>
+    <message>
+        <source>模式1</source>
+        <translation>Mode 1</translation>
+    </message>
+    <message>
+        <source>模式2</source>
+        <translation>Mode 2</translation>
+    </message>
+    <message>
+        <source>外接设备设置</source>
+        <translation>External device settings</translation>
+    </message>
+    <message>
+        <source>外接继电器:</source>
+        <translation>External relays</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>Para. Setup</translation>
+    </message>
+    <message>
+        <source>自动清洗闪喷设置</source>
+        <translation>Spit Setup</translation>
+    </message>
+    <message>
+        <source>高效模式开关</source>
+        <translation>High eff. mode</translation>
+    </message>
+    <message>
+        <source>闪喷频率(K)</source>
+        <translation>Flash Fre.(K)</translation>
+    </message>
+    <message>
+        <source>闪喷次数</source>
+        <translation>Spit Numbers</translation>
+    </message>
+    <message>
+        <source>闪喷时间(ms)</source>
+        <translation>Spit Time(ms)</translation>
+    </message>
+    <message>
+        <source>闪喷间隔(ms)</source>
+        <translation>Spit Interval(ms)</translation>
+    </message>
+    <message>
+        <source>空闪频率(K)</source>
+        <translation>Empty Spit fre (K)</translation>
+    </message>
+    <message>
+        <source>空闪次数</source>
+        <translation>Empty Spit nums</translation>
+    </message>
+    <message>
+        <source>闪喷模式</source>
+        <translation>Spit mode</translation>
+    </message>
+    <message>
+        <source>打印前闪喷设置</source>
+        <translation>PreSpit  Setup</translation>
+    </message>
+    <message>
+        <source>小车加减速</source>
+        <translation>Carrier acc and dec Dis</translation>
+    </message>
+    <message>
+        <source>加减速距离细调(mm)</source>
+        <translation>Acc and Dec Dis. Tuning(mm)</translation>
+    </message>
+    <message>
+        <source>默认加减速距离(mm)</source>
+        <translation>Defualt Acc and Dec Dis.(mm)</translation>
+    </message>
+    <message>
+        <source>走纸设置</source>
+        <translation>Y Motor Setup</translation>
+    </message>
+    <message>
+        <source>加速距离(mm)</source>
+        <translation>Acc dis(mm)</translation>
+    </message>
+    <message>
+        <source>走纸速度(mm/s)</source>
+        <translation>Feedpaper speed(mm/s)</translation>
+    </message>
+    <message>
+        <source>传动比</source>
+        <translation>Trans. Ratio</translation>
+    </message>
+    <message>
+        <source>目标距离(mm)</source>
+        <translation>Target dis(mm)</translation>
+    </message>
+    <message>
+        <source>测量距离(mm)</source>
+        <translation>Measuring dis(mm)</translation>
+    </message>
+    <message>
+        <source>步进校准</source>
+        <translation>Step align</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source>导入文件</source>
+        <translation>Import file</translation>
+    </message>
+    <message>
+        <source>导出文件</source>
+        <translation>Export file</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>左移</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右移</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>回仓</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保存左灯开始位置</source>
+        <translation>Save L Start</translation>
+    </message>
+    <message>
+        <source>保存右灯开始位置</source>
+        <translation>Save R Start</translation>
+    </message>
+    <message>
+        <source>保存左灯结束位置</source>
+        <translation>Save L End</translation>
+    </message>
+    <message>
+        <source>保存右灯结束位置</source>
+        <translation>Save R End</translation>
+    </message>
+    <message>
+        <source>左灯闪烁</source>
+        <translation>Left Twinkle</translation>
+    </message>
+    <message>
+        <source>右灯闪烁</source>
+        <translation>Right Twinkle</translation>
+    </message>
+    <message>
+        <source>延时距离(mm):</source>
+        <translation>Delay distance(mm):</translation>
+    </message>
+    <message>
+        <source>保存延时距离</source>
+        <translation>Save delay distance</translation>
+    </message>
+    <message>
+        <source>左灯开始位置偏移:</source>
+        <translation>L Start Pos：</translation>
+    </message>
+    <message>
+        <source>左灯结束位置偏移:</source>
+        <translation>L End Pos：</translation>
+    </message>
+    <message>
+        <source>右灯开始位置偏移:</source>
+        <translation>R Start Pos：</translation>
+    </message>
+    <message>
+        <source>右灯结束位置偏移:</source>
+        <translation>R End Pos：</translation>
+    </message>
+    <message>
+        <source>参数重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>读取灯的位置 </source>
+        <translation>Read Lamp position</translation>
+    </message>
+</context>
 </TS>
