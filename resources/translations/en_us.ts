@@ -2876,6 +2876,14 @@ When the pattern is shown as &quot;❌&quot;:
         <translation>Defualt Acc and Dec Dis.(mm)</translation>
     </message>
     <message>
+        <source>打印加速区距离(mm)</source>
+        <translation>Print acceleration zone distance (mm)</translation>
+    </message>
+    <message>
+        <source>小车停止到图边距离(mm)</source>
+        <translation>Distance from the trolley stopping to the edge of the figure (mm)</translation>
+    </message>
+    <message>
         <source>走纸设置</source>
         <translation>Y Motor Setup</translation>
     </message>

@@ -29,6 +29,14 @@ extern int gUVMode2Active;
 // thread; process-wide, never above 1).
 extern int gVendorWidgetsShown;
 
+// The texts of voltagetypecomboBox's items, entry i for item i, each
+// NUL-terminated: room for 47 board wave entries and the "U" the refresh
+// appends. Only the refresh writes it; the advanced save reads the entry at
+// the combo's index.
+constexpr int kVoltageTypeSlots = 48;
+constexpr int kVoltageTypeSlotBytes = 48;
+extern char gVoltageTypeList[kVoltageTypeSlots][kVoltageTypeSlotBytes];
+
 class SetupDlg : public QDialog {
   Q_OBJECT
 
@@ -123,6 +131,9 @@ class SetupDlg : public QDialog {
   // The white-function widgets from the last-saved white-function block,
   // mirrored into the page-based dialog (the constructor and the refresh).
   void RefreshWhiteFuncWidgets();
+  // The refresh's voltage-type step: the offered list into
+  // gVoltageTypeList and voltagetypecomboBox, the current type selected.
+  void RefreshVoltageTypes();
   void ToggleVendorWidgets();
   void ToggleCleanButton();
 

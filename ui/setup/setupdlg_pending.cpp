@@ -3,12 +3,6 @@
 // its file arrives.
 #include "ui/setup/setupdlg.h"
 
-// refresh
-void SetupDlg::RefreshAllData(bool) { emit refreshAllSignal(); }
-void SetupDlg::ShowNewParaWidgets(int) {}
-void SetupDlg::RefreshNewParaData(bool) {}
-void SetupDlg::RefreshWhiteFuncWidgets() {}
-
 // save
 void SetupDlg::on_saveadvancedpushButton_clicked() {}
 void SetupDlg::on_voltagebasedoubleSpinBox_valueChanged(double) {}
