@@ -1,5 +1,6 @@
 #include "app/message_box.h"
 
+#include "engine/settings/print_cfg_file.h"
 #include "ui_message_box.h"
 
 MessageDlg::MessageDlg(const QString& message, const QString& title, QWidget* parent)
@@ -38,4 +39,11 @@ int ShowMessageBox(const QString& message, const QString& title) {
   if (Hook()) return Hook()(text, caption);
   MessageDlg box(text, caption, nullptr);
   return box.exec();
+}
+
+bool ConfirmPrintCfgIdle(const QString& question) {
+  if (checkPrintCfgIdle() != 0) return true;
+  if (ShowMessageBox(question, QString()) != 1) return false;
+  markPrintCfgIdle();
+  return true;
 }

@@ -28,6 +28,14 @@ class MessageDlg : public WidgetBase {
 
 int ShowMessageBox(const QString& message, const QString& title);
 
+// The guard before a board action that must not meet a running print job.
+// printcfg.cfg is shared with other programs; only when it holds the busy
+// marker is the operator asked `question` (already translated in the
+// caller's context; empty title). OK writes the idle marker and returns
+// true, any other answer returns false. An idle, missing or damaged file
+// returns true without asking.
+bool ConfirmPrintCfgIdle(const QString& question);
+
 // Tests: while set, ShowMessageBox shows nothing and returns what the hook
 // answers (the hook records the call).
 using MessageBoxHook = std::function<int(const QString& message, const QString& title)>;

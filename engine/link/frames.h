@@ -61,6 +61,9 @@ static_assert(sizeof(NetCmdFrame) == kNetCmdFrameSize, "command frame is 64 byte
 extern uint8_t gUpdateParaSubMode;     // sub-mode of the next UPDATE_PARA
 extern uint32_t gMoistureSelector;     // 1 write, 2 read (sub-mode 41)
 extern uint8_t ExternalSettingByte;    // sub-mode 42 writes it; the reply fills it
+// The same two values under the names the settings pages use.
+inline uint32_t& gMoistureRW = gMoistureSelector;
+inline uint8_t& gExternalRelayOn = ExternalSettingByte;
 void SetMulHeadItem(uint8_t item);
 uint8_t GetMulHeadItem();
 

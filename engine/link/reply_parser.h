@@ -36,6 +36,8 @@ const char* SwathStateName(uint16_t state);
 // Outputs of the parser besides the link record and the settings records.
 extern std::atomic<int32_t> g_zAxisPos;
 extern std::atomic<int32_t> MoistureAvailable;
+// The same value under the name the settings pages use.
+inline std::atomic<int32_t>& gMoisturizingSupported = MoistureAvailable;
 // Interface language: 0 Chinese (simplified), 1 English, 2 Chinese (Hong
 // Kong); set by the application at start-up.
 extern std::atomic<int32_t> g_language;

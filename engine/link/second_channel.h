@@ -130,6 +130,8 @@ constexpr size_t kDevNewParaBlockSize = 56;
 
 // The process-wide device parameter records (GUI thread).
 extern DevNewParaBlock g_DevNewPara;
+// The same records under the name the settings pages use.
+inline DevNewParaBlock& gNewParaRecords = g_DevNewPara;
 
 // Field-by-field little-endian images (sizes 20, 16, 8, 12) and back. The
 // readers take the size word from the image.
@@ -147,6 +149,7 @@ void ParseDevNewParaBlock(const uint8_t in[56], DevNewParaBlock* b);
 // The print-cleaning exchange of item 122: 1 write, 2 read, anything else
 // stages nothing. The settings dialog sets it before each call.
 extern int g_PrintCleanRW;
+inline int& gPrintCleanRW = g_PrintCleanRW;  // the name the settings pages use
 // 1 once any reply to a print-cleaning request (item 122) has arrived: the
 // board knows the setting, so the settings dialog shows its controls.
 extern std::atomic<int32_t> gPrintCleanSupported;

@@ -41,10 +41,27 @@ static_assert(offsetof(SettingsBlock, NoStepAndRepeat) == 52, "NoStepAndRepeat s
 
 extern SettingsBlock g_SettingsBlock;
 
+// The same block and its fields under the names the settings pages use.
+inline SettingsBlock& SettingsValues = g_SettingsBlock;
+inline char (&gSettingsIp)[20] = g_SettingsBlock.IP;
+inline uint32_t& gSettingsPort = g_SettingsBlock.Port;
+inline uint32_t& gDpiIs360 = g_SettingsBlock.DpiFlag;
+inline int32_t& gDpi = g_SettingsBlock.DPI;
+inline uint32_t& gHoriLRFlag = g_SettingsBlock.Hori_L_R_Flag;
+inline uint32_t& gHoriBidiDouble = g_SettingsBlock.Hori_Bidi_Double;
+inline uint32_t& gHoriDouble = g_SettingsBlock.Hori_Double;
+inline uint32_t& gUVMode = g_SettingsBlock.UVMode;
+
 // The carriage default configuration (the layout of m_CarConfig), filled by
 // the board's carriage read-back and by a parameter-file import.
 constexpr size_t kCarDefConfigSize = 52;
 extern uint8_t CarDefConfig[kCarDefConfigSize];
+// Its UV lamp words (signed 16-bit, little-endian) by byte offset.
+constexpr size_t kCarDefUvL2ROpenDelay = 32;
+constexpr size_t kCarDefUvL2RCloseDelay = 34;
+constexpr size_t kCarDefUvR2LOpenDelay = 36;
+constexpr size_t kCarDefUvR2LCloseDelay = 38;
+constexpr size_t kCarDefUvLampDistance = 40;
 // Stores the 52 bytes a carriage read-back carries.
 void StoreCarDefConfig(const uint8_t* bytes52);
 

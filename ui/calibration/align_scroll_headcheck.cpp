@@ -3,7 +3,6 @@
 #include "app/message_box.h"
 #include "engine/patterns/pattern_job.h"
 #include "engine/settings/pattern_request.h"
-#include "engine/settings/print_cfg_file.h"
 #include "engine/settings/setup_record.h"
 #include "ui_align_scroll_headcheck.h"
 
@@ -21,10 +20,7 @@ AlignScrollHeadcheck::~AlignScrollHeadcheck() { delete ui; }
 // the operator confirms that nothing prints before the marker is cleared.
 // A missing or damaged file is no reason to stop.
 void AlignScrollHeadcheck::on_nozzleTestpushButton_clicked() {
-  if (checkPrintCfgIdle() == 0) {
-    if (ShowMessageBox(tr("请确认机器没有进行列印作业"), "") != 1) return;
-    markPrintCfgIdle();
-  }
+  if (!ConfirmPrintCfgIdle(tr("请确认机器没有进行列印作业"))) return;
   {
     SetupRecordGuard guard;
     gPatternRequest.speed = UI_CurSetting.PrintSpeed;

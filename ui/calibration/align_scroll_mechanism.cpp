@@ -12,7 +12,6 @@
 #include "engine/settings/log.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/pattern_request.h"
-#include "engine/settings/print_cfg_file.h"
 #include "engine/settings/settings_changes.h"
 #include "ui/calibration/calib_page_common.h"
 #include "ui_align_scroll_mechanism.h"
@@ -37,16 +36,6 @@ constexpr uint8_t kAdvBidiPattern = 34;
 
 constexpr uint8_t kMasked = 1;
 constexpr uint8_t kInUse = 0;
-
-// printcfg.cfg is shared with other programs; its busy marker means one of
-// them may be printing. Only then the operator is asked; OK marks the file
-// idle and the test goes on. A missing or damaged file does not stop it.
-bool NoJobRunningConfirmed() {
-  if (checkPrintCfgIdle() != 0) return true;
-  if (ShowMessageBox(AlignScrollMechanism::tr("请确认机器没有进行列印作业"), QString()) != 1) return false;
-  markPrintCfgIdle();
-  return true;
-}
 
 QString NozzleText(int n) { return QString::asprintf("%03d", n); }
 
@@ -125,7 +114,7 @@ void AlignScrollMechanism::AdvBihiTest(int count) {
 }
 
 void AlignScrollMechanism::RunCountedTest(uint8_t pattern, bool guarded) {
-  if (guarded && !NoJobRunningConfirmed()) return;
+  if (guarded && !ConfirmPrintCfgIdle(tr("请确认机器没有进行列印作业"))) return;
   gPatternRequest.count = static_cast<uint8_t>(TruncatedInteger(ui->mechacountdoubleSpinBox->value()));
   RequestCalibPattern(pattern);
 }
@@ -142,7 +131,7 @@ void AlignScrollMechanism::on_MechTestpushButton_clicked() { RunCountedTest(kMec
 // values being edited, so they go into the current record first (not to
 // the board). The count is the one the caller stored.
 void AlignScrollMechanism::on_advBihipushButton_clicked() {
-  if (!NoJobRunningConfirmed()) return;
+  if (!ConfirmPrintCfgIdle(tr("请确认机器没有进行列印作业"))) return;
   ApplyChanAlignPara();
   ApplyVertPara();
   RequestCalibPattern(kAdvBidiPattern);

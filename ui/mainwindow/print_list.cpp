@@ -25,7 +25,6 @@
 #include "engine/settings/log.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/pattern_request.h"
-#include "engine/settings/print_cfg_file.h"
 #include "engine/settings/printing_flag.h"
 #include "engine/settings/settings_changes.h"
 #include "ui/mainwindow/main_dlg.h"
@@ -181,11 +180,7 @@ bool MainDlg::printSetupSavedAndIdle() {
     ShowMessageBox(tr("打印设置已经变化，请先保存。"), "");
     return false;
   }
-  if (checkPrintCfgIdle() == 0) {
-    if (ShowMessageBox(tr("请确认机器没有进行列印作业"), "") != 1) return false;
-    markPrintCfgIdle();
-  }
-  return true;
+  return ConfirmPrintCfgIdle(tr("请确认机器没有进行列印作业"));
 }
 
 void MainDlg::on_startprintbtn_clicked() {

@@ -30,7 +30,6 @@
 #include "engine/settings/log.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/pattern_request.h"
-#include "engine/settings/print_cfg_file.h"
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
@@ -521,10 +520,7 @@ void MainDlg::on_savesetuppushButton_clicked() {
   }
   SaveWhiteFuncConfig();
 
-  if (checkPrintCfgIdle() == 0) {
-    if (ShowMessageBox(tr("请确认机器没有进行列印作业"), "") != 1) return;
-    markPrintCfgIdle();
-  }
+  if (!ConfirmPrintCfgIdle(tr("请确认机器没有进行列印作业"))) return;
 
   bool sent = true;
   if (HasPerSpeedVoltages()) {
