@@ -3039,5 +3039,37 @@ When the pattern is shown as &quot;❌&quot;:
         <source>测量距离必须大于0</source>
         <translation>The measured distance must be greater than 0</translation>
     </message>
+    <message>
+        <source>保存PFG文件</source>
+        <translation>Save PFG</translation>
+    </message>
+    <message>
+        <source>打开PFG文件</source>
+        <translation>Open PFG</translation>
+    </message>
+    <message>
+        <source>配置文件读取失败!</source>
+        <translation>CFG read failed!</translation>
+    </message>
+    <message>
+        <source>确定保存？</source>
+        <translation>Confirm to save?</translation>
+    </message>
+    <message>
+        <source>配置文件校验和不符，确定导入？</source>
+        <translation>The parameter file&apos;s checksum does not match. Import anyway?</translation>
+    </message>
+    <message>
+        <source>闪喷时间不能比闪喷间隔时间短!</source>
+        <translation>The flash time cannot be shorter than the flash interval time!</translation>
+    </message>
+    <message>
+        <source>保存成功!</source>
+        <translation>Saved successfully</translation>
+    </message>
+    <message>
+        <source>保存失败!</source>
+        <translation>Saving failed!</translation>
+    </message>
 </context>
 </TS>

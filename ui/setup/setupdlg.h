@@ -10,6 +10,8 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <cstddef>
+#include <cstdint>
 
 class NavButton;
 class QKeyEvent;
@@ -36,6 +38,17 @@ extern int gVendorWidgetsShown;
 constexpr int kVoltageTypeSlots = 48;
 constexpr int kVoltageTypeSlotBytes = 48;
 extern char gVoltageTypeList[kVoltageTypeSlots][kVoltageTypeSlotBytes];
+
+// The flash and acceleration values of a board without the new parameter
+// records (40 bytes, 16-bit little-endian fields at 4 to 12, 20 to 32):
+// only the new-parameter save of the dialog fills it (GUI thread).
+constexpr size_t kLegacySpitRecordSize = 40;
+extern uint8_t gLegacySpitPara[kLegacySpitRecordSize];
+
+// While a parameter-file import runs the lamp slots, a lamp value that
+// could not be sent is counted here instead of in a box of the slot's own,
+// so the import reports it once at its end; null otherwise (GUI thread).
+extern int* gLampSendFailures;
 
 class SetupDlg : public QDialog {
   Q_OBJECT
@@ -83,6 +96,8 @@ class SetupDlg : public QDialog {
   void FlushPointsChanged(int value);
   void NullFlushSpacingChanged(int value);
   void ChannelConfChanged(int index);
+  void ImportParaFile();
+  void ExportParaFile();
 
  signals:
   void refreshAllSignal();
@@ -91,6 +106,8 @@ class SetupDlg : public QDialog {
   void onTimeOut();
   void on_saveadvancedpushButton_clicked();
   void on_voltagebasedoubleSpinBox_valueChanged(double value);
+  void on_importcfgpushButton_clicked();
+  void on_exportcfgpushButton_clicked();
   void navButtonClick();
   void on_baseSetBtn_clicked();
   void on_advancSetBtn_clicked();
@@ -118,10 +135,13 @@ class SetupDlg : public QDialog {
   void on_yhome_currentIndexChanged(int index);
   void on_savemax_clicked();
   void on_pushButton_clicked();
+  void on_importcfgpushButton_2_clicked();
+  void on_exportcfgpushButton_2_clicked();
   void on_pushButton_17_clicked();
   void on_comboBox_PrintMode_currentIndexChanged(int index);
   void on_VMulPassCBX_currentIndexChanged(int index);
   void on_GMulPassCBX_currentIndexChanged(int index);
+  void on_pushButton_ReadNewPara_clicked();
 
  public slots:
   // Fills the new-parameter widgets from the board's device parameter
@@ -129,6 +149,10 @@ class SetupDlg : public QDialog {
   void RefreshNewParaData(bool isPrintting);
 
  private slots:
+  void on_pushButton_SaveNewPara_clicked();
+  void on_comboBox_SpitType_currentIndexChanged(int index);
+  void on_pushButton_importNewPara_clicked();
+  void on_pushButton_ExportNewPara_clicked();
   void on_stepAlignPatternButton_clicked();
   void on_calcDisButton_clicked();
   void on_comboBox_currentIndexChanged(int index);
