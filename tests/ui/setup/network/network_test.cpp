@@ -250,6 +250,7 @@ TEST_F(SetupNetwork, ApplyReportsARecordThatCannotBeWritten) {
 
 struct CheckCase {
   const char* name;
+  int k;  // the board's address 127.46.k.25
   const char* local;  // the link's texts when the check starts
   const char* printer;
   std::vector<testenv::Message> messages;
@@ -262,7 +263,7 @@ class NetworkCheck : public SetupNetwork, public ::testing::WithParamInterface<C
 
 TEST_P(NetworkCheck, ShowsTheAddressesItSettledOn) {
   const CheckCase& c = GetParam();
-  FakeNetwork(10);
+  FakeNetwork(c.k);
   // The board answers on 196.12.0.208 through an adapter that already
   // holds an address of the board's range.
   platform::NetAdapter eth0;
@@ -303,12 +304,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NetworkCheck,
     ::testing::Values(
         CheckCase{"EqualAddresses",
+                  10,
                   "196.12.0.25",
                   "196.12.0.25",
                   {{"Printer IP and local IP should not be the same !", "Error"}},
                   "196.12.0.25",
                   "196.12.0.25"},
         CheckCase{"NotABoardNumber",
+                  11,
                   "196.12.0.188",
                   "196.12.0.30",
                   {{"The last part of printer IP should be the value below！\n25\n201\n202\n203\n204\n206\n208\n212\n"
@@ -317,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "196.12.0.30",
                   "196.12.0.188"},
         CheckCase{"BoardFoundAtAnotherNumber",
+                  12,
                   "196.12.0.188",
                   "196.12.0.25",
                   {{"configuration success", "tip"}},
@@ -325,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupNetwork, NetworkCheckReachesTheBoardOnlyWhenTheRulesHold) {
-  FakeNetwork(11);
+  FakeNetwork(13);
   UpdateLocalIPAddr("196.12.0.188");
   UpdateIPAddr("196.12.0.30");
   Build();
