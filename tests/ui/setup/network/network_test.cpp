@@ -34,6 +34,7 @@
 #include "platform/command_runner.h"
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
+#include "tests/support/gui/english.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
@@ -478,6 +479,22 @@ TEST_F(SetupNetwork, PushButton3DoesNothing) {
   EXPECT_EQ(ReadBytes(CfgPath()), cfg);
   EXPECT_EQ(testenv::ReadFile(SettingsPath()), settings);
   EXPECT_STREQ(Kq_GetPrinterAddrText(), "127.46.250.25");
+}
+
+TEST_F(SetupNetwork, MessagesInEnglish) {
+  testgui::English english;
+  Build();
+  Type("editPIp", {"196", "", "0", "25"});
+  Click("pushButton_2");
+  Type("editPIp", {"196", "12", "0", "25"});
+  Click("pushButton_2");
+  Type("lineIpEdit", {"10", "0", "0", "5"});
+  W<QLineEdit>("linePortEdit")->setText("9100x");
+  Click("pushportButton");
+  W<QLineEdit>("linePortEdit")->setText("9100");
+  Click("pushportButton");
+  EXPECT_EQ(boxes,
+            (QStringList{"Invalid IP address", "Saved successfully", "Invalid port", "Reboot to take effect"}));
 }
 
 }  // namespace
