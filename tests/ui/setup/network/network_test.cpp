@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}, {}},
         ApplyCase{"OutOfRange", {"196", "12", "0", "256"}, {"196", "12", "0", "188"}, "IP地址无效", nullptr, nullptr,
                   {}, {}},
-        ApplyCase{"Unspecified", {"0", "0", "0", "0"}, {"196", "12", "0", "188"}, "IP地址无效", nullptr, nullptr,
+        ApplyCase{"AllZero", {"0", "0", "0", "0"}, {"196", "12", "0", "188"}, "IP地址无效", nullptr, nullptr,
                   {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
