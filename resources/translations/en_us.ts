@@ -3012,14 +3012,6 @@ When the pattern is shown as &quot;❌&quot;:
         <translation>Invalid IP address</translation>
     </message>
     <message>
-        <source>保存成功</source>
-        <translation>Saved successfully</translation>
-    </message>
-    <message>
-        <source>保存失败</source>
-        <translation>Saving failed</translation>
-    </message>
-    <message>
         <source>端口号无效</source>
         <translation>Invalid port</translation>
     </message>

@@ -28,6 +28,7 @@
 #include "engine/settings/printing_flag.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "tests/support/gui/english.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
@@ -303,6 +304,19 @@ TEST_F(SetupFeed, CommandsThatCannotGoOut) {
   EXPECT_EQ(Messages(), QStringList{"保存失败"});
   Click("pushButton_17");
   EXPECT_EQ(Messages(), QStringList{"保存失败"});
+}
+
+TEST_F(SetupFeed, MessagesInEnglish) {
+  ASSERT_EQ(writePrintCfgBusy(), 1);
+  testgui::English english;
+  Build();
+  Feed(1311, 50, 0);
+  Click("stepAlignPatternButton");
+  Click("calcDisButton");
+  Click("pushButton");  // OK to the question; no board answers
+  EXPECT_EQ(Messages(), (QStringList{"Trans. Ratio * Target dis can not be greater than 65535",
+                                     "The measured distance must be greater than 0", "Please confirm no task running",
+                                     "Saving failed"}));
 }
 
 }  // namespace

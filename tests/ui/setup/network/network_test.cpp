@@ -34,6 +34,7 @@
 #include "platform/command_runner.h"
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
+#include "tests/support/gui/english.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}, {}},
         ApplyCase{"OutOfRange", {"196", "12", "0", "256"}, {"196", "12", "0", "188"}, "IP地址无效", nullptr, nullptr,
                   {}, {}},
-        ApplyCase{"Unspecified", {"0", "0", "0", "0"}, {"196", "12", "0", "188"}, "IP地址无效", nullptr, nullptr,
+        ApplyCase{"AllZero", {"0", "0", "0", "0"}, {"196", "12", "0", "188"}, "IP地址无效", nullptr, nullptr,
                   {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -250,6 +251,7 @@ TEST_F(SetupNetwork, ApplyReportsARecordThatCannotBeWritten) {
 
 struct CheckCase {
   const char* name;
+  int k;  // the board's address 127.46.k.25
   const char* local;  // the link's texts when the check starts
   const char* printer;
   std::vector<testenv::Message> messages;
@@ -262,7 +264,7 @@ class NetworkCheck : public SetupNetwork, public ::testing::WithParamInterface<C
 
 TEST_P(NetworkCheck, ShowsTheAddressesItSettledOn) {
   const CheckCase& c = GetParam();
-  FakeNetwork(10);
+  FakeNetwork(c.k);
   // The board answers on 196.12.0.208 through an adapter that already
   // holds an address of the board's range.
   platform::NetAdapter eth0;
@@ -303,12 +305,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NetworkCheck,
     ::testing::Values(
         CheckCase{"EqualAddresses",
+                  10,
                   "196.12.0.25",
                   "196.12.0.25",
                   {{"Printer IP and local IP should not be the same !", "Error"}},
                   "196.12.0.25",
                   "196.12.0.25"},
         CheckCase{"NotABoardNumber",
+                  11,
                   "196.12.0.188",
                   "196.12.0.30",
                   {{"The last part of printer IP should be the value below！\n25\n201\n202\n203\n204\n206\n208\n212\n"
@@ -317,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "196.12.0.30",
                   "196.12.0.188"},
         CheckCase{"BoardFoundAtAnotherNumber",
+                  12,
                   "196.12.0.188",
                   "196.12.0.25",
                   {{"configuration success", "tip"}},
@@ -325,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupNetwork, NetworkCheckReachesTheBoardOnlyWhenTheRulesHold) {
-  FakeNetwork(11);
+  FakeNetwork(13);
   UpdateLocalIPAddr("196.12.0.188");
   UpdateIPAddr("196.12.0.30");
   Build();
@@ -474,6 +479,22 @@ TEST_F(SetupNetwork, PushButton3DoesNothing) {
   EXPECT_EQ(ReadBytes(CfgPath()), cfg);
   EXPECT_EQ(testenv::ReadFile(SettingsPath()), settings);
   EXPECT_STREQ(Kq_GetPrinterAddrText(), "127.46.250.25");
+}
+
+TEST_F(SetupNetwork, MessagesInEnglish) {
+  testgui::English english;
+  Build();
+  Type("editPIp", {"196", "", "0", "25"});
+  Click("pushButton_2");
+  Type("editPIp", {"196", "12", "0", "25"});
+  Click("pushButton_2");
+  Type("lineIpEdit", {"10", "0", "0", "5"});
+  W<QLineEdit>("linePortEdit")->setText("9100x");
+  Click("pushportButton");
+  W<QLineEdit>("linePortEdit")->setText("9100");
+  Click("pushportButton");
+  EXPECT_EQ(boxes,
+            (QStringList{"Invalid IP address", "Saved successfully", "Invalid port", "Reboot to take effect"}));
 }
 
 }  // namespace
