@@ -2448,6 +2448,10 @@ When the pattern is shown as &quot;❌&quot;:
 <context>
     <name>SetupDlg</name>
     <message>
+        <source>此版本没有清洗功能!</source>
+        <translation>There is no cleaning function in this version!</translation>
+    </message>
+    <message>
         <source>设置</source>
         <translation>Setup</translation>
     </message>

@@ -300,8 +300,11 @@ TEST_F(MainWindow, LanguageMenuStoresTheChoiceForTheNextStart) {
   for (int language : {1, 0}) {
     boxes.clear();
     (language == 1 ? w.m_actEnglish : w.m_actChinese)->trigger();
-    QSettings ini("language.ini", QSettings::IniFormat);
-    EXPECT_EQ(ini.value("Config/Language").toInt(), language);
+    // Read as text: QSettings keeps a parsed copy per file and may not see
+    // a rewrite of the same size within the file system's time-stamp step.
+    const std::string ini = testenv::ReadFile("language.ini");
+    EXPECT_NE(ini.find("[Config]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Language=" + std::to_string(language)), std::string::npos) << ini;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "请重启程序以使配置生效!");
     EXPECT_EQ(boxes[0].title, "");

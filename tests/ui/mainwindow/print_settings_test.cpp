@@ -163,6 +163,8 @@ TEST_F(PrintSettings, ConstructorGivesTheInactiveLayoutFillsTheBoxesAndHidesTheS
   std::vector<std::string> seen;
   const MainDialog::Push* last = nullptr;
   for (const auto& p : MainDialog::instance()->pushesForTests()) {
+    // The settings dialog, built with the window, mirrors its own page.
+    if (p.page != "main.page") continue;
     if (p.value.type() == QVariant::StringList) {
       seen.push_back(p.key);
       if (p.key == "dir.setting.combox") {

@@ -35,6 +35,7 @@
 #include "engine/settings/printing_flag.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "tests/support/gui/english.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/support/sim_board.h"
@@ -457,6 +458,15 @@ TEST_F(SetupFrame, CtrlFAsksTheBoardForTheCleaningFunction) {
     dlg.reset();
     board->Stop();
   }
+}
+
+TEST_F(SetupFrame, TheNoCleaningMessageInEnglish) {
+  StartBoard(5);
+  second->SetParaItem(109, {0, 0, 0, 0});
+  testgui::English english;
+  BuildShown();
+  Key(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(boxes, QStringList{"There is no cleaning function in this version!"});
 }
 
 TEST_F(SetupFrame, WhileTheBoardIsSilentTheWindowRunsAndNoSecondExchangeStarts) {
