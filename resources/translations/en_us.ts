@@ -2452,6 +2452,14 @@ When the pattern is shown as &quot;❌&quot;:
         <translation>There is no cleaning function in this version!</translation>
     </message>
     <message>
+        <source>保存成功</source>
+        <translation>Saved successfully</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
         <source>设置</source>
         <translation>Setup</translation>
     </message>

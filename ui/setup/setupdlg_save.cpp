@@ -263,7 +263,9 @@ void SetupDlg::on_saveadvancedpushButton_clicked() {
       ShowMessageBox(tr("颜色不存在"), QString());
       return;
     }
-    if (!Zorn_CheckColorArray6(bytes)) {
+    // The check logs four bytes: the order and a zero byte behind it.
+    const uint8_t checked[4] = {bytes[0], bytes[1], bytes[2], 0};
+    if (!Zorn_CheckColorArray6(checked)) {
       ShowMessageBox(tr("颜色排列错误"), QString());
       return;
     }
@@ -307,8 +309,14 @@ void SetupDlg::on_saveadvancedpushButton_clicked() {
   emit refreshAllSignal();
 }
 
-void SetupDlg::ParseWhiteColorArray() { StoreAndSaveWhiteFunc(ui); }
+// The save itself uses StoreAndSaveWhiteFunc, which reports once for the
+// whole save; a caller of its own hears of a file that was not written.
+void SetupDlg::ParseWhiteColorArray() {
+  if (StoreAndSaveWhiteFunc(ui) != 1) ShowSaveResult(false);
+}
 
+// GUI thread: the exchanges run on a worker through RunBoardAction (a call
+// while another board action runs is refused and counts as not saved).
 bool SetupDlg::ApplyVoltageChange() {
   return RunBoardAction("voltage change", [] { return SendVoltageChange(); }) == 1;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "tests/support/gui/english.h"
 #include "tests/ui/setup/save/save_fixture.h"
 
 namespace savetest {
@@ -371,11 +372,11 @@ TEST_F(AdvancedSave, ApplyVoltageChangeReportsTheBoard) {
     UpdateIPAddr("127.45.250.25");
     if (c.board) StartBoard(++k);
     if (c.refuseHeadPara) board->Script({kUpdatePara}, Reply::Refuse(2), 1);
+    Build();
     {
       SetupRecordGuard guard;
       PcAlignPara.voltageBase = 530;  // a keypad command is due
     }
-    Build();
     EXPECT_EQ(dlg->ApplyVoltageChange(), c.result) << c.name;
     if (c.board) {
       WaitForCode(6, 1);
@@ -449,6 +450,28 @@ TEST_F(AdvancedSave, MachineLengthSave) {
     }
     dlg.reset();
   }
+}
+
+// With the English translation the save's outcome reads in English; the
+// three colour-order refusals have no translation and stay Chinese.
+TEST_F(AdvancedSave, MessagesInEnglish) {
+  testgui::English english;
+  StartBoard(90);
+  board->Script({kUpdatePara}, Reply::Refuse(2), 1);
+  Build();
+  W<QPushButton>("savemax")->click();
+  W<QPushButton>("savemax")->click();
+  {
+    SetupRecordGuard guard;
+    UI_CurSetting.CarVersion = 400;
+  }
+  const char* refusals[][2] = {{"KKCCMMYYCCM", "KCMYcm"}, {"KKCCMMYYCCMx", "KCMYcm"}, {"KKKCCCMMMYYY", "KCMYcm"}};
+  for (const auto& r : refusals) {
+    Edit("inkorderlineEdit_Double")->setText(r[0]);
+    Edit("inkorderlineEdit")->setText(r[1]);
+    Save();
+  }
+  EXPECT_EQ(boxes, (QStringList{"Saving failed", "Saved successfully", "颜色总数错误", "颜色不存在", "颜色排列错误"}));
 }
 
 }  // namespace

@@ -30,12 +30,13 @@ TEST_F(PageSlots, VoltageLabelShowsTheValueOver512) {
   };
   const Case cases[] = {{512, "S:1.000"}, {450, "S:0.878"}, {600, "S:1.171"}, {511, "S:0.998"}};
   auto* spin = W<QDoubleSpinBox>("voltagebasedoubleSpinBox");
+  const uint16_t storedBase = PcAlignPara.voltageBase;
   for (const Case& c : cases) {
     spin->setValue(c.value == spin->value() ? c.value + 1 : c.value);  // a change runs the slot
     spin->setValue(c.value);
     EXPECT_EQ(W<QLabel>("voltagebaselabel")->text(), c.label) << c.value;
   }
-  EXPECT_EQ(PcAlignPara.voltageBase, 0) << "the label stores nothing";
+  EXPECT_EQ(PcAlignPara.voltageBase, storedBase) << "the label stores nothing";
 }
 
 // Flash values go into both UI_CurSetting and the page record; the
@@ -120,6 +121,46 @@ TEST_F(PageSlots, WhiteInkOrderCodes) {
   EXPECT_NE(Log().find("g_WhiteFuncTemp.w_colorarr[i] = 10\ng_WhiteFuncTemp.w_colorarr[i] = 13\n"
                        "g_WhiteFuncTemp.w_colorarr[i] = 0\n"),
             std::string::npos);
+}
+
+// The save's white-function step takes every control again, also those
+// whose own slots are not run here (UV offset, empty passes, the order
+// text before its editing finished), and the skip-white bit.
+TEST_F(PageSlots, WhiteFunctionStepTakesEveryControl) {
+  struct Setting {
+    const char* widget;
+    int value;
+    const char* key;
+  };
+  const Setting settings[] = {
+      {"whiteper", 1, "whiteper"},   {"cutdots", 2, "cutdots"},       {"channelconf", 5, "channel"},
+      {"WMulPassCBX", 3, "wmulpass"}, {"varnishper", 4, "varnishper"}, {"glueper", 9, "glueper"},
+      {"ysame", 1, "ysame"},         {"yhome", 1, "yhome"},           {"UVOffsetcomboBox", 1, "uvoffset"},
+      {"VMulPassCBX", 2, "vmulpass"}, {"GMulPassCBX", 4, "gmulpass"},
+  };
+  for (const Setting& s : settings) Combo(s.widget)->setCurrentIndex(s.value);
+  W<QSpinBox>("spinBox_EmptyPass")->setValue(7);
+  Edit("whiteinkorder")->setText("GNW");
+  Combo("PrintEmptyCBX")->setCurrentIndex(1);
+  {
+    SetupRecordGuard guard;
+    std::memset(&g_WhiteFuncTemp, 0, 112);  // the live block drifted away
+    PcAlignPara.vertoffset[1] = 0x01;
+  }
+  dlg->ParseWhiteColorArray();
+  const QJsonObject file = WhiteFile();
+  for (const Setting& s : settings) EXPECT_EQ(file.value(s.key).toInt(-1), s.value) << s.key;
+  EXPECT_EQ(file.value("emptypass").toInt(-1), 7);
+  const int codes[6] = {2, 1, 0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(file.value(QString("w_colorarr%1").arg(i + 1)).toInt(-1), codes[i]) << i;
+  EXPECT_EQ(PcAlignPara.vertoffset[1], 0x81);
+  EXPECT_TRUE(boxes.isEmpty());
+
+  const std::string blocker = WhiteFilePath() + ".tmp" + std::to_string(::getpid());
+  std::filesystem::create_directory(blocker);
+  dlg->ParseWhiteColorArray();
+  EXPECT_EQ(boxes, QStringList{"保存失败"});
+  std::filesystem::remove(blocker);
 }
 
 // The white group shows only for layouts with white, varnish or glue.

@@ -119,10 +119,14 @@ class SaveFixture : public ::testing::Test {
     c->setCurrentIndex(current);
   }
 
-  // A board, a newer firmware, the dialog with valid colour orders and no
+  // Fresh records, a board, a newer firmware, the dialog with valid colour orders and no
   // voltage entry chosen, and one save through, so that every group is in
   // step with its backup; the frames and boxes so far are put aside.
   void InStep(int k) {
+    dlg.reset();
+    ResetSettingsForTest();
+    ResetBoardReplyForTest();
+    ResetWhiteFuncForTest();
     boxes.clear();
     StartBoard(k);
     {
