@@ -3012,14 +3012,6 @@ When the pattern is shown as &quot;❌&quot;:
         <translation>Please confirm no task running</translation>
     </message>
     <message>
-        <source>保存失败</source>
-        <translation>Saving failed</translation>
-    </message>
-    <message>
-        <source>保存成功</source>
-        <translation>Saved successfully</translation>
-    </message>
-    <message>
         <source>读取成功</source>
         <translation>Read succeed</translation>
     </message>

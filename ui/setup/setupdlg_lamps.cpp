@@ -235,8 +235,14 @@ void SetupDlg::on_pushButton_ROffset_End_clicked() {
 // Vendor page: the UV mode, kept as "UVMode" of object "config" in
 // ./LumoraSetting.json. It also runs while the dialog is built or refreshed
 // and the index changes, so a file that cannot be updated is only logged;
-// the mode in memory follows the combo in any case.
+// the mode in memory follows the combo in any case. A stored mode the
+// combo does not offer leaves it without an item (index -1); that is no
+// choice, so neither the file nor the mode changes.
 void SetupDlg::on_comboBox_UVMode_currentIndexChanged(int index) {
+  if (index < 0) {
+    LogPrintf("UVMode: no mode chosen; LumoraSetting.json left as it was\n");
+    return;
+  }
   if (!WriteAppSettings({{QStringLiteral("config"), QStringLiteral("UVMode"), QJsonValue(index)}})) {
     LogPrintf("UVMode %d: LumoraSetting.json left as it was\n", index);
   }

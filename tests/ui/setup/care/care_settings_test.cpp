@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "engine/settings/print_cfg_file.h"
+#include "tests/support/gui/english.h"
 #include "tests/ui/setup/lamps/setup_board_fixture.h"
 
 namespace setupboard {
@@ -372,6 +374,37 @@ TEST_F(Care, ForwardersRunTheSlots) {
   Edit("MoisturizinglineEdit")->setText("12");
   EXPECT_EQ(CurBytes(0, sizeof(UISetupPara)), before);
   EXPECT_TRUE(boxes.isEmpty());
+}
+
+// The messages of these pages in English (no board: the saves fail).
+TEST_F(Care, MessagesInEnglish) {
+  testgui::English english;
+  Build();
+  ASSERT_EQ(writePrintCfgBusy(), 1);
+  answer = 0;
+  Click("UVR2LOpenpushButton");
+  Click("UVReadDispushButton");
+  answer = 1;
+  Click("pushButton_LOffset_Start");
+  Combo("MoisturizingCBX")->setCurrentIndex(1);
+  Edit("DrawInklineEdit")->setText("1");
+  Click("pushButton_10");
+  Edit("DrawInklineEdit")->setText("100");
+  Edit("MoisturizinglineEdit")->setText("0");
+  Click("pushButton_10");
+  Combo("printcleanBox")->setCurrentIndex(1);
+  Combo("timeBox")->setCurrentIndex(0);
+  Edit("cleantimeEdit")->setText("1");
+  Click("savaprintcleanBtn");
+  Combo("timeBox")->setCurrentIndex(1);
+  Edit("cleantimeEdit")->setText("0");
+  Click("savaprintcleanBtn");
+  Click("ExternalSettingBtn");
+  EXPECT_EQ(boxes, (QStringList{"Please confirm no task running", "Read failed", "Saving failed",
+                                "Please set the moisturizing ink extraction time between 100-9999!",
+                                "Please set the moisturizing interval between 1-99",
+                                "Please set the cleaning interval between 10~999!",
+                                "Please set the cleaning interval between 1~99!", "Saving failed"}));
 }
 
 }  // namespace

@@ -334,6 +334,23 @@ TEST_F(BoardFixture, UvModeFileEdgeCases) {
   EXPECT_TRUE(boxes.isEmpty());
 }
 
+// A stored mode the combo does not offer leaves it without an item: the
+// refresh's change to index -1 writes nothing and keeps the mode.
+TEST_F(BoardFixture, UvModeWithoutAnItemChangesNothing) {
+  const std::string text = R"({"config": {"UVMode": 5}})";
+  testenv::WriteFile("LumoraSetting.json", text);
+  {
+    SetupRecordGuard guard;
+    gUVMode = 5;
+  }
+  gUVMode2Active = 1;
+  Build();
+  EXPECT_EQ(W<QComboBox>("comboBox_UVMode")->currentIndex(), -1);
+  EXPECT_EQ(testenv::ReadFile("LumoraSetting.json"), text);
+  EXPECT_EQ(gUVMode, 5u);
+  EXPECT_EQ(gUVMode2Active, 1);
+}
+
 // The UV offset switch and the empty passes go into the live white-function
 // block and its file at once.
 TEST_F(BoardFixture, UvOffsetAndEmptyPassesReachTheWhiteFunctionFile) {
