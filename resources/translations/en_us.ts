@@ -3063,5 +3063,29 @@ When the pattern is shown as &quot;❌&quot;:
         <source>保存失败!</source>
         <translation>Saving failed!</translation>
     </message>
+    <message>
+        <source>读取成功</source>
+        <translation>Read succeed</translation>
+    </message>
+    <message>
+        <source>读取失败</source>
+        <translation>Read failed</translation>
+    </message>
+    <message>
+        <source>保湿抽墨时间请设置在100-9999之间!</source>
+        <translation>Please set the moisturizing ink extraction time between 100-9999!</translation>
+    </message>
+    <message>
+        <source>保湿间隔时间请设置在1-99之间!</source>
+        <translation>Please set the moisturizing interval between 1-99</translation>
+    </message>
+    <message>
+        <source>清洗间隔时间请设置在10~999之间!</source>
+        <translation>Please set the cleaning interval between 10~999!</translation>
+    </message>
+    <message>
+        <source>清洗间隔时间请设置在1~99之间!</source>
+        <translation>Please set the cleaning interval between 1~99!</translation>
+    </message>
 </context>
 </TS>

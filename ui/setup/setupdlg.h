@@ -92,6 +92,10 @@ class SetupDlg : public QDialog {
   // operator's action on the widget would run.
   void SaveAdvanced();
   void SaveInkPercent();
+  void MoisturizingChanged(int index);
+  void SaveMoisturizing();
+  void PrintCleanChanged(int index);
+  void SavePrintClean();
   void SwitchFlushChanged(int index);
   void FlushPointsChanged(int value);
   void NullFlushSpacingChanged(int value);
@@ -104,6 +108,12 @@ class SetupDlg : public QDialog {
 
  private slots:
   void onTimeOut();
+  void on_UVR2LOpenpushButton_clicked();
+  void on_UVR2LClosepushButton_clicked();
+  void on_UVL2ROpenpushButton_clicked();
+  void on_UVL2RClosepushButton_clicked();
+  void on_UVDistancepushButton_clicked();
+  void on_UVReadDispushButton_clicked();
   void on_saveadvancedpushButton_clicked();
   void on_voltagebasedoubleSpinBox_valueChanged(double value);
   void on_importcfgpushButton_clicked();
@@ -138,6 +148,23 @@ class SetupDlg : public QDialog {
   void on_importcfgpushButton_2_clicked();
   void on_exportcfgpushButton_2_clicked();
   void on_pushButton_17_clicked();
+  void on_pushButton_4_clicked();
+  void on_pushButton_5_clicked();
+  void on_pushButton_6_clicked();
+  void on_pushButton_7_clicked();
+  void on_pushButton_8_clicked();
+  void on_pushButton_Reset_clicked();
+  void on_pushButton_9_clicked();
+  void on_pushButton_15_clicked();
+  void on_pushButton_16_clicked();
+  void on_UVOffsetcomboBox_currentIndexChanged(int index);
+  void on_comboBox_UVMode_currentIndexChanged(int index);
+  void on_spinBox_EmptyPass_valueChanged(int value);
+  void on_pushButton_UVOffset_clicked();
+  void on_pushButton_LOffset_Start_clicked();
+  void on_pushButton_LOffset_End_clicked();
+  void on_pushButton_ROffset_Start_clicked();
+  void on_pushButton_ROffset_End_clicked();
   void on_comboBox_PrintMode_currentIndexChanged(int index);
   void on_VMulPassCBX_currentIndexChanged(int index);
   void on_GMulPassCBX_currentIndexChanged(int index);
@@ -156,6 +183,15 @@ class SetupDlg : public QDialog {
   void on_stepAlignPatternButton_clicked();
   void on_calcDisButton_clicked();
   void on_comboBox_currentIndexChanged(int index);
+  void on_MoisturizingCBX_currentIndexChanged(int index);
+  void on_DrawInklineEdit_textChanged(const QString& text);
+  void on_MoisturizinglineEdit_textChanged(const QString& text);
+  void on_pushButton_10_clicked();
+  void on_ExternalSettingBtn_clicked();
+  void on_pushButton_11_clicked();
+  void on_printcleanBox_currentIndexChanged(int index);
+  void on_savaprintcleanBtn_clicked();
+  void on_pushButton_12_clicked();
 
  protected:
   // Ctrl+E toggles the vendor widgets behind the access password; Ctrl+F
