@@ -61,7 +61,15 @@ bool SendKey(const char* what, uint8_t command, uint16_t group, uint16_t code, u
 // program on this PC (printcfg.cfg's busy marker).
 bool NoJobRunning() { return ConfirmPrintCfgIdle(SetupDlg::tr("请确认机器没有进行列印作业")); }
 
-void TellSaveFailed() { ShowMessageBox(SetupDlg::tr("保存失败"), QString()); }
+// A parameter-file import runs the lamp slots itself: it counts the failure
+// and reports once at its end.
+void TellSaveFailed() {
+  if (gLampSendFailures != nullptr) {
+    ++*gLampSendFailures;
+    return;
+  }
+  ShowMessageBox(SetupDlg::tr("保存失败"), QString());
+}
 
 // A delay or distance of the base page: guarded, sent, and stored in
 // CarDefConfig only once sent. The spin box's value is truncated toward

@@ -227,6 +227,20 @@ TEST_F(PfgFiles, RefusedHeadParametersEndWithFailureAndStayUnsaved) {
   EXPECT_EQ(0, UI_BakSetting.twoheadoffset[0]) << "a refused group is not marked saved";
 }
 
+TEST_F(PfgFiles, WithoutABoardTheImportSaysSoOnceAndTheLampSlotsStayQuiet) {
+  Build();
+  FillRecords();
+  ExportAndForget("quiet.pfg");
+  Import("quiet.pfg");
+  // Every send failed, the five lamp slots' among them: one box in all.
+  EXPECT_EQ((QStringList{"确定保存？", "保存失败"}), Messages());
+  EXPECT_EQ(nullptr, gLampSendFailures);
+  // Pressed by the operator, a lamp slot reports its own failure again.
+  boxes.clear();
+  Click("UVDistancepushButton");
+  EXPECT_EQ(QStringList{"保存失败"}, Messages());
+}
+
 TEST_F(PfgFiles, ForwardersRunTheLampPageButtons) {
   Build();
   FillRecords();
