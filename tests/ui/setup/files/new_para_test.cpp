@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 
+#include "tests/support/gui/english.h"
 #include "tests/ui/setup/files/files_fixture.h"
 
 namespace filestest {
@@ -293,6 +294,38 @@ TEST_F(NewPara, BoardWithoutTheNewRecordsKeepsTheOlderRecordAndFails) {
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ("闪喷时间不能比闪喷间隔时间短!", boxes[0].message);
   EXPECT_EQ("注意", boxes[0].title);
+}
+
+TEST_F(NewPara, MessagesAndCaptionsInEnglish) {
+  testgui::English english;
+  StartNewBoard(28);
+  Build();
+  FillBoxes();
+  W<QSpinBox>("spinBox_SpitTime")->setValue(100);
+  Click("pushButton_SaveNewPara");
+  W<QSpinBox>("spinBox_SpitTime")->setValue(300);
+  Click("pushButton_SaveNewPara");
+  second->SetFault(simboard::SecondChannelSim::Fault::ItemRefused, -1);
+  Click("pushButton_SaveNewPara");
+  Bytes foreign(4328, 0);
+  WriteBytes("foreign.pfg", foreign);
+  PickFile("foreign.pfg");
+  Click("importcfgpushButton");
+  Bytes pfg(4328, 0);
+  PutWords(pfg, 4, kSigA);
+  PutWords(pfg, 4312, kSigB);
+  Put16(pfg, 0, 1);  // not the sum of the file
+  WriteBytes("damaged.pfg", pfg);
+  answers = {1, 1, 1, 1, 1, 1, 0};
+  PickFile("damaged.pfg");
+  Click("importcfgpushButton_2");
+  PickFile("");
+  Click("exportcfgpushButton");
+  EXPECT_EQ((QStringList{"The flash time cannot be shorter than the flash interval time!", "Confirm to save?",
+                         "Saved successfully", "Confirm to save?", "Saving failed!", "CFG read failed!",
+                         "The parameter file's checksum does not match. Import anyway?"}),
+            Messages());
+  EXPECT_EQ((QStringList{"Open PFG", "Open PFG", "Save PFG"}), dialogCaptions);
 }
 
 }  // namespace
