@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSpinBox>
@@ -53,15 +54,16 @@ bool IsPfgName(const QString& name) { return QFileInfo(name).suffix().toLower() 
 
 QByteArray LocalPath(const QString& name) { return QFileInfo(name).absoluteFilePath().toLocal8Bit(); }
 
-// The open dialog of both imports: the first chosen file, or empty when the
-// operator did not accept. `show` false prepares the dialog and ends there.
+// The open dialog of both imports, starting in the current folder: the
+// first chosen file, or empty when the operator did not accept. `show`
+// false prepares the dialog and ends there.
 QString AskPfgToOpen(QWidget* parent, bool show) {
   QFileDialog dialog(parent);
   dialog.setWindowTitle(SetupDlg::tr("打开PFG文件"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setViewMode(QFileDialog::Detail);
-  dialog.setDirectory(QString());
+  dialog.setDirectory(QDir::currentPath());
   dialog.setNameFilter(QString::fromLatin1(kPfgFilter));
   if (!show || dialog.exec() != QDialog::Accepted) return QString();
   const QStringList files = dialog.selectedFiles();
@@ -69,7 +71,8 @@ QString AskPfgToOpen(QWidget* parent, bool show) {
 }
 
 QString AskPfgToSave(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, SetupDlg::tr("保存PFG文件"), QString(), QString::fromLatin1(kPfgFilter));
+  return QFileDialog::getSaveFileName(parent, SetupDlg::tr("保存PFG文件"), QDir::currentPath(),
+                                      QString::fromLatin1(kPfgFilter));
 }
 
 // Both export buttons: the whole parameter file from the current values.

@@ -219,8 +219,13 @@ TEST_F(NewPara, ExportWritesTheLayoutOnlyForPfgNames) {
 TEST_F(NewPara, ImportSendsAGoodFileAndKeepsTheRecordsOtherwise) {
   StartNewBoard(26);
   Build();
+  // Its own export of the records, which then change in memory.
+  g_DevNewPara = BlockOf(kBlock);
+  PickFile("good.pfg");
+  Click("pushButton_ExportNewPara");
+  ASSERT_TRUE(ReadBytes("good.pfg") == ExpectedFile(kBlock));
+  g_DevNewPara = DevNewParaBlock{};
   const Bytes held = BytesOf(g_DevNewPara);
-  WriteBytes("good.pfg", ExpectedFile(kBlock));
   Bytes changed = ExpectedFile(kBlock);
   changed[4 + 10] ^= 0x01;  // a data byte: the sum no longer matches
   WriteBytes("changed.pfg", changed);
