@@ -154,10 +154,8 @@ TEST_F(PrintSettings, ConstructorGivesTheInactiveLayoutFillsTheBoxesAndHidesTheS
   EXPECT_EQ(gPatternRequest.resolutionIndex, 1);
   EXPECT_EQ(gCurMachineRow->pid, 1003);
 
-  // The lists go out to the main page in the order the boxes are filled
-  // (each fill runs its box's handler, which decides the button); the last
-  // push hides it. The settings page built with the window mirrors to a
-  // page of its own.
+  // The lists go out in the order the boxes are filled (each fill runs its
+  // box's handler, which decides the button); the last push hides it.
   const std::vector<std::string> lists = {
       "dir.setting.combox", "speed.setting.combox", "soft.setting.combox", "print.model.combox",
       "soft.model.combox", "high.increment.combox", "color.white.combox", "color.white.order.combox",
