@@ -94,8 +94,9 @@ class BoardFixture : public ::testing::Test {
   }
   void TearDown() override {
     dlg.reset();
-    channel.reset();
+    // The board first: its threads answer through the channel's responders.
     if (board) board->Stop();
+    channel.reset();
     SetMessageBoxHookForTests(nullptr);
     ScaleSecondChannelTimingForTests(1.0);
     ScaleKeyPadTimingForTests(1.0);
@@ -105,8 +106,8 @@ class BoardFixture : public ::testing::Test {
   // A board at 127.47.k.25 with its second channel; the link aims at it.
   simboard::SimBoard& StartBoard(int k) {
     const std::string address = "127.47." + std::to_string(k) + ".25";
-    channel.reset();
     if (board) board->Stop();
+    channel.reset();
     board = std::make_unique<simboard::SimBoard>(address);
     EXPECT_TRUE(board->Start()) << address;
     channel = std::make_unique<simboard::SecondChannelSim>(*board);
