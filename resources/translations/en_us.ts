@@ -3007,5 +3007,85 @@ When the pattern is shown as &quot;❌&quot;:
         <source>读取灯的位置 </source>
         <translation>Read Lamp position</translation>
     </message>
+    <message>
+        <source>IP地址无效</source>
+        <translation>Invalid IP address</translation>
+    </message>
+    <message>
+        <source>端口号无效</source>
+        <translation>Invalid port</translation>
+    </message>
+    <message>
+        <source>重启以生效</source>
+        <translation>Reboot to take effect</translation>
+    </message>
+    <message>
+        <source>请确认机器没有进行列印作业</source>
+        <translation>Please confirm no task running</translation>
+    </message>
+    <message>
+        <source>&quot;传动比&quot;与&quot;目标距离&quot;相乘不能大于65535</source>
+        <translation>Trans. Ratio * Target dis can not be greater than 65535</translation>
+    </message>
+    <message>
+        <source>测量距离必须大于0</source>
+        <translation>The measured distance must be greater than 0</translation>
+    </message>
+    <message>
+        <source>保存PFG文件</source>
+        <translation>Save PFG</translation>
+    </message>
+    <message>
+        <source>打开PFG文件</source>
+        <translation>Open PFG</translation>
+    </message>
+    <message>
+        <source>配置文件读取失败!</source>
+        <translation>CFG read failed!</translation>
+    </message>
+    <message>
+        <source>确定保存？</source>
+        <translation>Confirm to save?</translation>
+    </message>
+    <message>
+        <source>配置文件校验和不符，确定导入？</source>
+        <translation>The parameter file&apos;s checksum does not match. Import anyway?</translation>
+    </message>
+    <message>
+        <source>闪喷时间不能比闪喷间隔时间短!</source>
+        <translation>The flash time cannot be shorter than the flash interval time!</translation>
+    </message>
+    <message>
+        <source>保存成功!</source>
+        <translation>Saved successfully</translation>
+    </message>
+    <message>
+        <source>保存失败!</source>
+        <translation>Saving failed!</translation>
+    </message>
+    <message>
+        <source>读取成功</source>
+        <translation>Read succeed</translation>
+    </message>
+    <message>
+        <source>读取失败</source>
+        <translation>Read failed</translation>
+    </message>
+    <message>
+        <source>保湿抽墨时间请设置在100-9999之间!</source>
+        <translation>Please set the moisturizing ink extraction time between 100-9999!</translation>
+    </message>
+    <message>
+        <source>保湿间隔时间请设置在1-99之间!</source>
+        <translation>Please set the moisturizing interval between 1-99</translation>
+    </message>
+    <message>
+        <source>清洗间隔时间请设置在10~999之间!</source>
+        <translation>Please set the cleaning interval between 10~999!</translation>
+    </message>
+    <message>
+        <source>清洗间隔时间请设置在1~99之间!</source>
+        <translation>Please set the cleaning interval between 1~99!</translation>
+    </message>
 </context>
 </TS>

@@ -134,6 +134,8 @@ SetupDlg::SetupDlg(QWidget* parent) : QDialog(parent), ui(new Ui::SetupDlg) {
   ui->tmptureBtn->hide();
   ui->shieldedOrificeBtn->hide();
 
+  on_comboBox_SpitType_currentIndexChanged(ui->comboBox_SpitType->currentIndex());
+
   ui->groupBox_NewPara->hide();
   ui->pushButton_11->hide();
   ui->pushButton_12->hide();

@@ -10,6 +10,8 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <cstddef>
+#include <cstdint>
 
 class NavButton;
 class QKeyEvent;
@@ -36,6 +38,17 @@ extern int gVendorWidgetsShown;
 constexpr int kVoltageTypeSlots = 48;
 constexpr int kVoltageTypeSlotBytes = 48;
 extern char gVoltageTypeList[kVoltageTypeSlots][kVoltageTypeSlotBytes];
+
+// The flash and acceleration values of a board without the new parameter
+// records (40 bytes, 16-bit little-endian fields at 4 to 12, 20 to 32):
+// only the new-parameter save of the dialog fills it (GUI thread).
+constexpr size_t kLegacySpitRecordSize = 40;
+extern uint8_t gLegacySpitPara[kLegacySpitRecordSize];
+
+// While a parameter-file import runs the lamp slots, a lamp value that
+// could not be sent is counted here instead of in a box of the slot's own,
+// so the import reports it once at its end; null otherwise (GUI thread).
+extern int* gLampSendFailures;
 
 class SetupDlg : public QDialog {
   Q_OBJECT
@@ -70,22 +83,41 @@ class SetupDlg : public QDialog {
   // the head-parameter save succeeded.
   bool ApplyVoltageChange();
 
+  // Writes the in-memory settings values (resolution, the Hori_ switches,
+  // UV mode, item deletion, step-and-repeat, print-data address and port)
+  // into ./LumoraSetting.json, keeping every other key of the file.
+  void SaveSettingsJson();
+
   // The page-based dialog's events: each forwards to the slot that the
   // operator's action on the widget would run.
   void SaveAdvanced();
   void SaveInkPercent();
+  void MoisturizingChanged(int index);
+  void SaveMoisturizing();
+  void PrintCleanChanged(int index);
+  void SavePrintClean();
   void SwitchFlushChanged(int index);
   void FlushPointsChanged(int value);
   void NullFlushSpacingChanged(int value);
   void ChannelConfChanged(int index);
+  void ImportParaFile();
+  void ExportParaFile();
 
  signals:
   void refreshAllSignal();
 
  private slots:
   void onTimeOut();
+  void on_UVR2LOpenpushButton_clicked();
+  void on_UVR2LClosepushButton_clicked();
+  void on_UVL2ROpenpushButton_clicked();
+  void on_UVL2RClosepushButton_clicked();
+  void on_UVDistancepushButton_clicked();
+  void on_UVReadDispushButton_clicked();
   void on_saveadvancedpushButton_clicked();
   void on_voltagebasedoubleSpinBox_valueChanged(double value);
+  void on_importcfgpushButton_clicked();
+  void on_exportcfgpushButton_clicked();
   void navButtonClick();
   void on_baseSetBtn_clicked();
   void on_advancSetBtn_clicked();
@@ -97,7 +129,11 @@ class SetupDlg : public QDialog {
   void on_FlushPointsspinBox_valueChanged(int value);
   void on_NullFlushSpacingspinBox_valueChanged(int value);
   void on_ipsetBtn_clicked();
+  void on_netcheckbtn_clicked();
+  void on_pushButton_3_clicked();
+  void on_pushButton_2_clicked();
   void on_ipsetBtn_2_clicked();
+  void on_pushportButton_clicked();
   void on_whiteinkorder_editingFinished();
   void on_whiteper_currentIndexChanged(int index);
   void on_cutdots_currentIndexChanged(int index);
@@ -108,14 +144,54 @@ class SetupDlg : public QDialog {
   void on_ysame_currentIndexChanged(int index);
   void on_yhome_currentIndexChanged(int index);
   void on_savemax_clicked();
+  void on_pushButton_clicked();
+  void on_importcfgpushButton_2_clicked();
+  void on_exportcfgpushButton_2_clicked();
+  void on_pushButton_17_clicked();
+  void on_pushButton_4_clicked();
+  void on_pushButton_5_clicked();
+  void on_pushButton_6_clicked();
+  void on_pushButton_7_clicked();
+  void on_pushButton_8_clicked();
+  void on_pushButton_Reset_clicked();
+  void on_pushButton_9_clicked();
+  void on_pushButton_15_clicked();
+  void on_pushButton_16_clicked();
+  void on_UVOffsetcomboBox_currentIndexChanged(int index);
+  void on_comboBox_UVMode_currentIndexChanged(int index);
+  void on_spinBox_EmptyPass_valueChanged(int value);
+  void on_pushButton_UVOffset_clicked();
+  void on_pushButton_LOffset_Start_clicked();
+  void on_pushButton_LOffset_End_clicked();
+  void on_pushButton_ROffset_Start_clicked();
+  void on_pushButton_ROffset_End_clicked();
   void on_comboBox_PrintMode_currentIndexChanged(int index);
   void on_VMulPassCBX_currentIndexChanged(int index);
   void on_GMulPassCBX_currentIndexChanged(int index);
+  void on_pushButton_ReadNewPara_clicked();
 
  public slots:
   // Fills the new-parameter widgets from the board's device parameter
   // records (the argument is not used).
   void RefreshNewParaData(bool isPrintting);
+
+ private slots:
+  void on_pushButton_SaveNewPara_clicked();
+  void on_comboBox_SpitType_currentIndexChanged(int index);
+  void on_pushButton_importNewPara_clicked();
+  void on_pushButton_ExportNewPara_clicked();
+  void on_stepAlignPatternButton_clicked();
+  void on_calcDisButton_clicked();
+  void on_comboBox_currentIndexChanged(int index);
+  void on_MoisturizingCBX_currentIndexChanged(int index);
+  void on_DrawInklineEdit_textChanged(const QString& text);
+  void on_MoisturizinglineEdit_textChanged(const QString& text);
+  void on_pushButton_10_clicked();
+  void on_ExternalSettingBtn_clicked();
+  void on_pushButton_11_clicked();
+  void on_printcleanBox_currentIndexChanged(int index);
+  void on_savaprintcleanBtn_clicked();
+  void on_pushButton_12_clicked();
 
  protected:
   // Ctrl+E toggles the vendor widgets behind the access password; Ctrl+F
