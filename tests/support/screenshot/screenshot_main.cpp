@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
@@ -42,6 +44,7 @@
 #include "engine/settings/setup_record.h"
 #include "ui/device/about_dialogs.h"
 #include "tests/support/xlsx_writer.h"
+#include "ui/setup/setupdlg.h"
 #include "ui/calibration/align_scroll.h"
 #include "ui/calibration/align_scroll_channelalign.h"
 #include "ui/calibration/align_scroll_headcheck.h"
@@ -161,6 +164,31 @@ std::unique_ptr<QWidget> CalibrationPage(bool scrolled) {
   return window;
 }
 
+// The settings dialog on the page one navigation button shows; with
+// `unlock`, the vendor widgets revealed by Ctrl+E after the access password
+// (typed into the password window as soon as it comes up).
+std::unique_ptr<QWidget> SettingsPage(const char* button, bool unlock) {
+  gIsNewParaDataFlag2 = 1;
+  auto dlg = std::make_unique<SetupDlg>();
+  dlg->RefreshAllData(false);
+  dlg->findChild<QAbstractButton*>(button)->click();
+  if (unlock) {
+    auto* poll = new QTimer(dlg.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* edit = modal ? modal->findChild<QLineEdit*>("passwordEdit") : nullptr;
+      if (!edit) return;
+      edit->setText("82049");
+      modal->findChild<QAbstractButton*>("OKButton")->click();
+      poll->stop();
+    });
+    poll->start(10);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier);
+    QApplication::sendEvent(dlg.get(), &press);
+  }
+  return dlg;
+}
+
 const std::map<QString, Factory>& Windows() {
   static const std::map<QString, Factory> windows = {
       {"AlignBidiDlg",
@@ -270,6 +298,19 @@ const std::map<QString, Factory>& Windows() {
       {"MessageDlg", [] { return std::make_unique<MessageDlg>("请确认机器没有进行列印作业", "Tip"); }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
+      {"SetupDlg", [] { return SettingsPage("baseSetBtn", false); }},
+      {"SetupDlg.advanced", [] { return SettingsPage("advancSetBtn", false); }},
+      {"SetupDlg.temperature", [] { return SettingsPage("tmptureBtn", false); }},
+      {"SetupDlg.clean", [] { return SettingsPage("cleanBtn", false); }},
+      {"SetupDlg.nozzles", [] { return SettingsPage("shieldedOrificeBtn", false); }},
+      {"SetupDlg.ip", [] { return SettingsPage("ipsetBtn", false); }},
+      {"SetupDlg.vendor", [] { return SettingsPage("ipsetBtn_2", false); }},
+      {"SetupDlg.vendor.unlocked", [] { return SettingsPage("ipsetBtn_2", true); }},
+      {"SetupDlg.uvlamps",
+       [] {
+         gUVMode2Active = 1;  // the base button shows the lamp position page
+         return SettingsPage("baseSetBtn", false);
+       }},
       {"MainDlg", [] { return SampleMainDlg(); }},
       {"MainDlgMaintenance",
        [] {
