@@ -78,8 +78,96 @@ class MainDlg : public QDialog {
   void refreshHeadChoice(bool connected);
   void scaleToDesktop();
   void scaleWidgetGeometry(QWidget* widget, double fx, double fy);
+  // --- operations of the page-based dialog's events -------------------
+  // Each stands in for one control of this window, of the calibration page
+  // (stackedWidget page 1) or of the settings page (page 2) and acts only
+  // while that control is enabled, as a click would; machine actions
+  // (carriage, cleaning, patterns, saves) also wait for a connect and for
+  // no job, pattern or board action running. A refused call logs and does
+  // nothing.
   void connectDevice();
   void refreshSetupPage();
+  void savePrintSetup();
+  void nozzleTest();
+  // cmd_car_move: 2 left, 3 right, 4 home, 5 origin, 8 paper back,
+  // 9 paper forward; other types do nothing.
+  void carMove(int type);
+
+  void setSelectHead(int index);
+  void setPrintSpeed(int index);
+  void setPrintDir(int index);
+  void setSoften(int index);
+  void setSoftenMode(int index);
+  void setPrintMode(int index);
+  void setHighPass(int index);
+  void setWcSet(int index);
+  void setWcSeq(int index);
+  void setColorStripOutput(int index);
+  void setColorStrip(int index);
+  void setStripInkQua(int index);
+  void setStripSpacing(double value);
+  void setStripWidth(double value);
+  void setPatternYOffset(double value);
+  void setPatternXOffset(double value);
+
+  void autoClean();
+  void scrapeHeads();
+  void flash();
+  void stopFlash();
+  void manualClean();
+  void stopClean();
+
+  void refreshAlignPages();
+  void storeBaseSetup(int color, int point);
+  void printStepAlignPattern();
+  void printStepFinetunePattern();
+  void calcStepAlign(double value, int factor);
+  void calcStepFinetune(double value, int factor);
+  void setStepParaType(int index);
+  void saveStepAlign();
+  void setStepAlignNumber(double value);
+  void setStepCalibrate(double value);
+  void setBaseColor(double value);
+  void printHoriLineTest(int num);
+  void printVertSurfaceTest(int num);
+  void printVertTest(int num);
+  void printAdvBidiTest(int num);
+  void printBidiPattern();
+  void saveBidi();
+  void setBidiNumber(double value);
+  void printHoriSpacingPattern();
+  void setHoriSpacingLeft(double value);
+  void setHoriSpacingRight(double value);
+  void saveHoriSpacing();
+  void printVertSpacing();
+  void printVertSpacing2();
+  void printVertSpacing3();
+  void saveVertSpacing();
+  void saveVertSpacing2();
+  void saveVertSpacing3();
+  void setVertSpacing(int value);
+  void setVertSpacing2(double value);
+  void setVertSpacing3(double value);
+  void printChannelAlignLeft();
+  void printChannelAlignRight();
+  void saveChannelAlign();
+  void setChannelAlignValue(int mode, int value);
+  // Reached by no event.
+  void printHoriSpacingPattern2();
+  void printBidiPattern2();
+
+  void saveAdvancedSetup();
+  void saveInkPercent();
+  void setMoisturizing(int index);
+  void saveMoisturizing();
+  void setPrintClean(int index);
+  void savePrintClean();
+  void setSwitchFlush(int index);
+  void setFlushPoints(int index);
+  void setNullFlushSpacing(int index);
+  void setChannelConfig(int index);
+  void importConfig();
+  void exportConfig();
 
   // Read by the print thread between entries.
   std::atomic<bool> m_printSingleFlag{true};
