@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -73,18 +75,28 @@ SimBoard::SimBoard(std::string address, uint16_t port) : address_(std::move(addr
 SimBoard::~SimBoard() { Stop(); }
 
 bool SimBoard::Start() {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) return false;
-  int one = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port_);
-  if (::inet_pton(AF_INET, address_.c_str(), &a.sin_addr) != 1 ||
-      ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 16) != 0) {
+  if (::inet_pton(AF_INET, address_.c_str(), &a.sin_addr) != 1) return false;
+  // The address can still be held for a moment by the sockets of the board
+  // that a test (or the test process before it) stopped there: a busy
+  // address is tried again for a while before the start counts as failed.
+  for (int attempt = 0;; ++attempt) {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) return false;
+    int one = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listenFd_, 16) == 0) break;
+    const int error = errno;
     ::close(listenFd_);
     listenFd_ = -1;
-    return false;
+    if (error != EADDRINUSE || attempt >= 50) {
+      std::fprintf(stderr, "simulated board: cannot listen on %s:%u: %s\n", address_.c_str(), port_,
+                   std::strerror(error));
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   running_ = true;
   acceptThread_ = std::thread([this] { AcceptLoop(); });
