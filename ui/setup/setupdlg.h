@@ -87,6 +87,8 @@ class SetupDlg : public QDialog {
   // UV mode, item deletion, step-and-repeat, print-data address and port)
   // into ./LumoraSetting.json, keeping every other key of the file.
   void SaveSettingsJson();
+  // Tells the operator how a save ended: "保存成功" or "保存失败".
+  static void ShowSaveResult(bool ok);
 
   // The page-based dialog's events: each forwards to the slot that the
   // operator's action on the widget would run.
@@ -212,6 +214,11 @@ class SetupDlg : public QDialog {
   void RefreshVoltageTypes();
   void ToggleVendorWidgets();
   void ToggleCleanButton();
+  // The moisturising value rows (two labels and an edit each) and the
+  // print-clean interval row follow their switch, here and in the
+  // page-based dialog.
+  void ShowMoistureValueRows(bool on);
+  void ShowPrintCleanValueRow(bool on);
 
   Ui::SetupDlg* ui;
   QList<NavButton*> navButtons;

@@ -42,10 +42,6 @@ void MirrorBool(const char* key, bool value) {
 // A line edit's decimal number; anything else counts as 0.
 int NumberIn(const QLineEdit* edit) { return edit->text().toInt(); }
 
-void TellSaved(bool ok) {
-  ShowMessageBox(ok ? SetupDlg::tr("保存成功") : SetupDlg::tr("保存失败"), QString());
-}
-
 struct MoistureValues {
   uint8_t mode;
   uint16_t drawInkMs;      // record byte 700
@@ -96,22 +92,35 @@ void SetupDlg::SaveMoisturizing() { on_pushButton_10_clicked(); }
 void SetupDlg::PrintCleanChanged(int index) { on_printcleanBox_currentIndexChanged(index); }
 void SetupDlg::SavePrintClean() { on_savaprintcleanBtn_clicked(); }
 
-void SetupDlg::on_MoisturizingCBX_currentIndexChanged(int index) {
-  const bool on = index == 1;
+void SetupDlg::ShowMoistureValueRows(bool on) {
   for (QWidget* w : {static_cast<QWidget*>(ui->label_24), static_cast<QWidget*>(ui->label_25),
                      static_cast<QWidget*>(ui->label_26), static_cast<QWidget*>(ui->label_27),
                      static_cast<QWidget*>(ui->DrawInklineEdit), static_cast<QWidget*>(ui->MoisturizinglineEdit)}) {
     w->setVisible(on);
   }
+  for (const char* key : {"DrawInk.time.lineedit", "Moisturizing.time.lineedit", "Moisturizing.label8.label",
+                          "Moisturizing.label10.label", "Moisturizing.label16.label", "Moisturizing.label19.label"}) {
+    MirrorBool(key, on);
+  }
+}
+
+void SetupDlg::ShowPrintCleanValueRow(bool on) {
+  ui->label_30->setVisible(on);
+  ui->cleantimeEdit->setVisible(on);
+  ui->timeBox->setVisible(on);
+  for (const char* key : {"Printclean.label13.label", "Printclean.time.lineedit", "Printclean.time.combox"}) {
+    MirrorBool(key, on);
+  }
+}
+
+void SetupDlg::on_MoisturizingCBX_currentIndexChanged(int index) {
+  const bool on = index == 1;
   if (on) {
     const MoistureValues stored = StoredMoisture();
     ui->DrawInklineEdit->setText(QString::number(stored.drawInkMs));
     ui->MoisturizinglineEdit->setText(QString::number(stored.intervalHours));
   }
-  for (const char* key : {"DrawInk.time.lineedit", "Moisturizing.time.lineedit", "Moisturizing.label8.label",
-                          "Moisturizing.label10.label", "Moisturizing.label16.label", "Moisturizing.label19.label"}) {
-    MirrorBool(key, on);
-  }
+  ShowMoistureValueRows(on);
   SetupRecordGuard guard;
   UI_CurSetting.MoistMode = static_cast<uint8_t>(index);
 }
@@ -154,7 +163,7 @@ void SetupDlg::on_pushButton_10_clicked() {
   });
   if (exchanged != 1) {
     StoreMoisture(before);
-    TellSaved(false);
+    ShowSaveResult(false);
     return;
   }
 
@@ -165,12 +174,12 @@ void SetupDlg::on_pushButton_10_clicked() {
     ui->DrawInklineEdit->setText(QString::number(board.drawInkMs));
     ui->MoisturizinglineEdit->setText(QString::number(board.intervalHours));
   }
-  TellSaved(same);
+  ShowSaveResult(same);
 }
 
 void SetupDlg::on_ExternalSettingBtn_clicked() {
   const int sent = RunBoardAction("external relay save", [] { return UL_UpdateParaMode(kSubModeExternalRelay); });
-  TellSaved(sent == 1);
+  ShowSaveResult(sent == 1);
 }
 
 void SetupDlg::on_pushButton_11_clicked() {
@@ -178,13 +187,7 @@ void SetupDlg::on_pushButton_11_clicked() {
 }
 
 void SetupDlg::on_printcleanBox_currentIndexChanged(int index) {
-  const bool on = index != 0;
-  ui->label_30->setVisible(on);
-  ui->cleantimeEdit->setVisible(on);
-  ui->timeBox->setVisible(on);
-  for (const char* key : {"Printclean.label13.label", "Printclean.time.lineedit", "Printclean.time.combox"}) {
-    MirrorBool(key, on);
-  }
+  ShowPrintCleanValueRow(index != 0);
   SetupRecordGuard guard;
   UI_CurSetting.PrintCleanEnable = static_cast<uint8_t>(index);
 }
@@ -217,12 +220,12 @@ void SetupDlg::on_savaprintcleanBtn_clicked() {
   });
   if (exchanged != 1) {
     StorePrintClean(before);
-    TellSaved(false);
+    ShowSaveResult(false);
     return;
   }
   // The switch is not compared; the edits keep what the operator entered.
   const PrintCleanValues board = StoredPrintClean();
-  TellSaved(board.unit == unit && board.interval == interval);
+  ShowSaveResult(board.unit == unit && board.interval == interval);
 }
 
 void SetupDlg::on_pushButton_12_clicked() {}

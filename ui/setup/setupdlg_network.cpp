@@ -60,7 +60,7 @@ void SetupDlg::on_pushButton_2_clicked() {
   const uint32_t pcValue = IPAddrToUInt(pcText.constData());
   const uint32_t printerValue = IPAddrToUInt(printerText.constData());
   const bool stored = writePrintCfgIp(&pcValue, &printerValue) == 1;
-  ShowMessageBox(stored ? tr("保存成功") : tr("保存失败"), QString());
+  ShowSaveResult(stored);
 }
 
 void SetupDlg::on_netcheckbtn_clicked() {

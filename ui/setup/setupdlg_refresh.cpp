@@ -258,30 +258,10 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
   if (gIsNewParaDataFlag2 != 0) RefreshNewParaData(false);
 
   // 18. Moisturising value rows follow the switch.
-  {
-    const bool on = SnapshotCurSetting().MoistMode == 1;
-    ui->label_24->setVisible(on);
-    ui->label_25->setVisible(on);
-    ui->label_26->setVisible(on);
-    ui->label_27->setVisible(on);
-    ui->DrawInklineEdit->setVisible(on);
-    ui->MoisturizinglineEdit->setVisible(on);
-    for (const char* key : {"DrawInk.time.lineedit", "Moisturizing.time.lineedit", "Moisturizing.label8.label",
-                            "Moisturizing.label10.label", "Moisturizing.label16.label", "Moisturizing.label19.label"}) {
-      MirrorBool(key, on);
-    }
-  }
+  ShowMoistureValueRows(SnapshotCurSetting().MoistMode == 1);
 
   // 19. Print-clean value row follows the switch.
-  {
-    const bool on = SnapshotCurSetting().PrintCleanEnable == 1;
-    ui->label_30->setVisible(on);
-    ui->cleantimeEdit->setVisible(on);
-    ui->timeBox->setVisible(on);
-    for (const char* key : {"Printclean.label13.label", "Printclean.time.lineedit", "Printclean.time.combox"}) {
-      MirrorBool(key, on);
-    }
-  }
+  ShowPrintCleanValueRow(SnapshotCurSetting().PrintCleanEnable == 1);
 
   // 20. The print-clean group, once the board has answered for it.
   if (gPrintCleanSupported.load() == 1) {

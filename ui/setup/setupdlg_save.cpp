@@ -99,10 +99,6 @@ bool PackOrder(const QString& text, uint8_t (*code)(QChar), uint8_t (&bytes)[N])
   return true;
 }
 
-void ShowSaveResult(bool ok) {
-  ShowMessageBox(ok ? SetupDlg::tr("保存成功") : SetupDlg::tr("保存失败"), QString());
-}
-
 // The white-ink order into w_colorarr, one code per position, with its log
 // lines.
 void StoreWhiteInkOrder(const QString& text) {
@@ -122,7 +118,7 @@ void StoreWhiteKey(int32_t WhiteFuncSettings::*key, int value) {
 // Saves the white-function file; a file that could not be written is
 // reported (the engine writes it whole with the next save).
 void SaveWhiteFuncOrTell() {
-  if (SaveWhiteFuncConfig() != 1) ShowSaveResult(false);
+  if (SaveWhiteFuncConfig() != 1) SetupDlg::ShowSaveResult(false);
 }
 
 // No-skip-white flag: bit 7 of the page copy of vertoffset byte 1.
@@ -221,6 +217,8 @@ int SendAdvancedGroups() {
 }
 
 }  // namespace
+
+void SetupDlg::ShowSaveResult(bool ok) { ShowMessageBox(ok ? tr("保存成功") : tr("保存失败"), QString()); }
 
 void SetupDlg::on_saveadvancedpushButton_clicked() {
   const bool newBoard = !Zorn_IsOldBoardVersion();

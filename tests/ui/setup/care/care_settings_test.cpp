@@ -37,7 +37,6 @@ class Care : public BoardFixture {
  public:
   QComboBox* Combo(const char* name) { return W<QComboBox>(name); }
   QLineEdit* Edit(const char* name) { return W<QLineEdit>(name); }
-  void Click(const char* name) { W<QPushButton>(name)->click(); }
   // Frames of sub-mode 41 (sub-keys 236, 128) from byte 4 on, up to the
   // data they carry; a resend on the same connection counted once.
   std::vector<Bytes> MoistureFrames() const {
@@ -294,7 +293,7 @@ TEST_F(Care, PrintCleanSaveVerdicts) {
           return PrintCleanAnswer(f, 1, 1, 45);
         });
         break;
-      case Board::RefusesWrite: channel->SetFault(simboard::SecondChannelSim::Fault::ItemRefused, 1); break;
+      case Board::RefusesWrite: second->SetFault(simboard::SecondChannelSim::Fault::ItemRefused, 1); break;
       case Board::Silent:
         board->SetResponder(kDevItem, [](const simboard::Frame&, const simboard::Reply&) { return Bytes{}; });
         break;
@@ -315,7 +314,7 @@ TEST_F(Care, PrintCleanSaveVerdicts) {
 // shows its group; pushButton_11 reads without a message.
 TEST_F(Care, PrintCleanAnswerShowsTheGroup) {
   StartBoard(103);
-  channel->SetPrintClean({1, 2, 7});
+  second->SetPrintClean({1, 2, 7});
   Build();
   dlg->RefreshAllData(false);
   EXPECT_TRUE(W<QGroupBox>("groupBox_13")->isHidden());

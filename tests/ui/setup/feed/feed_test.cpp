@@ -10,102 +10,46 @@
 #include <QSpinBox>
 #include <QStringList>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "app/app_settings.h"
-#include "app/message_box.h"
 #include "engine/link/frames.h"
-#include "engine/link/keypad.h"
-#include "engine/link/link.h"
-#include "engine/link/link_timing.h"
 #include "engine/patterns/pattern_job.h"
 #include "engine/pipeline/pass_geometry.h"
-#include "engine/settings/parameter_files.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/print_cfg_file.h"
-#include "engine/settings/printing_flag.h"
-#include "engine/settings/setup_record.h"
-#include "engine/settings/white_func.h"
 #include "tests/support/gui/english.h"
-#include "tests/support/gui/named_child.h"
-#include "tests/support/sim_board.h"
-#include "tests/support/test_env.h"
-#include "ui/setup/setupdlg.h"
+#include "tests/ui/setup/setup_fixture.h"
 
 namespace {
 
 const char kBusyQuestion[] = "请确认机器没有进行列印作业";
 const char kProductTooLarge[] = "\"传动比\"与\"目标距离\"相乘不能大于65535";
 
-struct Box {
-  QString message;
-  QString title;
-};
-
-class SetupFeed : public ::testing::Test {
+class SetupFeed : public setuptest::SetupFixture {
  protected:
+  SetupFeed() : SetupFixture("127.46", kKeyPad | kAnyTitle) {}
   void SetUp() override {
-    ResetSettingsForTest();
-    ResetWhiteFuncForTest();
+    SetupFixture::SetUp();
     ResetPatternRequestForTest();
-    g_SettingsBlock = SettingsBlock();
     Zorn_SetPatternStepDist(0);
-    ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
-    RestoreLinkDeadlinesForTests();
-    ScaleKeyPadTimingForTests(0.01);
-    g_isPrinting.store(0);
     gLinkHeldByJob.store(0);
-    // Nothing listens here unless a test starts a board.
-    UpdateIPAddr("127.46.250.25");
-    UpdateLocalIPAddr("127.0.0.1");
-    SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
-      boxes.push_back({message, title});
-      return answer;
-    });
     SetPatternAcceptHookForTest([this](const AcceptedPatternRequest& a) {
       accepted.push_back(a);
       gPatternRequest.busy = 0;  // as if the job had ended
     });
   }
   void TearDown() override {
-    dlg.reset();
-    if (board) board->Stop();
+    SetupFixture::TearDown();
     SetPatternAcceptHookForTest(nullptr);
-    SetMessageBoxHookForTests(nullptr);
     ResetPatternRequestForTest();
     gLinkHeldByJob.store(0);
-    ScaleKeyPadTimingForTests(1.0);
-    ScaleLinkTimingForTests(1.0);
   }
 
-  SetupDlg& Build() {
-    dlg = std::make_unique<SetupDlg>();
-    return *dlg;
-  }
-  template <typename T>
-  T* W(const char* name) {
-    return testgui::NamedChild<T>(dlg.get(), name);
-  }
-  void Click(const char* name) { W<QPushButton>(name)->click(); }
   void Feed(int ratio, double target, double measured = 50) {
     W<QSpinBox>("spinBox_TransmissionRatio")->setValue(ratio);
     W<QDoubleSpinBox>("ObjDisSpinBox")->setValue(target);
     W<QDoubleSpinBox>("measureDisSpinBox_2")->setValue(measured);
-  }
-  QStringList Messages() const {
-    QStringList out;
-    for (const Box& b : boxes) out << b.message;
-    return out;
-  }
-  // A board at 127.46.k.25; the link aims at it.
-  simboard::SimBoard& StartBoard(int k) {
-    const std::string address = "127.46." + std::to_string(k) + ".25";
-    board = std::make_unique<simboard::SimBoard>(address);
-    EXPECT_TRUE(board->Start()) << address;
-    UpdateIPAddr(address.c_str());
-    return *board;
   }
   // The keypad frames (command 11) the board received once `count` are in.
   std::vector<simboard::Frame> KeyPadFrames(size_t count) {
@@ -119,11 +63,7 @@ class SetupFeed : public ::testing::Test {
     return board->FramesWithCode(11);
   }
 
-  std::unique_ptr<SetupDlg> dlg;
-  std::unique_ptr<simboard::SimBoard> board;
-  std::vector<Box> boxes;
   std::vector<AcceptedPatternRequest> accepted;
-  int answer = 1;
 };
 
 // --- the step pattern ---------------------------------------------------------
@@ -157,8 +97,8 @@ TEST_P(StepPattern, RequestsPattern32WithTheStepOrWarns) {
 
   if (!c.requested) {
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].message, kProductTooLarge);
-    EXPECT_EQ(boxes[0].title, "Warning");
+    EXPECT_EQ(boxes[0], kProductTooLarge);
+    EXPECT_EQ(titles[0], "Warning");
     EXPECT_TRUE(accepted.empty());
     EXPECT_EQ(Zorn_GetPatternStepDist(), 12345u);
     return;
@@ -204,7 +144,7 @@ TEST_P(GearRatio, CorrectsTheRatioForTheMeasuredFeed) {
   EXPECT_EQ(W<QSpinBox>("spinBox_TransmissionRatio")->value(), c.newRatio);
   EXPECT_EQ(W<QDoubleSpinBox>("measureDisSpinBox_2")->value(), c.measuredAfter);
   EXPECT_EQ(W<QDoubleSpinBox>("ObjDisSpinBox")->value(), c.target);
-  EXPECT_EQ(Messages(), c.box ? QStringList{c.box} : QStringList{});
+  EXPECT_EQ(boxes, c.box ? QStringList{c.box} : QStringList{});
   EXPECT_TRUE(accepted.empty());
 }
 
@@ -275,8 +215,8 @@ TEST_F(SetupFeed, LeftLampStartAsksWhileTheRecordSaysBusy) {
   // Cancel: nothing goes out and the record stays busy.
   answer = 0;
   Click("pushButton");
-  EXPECT_EQ(Messages(), QStringList{kBusyQuestion});
-  EXPECT_TRUE(boxes.back().title.isEmpty());
+  EXPECT_EQ(boxes, QStringList{kBusyQuestion});
+  EXPECT_TRUE(titles.back().isEmpty());
   EXPECT_EQ(checkPrintCfgIdle(), 0);
   // OK: the record turns idle and the command goes out.
   answer = 1;
@@ -286,12 +226,12 @@ TEST_F(SetupFeed, LeftLampStartAsksWhileTheRecordSaysBusy) {
   // Idle now: the next press does not ask.
   Click("pushButton");
   EXPECT_EQ(KeyPadFrames(2).size(), 2u);
-  EXPECT_EQ(Messages(), (QStringList{kBusyQuestion, kBusyQuestion}));
+  EXPECT_EQ(boxes, (QStringList{kBusyQuestion, kBusyQuestion}));
   // Home never asks.
   ASSERT_EQ(writePrintCfgBusy(), 1);
   Click("pushButton_17");
   EXPECT_EQ(KeyPadFrames(3).size(), 3u);
-  EXPECT_EQ(Messages().size(), 2);
+  EXPECT_EQ(boxes.size(), 2);
   // Three presses sent, the cancelled one opened no link.
   EXPECT_EQ(board->ConnectionsAccepted(), 3);
 }
@@ -301,9 +241,9 @@ TEST_F(SetupFeed, LeftLampStartAsksWhileTheRecordSaysBusy) {
 TEST_F(SetupFeed, CommandsThatCannotGoOut) {
   Build();
   Click("pushButton");
-  EXPECT_EQ(Messages(), QStringList{"保存失败"});
+  EXPECT_EQ(boxes, QStringList{"保存失败"});
   Click("pushButton_17");
-  EXPECT_EQ(Messages(), QStringList{"保存失败"});
+  EXPECT_EQ(boxes, QStringList{"保存失败"});
 }
 
 TEST_F(SetupFeed, MessagesInEnglish) {
@@ -314,7 +254,7 @@ TEST_F(SetupFeed, MessagesInEnglish) {
   Click("stepAlignPatternButton");
   Click("calcDisButton");
   Click("pushButton");  // OK to the question; no board answers
-  EXPECT_EQ(Messages(), (QStringList{"Trans. Ratio * Target dis can not be greater than 65535",
+  EXPECT_EQ(boxes, (QStringList{"Trans. Ratio * Target dis can not be greater than 65535",
                                      "The measured distance must be greater than 0", "Please confirm no task running",
                                      "Saving failed"}));
 }

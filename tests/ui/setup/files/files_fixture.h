@@ -1,10 +1,8 @@
-// Shared set-up of the parameter-file tests: fresh records, the link's
-// waits scaled down, message boxes recorded and answered from a script,
-// file dialogs driven as the operator does, and a simulated board with its
-// second channel on a loopback address of these tests (127.48.k.25).
+// Shared set-up of the parameter-file tests: the settings tests' own, with
+// the keypad, the settings save and the second channel, a board on
+// 127.48.k.25, boxes answered from a script (titles kept), and file dialogs
+// driven as the operator does.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,31 +12,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/message_box.h"
-#include "engine/link/keypad.h"
-#include "engine/link/link.h"
-#include "engine/link/link_timing.h"
-#include "engine/link/second_channel.h"
-#include "engine/settings/board_reply.h"
-#include "engine/settings/log.h"
-#include "engine/settings/parameter_files.h"
-#include "engine/settings/printing_flag.h"
-#include "engine/settings/settings_changes.h"
-#include "engine/settings/setup_record.h"
-#include "engine/settings/white_func.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
-#include "tests/support/sim_board.h"
-#include "tests/support/sim_second_channel.h"
-#include "tests/support/test_env.h"
-#include "ui/setup/setupdlg.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/ui/setup/setup_fixture.h"
 
 namespace filestest {
 
@@ -73,77 +52,17 @@ const std::vector<uint16_t> kSigB = {34565, 56, 563, 8765, 3536, 34, 356, 289};
 const std::vector<uint16_t> kSigD = {34565, 56, 563, 8765, 3536, 34, 356, 999};
 const std::vector<uint16_t> kSigC = {111, 8721, 766, 1, 4562, 47, 758, 8765};
 
-struct Box {
-  QString message, title;
-};
-
-class FilesFixture : public ::testing::Test {
+class FilesFixture : public setuptest::SetupFixture {
  public:
+  FilesFixture() : SetupFixture("127.48", kLog | kKeyPad | kSettingsSave | kSecondChannel | kForgetBuild | kAnyTitle) {}
   void SetUp() override {
-    InitLog();
-    ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
-    RestoreLinkDeadlinesForTests();
-    ScaleSettingsSaveTimingForTests(0.01);
-    ScaleKeyPadTimingForTests(0.01);
-    ScaleSecondChannelTimingForTests(0.01 * testenv::SlowFactor());
-    ResetSettingsForTest();
-    ResetBoardReplyForTest();
-    ResetSettingsChangesForTest();
-    ResetWhiteFuncForTest();
-    ResetParameterFilesForTest();
+    SetupFixture::SetUp();
     g_DevNewPara = DevNewParaBlock{};
     std::memset(gLegacySpitPara, 0, sizeof gLegacySpitPara);
-    g_isPrinting.store(0);
-    gUVMode2Active = 0;
-    gIsNewParaDataFlag2 = 0;
-    // Nothing listens here unless a test starts a board.
-    UpdateIPAddr("127.48.250.25");
-    UpdateLocalIPAddr("127.0.0.1");
-    SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
-      boxes.push_back({message, title});
-      if (answers.empty()) return 1;
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
   }
   void TearDown() override {
     driver.reset();
-    dlg.reset();
-    second.reset();
-    if (board) board->Stop();
-    SetMessageBoxHookForTests(nullptr);
-    ScaleSecondChannelTimingForTests(1.0);
-    ScaleKeyPadTimingForTests(1.0);
-    ScaleSettingsSaveTimingForTests(1.0);
-    ScaleLinkTimingForTests(1.0);
-    gUVMode2Active = 0;
-    gIsNewParaDataFlag2 = 0;
-  }
-
-  // A board at 127.48.k.25 with its second channel; the link aims at it.
-  simboard::SimBoard& StartBoard(int k) {
-    const std::string address = "127.48." + std::to_string(k) + ".25";
-    board = std::make_unique<simboard::SimBoard>(address);
-    EXPECT_TRUE(board->Start()) << address;
-    second = std::make_unique<simboard::SecondChannelSim>(*board);
-    UpdateIPAddr(address.c_str());
-    return *board;
-  }
-  SetupDlg& Build() {
-    dlg = std::make_unique<SetupDlg>();
-    boxes.clear();
-    return *dlg;
-  }
-  template <typename T>
-  T* W(const char* name) {
-    return testgui::NamedChild<T>(dlg.get(), name);
-  }
-  void Click(const char* name) { W<QPushButton>(name)->click(); }
-  QStringList Messages() const {
-    QStringList out;
-    for (const Box& b : boxes) out << b.message;
-    return out;
+    SetupFixture::TearDown();
   }
 
   // The next file dialog: its caption and filter are noted, then `name`
@@ -177,8 +96,6 @@ class FilesFixture : public ::testing::Test {
     testenv::WriteFile(Path(name), std::string(b.begin(), b.end()));
   }
 
-  // Frames of `code` the board received.
-  std::vector<simboard::Frame> Frames(uint8_t code) const { return board->FramesWithCode(code); }
   // Keypad command 11 frames as (group, code, value): frame bytes 22, 38, 18.
   struct Key {
     int group, code, value;
@@ -195,17 +112,8 @@ class FilesFixture : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
-  // The board has taken every connection the program opened.
-  void WaitForIdleLink() {
-    EXPECT_TRUE(testenv::WaitUntil([this] { return board->ConnectionsOpen() == 0; }));
-  }
 
-  std::unique_ptr<SetupDlg> dlg;
-  std::unique_ptr<simboard::SimBoard> board;
-  std::unique_ptr<simboard::SecondChannelSim> second;
   std::unique_ptr<testgui::ModalDriver> driver;
-  std::vector<Box> boxes;
-  std::deque<int> answers;
   QStringList dialogCaptions, dialogFilters;
 };
 

@@ -103,9 +103,9 @@ TEST_F(NewPara, SaveWritesTheFourRecordsInTheBoardsOrder) {
   FillBoxes();
   Click("pushButton_SaveNewPara");
   ASSERT_EQ(2u, boxes.size());
-  EXPECT_EQ("确定保存？", boxes[0].message);
-  EXPECT_EQ("注意", boxes[0].title);
-  EXPECT_EQ("保存成功!", boxes[1].message);
+  EXPECT_EQ("确定保存？", boxes[0]);
+  EXPECT_EQ("注意", titles[0]);
+  EXPECT_EQ("保存成功!", boxes[1]);
   EXPECT_TRUE(Writes() == ExpectedWrites(kBlock));
   EXPECT_TRUE(BytesOf(g_DevNewPara) == kBlock);
 }
@@ -124,7 +124,7 @@ TEST_F(NewPara, SpitTimeShorterThanItsIntervalIsRefused) {
   FillBoxes();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.time << "/" << c.interval << " " << c.preTime << "/" << c.preInterval);
-    boxes.clear();
+    ClearBoxes();
     const size_t before = board->FramesWithCode(kDevItem).size();
     W<QSpinBox>("spinBox_SpitTime")->setValue(c.time);
     W<QSpinBox>("spinBox_SpitInterval")->setValue(c.interval);
@@ -133,7 +133,7 @@ TEST_F(NewPara, SpitTimeShorterThanItsIntervalIsRefused) {
     Click("pushButton_SaveNewPara");
     const QStringList expected =
         c.sent ? QStringList{"确定保存？", "保存成功!"} : QStringList{"闪喷时间不能比闪喷间隔时间短!"};
-    EXPECT_EQ(expected, Messages());
+    EXPECT_EQ(expected, boxes);
     EXPECT_EQ(c.sent ? 4u : 0u, board->FramesWithCode(kDevItem).size() - before);
   }
 }
@@ -153,7 +153,7 @@ TEST_F(NewPara, ARecordTheBoardRefusesFailsTheSave) {
   Build();
   FillBoxes();
   Click("pushButton_SaveNewPara");
-  EXPECT_EQ((QStringList{"确定保存？", "保存失败!"}), Messages());
+  EXPECT_EQ((QStringList{"确定保存？", "保存失败!"}), boxes);
   EXPECT_EQ(4u, Writes().size()) << "every record is offered";
   EXPECT_TRUE(BytesOf(g_DevNewPara) == kBlock) << "the values entered stay";
 }
@@ -164,7 +164,7 @@ TEST_F(NewPara, ReadFillsTheWidgetsFromTheBoard) {
     second->SetDevItem(static_cast<uint16_t>(r.item), Slice(kBlock, r.at + 4, r.length - 4));
   Build();
   Click("pushButton_ReadNewPara");
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(boxes.isEmpty());
   for (const BoxValue& b : kBoxes) EXPECT_EQ(b.value, W<QSpinBox>(b.name)->value()) << b.name;
   EXPECT_EQ("6", W<QComboBox>("comboBox_SpitType")->currentText());
   EXPECT_TRUE(BytesOf(g_DevNewPara) == kBlock);
@@ -203,11 +203,11 @@ TEST_F(NewPara, ExportWritesTheLayoutOnlyForPfgNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    boxes.clear();
+    ClearBoxes();
     PickFile(c.name);
     Click("pushButton_ExportNewPara");
     EXPECT_EQ(0u, driver->Pending());
-    EXPECT_EQ(c.messages, Messages());
+    EXPECT_EQ(c.messages, boxes);
     EXPECT_EQ(c.written, QFile::exists(QString::fromStdString(Path(c.name))));
     if (c.written) {
       EXPECT_TRUE(ReadBytes(c.name) == ExpectedFile(kBlock));
@@ -245,21 +245,21 @@ TEST_F(NewPara, ImportSendsAGoodFileAndKeepsTheRecordsOtherwise) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    boxes.clear();
+    ClearBoxes();
     const size_t before = Writes().size();
     second->SetFault(simboard::SecondChannelSim::Fault::ItemRefused, c.boardRefuses ? -1 : 0);
     PickFile(c.name);
     Click("pushButton_importNewPara");
-    EXPECT_EQ(c.messages, Messages());
+    EXPECT_EQ(c.messages, boxes);
     EXPECT_EQ(c.writes, Writes().size() - before);
     EXPECT_TRUE(BytesOf(g_DevNewPara) == held) << "the records in memory stay";
   }
   second->SetFault(simboard::SecondChannelSim::Fault::None, 0);
-  boxes.clear();
+  ClearBoxes();
   const size_t before = Writes().size();
   PickFile("good.pfg");
   Click("pushButton_importNewPara");
-  EXPECT_EQ((QStringList{"确定保存？", "保存成功!"}), Messages());
+  EXPECT_EQ((QStringList{"确定保存？", "保存成功!"}), boxes);
   const auto writes = Writes();
   const std::vector<std::pair<int, Bytes>> sent(writes.begin() + static_cast<long>(before), writes.end());
   EXPECT_TRUE(sent == ExpectedWrites(kBlock));
@@ -272,7 +272,7 @@ TEST_F(NewPara, ImportWithoutTheNewRecordsShowsNoDialog) {
   PickFile("any.pfg");
   Click("pushButton_importNewPara");
   EXPECT_EQ(1u, driver->Pending()) << "no file dialog came up";
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(NewPara, BoardWithoutTheNewRecordsKeepsTheOlderRecordAndFails) {
@@ -283,9 +283,9 @@ TEST_F(NewPara, BoardWithoutTheNewRecordsKeepsTheOlderRecordAndFails) {
   W<QComboBox>("comboBoxNewPreSpitSwitch")->setCurrentIndex(0);
   Click("pushButton_SaveNewPara");
   ASSERT_EQ(2u, boxes.size());
-  EXPECT_EQ("确定保存？", boxes[0].message);
-  EXPECT_EQ("注意", boxes[0].title);
-  EXPECT_EQ("保存失败!", boxes[1].message) << "the wave-information job does not exist on this link";
+  EXPECT_EQ("确定保存？", boxes[0]);
+  EXPECT_EQ("注意", titles[0]);
+  EXPECT_EQ("保存失败!", boxes[1]) << "the wave-information job does not exist on this link";
   // 16-bit fields at 4 (switch), 6-12 (spit), 20 (switch), 22-28 (pre-print), 30, 32.
   Bytes expected(40, 0);
   PutWords(expected, 4, {1, 1, 2, 300, 200});
@@ -293,12 +293,12 @@ TEST_F(NewPara, BoardWithoutTheNewRecordsKeepsTheOlderRecordAndFails) {
   EXPECT_TRUE(Bytes(gLegacySpitPara, gLegacySpitPara + 40) == expected);
   EXPECT_TRUE(board->FramesWithCode(kDevItem).empty());
 
-  boxes.clear();
+  ClearBoxes();
   W<QSpinBox>("spinBox_PreSpitTime")->setValue(50);
   Click("pushButton_SaveNewPara");
   ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("闪喷时间不能比闪喷间隔时间短!", boxes[0].message);
-  EXPECT_EQ("注意", boxes[0].title);
+  EXPECT_EQ("闪喷时间不能比闪喷间隔时间短!", boxes[0]);
+  EXPECT_EQ("注意", titles[0]);
 }
 
 TEST_F(NewPara, MessagesAndCaptionsInEnglish) {
@@ -329,7 +329,7 @@ TEST_F(NewPara, MessagesAndCaptionsInEnglish) {
   EXPECT_EQ((QStringList{"The flash time cannot be shorter than the flash interval time!", "Confirm to save?",
                          "Saved successfully", "Confirm to save?", "Saving failed!", "CFG read failed!",
                          "The parameter file's checksum does not match. Import anyway?"}),
-            Messages());
+            boxes);
   EXPECT_EQ((QStringList{"Open PFG", "Open PFG", "Save PFG"}), dialogCaptions);
 }
 

@@ -87,11 +87,11 @@ TEST_F(PfgFiles, ExportWritesTheLayoutOnlyForPfgNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    boxes.clear();
+    ClearBoxes();
     PickFile(c.name);
     Click(c.name[0] == 'c' ? "exportcfgpushButton" : "exportcfgpushButton_2");
     EXPECT_EQ(0u, driver->Pending());
-    EXPECT_EQ(c.messages, Messages());
+    EXPECT_EQ(c.messages, boxes);
     EXPECT_EQ(c.written, QFile::exists(QString::fromStdString(Path(c.name))));
     if (c.written) {
       const Bytes file = ReadBytes(c.name);
@@ -115,7 +115,7 @@ TEST_F(PfgFiles, ImportOfItsOwnExportAppliesSendsAndSaysNothing) {
   }
   ExportAndForget("own.pfg");
   Import("own.pfg");
-  EXPECT_EQ(QStringList{"确定保存？"}, Messages());
+  EXPECT_EQ(QStringList{"确定保存？"}, boxes);
   EXPECT_EQ((QStringList{"保存PFG文件", "打开PFG文件"}), dialogCaptions);
   {
     SetupRecordGuard guard;
@@ -146,10 +146,10 @@ TEST_F(PfgFiles, ForeignOrRefusedFilesApplyAndSendNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    boxes.clear();
+    ClearBoxes();
     answers = {0};  // the question, if any, declined
     Import(c.name, "importcfgpushButton_2");
-    EXPECT_EQ(c.messages, Messages());
+    EXPECT_EQ(c.messages, boxes);
     SetupRecordGuard guard;
     EXPECT_EQ(0u, g_SettingsBlock.Port) << "nothing applied";
     EXPECT_EQ(0, CarDefConfig[0]);
@@ -172,7 +172,7 @@ TEST_F(PfgFiles, ModeTwoFileWritesTheModeSendsTheOffsetsAndShowsTheLampPage) {
   }
   ExportAndForget("mode2.pfg");
   Import("mode2.pfg");
-  EXPECT_EQ(QStringList{"确定保存？"}, Messages());
+  EXPECT_EQ(QStringList{"确定保存？"}, boxes);
   EXPECT_EQ(1, gUVMode2Active);
   QFile json(QString::fromStdString(Path("LumoraSetting.json")));
   ASSERT_TRUE(json.open(QIODevice::ReadOnly));
@@ -201,7 +201,7 @@ TEST_F(PfgFiles, BusyMarkerAsksInEachBaseLampSlotUntilOneIsConfirmed) {
   answers = {1, 0, 0, 1};
   Import("mode1.pfg");
   const QString busy = "请确认机器没有进行列印作业";
-  EXPECT_EQ((QStringList{"确定保存？", busy, busy, busy}), Messages());
+  EXPECT_EQ((QStringList{"确定保存？", busy, busy, busy}), boxes);
   EXPECT_EQ(1, checkPrintCfgIdle());
   EXPECT_EQ(0, gUVMode2Active);
   WaitForIdleLink();
@@ -221,7 +221,7 @@ TEST_F(PfgFiles, RefusedHeadParametersEndWithFailureAndStayUnsaved) {
   ExportAndForget("head.pfg");
   board->Script({kUpdatePara}, simboard::Reply::Refuse(2), 1);
   Import("head.pfg");
-  EXPECT_EQ((QStringList{"确定保存？", "保存失败"}), Messages());
+  EXPECT_EQ((QStringList{"确定保存？", "保存失败"}), boxes);
   SetupRecordGuard guard;
   EXPECT_EQ(321, UI_CurSetting.twoheadoffset[0]);
   EXPECT_EQ(0, UI_BakSetting.twoheadoffset[0]) << "a refused group is not marked saved";
@@ -233,12 +233,12 @@ TEST_F(PfgFiles, WithoutABoardTheImportSaysSoOnceAndTheLampSlotsStayQuiet) {
   ExportAndForget("quiet.pfg");
   Import("quiet.pfg");
   // Every send failed, the five lamp slots' among them: one box in all.
-  EXPECT_EQ((QStringList{"确定保存？", "保存失败"}), Messages());
+  EXPECT_EQ((QStringList{"确定保存？", "保存失败"}), boxes);
   EXPECT_EQ(nullptr, gLampSendFailures);
   // Pressed by the operator, a lamp slot reports its own failure again.
-  boxes.clear();
+  ClearBoxes();
   Click("UVDistancepushButton");
-  EXPECT_EQ(QStringList{"保存失败"}, Messages());
+  EXPECT_EQ(QStringList{"保存失败"}, boxes);
 }
 
 TEST_F(PfgFiles, ForwardersRunTheLampPageButtons) {
@@ -251,7 +251,7 @@ TEST_F(PfgFiles, ForwardersRunTheLampPageButtons) {
   dlg->ImportParaFile();
   EXPECT_EQ(0u, driver->Pending());
   EXPECT_EQ((QStringList{"保存PFG文件", "打开PFG文件"}), dialogCaptions);
-  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_TRUE(boxes.isEmpty());
 }
 
 }  // namespace

@@ -24,25 +24,14 @@
 #include "app/board_action.h"
 #include "app/help_texts.h"
 #include "app/ip_line_edit.h"
-#include "app/message_box.h"
 #include "app/password_lock.h"
 #include "engine/link/frames.h"
-#include "engine/link/link.h"
-#include "engine/link/link_timing.h"
-#include "engine/link/second_channel.h"
-#include "engine/settings/parameter_files.h"
 #include "engine/settings/print_cfg_file.h"
-#include "engine/settings/printing_flag.h"
-#include "engine/settings/setup_record.h"
-#include "engine/settings/white_func.h"
 #include "tests/support/gui/english.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
-#include "tests/support/sim_board.h"
-#include "tests/support/sim_second_channel.h"
-#include "tests/support/test_env.h"
+#include "tests/ui/setup/setup_fixture.h"
 #include "ui/mainwindow/nav_button.h"
-#include "ui/setup/setupdlg.h"
 
 namespace {
 
@@ -61,34 +50,16 @@ const char* const kVendorWidgets[] = {"savemax", "groupBox_4", "groupBox_UVMode"
 
 const char kNoCleaning[] = "此版本没有清洗功能!";
 
-class SetupFrame : public ::testing::Test {
+class SetupFrame : public setuptest::SetupFixture {
  protected:
+  SetupFrame() : SetupFixture("127.43", kSecondChannel) {}
   void SetUp() override {
-    ResetSettingsForTest();
-    ResetWhiteFuncForTest();
-    ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
-    RestoreLinkDeadlinesForTests();
-    ScaleSecondChannelTimingForTests(0.01 * testenv::SlowFactor());
-    g_isPrinting.store(0);
-    gUVMode2Active = 0;
-    gIsNewParaDataFlag2 = 0;
+    SetupFixture::SetUp();
     gVendorWidgetsShown = 0;
     g_passwordOk = 0;
-    // Nothing listens here unless a test starts a board.
-    UpdateIPAddr("127.43.250.25");
-    UpdateLocalIPAddr("127.0.0.1");
-    SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
-      boxes << message;
-      EXPECT_TRUE(title.isEmpty()) << title.toStdString();
-      return 1;
-    });
   }
   void TearDown() override {
-    dlg.reset();
-    if (board) board->Stop();
-    SetMessageBoxHookForTests(nullptr);
-    ScaleLinkTimingForTests(1.0);
-    ScaleSecondChannelTimingForTests(1.0);
+    SetupFixture::TearDown();
     for (QString& t : HelpTextTable) t.clear();
     gVendorWidgetsShown = 0;
     gUVMode2Active = 0;
@@ -96,10 +67,6 @@ class SetupFrame : public ::testing::Test {
     g_passwordOk = 0;
   }
 
-  SetupDlg& Build() {
-    dlg = std::make_unique<SetupDlg>();
-    return *dlg;
-  }
   // Shown and active, so that key presses and shortcuts reach it.
   SetupDlg& BuildShown() {
     Build();
@@ -107,19 +74,6 @@ class SetupFrame : public ::testing::Test {
     QApplication::setActiveWindow(dlg.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
     return *dlg;
-  }
-  // A board at 127.43.k.25 with its second channel; the link aims at it.
-  void StartBoard(int k) {
-    const std::string address = "127.43." + std::to_string(k) + ".25";
-    board = std::make_unique<simboard::SimBoard>(address);
-    ASSERT_TRUE(board->Start()) << address;
-    second = std::make_unique<simboard::SecondChannelSim>(*board);
-    UpdateIPAddr(address.c_str());
-  }
-
-  template <typename T>
-  T* W(const char* name) {
-    return NamedChild<T>(dlg.get(), name);
   }
   bool Hidden(const char* name) { return W<QWidget>(name)->isHidden(); }
   int Page() { return W<QStackedWidget>("stackedWidget")->currentIndex(); }
@@ -161,11 +115,6 @@ class SetupFrame : public ::testing::Test {
       if (d->isVisible()) testgui::ClickByName(d, "closeButton");
     });
   }
-
-  std::unique_ptr<SetupDlg> dlg;
-  std::unique_ptr<simboard::SimBoard> board;
-  std::unique_ptr<simboard::SecondChannelSim> second;
-  QStringList boxes;
 };
 
 TEST_F(SetupFrame, ConstructionShowsTheBasePageWithTheExtraButtonsAndVendorWidgetsHidden) {

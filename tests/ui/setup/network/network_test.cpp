@@ -22,23 +22,13 @@
 
 #include "app/app_settings.h"
 #include "app/ip_line_edit.h"
-#include "app/message_box.h"
-#include "engine/link/link.h"
-#include "engine/link/link_timing.h"
 #include "engine/link/network_repair.h"
 #include "engine/link/reply_parser.h"
-#include "engine/settings/parameter_files.h"
-#include "engine/settings/printing_flag.h"
-#include "engine/settings/setup_record.h"
-#include "engine/settings/white_func.h"
 #include "platform/command_runner.h"
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
 #include "tests/support/gui/english.h"
-#include "tests/support/gui/named_child.h"
-#include "tests/support/sim_board.h"
-#include "tests/support/test_env.h"
-#include "ui/setup/setupdlg.h"
+#include "tests/ui/setup/setup_fixture.h"
 
 namespace {
 
@@ -76,47 +66,20 @@ uint32_t Ip(const char* text) {
   return v;
 }
 
-class SetupNetwork : public ::testing::Test {
+class SetupNetwork : public setuptest::SetupFixture {
  protected:
-  void SetUp() override {
-    ResetSettingsForTest();
-    ResetWhiteFuncForTest();
-    g_SettingsBlock = SettingsBlock();
-    ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
-    RestoreLinkDeadlinesForTests();
-    g_isPrinting.store(0);
-    // Nothing listens here unless a test starts a board.
-    UpdateIPAddr("127.46.250.25");
-    UpdateLocalIPAddr("127.0.0.1");
-    SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
-      boxes << message;
-      EXPECT_TRUE(title.isEmpty()) << title.toStdString();
-      return 1;
-    });
-  }
+  SetupNetwork() : SetupFixture("127.46", 0) {}
   void TearDown() override {
-    dlg.reset();
-    if (board) board->Stop();
-    SetMessageBoxHookForTests(nullptr);
+    SetupFixture::TearDown();
     platform::SetNetQueryForTests(nullptr);
     platform::SetRunnerForTests(nullptr);
     platform::SetArpProbeForTests(nullptr);
     platform::SetNetAdminCheckForTests(nullptr);
     SetNetRepairConnectMapForTests(nullptr);
     ScaleNetRepairTimingForTests(1.0);
-    ScaleLinkTimingForTests(1.0);
     ::unsetenv("LUMORA_LCID");
   }
 
-  SetupDlg& Build() {
-    dlg = std::make_unique<SetupDlg>();
-    return *dlg;
-  }
-  template <typename T>
-  T* W(const char* name) {
-    return testgui::NamedChild<T>(dlg.get(), name);
-  }
-  void Click(const char* name) { W<QPushButton>(name)->click(); }
   // Types into the editor's four fields as the operator would, empty
   // fields included (the editor itself takes only whole addresses).
   void Type(const char* editor, const QStringList& fields) {
@@ -140,7 +103,7 @@ class SetupNetwork : public ::testing::Test {
     platform::SetRunnerForTests(&runner);
     platform::SetArpProbeForTests([](uint32_t, uint32_t) { return 1; });
     platform::SetNetAdminCheckForTests([] { return 1; });
-    const std::string boardAt = "127.46." + std::to_string(k) + ".25";
+    const std::string boardAt = Address(k);
     const std::string nobody = "127.46." + std::to_string(k) + ".1";
     SetNetRepairConnectMapForTests([=](uint32_t address) {
       if (address == Ip("196.12.0.208")) return Ip(boardAt.c_str());
@@ -151,11 +114,8 @@ class SetupNetwork : public ::testing::Test {
     ASSERT_TRUE(board->Start()) << boardAt;
   }
 
-  std::unique_ptr<SetupDlg> dlg;
-  std::unique_ptr<simboard::SimBoard> board;
   platform::FakeNetQuery net;
   platform::RecordingRunner runner;
-  QStringList boxes;
 };
 
 // --- "应用" of the IP page --------------------------------------------------

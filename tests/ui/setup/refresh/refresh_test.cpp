@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "app/ip_line_edit.h"
-#include "app/message_box.h"
 #include "engine/link/frames.h"
 #include "engine/link/link.h"
 #include "engine/link/reply_parser.h"
@@ -34,11 +33,9 @@
 #include "engine/settings/white_func.h"
 #include "tests/support/gui/english.h"
 #include "tests/support/gui/named_child.h"
+#include "tests/ui/setup/setup_fixture.h"
 #include "ui/pages/main_dialog.h"
 #include "ui/setup/setupdlg.h"
-
-// Failure messages show texts, not their code units.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 using testgui::NamedChild;
@@ -170,34 +167,21 @@ const std::vector<std::string> kBareBoardMirrors = {
     "Moisturizing.group = false",
 };
 
-class RefreshTest : public ::testing::Test {
+class RefreshTest : public setuptest::SetupFixture {
  protected:
+  RefreshTest() : SetupFixture("127.44", kForgetBuild) {}
   void SetUp() override {
-    ResetSettingsForTest();
-    ResetBoardReplyForTest();
+    SetupFixture::SetUp();
     Zorn_LoadWhiteFuncConfig();  // creates the white-function file the slots save into
-    std::memset(&UI_CurSetting, 0, sizeof UI_CurSetting);
-    UI_BakSetting = UI_CurSetting;
-    std::memset(&PcAlignPara, 0, sizeof PcAlignPara);
     std::memset(&g_WhiteFunc, 0, sizeof g_WhiteFunc);
     std::memset(&g_WhiteFuncTemp, 0, sizeof g_WhiteFuncTemp);
-    std::memset(CarDefConfig, 0, sizeof CarDefConfig);
     g_DevNewPara = DevNewParaBlock{};
-    g_SettingsBlock = SettingsBlock();
     gPrintCleanSupported = 0;
     MoistureAvailable = 0;
     ExternalSettingByte = 0;
-    gIsNewParaDataFlag2 = 0;
-    gUVMode2Active = 0;
-    g_isPrinting.store(0);
-    // No board listens here: the refresh sends nothing.
-    UpdateIPAddr("127.44.250.25");
-    UpdateLocalIPAddr("127.0.0.1");
-    SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
   }
   void TearDown() override {
-    dlg.reset();
-    SetMessageBoxHookForTests(nullptr);
+    SetupFixture::TearDown();
     MainDialog::instance()->clearPushesForTests();
   }
 
@@ -260,11 +244,6 @@ class RefreshTest : public ::testing::Test {
     ExternalSettingByte = 0;
   }
 
-  SetupDlg& Dialog() {
-    dlg = std::make_unique<SetupDlg>();
-    MainDialog::instance()->clearPushesForTests();
-    return *dlg;
-  }
   // The dialog's own widget of that name: the cleaning and nozzle-masking
   // pages it hosts have forms of their own with names that recur.
   template <typename T = QWidget>
@@ -322,13 +301,11 @@ class RefreshTest : public ::testing::Test {
     EXPECT_EQ(RecordBytes(), records);
     EXPECT_EQ(Mirrors(), mirrors);
   }
-
-  std::unique_ptr<SetupDlg> dlg;
 };
 
 TEST_F(RefreshTest, FullBoardFillsEveryWidgetAndMirrorsInOrder) {
   FullBoard();
-  Dialog().RefreshAllData(false);
+  Build().RefreshAllData(false);
   EXPECT_EQ(Mirrors(), kFullBoardMirrors);
 
   const std::vector<std::pair<const char*, const char*>> shown = {
@@ -358,7 +335,7 @@ TEST_F(RefreshTest, FullBoardFillsEveryWidgetAndMirrorsInOrder) {
 }
 
 TEST_F(RefreshTest, BareBoardHidesWhatItDoesNotReport) {
-  Dialog().RefreshAllData(false);
+  Build().RefreshAllData(false);
   EXPECT_EQ(Mirrors(), kBareBoardMirrors);
   for (const char* name : {"groupBox_3", "groupBox_12", "groupBox_13", "label_24", "label_25", "label_26", "label_27",
                            "DrawInklineEdit", "MoisturizinglineEdit", "label_30", "cleantimeEdit", "timeBox"}) {
@@ -390,7 +367,7 @@ TEST_F(RefreshTest, OrderTextsFromTheirCodes) {
       {{0, 0, 0, 0, 0, 0}, {0xF1, 0x53, 0x21, 0x43, 0x21, 0x43}, {0x21, 0x43, 0x75}, "WWWWWW", "K M KCMYKCMY",
        "KCMYcm"},
   };
-  Dialog();
+  Build();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.whiteText);
     for (int i = 0; i < 6; ++i) PutWhite(36 + 4 * i, r.white[static_cast<size_t>(i)]);
@@ -456,7 +433,7 @@ TEST_F(RefreshTest, VoltageTypeListAndChoice) {
       {"board list, no printable entry", 1, 339, {0x01}, 'U', 0, 'E', "[U]", 0},
       {"board list longer than the table", 1, 339, tooMany, 'U', 0, 'E', "[U]", 0},
   };
-  Dialog();
+  Build();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ResetBoardReplyForTest();
@@ -493,7 +470,7 @@ TEST_F(RefreshTest, VoltageTypeListAndChoice) {
 }
 
 TEST_F(RefreshTest, FixedTypesStayInTheTableWhenOnlyTwoAreOffered) {
-  Dialog().RefreshAllData(false);
+  Build().RefreshAllData(false);
   const char* fixed[11] = {"B", "C", "D", "A", "User", "Std", "O", "M", "N", "T", "R"};
   for (int i = 0; i < 11; ++i) EXPECT_STREQ(gVoltageTypeList[i], fixed[i]);
   EXPECT_STREQ(gVoltageTypeList[11], "");
@@ -512,7 +489,7 @@ TEST_F(RefreshTest, SwitchesAndBoardReportsDecideVisibility) {
       {0, 0, 0, 0, false, false, false, false},
       {1, 0, 2, 0, true, false, false, false},
   };
-  Dialog();
+  Build();
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << int(r.cleanSwitch) << '/' << int(r.moistMode) << '/' << r.cleanSupported
                                       << '/' << r.moistSupported);
@@ -534,7 +511,7 @@ TEST_F(RefreshTest, SwitchesAndBoardReportsDecideVisibility) {
 
 TEST_F(RefreshTest, PrintingLocksThreeGroupsAndStillFills) {
   FullBoard();
-  Dialog().RefreshAllData(true);
+  Build().RefreshAllData(true);
   for (const char* name : {"UVCtrlgroupBox", "cfggroupBox", "advancedgroupBox"}) EXPECT_FALSE(W(name)->isEnabled()) << name;
   EXPECT_EQ(Mirrors(), kFullBoardMirrors);
   EXPECT_EQ(Value("inkorderlineEdit"), "CKYMmc");
@@ -544,7 +521,7 @@ TEST_F(RefreshTest, PrintingLocksThreeGroupsAndStillFills) {
 }
 
 TEST_F(RefreshTest, SmallRulesOfSingleWidgets) {
-  Dialog();
+  Build();
   auto* relay = W<QComboBox>("comboBox");
   auto* uvOffset = W<QComboBox>("UVOffsetcomboBox");
   // The relay byte: 1 on (item 0), 0 off (item 1), anything else leaves it.
@@ -580,7 +557,7 @@ TEST_F(RefreshTest, SmallRulesOfSingleWidgets) {
 TEST_F(RefreshTest, FlashWidgetsKeepTheirValuesWithoutTheBoardSwitch) {
   FullBoard();
   Put8(&UI_CurSetting, 692, 0);
-  Dialog();
+  Build();
   W<QComboBox>("SwitchFlushCBX")->setCurrentIndex(0);
   W<QSpinBox>("FlushPointsspinBox")->setValue(33);
   W<QSpinBox>("NullFlushSpacingspinBox")->setValue(44);
@@ -595,7 +572,7 @@ TEST_F(RefreshTest, FlashWidgetsKeepTheirValuesWithoutTheBoardSwitch) {
 }
 
 TEST_F(RefreshTest, UvLampModeTwoShowsTheLampPageForTheBasePageOnly) {
-  Dialog();
+  Build();
   auto* stack = W<QStackedWidget>("stackedWidget");
   const struct {
     int mode2;
@@ -651,7 +628,7 @@ TEST_F(RefreshTest, NewParameterWidgetsFromTheDeviceRecords) {
               {0, 5, "-1", "10"},              // no such mode: no selection; ratio clamped up
               {7, 0xFFFFFFFFu, "-1", "5000"}};  // a huge ratio shows the maximum, not the minimum
   gIsNewParaDataFlag2 = 1;
-  Dialog();
+  Build();
   for (const auto& r : rows) {
     SCOPED_TRACE(r.spitMode);
     const std::vector<uint8_t> image = DeviceRecords(r.spitMode, r.ratio);
@@ -664,7 +641,7 @@ TEST_F(RefreshTest, NewParameterWidgetsFromTheDeviceRecords) {
 }
 
 TEST_F(RefreshTest, NewParameterWidgetsUntouchedWithoutTheBoardsSupport) {
-  Dialog();
+  Build();
   auto* freq = W<QSpinBox>("spinBox_SpitFreq");
   freq->setValue(3);
   const std::vector<uint8_t> image = DeviceRecords(2, 3000);
@@ -680,7 +657,7 @@ TEST_F(RefreshTest, NewerOrOlderParameterWidgets) {
   const char* newer[] = {"label_45", "label_46", "label_47", "spinBox_EmptyFreq", "spinBox_EmptyBumber",
                          "comboBox_SpitType", "groupBox_11", "label_49", "label_50", "spinBox_PreEmptyFreq",
                          "spinBox_PreEmptyBumber"};
-  Dialog();
+  Build();
   // Until the first call both sets show, with the form's label texts.
   for (const char* n : older) EXPECT_FALSE(W(n)->isHidden()) << n;
   for (const char* n : newer) EXPECT_FALSE(W(n)->isHidden()) << n;
@@ -707,7 +684,7 @@ TEST_F(RefreshTest, NewerOrOlderParameterWidgets) {
 
 TEST_F(RefreshTest, NewerOrOlderLabelsInEnglish) {
   testgui::English english;
-  Dialog();
+  Build();
   dlg->ShowNewParaWidgets(1);
   EXPECT_EQ(Value("label_42"), "Print acceleration zone distance (mm)");
   EXPECT_EQ(Value("label_41"), "Distance from the trolley stopping to the edge of the figure (mm)");

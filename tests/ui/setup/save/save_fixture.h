@@ -1,11 +1,8 @@
-// Shared set-up of the machine-settings tests: fresh records and
-// white-function blocks, the link's waits scaled down, the message boxes
-// recorded, and a simulated board on a loopback address of the test's own
-// (127.45.k.25). The frames the board received are read back as the wire
-// tables lay them out.
+// Shared set-up of the machine-settings tests: the settings tests' own, with
+// the keypad and the settings save scaled down and a board on 127.45.k.25.
+// The frames the board received are read back as the wire tables lay them
+// out.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -15,28 +12,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/message_box.h"
-#include "engine/link/keypad.h"
-#include "engine/link/link.h"
-#include "engine/link/link_timing.h"
-#include "engine/settings/board_reply.h"
-#include "engine/settings/log.h"
-#include "engine/settings/printing_flag.h"
-#include "engine/settings/settings_changes.h"
-#include "engine/settings/setup_record.h"
-#include "engine/settings/white_func.h"
-#include "tests/support/gui/named_child.h"
-#include "tests/support/sim_board.h"
-#include "tests/support/test_env.h"
-#include "ui/setup/setupdlg.h"
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/ui/setup/setup_fixture.h"
 
 namespace savetest {
 
@@ -59,54 +40,14 @@ inline bool HasKeys(const simboard::Frame& f, SubKeys k) {
   return f.code() == kUpdatePara && f.head[4] == k.a && f.head[5] == k.b;
 }
 
-class SaveFixture : public ::testing::Test {
+class SaveFixture : public setuptest::SetupFixture {
  public:
-  void SetUp() override {
-    InitLog();
-    ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
-    RestoreLinkDeadlinesForTests();
-    ScaleSettingsSaveTimingForTests(0.01);
-    ScaleKeyPadTimingForTests(0.01);
-    ResetSettingsForTest();
-    ResetBoardReplyForTest();
-    ResetSettingsChangesForTest();
-    ResetWhiteFuncForTest();
-    g_isPrinting.store(0);
-    // Nothing listens here unless a test starts a board.
-    UpdateIPAddr("127.45.250.25");
-    UpdateLocalIPAddr("127.0.0.1");
-    SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
-      boxes << message;
-      EXPECT_TRUE(title.isEmpty()) << title.toStdString();
-      return 1;
-    });
-  }
-  void TearDown() override {
-    dlg.reset();
-    if (board) board->Stop();
-    SetMessageBoxHookForTests(nullptr);
-    ScaleKeyPadTimingForTests(1.0);
-    ScaleSettingsSaveTimingForTests(1.0);
-    ScaleLinkTimingForTests(1.0);
-  }
+  SaveFixture() : SetupFixture("127.45", kLog | kKeyPad | kSettingsSave) {}
 
-  // A board at 127.45.k.25; the link aims at it.
+  // A board at 127.45.k.25; the frames since InStep count from its start.
   simboard::SimBoard& StartBoard(int k) {
-    if (board) board->Stop();
-    const std::string address = "127.45." + std::to_string(k) + ".25";
-    board = std::make_unique<simboard::SimBoard>(address);
-    EXPECT_TRUE(board->Start()) << address;
-    UpdateIPAddr(address.c_str());
     mark = 0;
-    return *board;
-  }
-  SetupDlg& Build() {
-    dlg = std::make_unique<SetupDlg>();
-    return *dlg;
-  }
-  template <typename T>
-  T* W(const char* name) {
-    return testgui::NamedChild<T>(dlg.get(), name);
+    return SetupFixture::StartBoard(k);
   }
   QComboBox* Combo(const char* name) { return W<QComboBox>(name); }
   QLineEdit* Edit(const char* name) { return W<QLineEdit>(name); }
@@ -146,12 +87,6 @@ class SaveFixture : public ::testing::Test {
     WaitForIdleLink();
     mark = board->Frames().size();
   }
-  // The board has taken every connection the program opened (a keypad
-  // command closes its link right after writing).
-  void WaitForIdleLink() {
-    EXPECT_TRUE(testenv::WaitUntil([this] { return board->ConnectionsOpen() == 0; }));
-  }
-
   // Frames since InStep (or since the board started).
   std::vector<simboard::Frame> NewFrames() const {
     const auto all = board->Frames();
@@ -195,10 +130,7 @@ class SaveFixture : public ::testing::Test {
   }
   static std::string Log() { return testenv::ReadFile(testenv::TempDir() + "/Prnlog/lumora.log"); }
 
-  std::unique_ptr<SetupDlg> dlg;
-  std::unique_ptr<simboard::SimBoard> board;
   size_t mark = 0;
-  QStringList boxes;
 };
 
 }  // namespace savetest
