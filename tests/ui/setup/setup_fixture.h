@@ -146,6 +146,19 @@ class SetupFixture : public ::testing::Test {
   void WaitForIdleLink() {
     EXPECT_TRUE(testenv::WaitUntil([this] { return board->ConnectionsOpen() == 0; }));
   }
+  // Waits until the board holds `count` frames of `code` and has closed
+  // every connection (a keypad command closes its link right after writing).
+  void WaitForFrames(uint8_t code, size_t count) {
+    EXPECT_TRUE(board->WaitFor(
+        [=](const std::vector<simboard::Frame>& fs) {
+          size_t n = 0;
+          for (const auto& f : fs) n += f.code() == code ? 1 : 0;
+          return n >= count;
+        },
+        testenv::kLiveness))
+        << "code " << int(code) << " x" << count;
+    WaitForIdleLink();
+  }
 
   std::unique_ptr<SetupDlg> dlg;
   std::unique_ptr<simboard::SimBoard> board;

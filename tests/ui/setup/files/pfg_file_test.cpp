@@ -177,7 +177,6 @@ TEST_F(PfgFiles, ModeTwoFileWritesTheModeSendsTheOffsetsAndShowsTheLampPage) {
   QFile json(QString::fromStdString(Path("LumoraSetting.json")));
   ASSERT_TRUE(json.open(QIODevice::ReadOnly));
   EXPECT_EQ(1, QJsonDocument::fromJson(json.readAll()).object()["config"].toObject()["UVMode"].toInt(-1));
-  WaitForIdleLink();
   // The registers that differ from the board's, then the five lamp slots
   // of the mode with the values the refresh put into their boxes: each
   // register twice.
@@ -185,6 +184,9 @@ TEST_F(PfgFiles, ModeTwoFileWritesTheModeSendsTheOffsetsAndShowsTheLampPage) {
                                      {0x1000, 1, 0xFED4}, {0x1000, 2, 25},     {0x1000, 2, 25},
                                      {0x1000, 3, 0xFFF9}, {0x1000, 3, 0xFFF9}, {0x1000, 4, 40},
                                      {0x1000, 4, 40}};
+  // Each command goes out on a link of its own: wait until the board took
+  // all of them, not only until no link is open at this moment.
+  WaitForFrames(11, expected.size());
   EXPECT_EQ(expected, LampKeys());
   EXPECT_EQ(dlg->findChild<QStackedWidget*>("stackedWidget")->currentWidget(), W<QWidget>("page_5"));
 }
@@ -204,8 +206,8 @@ TEST_F(PfgFiles, BusyMarkerAsksInEachBaseLampSlotUntilOneIsConfirmed) {
   EXPECT_EQ((QStringList{"确定保存？", busy, busy, busy}), boxes);
   EXPECT_EQ(1, checkPrintCfgIdle());
   EXPECT_EQ(0, gUVMode2Active);
-  WaitForIdleLink();
   // CarDefConfig: L2R open 32, L2R close 34, R2L open 36, R2L close 38, distance 40.
+  WaitForFrames(11, 3);
   EXPECT_EQ((std::vector<Key>{{0x200, 0x4000, 40}, {0x200, 0x8000, 20}, {0x200, 0xA000, 50}}), LampKeys());
   EXPECT_EQ(dlg->findChild<QStackedWidget*>("stackedWidget")->currentWidget(), W<QWidget>("stackedWidgetPage1"));
 }

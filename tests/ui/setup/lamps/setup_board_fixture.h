@@ -52,20 +52,6 @@ class BoardFixture : public setuptest::SetupFixture {
   // A silent board waits the full reply time: only the pauses stay short.
   void ShortenReplyWaits() { ScaleLinkTimingForTests(0.01 * testenv::SlowFactor()); }
 
-  // Waits until the board holds `count` frames of `code` and has closed
-  // every connection (a keypad command closes its link right after writing).
-  void WaitForFrames(uint8_t code, size_t count) {
-    EXPECT_TRUE(board->WaitFor(
-        [=](const std::vector<simboard::Frame>& fs) {
-          size_t n = 0;
-          for (const auto& f : fs) n += f.code() == code ? 1 : 0;
-          return n >= count;
-        },
-        testenv::kLiveness))
-        << "code " << int(code) << " x" << count;
-    WaitForIdleLink();
-  }
-
   // The page-based dialog's pushes since Build, as "key=value".
   static QStringList Pushes() {
     QStringList out;
