@@ -28,6 +28,7 @@
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "tests/support/keypad_frames.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_second_channel.h"
 #include "tests/support/test_env.h"
@@ -149,13 +150,7 @@ class SetupFixture : public ::testing::Test {
   // Waits until the board holds `count` frames of `code` and has closed
   // every connection (a keypad command closes its link right after writing).
   void WaitForFrames(uint8_t code, size_t count) {
-    EXPECT_TRUE(board->WaitFor(
-        [=](const std::vector<simboard::Frame>& fs) {
-          size_t n = 0;
-          for (const auto& f : fs) n += f.code() == code ? 1 : 0;
-          return n >= count;
-        },
-        testenv::kLiveness))
+    EXPECT_TRUE(keypadframes::WaitForFrames(*board, [code](uint8_t c) { return c == code; }, count))
         << "code " << int(code) << " x" << count;
     WaitForIdleLink();
   }

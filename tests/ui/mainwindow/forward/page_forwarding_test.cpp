@@ -29,6 +29,7 @@
 #include "engine/settings/print_cfg_file.h"
 #include "engine/settings/printer_status.h"
 #include "engine/settings/white_func.h"
+#include "tests/support/keypad_frames.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/ui/calibration/calib_fixture.h"
@@ -38,19 +39,8 @@
 
 namespace {
 
-// A keypad frame as its table lays it out: command at byte 0, value 1 at
-// 22-23, value 2 at 38-39, value 3 at 18-19.
-struct KeyCmd {
-  int command, value1, value2, value3;
-  bool operator==(const KeyCmd& o) const {
-    return command == o.command && value1 == o.value1 && value2 == o.value2 && value3 == o.value3;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const KeyCmd& k) {
-  return os << "{" << k.command << ", " << k.value1 << ", " << k.value2 << ", " << k.value3 << "}";
-}
-int Le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
-bool IsKeyPadCode(uint8_t code) { return code == 4 || (code >= 11 && code <= 15); }
+using keypadframes::IsKeyPadCode;
+using keypadframes::KeyCmd;
 
 class Forward : public CalibPageFixture {
  protected:
@@ -82,20 +72,9 @@ class Forward : public CalibPageFixture {
   AlignDlg* AlignPage() { return qobject_cast<AlignDlg*>(Win<QStackedWidget>("stackedWidget")->widget(1)); }
   SetupDlg* SetupPage() { return qobject_cast<SetupDlg*>(Win<QStackedWidget>("stackedWidget")->widget(2)); }
 
-  std::vector<KeyCmd> KeyCommands() const {
-    std::vector<KeyCmd> out;
-    for (const simboard::Frame& f : board_->Frames())
-      if (IsKeyPadCode(f.code())) out.push_back({f.code(), Le16(f.head, 22), Le16(f.head, 38), Le16(f.head, 18)});
-    return out;
-  }
+  std::vector<KeyCmd> KeyCommands() const { return keypadframes::KeyCommands(*board_); }
   void WaitForKeyCommands(size_t count) {
-    EXPECT_TRUE(board_->WaitFor(
-        [count](const std::vector<simboard::Frame>& fs) {
-          size_t n = 0;
-          for (const auto& f : fs) n += IsKeyPadCode(f.code()) ? 1 : 0;
-          return n >= count;
-        },
-        testenv::kLiveness));
+    EXPECT_TRUE(keypadframes::WaitForFrames(*board_, IsKeyPadCode, count));
   }
   // The mirror pushes since the last call as page/key=value.
   static QStringList TakePushes() {

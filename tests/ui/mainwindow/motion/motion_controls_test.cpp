@@ -42,6 +42,7 @@
 #include "engine/settings/setup_record.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
+#include "tests/support/keypad_frames.h"
 #include "tests/support/prn_header_bytes.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_second_channel.h"
@@ -52,29 +53,14 @@
 
 namespace {
 
-constexpr int kBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
+using keypadframes::IsKeyPadCode;
+using keypadframes::KeyCmd;
 
-// A keypad frame as its table lays it out: command at byte 0, value 1
-// (group) at 22-23, value 2 (code) at 38-39, value 3 at 18-19.
-struct KeyCmd {
-  int command, value1, value2, value3;
-  bool operator==(const KeyCmd& o) const {
-    return command == o.command && value1 == o.value1 && value2 == o.value2 && value3 == o.value3;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const KeyCmd& k) {
-  return os << "{" << k.command << ", " << k.value1 << ", " << k.value2 << ", " << k.value3 << "}";
-}
+constexpr int kBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
 
 int Le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-bool IsKeyPadCode(uint8_t code) {
-  for (uint8_t c : {4, 11, 12, 13, 14, 15})
-    if (code == c) return true;
-  return false;
 }
 
 // The clean-head chooser of the tests: records the head count it was
@@ -142,21 +128,10 @@ class Motion : public ::testing::Test {
   void Click(const char* name) { Child<QPushButton>(name)->click(); }
 
   // The keypad frames the board has received, in order.
-  std::vector<KeyCmd> KeyCommands() const {
-    std::vector<KeyCmd> out;
-    for (const simboard::Frame& f : board->Frames())
-      if (IsKeyPadCode(f.code())) out.push_back({f.code(), Le16(f.head, 22), Le16(f.head, 38), Le16(f.head, 18)});
-    return out;
-  }
+  std::vector<KeyCmd> KeyCommands() const { return keypadframes::KeyCommands(*board); }
   // Waits until the board has received `count` keypad frames.
   void WaitForKeyCommands(size_t count) {
-    EXPECT_TRUE(board->WaitFor(
-        [count](const std::vector<simboard::Frame>& fs) {
-          size_t n = 0;
-          for (const auto& f : fs) n += IsKeyPadCode(f.code()) ? 1 : 0;
-          return n >= count;
-        },
-        testenv::kLiveness));
+    EXPECT_TRUE(keypadframes::WaitForFrames(*board, IsKeyPadCode, count));
   }
   // The kind-161 item requests the board received: (item, data).
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> ItemRequests() const {

@@ -53,13 +53,7 @@ class SetupFeed : public setuptest::SetupFixture {
   }
   // The keypad frames (command 11) the board received once `count` are in.
   std::vector<simboard::Frame> KeyPadFrames(size_t count) {
-    EXPECT_TRUE(board->WaitFor(
-        [count](const std::vector<simboard::Frame>& fs) {
-          size_t n = 0;
-          for (const auto& f : fs) n += f.code() == 11 ? 1 : 0;
-          return n >= count;
-        },
-        testenv::kLiveness));
+    EXPECT_TRUE(keypadframes::WaitForFrames(*board, [](uint8_t c) { return c == 11; }, count));
     return board->FramesWithCode(11);
   }
 

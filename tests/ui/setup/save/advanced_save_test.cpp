@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "tests/support/keypad_frames.h"
 #include "tests/support/gui/english.h"
 #include "tests/ui/setup/save/save_fixture.h"
 
@@ -23,20 +24,8 @@ using simboard::Reply;
 constexpr size_t kFrameVertoffset = 6 + 16 + 2;
 constexpr size_t kFrameChantable = kFrameVertoffset + 8 + 4 + 8 + 4;
 
-// A keypad frame: command at byte 0, value 1 at 22-23, value 2 at 38-39,
-// value 3 at 18-19.
-struct KeyCmd {
-  int command, value1, value2, value3;
-  bool operator==(const KeyCmd& o) const {
-    return command == o.command && value1 == o.value1 && value2 == o.value2 && value3 == o.value3;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const KeyCmd& k) {
-  return os << "{" << k.command << ", " << k.value1 << ", " << k.value2 << ", " << k.value3 << "}";
-}
-KeyCmd AsKeyCmd(const simboard::Frame& f) {
-  return {f.head[0], Le16(f.head, 22), Le16(f.head, 38), Le16(f.head, 18)};
-}
+using keypadframes::AsKeyCmd;
+using keypadframes::KeyCmd;
 
 class AdvancedSave : public SaveFixture {
  public:
