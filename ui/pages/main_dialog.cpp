@@ -24,15 +24,3 @@ MainDialog* MainDialog::instance() {
 MainDialog::MainDialog(QWidget* parent) : QDialog(parent) { setObjectName("MainDialog"); }
 
 MainDialog::~MainDialog() = default;
-
-void MainDialog::refreshUi(std::string widgetKey, QVariant value, std::string pageName) {
-  m_pushes.push_back({std::move(widgetKey), std::move(value), std::move(pageName)});
-}
-
-void MainDialog::refreshUiBool(std::string widgetKey, bool value, std::string pageName) {
-  refreshUi(std::move(widgetKey), QVariant(value), std::move(pageName));
-}
-
-void MainDialog::refreshUiDouble(std::string widgetKey, double value, std::string pageName) {
-  refreshUi(std::move(widgetKey), QVariant(value), std::move(pageName));
-}
