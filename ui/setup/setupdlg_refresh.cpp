@@ -39,7 +39,7 @@ char gVoltageTypeList[kVoltageTypeSlots][kVoltageTypeSlotBytes];
 
 namespace {
 
-constexpr const char* kAdvancedPage = "align.advanced.page";
+constexpr const char* kAdvancedPage = uipage::kAlignAdvanced;
 
 // The voltage types every board knows, in the order the combo offers them.
 constexpr int kFixedVoltageTypeCount = 11;
