@@ -518,7 +518,10 @@ TEST_F(MainDialogForm, CalibrationTabGroupsAndCells) {
       {"label_7", Qt::AlignLeft | Qt::AlignVCenter}, {"label", Qt::AlignLeft | Qt::AlignVCenter},
       {"label_2", Qt::AlignLeft | Qt::AlignVCenter}};
   for (const auto& [name, alignment] : alignments) {
-    if (QLabel* l = NamedChild<QLabel>(ui.tab_3, name)) EXPECT_EQ(l->alignment(), alignment) << name;
+    QLabel* l = NamedChild<QLabel>(ui.tab_3, name);
+    if (l) {
+      EXPECT_EQ(l->alignment(), alignment) << name;
+    }
   }
   EXPECT_EQ(ui.stepPaperTypeChangedCombox->minimumSize(), QSize(80, 0));
   for (QComboBox* box : {ui.baseColorCombox, ui.basePointCombox}) {
