@@ -145,10 +145,9 @@ void MainDialog::refreshUi(std::string widgetKey, QVariant value, std::string pa
   if (!entry) return;
   // Events that the write raises (the dialog's and its pages') see the flag,
   // so a receiver can tell a mirrored value from an operator's edit.
-  const bool outer = m_mirroring;
-  m_mirroring = true;
+  ++m_mirroringDepth;
   ApplyUiValue(*entry, value);
-  m_mirroring = outer;
+  --m_mirroringDepth;
 }
 
 void MainDialog::refreshUiBool(std::string widgetKey, bool value, std::string pageName) {
@@ -158,8 +157,6 @@ void MainDialog::refreshUiBool(std::string widgetKey, bool value, std::string pa
 void MainDialog::refreshUiDouble(std::string widgetKey, double value, std::string pageName) {
   refreshUi(std::move(widgetKey), QVariant(value), std::move(pageName));
 }
-
-bool MainDialog::isMirroring() const { return m_mirroring; }
 
 void MainDialog::readUiValue(std::string widgetKey, QVariant& out, int valueKind, std::string pageName) {
   if (const UiWidgetEntry* entry = FindUiEntry(m_pageRegistry, pageName, widgetKey))
