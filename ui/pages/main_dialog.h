@@ -58,7 +58,7 @@ class MainDialog : public QMainWindow {
 
   // True while refreshUi applies a value, so a receiver of
   // MainDialogEventSignal can tell a mirrored write from an operator's edit.
-  bool isMirroring() const;
+  bool isMirroring() const { return m_mirroringDepth > 0; }
 
   // Fills eight print-setting combo boxes with fixed choices.
   void fillComboItems();
@@ -186,6 +186,6 @@ class MainDialog : public QMainWindow {
   // Set by a press inside the title strip, cleared on release: only such a
   // press starts a drag.
   bool m_dragging = false;
-  bool m_mirroring = false;
+  int m_mirroringDepth = 0;
   std::vector<Push> m_pushes;
 };
