@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/probe_runner.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/support/test_env.h"
 #include "ui/pages/align_advance.h"
@@ -207,6 +208,8 @@ TEST_P(PageFileTest, RemovesExactlyTheWidgetsMarkedInvisible) {
   for (const char* name : c.removed) EXPECT_EQ(dialog->findChild<QWidget*>(name), nullptr) << name;
   for (const char* name : c.kept) EXPECT_NE(dialog->findChild<QWidget*>(name), nullptr) << name;
   EXPECT_TRUE(HasDebug(c.debugPrefix)) << c.debugPrefix;
+  // Destroying a widget raised no UI event either.
+  EXPECT_EQ(Log().find("json_str="), std::string::npos);
   // Construction completed whatever the file said.
   EXPECT_EQ(NamedChild<QLabel>(dialog, "label_9")->text(), "XP600 2H  V162");
   EXPECT_NE(dialog->findChild<AlignAdvance*>(), nullptr);
@@ -409,4 +412,20 @@ TEST_F(MainDialogTest, OneInstanceUntilDestroyedWhileTheApplicationLives) {
   EXPECT_TRUE(watch.isNull());
   EXPECT_TRUE(appAlive);
   MainDialog::destroyInstance();  // a second call finds nothing to do
+}
+
+// Start-up ends the dialog right after the event loop: the main window and
+// the application object still exist when it goes.
+TEST(MainDialogShutDown, TheDialogGoesAfterTheEventLoopBeforeTheApplication) {
+  testenv::WriteFile(testenv::TempDir() + "/language.ini", "[Config]\r\nLanguage=1\r\n");
+  const probe::Result r = probe::Run(LUMORA_MAIN_DIALOG_PROBE, {});
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exitCode, 0);
+  const size_t loop = r.out.find("event loop returned\n");
+  const size_t gone = r.out.find("dialog destroyed app=1 window=1\n");
+  const size_t teardown = r.out.find("teardown\n");
+  ASSERT_NE(gone, std::string::npos) << r.out;
+  EXPECT_LT(loop, gone);
+  EXPECT_LT(gone, teardown);
+  EXPECT_EQ(r.out.find("dialog destroyed", gone + 1), std::string::npos);
 }
