@@ -96,4 +96,41 @@ inline constexpr char kStepFinetuneFactorSpinbox[] = "step.finetune.factor.spinb
 inline constexpr char kLeftAlignPatternButton[] = "left.align.pattern.button";
 inline constexpr char kRightAlignPatternButton[] = "right.align.pattern.button";
 inline constexpr char kAlignPatternSaveButton[] = "align.pattern.save.button";
+
+// "align.advanced.page": the keys the settings dialog writes (the page
+// registers these and more).
+inline constexpr char kDrawInkTimeLineedit[] = "DrawInk.time.lineedit";
+inline constexpr char kMoisturizingGroup[] = "Moisturizing.group";
+inline constexpr char kMoisturizingLabel10Label[] = "Moisturizing.label10.label";
+inline constexpr char kMoisturizingLabel16Label[] = "Moisturizing.label16.label";
+inline constexpr char kMoisturizingLabel19Label[] = "Moisturizing.label19.label";
+inline constexpr char kMoisturizingLabel8Label[] = "Moisturizing.label8.label";
+inline constexpr char kMoisturizingOpenCombox[] = "Moisturizing.open.combox";
+inline constexpr char kMoisturizingTimeLineedit[] = "Moisturizing.time.lineedit";
+inline constexpr char kPrintcleanGroup[] = "Printclean.group";
+inline constexpr char kPrintcleanLabel13Label[] = "Printclean.label13.label";
+inline constexpr char kPrintcleanOpenCombox[] = "Printclean.open.combox";
+inline constexpr char kPrintcleanTimeCombox[] = "Printclean.time.combox";
+inline constexpr char kPrintcleanTimeLineedit[] = "Printclean.time.lineedit";
+inline constexpr char kChannelConfigCombox[] = "channel.config.combox";
+inline constexpr char kEmptySpaceSpinbox[] = "empty.space.spinbox";
+inline constexpr char kFlushPointsSpinbox[] = "flush.points.spinbox";
+inline constexpr char kHeadTwoInkorderLineedit[] = "head.two.inkorder.lineedit";
+inline constexpr char kInkGCountCombox[] = "ink.G.count.combox";
+inline constexpr char kInkGPercentCombox[] = "ink.G.percent.combox";
+inline constexpr char kInkVCountCombox[] = "ink.V.count.combox";
+inline constexpr char kInkVPercentCombox[] = "ink.V.percent.combox";
+inline constexpr char kInkOrderLineedit[] = "ink.order.lineedit";
+inline constexpr char kInkWhiteCountCombox[] = "ink.white.count.combox";
+inline constexpr char kInkWhitePercentCombox[] = "ink.white.percent.combox";
+inline constexpr char kJumpEmptyCombox[] = "jump.empty.combox";
+inline constexpr char kNullflushSpacingSpinbox[] = "nullflush.spacing.spinbox";
+inline constexpr char kPlatResetCombox[] = "plat.reset.combox";
+inline constexpr char kSplitCombox[] = "split.combox";
+inline constexpr char kStartPointConsistCombox[] = "start.point.consist.combox";
+inline constexpr char kUvLampOffsetCombox[] = "uv.lamp.offset.combox";
+inline constexpr char kVoltageAdjustSpinbox1[] = "voltage.adjust.spinbox.1";
+inline constexpr char kVoltageTypeCombox[] = "voltage.type.combox";
+inline constexpr char kWhiteInkOrderLineedit[] = "white.ink.order.lineedit";
+inline constexpr char kWsitchFlushCombox[] = "wsitch.flush.combox";
 }  // namespace uikey

@@ -36,7 +36,7 @@ constexpr int kPrintCleanWrite = 1;
 constexpr int kPrintCleanRead = 2;
 
 void MirrorBool(const char* key, bool value) {
-  MainDialog::instance()->refreshUi(key, QVariant(value), "align.advanced.page");
+  MainDialog::instance()->refreshUi(key, QVariant(value), uipage::kAlignAdvanced);
 }
 
 // A line edit's decimal number; anything else counts as 0.
@@ -108,8 +108,8 @@ void SetupDlg::on_MoisturizingCBX_currentIndexChanged(int index) {
     ui->DrawInklineEdit->setText(QString::number(stored.drawInkMs));
     ui->MoisturizinglineEdit->setText(QString::number(stored.intervalHours));
   }
-  for (const char* key : {"DrawInk.time.lineedit", "Moisturizing.time.lineedit", "Moisturizing.label8.label",
-                          "Moisturizing.label10.label", "Moisturizing.label16.label", "Moisturizing.label19.label"}) {
+  for (const char* key : {uikey::kDrawInkTimeLineedit, uikey::kMoisturizingTimeLineedit, uikey::kMoisturizingLabel8Label,
+                          uikey::kMoisturizingLabel10Label, uikey::kMoisturizingLabel16Label, uikey::kMoisturizingLabel19Label}) {
     MirrorBool(key, on);
   }
   SetupRecordGuard guard;
@@ -182,7 +182,7 @@ void SetupDlg::on_printcleanBox_currentIndexChanged(int index) {
   ui->label_30->setVisible(on);
   ui->cleantimeEdit->setVisible(on);
   ui->timeBox->setVisible(on);
-  for (const char* key : {"Printclean.label13.label", "Printclean.time.lineedit", "Printclean.time.combox"}) {
+  for (const char* key : {uikey::kPrintcleanLabel13Label, uikey::kPrintcleanTimeLineedit, uikey::kPrintcleanTimeCombox}) {
     MirrorBool(key, on);
   }
   SetupRecordGuard guard;
