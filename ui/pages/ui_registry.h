@@ -14,7 +14,7 @@
 // The kind of a registered widget.
 enum UiWidgetType : int32_t {
   UI_LABEL = 0,
-  UI_BUTTON = 1,  // the advanced page also registers some labels so
+  UI_BUTTON = 1,  // also some labels of the advanced page
   UI_COMBOBOX = 2,
   UI_LINEEDIT = 3,
   UI_WIDGET = 4,  // a container: enabled or disabled, never hidden
