@@ -210,6 +210,11 @@ TEST_P(PageFileTest, RemovesExactlyTheWidgetsMarkedInvisible) {
   EXPECT_TRUE(HasDebug(c.debugPrefix)) << c.debugPrefix;
   // Destroying a widget raised no UI event either.
   EXPECT_EQ(Log().find("json_str="), std::string::npos);
+  // The fixed choices skip a removed box.
+  dialog->fillComboItems();
+  if (auto* speed = dialog->findChild<QComboBox*>("SpeedCombox")) {
+    EXPECT_EQ(speed->count(), 2);
+  }
   // Construction completed whatever the file said.
   EXPECT_EQ(NamedChild<QLabel>(dialog, "label_9")->text(), "XP600 2H  V162");
   EXPECT_NE(dialog->findChild<AlignAdvance*>(), nullptr);

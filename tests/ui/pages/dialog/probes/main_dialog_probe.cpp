@@ -35,3 +35,9 @@ int main(int argc, char** argv) {
   };
   return LumoraMain(argc, argv, hooks);
 }
+
+// Under the leak checker: Qt's offscreen platform keeps a few objects (its
+// screen and their bookkeeping) until the process ends.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\n";
+}
