@@ -82,6 +82,7 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   mainWindow->setWindowTitle("Lumora");
   mainWindow->show();
   const int result = hooks.eventLoop ? hooks.eventLoop(app, *mainWindow) : app.exec();
+  if (hooks.afterEventLoop) hooks.afterEventLoop();
 
   // A worker that shows a message from now on writes it out instead of
   // waiting for a box nobody can answer.

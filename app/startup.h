@@ -16,6 +16,9 @@ struct StartupHooks {
   std::function<int(LanguageDlg& dialog)> languageAnswer;
   // Tests: runs instead of the event loop; its result is the exit code.
   std::function<int(QApplication& app, QWidget& mainWindow)> eventLoop;
+  // Right after the event loop returns, while the windows and the
+  // application object still exist: ends what must not outlive them.
+  std::function<void()> afterEventLoop;
   // After shut-down: stops and joins the engine's threads. Without it the
   // engine's own stop functions run.
   std::function<void()> teardown;

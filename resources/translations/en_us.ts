@@ -3088,4 +3088,394 @@ When the pattern is shown as &quot;❌&quot;:
         <translation>Please set the cleaning interval between 1~99!</translation>
     </message>
 </context>
+<context>
+    <name>MainDialog</name>
+    <message>
+        <source>右移</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source> 左移</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source> 原点定位</source>
+        <translation>Locate</translation>
+    </message>
+    <message>
+        <source> 退料</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>联机</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source> 喷嘴测试</source>
+        <translation>Head check</translation>
+    </message>
+    <message>
+        <source> 回仓</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source> 进料</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>打印设置</source>
+        <translation>Print Setup</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>喷头:</source>
+        <translation>Nozzles:</translation>
+    </message>
+    <message>
+        <source>  高增量:</source>
+        <translation>HighPass</translation>
+    </message>
+    <message>
+        <source>图案X偏移(mm):</source>
+        <translation>X offset(mm)</translation>
+    </message>
+    <message>
+        <source> 彩条输出:</source>
+        <translation>Co-Out</translation>
+    </message>
+    <message>
+        <source> 图案Y偏移(mm):</source>
+        <translation>Y offset(mm)</translation>
+    </message>
+    <message>
+        <source> 打印模式:</source>
+        <translation>Print Mode</translation>
+    </message>
+    <message>
+        <source>羽化:</source>
+        <translation>Feather:</translation>
+    </message>
+    <message>
+        <source>彩条墨量:</source>
+        <translation>Bar InkQua:</translation>
+    </message>
+    <message>
+        <source> 白彩顺序:</source>
+        <translation>WCseq</translation>
+    </message>
+    <message>
+        <source> 彩条边距(mm):</source>
+        <translation>Strip marg(mm)</translation>
+    </message>
+    <message>
+        <source> 白彩设置:</source>
+        <translation>WCset</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>彩条宽度(mm):</source>
+        <translation>Strip width(mm)</translation>
+    </message>
+    <message>
+        <source> 彩条:</source>
+        <translation>Color strips</translation>
+    </message>
+    <message>
+        <source>方向:</source>
+        <translation>Direct:</translation>
+    </message>
+    <message>
+        <source> 羽化模式:</source>
+        <translation>Soften Type</translation>
+    </message>
+    <message>
+        <source> 停止闪喷</source>
+        <translation>Stop flush</translation>
+    </message>
+    <message>
+        <source> 停止清洗</source>
+        <translation>Stop clean</translation>
+    </message>
+    <message>
+        <source> 手动清洗</source>
+        <translation>Manual clean</translation>
+    </message>
+    <message>
+        <source> 闪喷</source>
+        <translation>Flush</translation>
+    </message>
+    <message>
+        <source>自动清洗</source>
+        <translation>Auto clean</translation>
+    </message>
+    <message>
+        <source>封头</source>
+        <translation>Close head</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Advanced Set</translation>
+    </message>
+    <message>
+        <source>校准</source>
+        <translation>align</translation>
+    </message>
+    <message>
+        <source>机构校准</source>
+        <translation>Mechanism</translation>
+    </message>
+    <message>
+        <source>垂直测试</source>
+        <translation>Vert-test</translation>
+    </message>
+    <message>
+        <source> 高级双向</source>
+        <translation>Adv. Bihi</translation>
+    </message>
+    <message>
+        <source>垂直面测试</source>
+        <translation>Vert.plane</translation>
+    </message>
+    <message>
+        <source>份数</source>
+        <translation>Copies</translation>
+    </message>
+    <message>
+        <source>水平线测试</source>
+        <translation>Hori.line</translation>
+    </message>
+    <message>
+        <source>双向校准</source>
+        <translation>Bidi-align</translation>
+    </message>
+    <message>
+        <source> 打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source> 保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>步进校准</source>
+        <translation>Step align</translation>
+    </message>
+    <message>
+        <source> 计算</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source> 测量距离 </source>
+        <translation>Measure distance:</translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:'Times New Roman'; font-size:9pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-family:'SimSun'; font-size:10pt;&quot;&gt;1.点击&amp;quot;打印步进校准图案&amp;quot;打印图案&lt;/span&gt;&lt;/p&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-family:'SimSun'; font-size:10pt;&quot;&gt;2.测量图形高度输入&amp;quot;测量距离&amp;quot;中，然后点击&amp;quot;计算校准系数&amp;quot;&lt;/span&gt;&lt;/p&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-family:'SimSun'; font-size:10pt;&quot;&gt;3.点击&amp;quot;打印步进微调图案&amp;quot;,观察交叉线重叠处加减相应系数,输入到微调系数中,点击&amp;quot;计算校准系数&amp;quot;&lt;/span&gt;&lt;/p&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;span style=&quot; font-family:'SimSun'; font-size:10pt;&quot;&gt;4.可以重新打印校准图案验证计算结果,最后点击&amp;quot;保存纸张类型和校准系数&amp;quot;&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:'SimSun'; font-size:9pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;1.Click &amp;quot;Print step-align pattern&amp;quot;&lt;/p&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;2.Measure the height of the pattern and see if it is &amp;quot;101.6mm&amp;quot;. If it's not. Enter the measured distance and click &amp;quot;Calc the param by dis&amp;quot;;&lt;/p&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;3.Click &amp;quot;Print step-finetune pattern&amp;quot;. Judge the pattern and add or subtract the finetune value. Click &amp;quot;Calc the param by finetune&amp;quot;;&lt;/p&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;4.You can print the align pattern again to validate the result.Click &amp;quot;Save step param&amp;quot; finally;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>微调系数</source>
+        <translation>finetune value:</translation>
+    </message>
+    <message>
+        <source>   纸张类型</source>
+        <translation>Paper Type:</translation>
+    </message>
+    <message>
+        <source>灯片</source>
+        <translation>Lamp P.</translation>
+    </message>
+    <message>
+        <source>相纸</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>车贴</source>
+        <translation>PVC</translation>
+    </message>
+    <message>
+        <source>纸张1</source>
+        <translation>Paper 1</translation>
+    </message>
+    <message>
+        <source>纸张2</source>
+        <translation>Paper 2</translation>
+    </message>
+    <message>
+        <source>纸张3</source>
+        <translation>Paper 3</translation>
+    </message>
+    <message>
+        <source> 校准系数</source>
+        <translation>align value:</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source> 步进微调</source>
+        <translation>Tune. Step </translation>
+    </message>
+    <message>
+        <source> 校准距离 </source>
+        <translation>Calibrate Dis:</translation>
+    </message>
+    <message>
+        <source>基准点</source>
+        <translation>Base dot</translation>
+    </message>
+    <message>
+        <source> 基准点</source>
+        <translation>Base dot</translation>
+    </message>
+    <message>
+        <source>  基准颜色</source>
+        <translation>Base color</translation>
+    </message>
+    <message>
+        <source>大点</source>
+        <translation>Big dot</translation>
+    </message>
+    <message>
+        <source>中点</source>
+        <translation>Middle dot</translation>
+    </message>
+    <message>
+        <source>小点</source>
+        <translation>Small dot</translation>
+    </message>
+    <message>
+        <source>垂直间距校准</source>
+        <translation>Vertical spacing calibration</translation>
+    </message>
+    <message>
+        <source>头一内部垂直间距</source>
+        <translation>Head One Inside </translation>
+    </message>
+    <message>
+        <source>双头垂直间距</source>
+        <translation>Vert distance</translation>
+    </message>
+    <message>
+        <source>头二内部垂直间距</source>
+        <translation>Head Two Inside </translation>
+    </message>
+    <message>
+        <source>套色校准</source>
+        <translation>Coloration</translation>
+    </message>
+    <message>
+        <source>水平间距校准</source>
+        <translation>Horizontal spacing calibration</translation>
+    </message>
+    <message>
+        <source>双头水平间距</source>
+        <translation>TwoHori align</translation>
+    </message>
+    <message>
+        <source>导入配置文件</source>
+        <translation>Import Config File</translation>
+    </message>
+    <message>
+        <source>导出配置文件</source>
+        <translation>Export Config File</translation>
+    </message>
+    <message>
+        <source>右头</source>
+        <translation>R-Head</translation>
+    </message>
+    <message>
+        <source>左头</source>
+        <translation>L-Head</translation>
+    </message>
+    <message>
+        <source>双头</source>
+        <translation>Two-Head</translation>
+    </message>
+    <message>
+        <source>低速</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>高速</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>双向</source>
+        <translation>Bidi</translation>
+    </message>
+    <message>
+        <source>单向</source>
+        <translation>One-way</translation>
+    </message>
+    <message>
+        <source>单向-&gt;</source>
+        <translation>One-way -&gt;</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Mid</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>模式1</source>
+        <translation>Mode 1</translation>
+    </message>
+    <message>
+        <source>模式2</source>
+        <translation>Mode 2</translation>
+    </message>
+    <message>
+        <source>均匀</source>
+        <translation>uniform</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left side</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Right side</translation>
+    </message>
+    <message>
+        <source>双边</source>
+        <translation>Both side</translation>
+    </message>
+</context>
 </TS>

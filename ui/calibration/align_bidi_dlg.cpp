@@ -21,7 +21,7 @@ AlignBidiDlg::AlignBidiDlg(QWidget* parent) : QDialog(parent), ui(new Ui::AlignB
 AlignBidiDlg::~AlignBidiDlg() { delete ui; }
 
 void AlignBidiDlg::UpdateSaveState() {
-  ShowSaveButton(ui->saveBidiButton, IsHeadParaChanged() != 0, "step.align.bidi.save.button");
+  ShowSaveButton(ui->saveBidiButton, IsHeadParaChanged() != 0, uikey::kStepAlignBidiSaveButton);
 }
 
 void AlignBidiDlg::RefreshPage(bool) {
@@ -33,7 +33,7 @@ void AlignBidiDlg::RefreshPage(bool) {
   // A different value runs the change slot, which also sets the
   // bidirectional word.
   ui->bidiNumberSpinBox->setValue(value);
-  MirrorToMainPage("step.align.bidi.para.spinbox", static_cast<int>(value));
+  MirrorToMainPage(uikey::kStepAlignBidiParaSpinbox, static_cast<int>(value));
   UpdateSaveState();
 }
 

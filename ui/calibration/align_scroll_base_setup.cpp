@@ -48,12 +48,12 @@ void AlignScrollBaseSetup::RefreshPage(bool) {
   const int color = IndexOf(kColorCodes, mode[0]);
   m_baseColorIndex = color < 0 ? 0 : color;
   ui->basecolorcomboBox->setCurrentIndex(m_baseColorIndex);
-  MirrorToMainPage("base.color.combox", m_baseColorIndex);
+  MirrorToMainPage(uikey::kBaseColorCombox, m_baseColorIndex);
 
   const int dot = IndexOf(kDotCodes, mode[1]);
   m_baseDotIndex = dot < 0 ? 0 : dot;
   ui->basedotcomboBox->setCurrentIndex(m_baseDotIndex);
-  MirrorToMainPage("base.point.button", m_baseDotIndex);
+  MirrorToMainPage(uikey::kBasePointButton, m_baseDotIndex);
 
   // The globals follow the boxes also when a command of the page-based
   // dialog changed them without a box change in between.

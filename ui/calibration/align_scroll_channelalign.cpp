@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr char kPage[] = "align.color.page";
-constexpr char kSaveKey[] = "align.pattern.save.button";
+constexpr const char* kPage = uipage::kAlignColor;
+constexpr const char* kSaveKey = uikey::kAlignPatternSaveButton;
 constexpr uint8_t kLeftPattern = 18;
 constexpr uint8_t kRightPattern = 19;
 constexpr int kLeftHelpText = 3;

@@ -26,14 +26,14 @@ AlignScrollHorispacing::AlignScrollHorispacing(QWidget* parent)
 AlignScrollHorispacing::~AlignScrollHorispacing() { delete ui; }
 
 void AlignScrollHorispacing::UpdateSaveButton() {
-  ShowSaveButton(ui->savehorispacingpushButton, IsHeadParaChanged() != 0, "horizen.space.align.save");
+  ShowSaveButton(ui->savehorispacingpushButton, IsHeadParaChanged() != 0, uikey::kHorizenSpaceAlignSave);
 }
 
 void AlignScrollHorispacing::RefreshPage(bool) {
   // The spin box clamps a stored value beyond its range; when that changes
   // what it shows, its slot writes the shown value back.
   ui->H1H2horispacingdoubleSpinBox->setValue(PageOffset());
-  MirrorToMainPage("horizen.space.align.double.spinbox", QVariant(static_cast<double>(PageOffset())));
+  MirrorToMainPage(uikey::kHorizenSpaceAlignDoubleSpinbox, QVariant(static_cast<double>(PageOffset())));
   UpdateSaveButton();
 }
 

@@ -26,9 +26,9 @@ constexpr uint32_t kMaxStep = 65535;
 // per-type table holds vertch1 to vertch5.
 constexpr int kFactor = 4;
 
-const char* const kSaveButtonKey = "step.align.save.button";
-const char* const kFactorKey = "step.align.factor.spinbox";
-const char* const kPaperTypeKey = "step.paper.type.changed.combox";
+const char* const kSaveButtonKey = uikey::kStepAlignSaveButton;
+const char* const kFactorKey = uikey::kStepAlignFactorSpinbox;
+const char* const kPaperTypeKey = uikey::kStepPaperTypeChangedCombox;
 
 // Byte offsets of vertch0 to vertch7 in the set-up record, in name order.
 constexpr size_t kVertOffset[8] = {46, 40, 42, 44, 36, 38, 100, 102};
@@ -127,7 +127,7 @@ void AlignScrollStepalign::on_calcDisButton_clicked() {
   }
   const double nominal = gPatternRequest.stepDistance / 10.0;
   ui->measureDisSpinBox->setValue(nominal);
-  MirrorToMainPage("step.measure.dist.spinbox", QVariant(nominal));
+  MirrorToMainPage(uikey::kStepMeasureDistSpinbox, QVariant(nominal));
 }
 
 void AlignScrollStepalign::on_calcFinetuneButton_clicked() {
@@ -135,7 +135,7 @@ void AlignScrollStepalign::on_calcFinetuneButton_clicked() {
   const uint32_t last = static_cast<uint32_t>(TruncatedInteger(ui->stepAlignNumberSpinBox->value()));
   ShowFactor(ClampedStep(CalcStepFinetune(last, n1)));
   ui->finetuneSpinBox->setValue(0);
-  MirrorToMainPage("step.finetune.factor.spinbox", QVariant(0));
+  MirrorToMainPage(uikey::kStepFinetuneFactorSpinbox, QVariant(0));
 }
 
 void AlignScrollStepalign::on_paratypecomboBox_currentIndexChanged(int index) {

@@ -20,12 +20,12 @@ struct Row {
   const char* saveKey;
 };
 const Row kRows[3] = {
-    {&WhiteFuncSettings::twoheadv, 10, 25, false, "vertical.space.align.spinbox",
-     "horizen.space.align.save.button"},
-    {&WhiteFuncSettings::Head1InsideVertoffset, 11, 26, true, "vertical.space.align.spinbox2",
-     "horizen.space.align.save.button2"},
-    {&WhiteFuncSettings::Head2InsideVertoffset, 12, 27, true, "vertical.space.align.spinbox3",
-     "horizen.space.align.save.button3"},
+    {&WhiteFuncSettings::twoheadv, 10, 25, false, uikey::kVerticalSpaceAlignSpinbox,
+     uikey::kHorizenSpaceAlignSaveButton},
+    {&WhiteFuncSettings::Head1InsideVertoffset, 11, 26, true, uikey::kVerticalSpaceAlignSpinbox2,
+     uikey::kHorizenSpaceAlignSaveButton2},
+    {&WhiteFuncSettings::Head2InsideVertoffset, 12, 27, true, uikey::kVerticalSpaceAlignSpinbox3,
+     uikey::kHorizenSpaceAlignSaveButton3},
 };
 
 int32_t Saved(int row) { return SnapshotWhiteFunc().*kRows[row].field; }

@@ -17,8 +17,6 @@
 #include "engine/settings/setup_record.h"
 #include "ui/pages/main_dialog.h"
 
-const char kCalibMirrorPage[] = "main.page";
-
 namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CalibPageCommon", text); }
 }  // namespace

@@ -15,10 +15,13 @@
 #include <cstdint>
 #include <functional>
 
+// The page-based dialog's page names and widget keys come with it.
+#include "ui/pages/main_dialog.h"
+
 class QWidget;
 
 // The page of the page-based dialog every calibration page mirrors to.
-extern const char kCalibMirrorPage[];  // "main.page"
+inline constexpr const char* kCalibMirrorPage = uipage::kMain;
 
 // True while a save must wait: the print list prints (g_isPrinting), a
 // pattern job is accepted or running, or a print job holds the link.

@@ -113,8 +113,8 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
   for (QWidget* w : {static_cast<QWidget*>(ui->wcsetlabel), static_cast<QWidget*>(ui->wcsetlabel_2),
                      static_cast<QWidget*>(ui->wcsetcomboBox), static_cast<QWidget*>(ui->wcseqcomboBox)})
     w->setVisible(white);
-  for (const char* key : {"color.white.label", "color.white.combox", "color.white.order.label", "color.white.order.combox"})
-    MainDialog::instance()->refreshUiBool(key, white, "main.page");
+  for (const char* key : {uikey::kColorWhiteLabel, uikey::kColorWhiteCombox, uikey::kColorWhiteOrderLabel, uikey::kColorWhiteOrderCombox})
+    MainDialog::instance()->refreshUiBool(key, white, uipage::kMain);
 
   setWindowTitle("Lumora");
   wcseqfirst = 1;

@@ -40,7 +40,7 @@
 
 namespace {
 
-const char kPage[] = "main.page";
+constexpr const char* kPage = uipage::kMain;
 
 // Speed codes by the speed box's index (the box offers the first two).
 constexpr uint8_t kSpeedCodes[8] = {5, 7, 6, 14, 15, 0, 0, 0};
@@ -72,7 +72,7 @@ bool HasPerSpeedVoltages() {
 // The save button and its mirror.
 void ShowSaveButton(Ui::MainDlg* ui, bool changed) {
   ui->savesetuppushButton->setVisible(changed);
-  MainDialog::instance()->refreshUiBool("print_config_save", changed, kPage);
+  MainDialog::instance()->refreshUiBool(uikey::kPrintConfigSave, changed, kPage);
 }
 
 // Pattern offsets are kept in hundredths of a millimetre, rounded to the
@@ -195,17 +195,17 @@ void MainDlg::initPrintSetup(bool active, bool isPrinting) {
       QStringList items;
     };
     const Fill fills[] = {
-        {ui->printdircomboBox, "dir.setting.combox", {tr("双向"), tr("单向")}},
-        {ui->printspeedcomboBox, "speed.setting.combox", {tr("低速"), tr("高速")}},
-        {ui->softencomboBox, "soft.setting.combox", {tr("关"), tr("低"), tr("中"), tr("高")}},
-        {ui->print_mode, "print.model.combox", {tr("默认模式"), tr("均匀模式")}},
-        {ui->softenmodecomboBox, "soft.model.combox", {tr("默认"), tr("模式1"), tr("模式2"), tr("模式3")}},
-        {ui->comboBox_HighPass, "high.increment.combox", {tr("否"), tr("是")}},
-        {ui->wcsetcomboBox, "color.white.combox",
+        {ui->printdircomboBox, uikey::kDirSettingCombox, {tr("双向"), tr("单向")}},
+        {ui->printspeedcomboBox, uikey::kSpeedSettingCombox, {tr("低速"), tr("高速")}},
+        {ui->softencomboBox, uikey::kSoftSettingCombox, {tr("关"), tr("低"), tr("中"), tr("高")}},
+        {ui->print_mode, uikey::kPrintModelCombox, {tr("默认模式"), tr("均匀模式")}},
+        {ui->softenmodecomboBox, uikey::kSoftModelCombox, {tr("默认"), tr("模式1"), tr("模式2"), tr("模式3")}},
+        {ui->comboBox_HighPass, uikey::kHighIncrementCombox, {tr("否"), tr("是")}},
+        {ui->wcsetcomboBox, uikey::kColorWhiteCombox,
          {tr("白彩都出"), tr("单出白"), tr("单出彩"), tr("单出光油"), tr("单出胶水")}},
-        {ui->wcseqcomboBox, "color.white.order.combox", {tr("白彩"), tr("彩白")}},
-        {ui->colorstripoutputcomboBox, "color.strip.out.combox", {tr("双头彩条"), tr("白墨彩条"), tr("彩墨彩条")}},
-        {ui->colorstripcomboBox, "color.strip.combox", {tr("关"), tr("左边"), tr("右边"), tr("双边")}},
+        {ui->wcseqcomboBox, uikey::kColorWhiteOrderCombox, {tr("白彩"), tr("彩白")}},
+        {ui->colorstripoutputcomboBox, uikey::kColorStripOutCombox, {tr("双头彩条"), tr("白墨彩条"), tr("彩墨彩条")}},
+        {ui->colorstripcomboBox, uikey::kColorStripCombox, {tr("关"), tr("左边"), tr("右边"), tr("双边")}},
     };
     for (const Fill& f : fills) {
       f.box->clear();
@@ -213,7 +213,7 @@ void MainDlg::initPrintSetup(bool active, bool isPrinting) {
       Push(f.key, f.items);
     }
     ui->savesetuppushButton->hide();
-    MainDialog::instance()->refreshUiBool("print_config_save", false, kPage);
+    MainDialog::instance()->refreshUiBool(uikey::kPrintConfigSave, false, kPage);
   }
 
   for (QWidget* w : {static_cast<QWidget*>(ui->printterviewtabWidget), static_cast<QWidget*>(ui->settingTabWidget),
@@ -265,33 +265,33 @@ void MainDlg::initPrintSetup(bool active, bool isPrinting) {
 
   // The values, read afresh: each setting may run its control's handler.
   const uint8_t dir = Page([](auto& p) { return p.PrintDir; });
-  SetAndPush(ui->printdircomboBox, dir == 10 ? 1 : dir == 20 ? 2 : 0, "dir.setting.combox");
+  SetAndPush(ui->printdircomboBox, dir == 10 ? 1 : dir == 20 ? 2 : 0, uikey::kDirSettingCombox);
   const uint8_t spd = Page([](auto& p) { return p.PrintSpeed; });
-  if (spd == 5 || spd == 7) SetAndPush(ui->printspeedcomboBox, spd == 5 ? 0 : 1, "speed.setting.combox");
+  if (spd == 5 || spd == 7) SetAndPush(ui->printspeedcomboBox, spd == 5 ? 0 : 1, uikey::kSpeedSettingCombox);
   refreshHeadChoice(true);
   LogPrintf("PcAlignPara.printsetup.d4cmode :%d\n", Page([](auto& p) { return p.d4cmode; }));
-  SetAndPush(ui->softencomboBox, 3 - (Page([](auto& p) { return p.chantable[0]; }) & 3), "soft.setting.combox");
-  SetAndPush(ui->softenmodecomboBox, (Page([](auto& p) { return p.chantable[0]; }) >> 6) & 3, "soft.model.combox");
+  SetAndPush(ui->softencomboBox, 3 - (Page([](auto& p) { return p.chantable[0]; }) & 3), uikey::kSoftSettingCombox);
+  SetAndPush(ui->softenmodecomboBox, (Page([](auto& p) { return p.chantable[0]; }) >> 6) & 3, uikey::kSoftModelCombox);
   const WhiteFuncSettings saved = SnapshotWhiteFunc();
-  SetAndPush(ui->comboBox_HighPass, saved.HighPass == 1 ? 1 : 0, "high.increment.combox");
-  SetAndPush(ui->print_mode, saved.printmode == 1 ? 1 : 0, "print.model.combox");
+  SetAndPush(ui->comboBox_HighPass, saved.HighPass == 1 ? 1 : 0, uikey::kHighIncrementCombox);
+  SetAndPush(ui->print_mode, saved.printmode == 1 ? 1 : 0, uikey::kPrintModelCombox);
   SetAndPush(ui->colorstripoutputcomboBox, StripOutputIndex(Page([](auto& p) { return p.rev0; })),
-             "color.strip.out.combox");
-  SetAndPush(ui->colorstripcomboBox, Page([](auto& p) { return p.chantable[6]; }) & 3, "color.strip.combox");
-  SetAndPush(ui->comboBox_StripInkQua, (Page([](auto& p) { return p.rev0; }) >> 6) & 3, "color.strip.per.combox");
+             uikey::kColorStripOutCombox);
+  SetAndPush(ui->colorstripcomboBox, Page([](auto& p) { return p.chantable[6]; }) & 3, uikey::kColorStripCombox);
+  SetAndPush(ui->comboBox_StripInkQua, (Page([](auto& p) { return p.rev0; }) >> 6) & 3, uikey::kColorStripPerCombox);
   ui->wcsetcomboBox->setCurrentIndex(saved.wcset);
   ui->wcseqcomboBox->setCurrentIndex(saved.wcseq);
-  Push("color.white.combox", ui->wcsetcomboBox->currentIndex());
-  Push("color.white.order.combox", ui->wcseqcomboBox->currentIndex());
+  Push(uikey::kColorWhiteCombox, ui->wcsetcomboBox->currentIndex());
+  Push(uikey::kColorWhiteOrderCombox, ui->wcseqcomboBox->currentIndex());
   const uint8_t colors = Page([](auto& p) { return p.colors; });
   ui->stripwidthdoubleSpinBox->setValue(colors & 0x0F);
   ui->stripspacingdoubleSpinBox->setValue(colors >> 4);
-  Push("color.strip.width.spinbox", colors & 0x0F);
-  Push("color.strip.dist.combox", colors >> 4);
+  Push(uikey::kColorStripWidthSpinbox, colors & 0x0F);
+  Push(uikey::kColorStripDistCombox, colors >> 4);
   ui->patternxoffsetdoubleSpinBox->setValue(saved.xoffset / 100.0);
   ui->patternyoffsetdoubleSpinBox->setValue(saved.yoffset / 100.0);
-  Push("pattern.x.offset.spinbox", saved.xoffset / 100.0);
-  Push("pattern.y.offset.spinbox", saved.yoffset / 100.0);
+  Push(uikey::kPatternXOffsetSpinbox, saved.xoffset / 100.0);
+  Push(uikey::kPatternYOffsetSpinbox, saved.yoffset / 100.0);
 
   ui->statebarlabel->setText(StatusBannerText(QStringLiteral("XP600 %1H ").arg(Zorn_GetMechHeadNum())));
 }
@@ -301,8 +301,8 @@ void MainDlg::refreshPrintSetup() {
   ui->print_mode->setCurrentIndex(saved.printmode);
   ui->wcsetcomboBox->setCurrentIndex(saved.wcset);
   ui->wcseqcomboBox->setCurrentIndex(saved.wcseq);
-  Push("color.white.combox", ui->wcsetcomboBox->currentIndex());
-  Push("color.white.order.combox", ui->wcseqcomboBox->currentIndex());
+  Push(uikey::kColorWhiteCombox, ui->wcsetcomboBox->currentIndex());
+  Push(uikey::kColorWhiteOrderCombox, ui->wcseqcomboBox->currentIndex());
 
   int channel;
   {
@@ -313,7 +313,7 @@ void MainDlg::refreshPrintSetup() {
   for (QWidget* w : {static_cast<QWidget*>(ui->wcsetlabel), static_cast<QWidget*>(ui->wcsetlabel_2),
                      static_cast<QWidget*>(ui->wcsetcomboBox), static_cast<QWidget*>(ui->wcseqcomboBox)})
     w->setVisible(white);
-  for (const char* key : {"color.white.label", "color.white.combox", "color.white.order.label", "color.white.order.combox"})
+  for (const char* key : {uikey::kColorWhiteLabel, uikey::kColorWhiteCombox, uikey::kColorWhiteOrderLabel, uikey::kColorWhiteOrderCombox})
     MainDialog::instance()->refreshUiBool(key, white, kPage);
 
   ui->statebarlabel->setText(StatusBannerText(QStringLiteral(" XP600 2H ")));
@@ -330,8 +330,8 @@ void MainDlg::setMotionButtonsEnabled(bool enable) {
     w->setEnabled(enable);
   QJsonObject state;
   state.insert("enable", enable);
-  for (const char* key : {"car.move.left", "car.move.right", "car.move.forward", "car.move.backward",
-                          "car.move.home", "car.move.original", "maint.nozzle.test"})
+  for (const char* key : {uikey::kCarMoveLeft, uikey::kCarMoveRight, uikey::kCarMoveForward, uikey::kCarMoveBackward,
+                          uikey::kCarMoveHome, uikey::kCarMoveOriginal, uikey::kMaintNozzleTest})
     Push(key, state);
 }
 

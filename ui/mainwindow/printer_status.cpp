@@ -189,8 +189,8 @@ void MainDlg::on_conncetbtn_clicked() {
     SetupRecordGuard guard;
     return static_cast<int>(PcAlignPara.vertch[4]);
   }();
-  MainDialog::instance()->refreshUi("step.align.factor.spinbox", stepFactor, "main.page");
-  MainDialog::instance()->refreshUi("print.config.widget", true, "main.page");
+  MainDialog::instance()->refreshUi(uikey::kStepAlignFactorSpinbox, stepFactor, uipage::kMain);
+  MainDialog::instance()->refreshUi(uikey::kPrintConfigWidget, true, uipage::kMain);
 }
 
 void MainDlg::printerStatusChangeSlot() {
@@ -275,7 +275,7 @@ void MainDlg::refreshSlot() {
     if (page.d4cmode <= 2) {
       const int index = 2 - page.d4cmode;
       ui->selectheadcomboBox1->setCurrentIndex(index);
-      MainDialog::instance()->refreshUi("nozzle.setting.combox", index, "main.page");
+      MainDialog::instance()->refreshUi(uikey::kNozzleSettingCombox, index, uipage::kMain);
     }
   }
 

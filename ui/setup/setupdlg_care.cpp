@@ -36,7 +36,7 @@ constexpr int kPrintCleanWrite = 1;
 constexpr int kPrintCleanRead = 2;
 
 void MirrorBool(const char* key, bool value) {
-  MainDialog::instance()->refreshUi(key, QVariant(value), "align.advanced.page");
+  MainDialog::instance()->refreshUi(key, QVariant(value), uipage::kAlignAdvanced);
 }
 
 // A line edit's decimal number; anything else counts as 0.
@@ -98,8 +98,8 @@ void SetupDlg::ShowMoistureValueRows(bool on) {
                      static_cast<QWidget*>(ui->DrawInklineEdit), static_cast<QWidget*>(ui->MoisturizinglineEdit)}) {
     w->setVisible(on);
   }
-  for (const char* key : {"DrawInk.time.lineedit", "Moisturizing.time.lineedit", "Moisturizing.label8.label",
-                          "Moisturizing.label10.label", "Moisturizing.label16.label", "Moisturizing.label19.label"}) {
+  for (const char* key : {uikey::kDrawInkTimeLineedit, uikey::kMoisturizingTimeLineedit, uikey::kMoisturizingLabel8Label,
+                          uikey::kMoisturizingLabel10Label, uikey::kMoisturizingLabel16Label, uikey::kMoisturizingLabel19Label}) {
     MirrorBool(key, on);
   }
 }
@@ -108,7 +108,7 @@ void SetupDlg::ShowPrintCleanValueRow(bool on) {
   ui->label_30->setVisible(on);
   ui->cleantimeEdit->setVisible(on);
   ui->timeBox->setVisible(on);
-  for (const char* key : {"Printclean.label13.label", "Printclean.time.lineedit", "Printclean.time.combox"}) {
+  for (const char* key : {uikey::kPrintcleanLabel13Label, uikey::kPrintcleanTimeLineedit, uikey::kPrintcleanTimeCombox}) {
     MirrorBool(key, on);
   }
 }

@@ -39,7 +39,7 @@ char gVoltageTypeList[kVoltageTypeSlots][kVoltageTypeSlotBytes];
 
 namespace {
 
-constexpr const char* kAdvancedPage = "align.advanced.page";
+constexpr const char* kAdvancedPage = uipage::kAlignAdvanced;
 
 // The voltage types every board knows, in the order the combo offers them.
 constexpr int kFixedVoltageTypeCount = 11;
@@ -142,9 +142,9 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
     ui->printcleanBox->setCurrentIndex(cur.PrintCleanEnable);
     ui->cleantimeEdit->setText(QString::number(cur.PrintCleanInterval));
     ui->timeBox->setCurrentIndex(cur.PrintCleanUnit);
-    MirrorInt("Printclean.open.combox", cur.PrintCleanEnable);
-    MirrorText("Printclean.time.lineedit", QString::number(cur.PrintCleanInterval));
-    MirrorInt("Printclean.time.combox", cur.PrintCleanUnit);
+    MirrorInt(uikey::kPrintcleanOpenCombox, cur.PrintCleanEnable);
+    MirrorText(uikey::kPrintcleanTimeLineedit, QString::number(cur.PrintCleanInterval));
+    MirrorInt(uikey::kPrintcleanTimeCombox, cur.PrintCleanUnit);
   }
 
   // 4. Skip white: bit 7 of the page copy of vertoffset byte 1 means "do
@@ -152,7 +152,7 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
   {
     const int noSkip = (PageSnapshot().vertoffset[1] >> 7) & 1;
     ui->PrintEmptyCBX->setCurrentIndex(noSkip);
-    MirrorInt("jump.empty.combox", noSkip);
+    MirrorInt(uikey::kJumpEmptyCombox, noSkip);
   }
 
   // 5, 6. The white function from the last-saved block, then the group rule.
@@ -183,7 +183,7 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
   {
     const int base = PageSnapshot().voltageBase;
     ui->voltagebasedoubleSpinBox->setValue(base);
-    MirrorInt("voltage.adjust.spinbox.1", base);
+    MirrorInt(uikey::kVoltageAdjustSpinbox1, base);
   }
 
   // 10. Voltage type.
@@ -199,7 +199,7 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
     for (int i = 0; i < 6; ++i) LogPrintf("vertoffset2:%x\n", order[i]);
     if (NibbleAt(order, 0) == 0) text = QStringLiteral("KKCCMMYYCCMM");
     ui->inkorderlineEdit_Double->setText(text);
-    MirrorText("head.two.inkorder.lineedit", text);
+    MirrorText(uikey::kHeadTwoInkorderLineedit, text);
   }
 
   // 12. Single-head colour order: six nibbles of the page copy of chantable
@@ -212,7 +212,7 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
     LogPrintf("ch7:%d 0x%x\n", NibbleAt(order, 0), order[0]);
     if (!Zorn_CheckColorArray(order)) text = QStringLiteral("KCMYcm");
     ui->inkorderlineEdit->setText(text);
-    MirrorText("ink.order.lineedit", text);
+    MirrorText(uikey::kInkOrderLineedit, text);
   }
 
   // 13. Flash while printing, on boards that have it.
@@ -223,13 +223,13 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
       LogPrintf("UI_CurSetting.printingSpitSwitch:%d\n", cur.printingSpitSwitch);
       ui->SwitchFlushCBX->setVisible(true);
       ui->SwitchFlushCBX->setCurrentIndex(page.printingSpitSwitch);
-      MirrorInt("wsitch.flush.combox", page.printingSpitSwitch);
+      MirrorInt(uikey::kWsitchFlushCombox, page.printingSpitSwitch);
       ui->FlushPointsspinBox->setVisible(true);
       ui->FlushPointsspinBox->setValue(page.printingSpitPoints);
-      MirrorInt("flush.points.spinbox", page.printingSpitPoints);
+      MirrorInt(uikey::kFlushPointsSpinbox, page.printingSpitPoints);
       ui->NullFlushSpacingspinBox->setVisible(true);
       ui->NullFlushSpacingspinBox->setValue(page.emptySpitSpacing);
-      MirrorInt("nullflush.spacing.spinbox", page.emptySpitSpacing);
+      MirrorInt(uikey::kNullflushSpacingSpinbox, page.emptySpitSpacing);
     }
   }
 
@@ -240,7 +240,7 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
   {
     const int offset = (SnapshotWhiteFunc().uvoffset & 0xFF) == 1 ? 1 : 0;
     ui->UVOffsetcomboBox->setCurrentIndex(offset);
-    MirrorInt("uv.lamp.offset.combox", offset);
+    MirrorInt(uikey::kUvLampOffsetCombox, offset);
   }
 
   // 16. UV lamp positions from the page copy of the carriage configuration.
@@ -269,12 +269,12 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
     ui->groupBox_13->setVisible(true);
     ui->cleantimeEdit->setText(QString::number(cur.PrintCleanInterval));
     ui->timeBox->setCurrentIndex(cur.PrintCleanUnit);
-    MirrorBool("Printclean.group", true);
-    MirrorInt("Printclean.time.lineedit", cur.PrintCleanInterval);
-    MirrorInt("Printclean.time.combox", cur.PrintCleanUnit);
+    MirrorBool(uikey::kPrintcleanGroup, true);
+    MirrorInt(uikey::kPrintcleanTimeLineedit, cur.PrintCleanInterval);
+    MirrorInt(uikey::kPrintcleanTimeCombox, cur.PrintCleanUnit);
   } else {
     ui->groupBox_13->setVisible(false);
-    MirrorBool("Printclean.group", false);
+    MirrorBool(uikey::kPrintcleanGroup, false);
   }
 
   // 21. The moisturising group, when the board reports the function. Byte
@@ -285,13 +285,13 @@ void SetupDlg::RefreshAllData(bool isPrinting) {
     ui->MoisturizingCBX->setCurrentIndex(cur.MoistMode);
     ui->DrawInklineEdit->setText(QString::number(cur.MoistInterval));
     ui->MoisturizinglineEdit->setText(QString::number(cur.MoistTime));
-    MirrorBool("Moisturizing.group", true);
-    MirrorInt("Moisturizing.open.combox", cur.MoistMode);
-    MirrorText("DrawInk.time.lineedit", QString::number(cur.MoistInterval));
-    MirrorText("Moisturizing.time.lineedit", QString::number(cur.MoistTime));
+    MirrorBool(uikey::kMoisturizingGroup, true);
+    MirrorInt(uikey::kMoisturizingOpenCombox, cur.MoistMode);
+    MirrorText(uikey::kDrawInkTimeLineedit, QString::number(cur.MoistInterval));
+    MirrorText(uikey::kMoisturizingTimeLineedit, QString::number(cur.MoistTime));
   } else {
     ui->groupBox_12->setVisible(false);
-    MirrorBool("Moisturizing.group", false);
+    MirrorBool(uikey::kMoisturizingGroup, false);
   }
 
   // 22. External relay (items "开启", "关闭"); a value other than 0 or 1
@@ -325,18 +325,18 @@ void SetupDlg::RefreshWhiteFuncWidgets() {
   ui->ysame->setCurrentIndex(saved.ysame);
   ui->comboBox_PrintMode->setCurrentIndex(saved.printmode_2);
 
-  MirrorText("white.ink.order.lineedit", order);
-  MirrorInt("split.combox", saved.cutdots);
-  MirrorInt("ink.white.percent.combox", saved.whiteper);
-  MirrorInt("ink.V.percent.combox", saved.varnishper);
-  MirrorInt("ink.G.percent.combox", saved.glueper);
-  MirrorInt("ink.white.count.combox", saved.wmulpass);
-  MirrorInt("ink.V.count.combox", saved.vmulpass);
-  MirrorInt("ink.G.count.combox", saved.gmulpass);
-  MirrorInt("channel.config.combox", saved.channel);
-  MirrorInt("empty.space.spinbox", saved.emptypass);
-  MirrorInt("plat.reset.combox", saved.yhome);
-  MirrorInt("start.point.consist.combox", saved.ysame);
+  MirrorText(uikey::kWhiteInkOrderLineedit, order);
+  MirrorInt(uikey::kSplitCombox, saved.cutdots);
+  MirrorInt(uikey::kInkWhitePercentCombox, saved.whiteper);
+  MirrorInt(uikey::kInkVPercentCombox, saved.varnishper);
+  MirrorInt(uikey::kInkGPercentCombox, saved.glueper);
+  MirrorInt(uikey::kInkWhiteCountCombox, saved.wmulpass);
+  MirrorInt(uikey::kInkVCountCombox, saved.vmulpass);
+  MirrorInt(uikey::kInkGCountCombox, saved.gmulpass);
+  MirrorInt(uikey::kChannelConfigCombox, saved.channel);
+  MirrorInt(uikey::kEmptySpaceSpinbox, saved.emptypass);
+  MirrorInt(uikey::kPlatResetCombox, saved.yhome);
+  MirrorInt(uikey::kStartPointConsistCombox, saved.ysame);
 }
 
 void SetupDlg::RefreshVoltageTypes() {
@@ -384,7 +384,7 @@ void SetupDlg::RefreshVoltageTypes() {
     texts << QString::fromLatin1(gVoltageTypeList[i]);
   }
   ui->voltagetypecomboBox->insertItems(0, texts);
-  Mirror("voltage.type.combox", QVariant(texts));
+  Mirror(uikey::kVoltageTypeCombox, QVariant(texts));
 
   LogPrintf("dispvoltype:%x\n", static_cast<uint8_t>(display));
 
@@ -393,7 +393,7 @@ void SetupDlg::RefreshVoltageTypes() {
     uint8_t number = 0;
     if (ParseIdAndNumber(gVoltageTypeList[i], &id, &number) && id == display && number == wanted) {
       ui->voltagetypecomboBox->setCurrentIndex(i);
-      MirrorInt("voltage.type.combox", i);
+      MirrorInt(uikey::kVoltageTypeCombox, i);
       break;
     }
   }

@@ -60,6 +60,7 @@
 #include "ui/printlist/prn_previews.h"
 #include "tests/support/screenshot/device_windows.h"
 #include "ui/calibration/align_bidi_dlg.h"
+#include "ui/pages/main_dialog.h"
 #include "ui/calibration/align_scroll_base_setup.h"
 #include "ui/calibration/align_scroll_vertspacing.h"
 #include "ui/cleaning/clean_child_item.h"
@@ -189,6 +190,16 @@ std::unique_ptr<QWidget> SettingsPage(const char* button, bool unlock) {
   return dlg;
 }
 
+// The page-based dialog on one of its tabs, opened as the main window's
+// connect action leaves it, with the fixed choices in its combo boxes.
+std::unique_ptr<QWidget> PageDialogTab(int tab) {
+  MainDialog* dialog = MainDialog::instance();
+  dialog->refreshUiBool("print.config.widget", true, "main.page");
+  dialog->fillComboItems();
+  dialog->findChild<QTabWidget*>("JobManagerWidget")->setCurrentIndex(tab);
+  return std::unique_ptr<QWidget>(dialog);
+}
+
 const std::map<QString, Factory>& Windows() {
   static const std::map<QString, Factory> windows = {
       {"AlignBidiDlg",
@@ -312,6 +323,9 @@ const std::map<QString, Factory>& Windows() {
          return SettingsPage("baseSetBtn", false);
        }},
       {"MainDlg", [] { return SampleMainDlg(); }},
+      {"MainDialog.0", [] { return PageDialogTab(0); }},
+      {"MainDialog.1", [] { return PageDialogTab(1); }},
+      {"MainDialog.2", [] { return PageDialogTab(2); }},
       {"MainDlgMaintenance",
        [] {
          // The connected layout: the control row's motion buttons and the
@@ -447,7 +461,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<QWidget> window = Windows().at(argv[1])();
   window->show();
   for (int i = 0; i < 20; ++i) app.processEvents();
-  if (!window->grab().save(argv[2], "PNG")) {
+  const bool saved = window->grab().save(argv[2], "PNG");
+  // The page-based dialog is the process's own and goes with it.
+  if (qobject_cast<MainDialog*>(window.get())) window.release();
+  if (!saved) {
     std::fprintf(stderr, "screenshot: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -1,0 +1,70 @@
+// The registry as the other windows use it: MainDialog::instance() and
+// refreshUi on the dialog's own pages, and the reads back.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "tests/support/gui/named_child.h"
+#include "ui/pages/main_dialog.h"
+
+namespace {
+
+using testgui::NamedChild;
+
+TEST(RegistryDialog, PrintConfigWidgetIsEnabledAndDisabledNeverHidden) {
+  MainDialog* dialog = MainDialog::instance();
+  auto* tabs = NamedChild<QTabWidget>(dialog, "JobManagerWidget");
+  EXPECT_FALSE(tabs->isEnabled());
+  dialog->refreshUiBool(uikey::kPrintConfigWidget, true, uipage::kMain);
+  EXPECT_TRUE(tabs->isEnabled());
+  dialog->refreshUiBool(uikey::kPrintConfigWidget, false, uipage::kMain);
+  EXPECT_FALSE(tabs->isEnabled());
+  EXPECT_FALSE(tabs->isHidden());
+}
+
+TEST(RegistryDialog, WritesWhereNoWidgetIsRegisteredChangeNothing) {
+  MainDialog* dialog = MainDialog::instance();
+  auto* paper = NamedChild<QComboBox>(dialog, "stepPaperTypeChangedCombox");
+  auto* factor = NamedChild<QDoubleSpinBox>(dialog, "alignFactorSpinBox");
+  paper->setCurrentIndex(1);
+  factor->setValue(5);
+  dialog->refreshUi(uikey::kStepMeasureDistSpinbox, 7.0, uipage::kMain);
+  dialog->refreshUi(uikey::kStepFinetuneFactorSpinbox, 7, uipage::kMain);
+  dialog->refreshUi(uikey::kStepPaperTypeChangedCombox, 3, uipage::kAlignColor);
+  dialog->refreshUi(uikey::kStepAlignFactorSpinbox, 9.0, uipage::kAlignColor);
+  dialog->refreshUi(uikey::kStepAlignFactorSpinbox, 9.0, "no.such.page");
+  EXPECT_EQ(paper->currentIndex(), 1);
+  EXPECT_EQ(factor->value(), 5.0);
+  dialog->refreshUiDouble(uikey::kStepAlignFactorSpinbox, 9.5, uipage::kMain);
+  EXPECT_EQ(factor->value(), 9.5);
+  // Every write is still recorded for the tests of the mirroring windows.
+  ASSERT_FALSE(dialog->pushesForTests().empty());
+  EXPECT_EQ(dialog->pushesForTests().back().key, uikey::kStepAlignFactorSpinbox);
+}
+
+TEST(RegistryDialog, TypedReadsConvertOrDefault) {
+  MainDialog* dialog = MainDialog::instance();
+  dialog->refreshUi(uikey::kSpeedSettingCombox, QStringList{"a", "b", "c"}, uipage::kMain);
+  dialog->refreshUi(uikey::kSpeedSettingCombox, 2, uipage::kMain);
+  dialog->refreshUi(uikey::kVerticalSpaceAlignSpinbox, -5, uipage::kMain);
+
+  int index = -9;
+  dialog->readUiInt(uikey::kSpeedSettingCombox, index, uipage::kMain);
+  EXPECT_EQ(index, 2);
+  double number = -9;
+  dialog->readUiDouble(uikey::kSpeedSettingCombox, number, uipage::kMain);
+  EXPECT_EQ(number, 0.0);
+  QString text = "x";
+  dialog->readUiString(uikey::kVerticalSpaceAlignSpinbox, text, uipage::kMain);
+  EXPECT_EQ(text, "-5");
+  dialog->readUiString(uikey::kStepMeasureDistSpinbox, text, uipage::kMain);
+  EXPECT_EQ(text, "");
+  QVariant untouched(7);
+  dialog->readUiValue(uikey::kSpeedSettingCombox, untouched, 1, uipage::kMain);
+  EXPECT_EQ(untouched, QVariant(7));
+}
+
+}  // namespace
