@@ -6,10 +6,9 @@
 //
 // Every board exchange runs on a worker through RunBoardAction, one after
 // the other; the questions, the lamp slots with their printer-busy guards
-// and the refresh run on the GUI thread between them. The Part's sends
-// report nothing; here every failed send of an import is counted and the
-// import ends with one "保存失败", and the exports say when their file could
-// not be written.
+// and the refresh run on the GUI thread between them. Every failed send of
+// an import is counted and the import ends with one "保存失败"; the exports
+// say when their file could not be written.
 #include <QByteArray>
 #include <QComboBox>
 #include <QDebug>

@@ -466,7 +466,7 @@ TEST_F(MainDialogForm, CalibrationTabGroupsAndCells) {
     EXPECT_EQ(CellOf(p.grid, o), p.cell);
     ++nonSpacers[p.grid];
   }
-  // Nothing else in the groups but the spacers of the Part's tables.
+  // Nothing else in the groups but the form's spacers.
   struct SpacerCells {
     QGridLayout* grid;
     std::vector<std::pair<int, int>> plain;  // 40 x 20 expanding
