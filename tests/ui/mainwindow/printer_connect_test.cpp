@@ -34,6 +34,7 @@
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_second_channel.h"
 #include "tests/support/test_env.h"
+#include "tests/ui/mainwindow/connect_env.h"
 #include "ui/calibration/align_dlg.h"
 #include "ui/mainwindow/connect_threads.h"
 #include "ui/mainwindow/main_dlg.h"
@@ -43,30 +44,11 @@ namespace {
 
 constexpr int kBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
 
-// An address with the first octet in the high byte, as printcfg.cfg keeps it.
-uint32_t CfgAddress(int a, int b, int c, int d) {
-  return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(c) << 8 |
-         static_cast<uint32_t>(d);
-}
-
 class Connect : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSettingsForTest();
-    ResetWhiteFuncForTest();
-    ResetNetRepairForTests();
-    g_isPrinting.store(0);
-    gPatternRequest.busy.store(0);
+    env.Install();
     UiStatusFlags[2].store(0);
-    gPrnDataPort.store(0);  // the system chooses a free port
-    ScaleLinkTimingForTests(0.1 * testenv::SlowFactor());
-    ScaleSecondChannelTimingForTests(0.1 * testenv::SlowFactor());
-    ScaleNetRepairTimingForTests(0.01);
-    ScaleStatusTickTimingForTests(0.02);
-    platform::SetNetQueryForTests(&net_);
-    platform::SetRunnerForTests(&runner_);
-    platform::SetArpProbeForTests([](uint32_t, uint32_t) { return 1; });
-    platform::SetNetAdminCheckForTests([] { return 1; });
     SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
       boxes << message;
       EXPECT_TRUE(title.isEmpty());
@@ -84,14 +66,7 @@ class Connect : public ::testing::Test {
     windowMessages_.reset();
     if (board) board->Stop();
     SetMessageBoxHookForTests(nullptr);
-    platform::SetNetQueryForTests(nullptr);
-    platform::SetRunnerForTests(nullptr);
-    platform::SetArpProbeForTests(nullptr);
-    platform::SetNetAdminCheckForTests(nullptr);
-    ScaleLinkTimingForTests(1.0);
-    ScaleSecondChannelTimingForTests(1.0);
-    ScaleNetRepairTimingForTests(1.0);
-    ScaleStatusTickTimingForTests(1.0);
+    env.Restore();
     g_isPrinting.store(0);
     gPatternRequest.busy.store(0);
     UiStatusFlags[2].store(0);
@@ -101,20 +76,8 @@ class Connect : public ::testing::Test {
   // both addresses in printcfg.cfg. `printerLast` other than 25 makes the
   // address check fail.
   void Setup(int k, int printerLast = 25) {
-    board = std::make_unique<simboard::SimBoard>("127.24." + std::to_string(k) + ".25");
-    ASSERT_TRUE(board->Start());
+    board = env.StartBoard("127.24." + std::to_string(k), printerLast);
     second = std::make_unique<simboard::SecondChannelSim>(*board);
-    const uint32_t pc = CfgAddress(127, 24, k, 188), printer = CfgAddress(127, 24, k, printerLast);
-    ASSERT_EQ(writePrintCfgIp(&pc, &printer), 1);
-    platform::NetAdapter eth;
-    eth.name = "eth0";
-    eth.up = true;
-    eth.mtu = 1400;
-    uint32_t address = 0, mask = 0;
-    platform::ParseIpv4("127.24." + std::to_string(k) + ".188", &address);
-    platform::ParseIpv4("255.255.255.0", &mask);
-    eth.addresses.push_back({address, mask});
-    net_.adapters = {eth};
   }
   void SetBoard(uint8_t status, uint8_t funcFlg) {
     UISetupPara s{};
@@ -149,8 +112,7 @@ class Connect : public ::testing::Test {
     return out;
   }
 
-  platform::FakeNetQuery net_;
-  platform::RecordingRunner runner_;
+  connectenv::ConnectEnv env;
   std::unique_ptr<platform::QtWindowMessageService> windowMessages_;
   std::unique_ptr<simboard::SimBoard> board;
   std::unique_ptr<simboard::SecondChannelSim> second;
@@ -191,7 +153,7 @@ TEST_F(Connect, ReadsTheBoardInOrderStartsTheWorkersOnceAndKeepsTheWindowLive) {
   EXPECT_FALSE(Child<QWidget>("startprintbtn")->isHidden()) << "connected layout";
   EXPECT_EQ(std::string(Kq_GetPrinterAddrText()), "127.24.1.25");
   // The direct answer only sets the MTU of the adapter that faces the board.
-  EXPECT_EQ(runner_.calls, (std::vector<std::vector<std::string>>{{"ip", "link", "set", "dev", "eth0", "mtu", "1500"}}));
+  EXPECT_EQ(env.runner.calls, (std::vector<std::vector<std::string>>{{"ip", "link", "set", "dev", "eth0", "mtu", "1500"}}));
 
   // A second connect reads again and starts neither worker.
   const size_t before = board->Frames().size();

@@ -26,6 +26,7 @@
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
 #include "tests/support/gui/named_child.h"
+#include "tests/ui/mainwindow/connect_env.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/connect_threads.h"
@@ -37,38 +38,11 @@ namespace {
 class ForwardConnect : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSettingsForTest();
-    ResetWhiteFuncForTest();
-    ResetNetRepairForTests();
-    g_isPrinting.store(0);
-    gPatternRequest.busy.store(0);
-    gPrnDataPort.store(0);  // the system chooses a free port
-    ScaleLinkTimingForTests(0.1 * testenv::SlowFactor());
-    ScaleSecondChannelTimingForTests(0.1 * testenv::SlowFactor());
-    ScaleNetRepairTimingForTests(0.01);
-    ScaleStatusTickTimingForTests(0.02);
-    platform::SetNetQueryForTests(&net_);
-    platform::SetRunnerForTests(&runner_);
-    platform::SetArpProbeForTests([](uint32_t, uint32_t) { return 1; });
-    platform::SetNetAdminCheckForTests([] { return 1; });
+    env.Install();
     SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
     std::filesystem::create_directories(testenv::TempDir() + "/Prnlog");
     InitLog();
-
-    // The board at 127.49.9.25, the PC at .188 on a made-up adapter.
-    board = std::make_unique<simboard::SimBoard>("127.49.9.25");
-    ASSERT_TRUE(board->Start());
-    const uint32_t pc = 127u << 24 | 49u << 16 | 9u << 8 | 188u, printer = 127u << 24 | 49u << 16 | 9u << 8 | 25u;
-    ASSERT_EQ(writePrintCfgIp(&pc, &printer), 1);
-    platform::NetAdapter eth;
-    eth.name = "eth0";
-    eth.up = true;
-    eth.mtu = 1500;
-    uint32_t address = 0, mask = 0;
-    platform::ParseIpv4("127.49.9.188", &address);
-    platform::ParseIpv4("255.255.255.0", &mask);
-    eth.addresses.push_back({address, mask});
-    net_.adapters = {eth};
+    board = env.StartBoard("127.49.9", 25, 1500);
     window = std::make_unique<MainDlg>();
   }
   void TearDown() override {
@@ -76,18 +50,10 @@ class ForwardConnect : public ::testing::Test {
     window.reset();
     board->Stop();
     SetMessageBoxHookForTests(nullptr);
-    platform::SetNetQueryForTests(nullptr);
-    platform::SetRunnerForTests(nullptr);
-    platform::SetArpProbeForTests(nullptr);
-    platform::SetNetAdminCheckForTests(nullptr);
-    ScaleLinkTimingForTests(1.0);
-    ScaleSecondChannelTimingForTests(1.0);
-    ScaleNetRepairTimingForTests(1.0);
-    ScaleStatusTickTimingForTests(1.0);
+    env.Restore();
   }
 
-  platform::FakeNetQuery net_;
-  platform::RecordingRunner runner_;
+  connectenv::ConnectEnv env;
   std::unique_ptr<simboard::SimBoard> board;
   std::unique_ptr<MainDlg> window;
 };
