@@ -81,6 +81,7 @@ class MainDlg : public QDialog, public PageEventTarget {
   void scaleToDesktop();
   void scaleWidgetGeometry(QWidget* widget, double fx, double fy);
   // --- operations of the page-based dialog's events -------------------
+  // (the PageEventTarget the local command service dispatches onto).
   // Each stands in for one control of this window, of the calibration page
   // (stackedWidget page 1) or of the settings page (page 2) and acts only
   // while that control is enabled, as a click would; machine actions
