@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -192,6 +193,21 @@ TEST(AdvancePage, TheInkPercentSlotIsConnectedToNothing) {
   for (const std::string& e : events) EXPECT_EQ(e.find("\"type\":1}"), std::string::npos) << e;
 }
 
+// The page's own meta-object methods: the signal, then the ten slots.
+TEST(AdvancePage, OneSignalThenTenSlotsInOrder) {
+  const QMetaObject& meta = AlignAdvance::staticMetaObject;
+  QStringList methods;
+  for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+    methods << QString::fromLatin1(meta.method(i).methodSignature());
+  EXPECT_EQ(methods, (QStringList{"UiEventSignal(std::string)", "on_advancedSaveButton_clicked()",
+                                  "on_saveInkPercentButton_clicked()", "on_MoisturizingCBX_currentIndexChanged(int)",
+                                  "on_MoisturizingSaveBtn_clicked()", "on_printcleanBox_currentIndexChanged(int)",
+                                  "on_savaprintcleanBtn_clicked()", "on_SwitchFlushCBX_currentIndexChanged(int)",
+                                  "on_FlushPointsspinBox_valueChanged(int)",
+                                  "on_NullFlushSpacingspinBox_valueChanged(int)",
+                                  "on_channelConfigCombox_currentIndexChanged(int)"}));
+}
+
 // Counts UiEventSignal emissions of any advanced page while a spy is set.
 int g_pageEvents = 0;
 int g_pageSignalIndex = -1;
@@ -340,6 +356,8 @@ TEST_F(PageDialog, PageEventsReachTheDialogSignalByteForByte) {
                                               R"({"cmd":"cmd_advanced_align","type":12,"index":33})",
                                               R"({"cmd":"cmd_advanced_align","type":13,"index":4})",
                                               R"({"cmd":"cmd_advanced_align","type":0})"}));
+  // Neither the page nor the relay writes a log line for them.
+  EXPECT_EQ(testenv::ReadFile(testenv::TempDir() + "/Prnlog/lumora.log").find("cmd_advanced_align"), std::string::npos);
 }
 
 // The advanced page file prunes the colour page only: naming an advanced
