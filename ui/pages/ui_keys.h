@@ -97,8 +97,8 @@ inline constexpr char kLeftAlignPatternButton[] = "left.align.pattern.button";
 inline constexpr char kRightAlignPatternButton[] = "right.align.pattern.button";
 inline constexpr char kAlignPatternSaveButton[] = "align.pattern.save.button";
 
-// "align.advanced.page": the keys the settings dialog writes (the page
-// registers these and more).
+// "align.advanced.page": the keys the settings dialog writes, then the
+// ones only the page itself registers (captions and save buttons).
 inline constexpr char kDrawInkTimeLineedit[] = "DrawInk.time.lineedit";
 inline constexpr char kMoisturizingGroup[] = "Moisturizing.group";
 inline constexpr char kMoisturizingLabel10Label[] = "Moisturizing.label10.label";
@@ -133,4 +133,15 @@ inline constexpr char kVoltageAdjustSpinbox1[] = "voltage.adjust.spinbox.1";
 inline constexpr char kVoltageTypeCombox[] = "voltage.type.combox";
 inline constexpr char kWhiteInkOrderLineedit[] = "white.ink.order.lineedit";
 inline constexpr char kWsitchFlushCombox[] = "wsitch.flush.combox";
+inline constexpr char kVoltageAdjustLabel1[] = "voltage.adjust.label.1";
+inline constexpr char kVoltageAdjustBaseLabel1[] = "voltage.adjust.base.label.1";
+inline constexpr char kInkOrderLabel17[] = "ink.order.label17";
+inline constexpr char kHeadTwoInkorderLabel[] = "head.two.inkorder.label";
+inline constexpr char kWhiteInkOrderLabel[] = "white.ink.order.label";
+inline constexpr char kInkWhiteCountLabel[] = "ink.white.count.label";
+inline constexpr char kInkWhitePercentLabel[] = "ink.white.percent.label";
+inline constexpr char kSplitLabel[] = "split.label";
+inline constexpr char kAdvancedSaveButton[] = "advanced.save.button";
+inline constexpr char kMoisturizingSavaButton[] = "Moisturizing.sava.button";
+inline constexpr char kPrintcleanSavaButton[] = "Printclean.sava.button";
 }  // namespace uikey

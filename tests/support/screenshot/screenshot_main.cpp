@@ -326,6 +326,7 @@ const std::map<QString, Factory>& Windows() {
       {"MainDialog.0", [] { return PageDialogTab(0); }},
       {"MainDialog.1", [] { return PageDialogTab(1); }},
       {"MainDialog.2", [] { return PageDialogTab(2); }},
+      {"MainDialog.advanced", [] { return PageDialogTab(1); }},
       {"MainDlgMaintenance",
        [] {
          // The connected layout: the control row's motion buttons and the
