@@ -3677,4 +3677,19 @@ p, li { white-space: pre-wrap; }
         <translation>Moisturizing interval</translation>
     </message>
 </context>
+<context>
+    <name>AlignColorProcess</name>
+    <message>
+        <source>左对齐图案</source>
+        <translation>Left align</translation>
+    </message>
+    <message>
+        <source>右对齐图案</source>
+        <translation>Right align</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
 </TS>

@@ -90,12 +90,41 @@ inline constexpr char kHorizenSpaceAlignSaveButton3[] = "horizen.space.align.sav
 inline constexpr char kStepMeasureDistSpinbox[] = "step.measure.dist.spinbox";
 inline constexpr char kStepFinetuneFactorSpinbox[] = "step.finetune.factor.spinbox";
 
-// "align.color.page": the pattern buttons; the per-channel spin boxes and
-// labels are "left." or "right." + "align.pattern.spinbox." or
-// "align.pattern.label." + the channel 0 to 15.
+// "align.color.page": the pattern buttons, then per side the channel
+// slots' spin boxes and labels ("left." or "right." + "align.pattern.spinbox."
+// or "align.pattern.label." + the slot 0 to 15).
 inline constexpr char kLeftAlignPatternButton[] = "left.align.pattern.button";
 inline constexpr char kRightAlignPatternButton[] = "right.align.pattern.button";
 inline constexpr char kAlignPatternSaveButton[] = "align.pattern.save.button";
+// Indexed by the channel slot 0 to 15.
+inline constexpr const char* kLeftAlignPatternSpinbox[16] = {
+    "left.align.pattern.spinbox.0", "left.align.pattern.spinbox.1", "left.align.pattern.spinbox.2",
+    "left.align.pattern.spinbox.3", "left.align.pattern.spinbox.4", "left.align.pattern.spinbox.5",
+    "left.align.pattern.spinbox.6", "left.align.pattern.spinbox.7", "left.align.pattern.spinbox.8",
+    "left.align.pattern.spinbox.9", "left.align.pattern.spinbox.10", "left.align.pattern.spinbox.11",
+    "left.align.pattern.spinbox.12", "left.align.pattern.spinbox.13", "left.align.pattern.spinbox.14",
+    "left.align.pattern.spinbox.15"};
+inline constexpr const char* kLeftAlignPatternLabel[16] = {
+    "left.align.pattern.label.0", "left.align.pattern.label.1", "left.align.pattern.label.2",
+    "left.align.pattern.label.3", "left.align.pattern.label.4", "left.align.pattern.label.5",
+    "left.align.pattern.label.6", "left.align.pattern.label.7", "left.align.pattern.label.8",
+    "left.align.pattern.label.9", "left.align.pattern.label.10", "left.align.pattern.label.11",
+    "left.align.pattern.label.12", "left.align.pattern.label.13", "left.align.pattern.label.14",
+    "left.align.pattern.label.15"};
+inline constexpr const char* kRightAlignPatternSpinbox[16] = {
+    "right.align.pattern.spinbox.0", "right.align.pattern.spinbox.1", "right.align.pattern.spinbox.2",
+    "right.align.pattern.spinbox.3", "right.align.pattern.spinbox.4", "right.align.pattern.spinbox.5",
+    "right.align.pattern.spinbox.6", "right.align.pattern.spinbox.7", "right.align.pattern.spinbox.8",
+    "right.align.pattern.spinbox.9", "right.align.pattern.spinbox.10", "right.align.pattern.spinbox.11",
+    "right.align.pattern.spinbox.12", "right.align.pattern.spinbox.13", "right.align.pattern.spinbox.14",
+    "right.align.pattern.spinbox.15"};
+inline constexpr const char* kRightAlignPatternLabel[16] = {
+    "right.align.pattern.label.0", "right.align.pattern.label.1", "right.align.pattern.label.2",
+    "right.align.pattern.label.3", "right.align.pattern.label.4", "right.align.pattern.label.5",
+    "right.align.pattern.label.6", "right.align.pattern.label.7", "right.align.pattern.label.8",
+    "right.align.pattern.label.9", "right.align.pattern.label.10", "right.align.pattern.label.11",
+    "right.align.pattern.label.12", "right.align.pattern.label.13", "right.align.pattern.label.14",
+    "right.align.pattern.label.15"};
 
 // "align.advanced.page": the keys the settings dialog writes, then the
 // ones only the page itself registers (captions and save buttons).
