@@ -150,6 +150,14 @@ QString MakeSampleJobs() {
   return folder;
 }
 
+// The file chooser opened on the sample folder, one of its files chosen.
+void ChooseSample(addPrnFiles* chooser, const QString& folder) {
+  auto* tree = chooser->findChild<QTreeView*>("listFileTreeView");
+  auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+  emit tree->clicked(model->index(folder));
+  emit tree->clicked(model->index(folder + "/poster_A1.prn"));
+}
+
 // The main window on its calibration page (page 1) with a few channel
 // offsets, at the top of the page or scrolled to its end once shown.
 std::unique_ptr<QWidget> CalibrationPage(bool scrolled) {
@@ -281,10 +289,7 @@ const std::map<QString, Factory>& Windows() {
        [] {
          const QString folder = MakeSampleJobs();
          auto chooser = std::make_unique<addPrnFiles>();
-         auto* tree = chooser->findChild<QTreeView*>("listFileTreeView");
-         auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-         emit tree->clicked(model->index(folder));
-         emit tree->clicked(model->index(folder + "/poster_A1.prn"));
+         ChooseSample(chooser.get(), folder);
          return chooser;
        }},
       {"AlignScrollHorispacing",
@@ -379,8 +384,10 @@ const std::map<QString, Factory>& Windows() {
       {"MainDlg.settings", [] { return MainWindowPage("setbtn"); }},
       {"MainDlg.files",
        [] {
-         MakeSampleJobs();
-         return MainWindowPage("addfilebtn");
+         const QString folder = MakeSampleJobs();
+         auto window = MainWindowPage("addfilebtn");
+         ChooseSample(window->findChild<addPrnFiles*>(), folder);
+         return window;
        }},
       {"MainDlg.history",
        [] {
