@@ -201,6 +201,14 @@ std::unique_ptr<QWidget> MainWindowPage(const char* button) {
   return window;
 }
 
+// The main window on one page of its settings page, as the program shows
+// the settings dialog (the main window's style rules apply inside it).
+std::unique_ptr<QWidget> MainWindowSettingsPage(const char* button) {
+  auto window = MainWindowPage("setbtn");
+  window->findChild<SetupDlg*>()->findChild<QAbstractButton*>(button)->click();
+  return window;
+}
+
 // Three rows of print history.
 void SampleHistory() {
   OpenPrintHistoryDb();
@@ -382,6 +390,10 @@ const std::map<QString, Factory>& Windows() {
        }},
       {"MainDlg.align", [] { return CalibrationPage(false); }},
       {"MainDlg.settings", [] { return MainWindowPage("setbtn"); }},
+      {"MainDlg.settings.advanced", [] { return MainWindowSettingsPage("advancSetBtn"); }},
+      {"MainDlg.settings.clean", [] { return MainWindowSettingsPage("cleanBtn"); }},
+      {"MainDlg.settings.ip", [] { return MainWindowSettingsPage("ipsetBtn"); }},
+      {"MainDlg.settings.nozzles", [] { return MainWindowSettingsPage("shieldedOrificeBtn"); }},
       {"MainDlg.files",
        [] {
          const QString folder = MakeSampleJobs();
