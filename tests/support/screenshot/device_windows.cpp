@@ -55,7 +55,7 @@ std::unique_ptr<QWidget> EquipmentDetailsRefreshed() {
   Zorn_WriteCheckedFile(kMakeupFile, makeup.data(), static_cast<uint32_t>(makeup.size()));
 
   // A board that answers the page's three questions.
-  static simboard::SimBoard board("127.0.219.25");
+  static simboard::SimBoard board("127.61.0.25");
   static simboard::SecondChannelSim sim(board);
   if (!board.Start()) std::fprintf(stderr, "screenshot: no simulated board, the board values stay empty\n");
   std::vector<uint8_t> info(66, 0);
@@ -67,7 +67,7 @@ std::unique_ptr<QWidget> EquipmentDetailsRefreshed() {
   sim.SetSubData(46, info);
   sim.SetSubData(0, {0, 0, 0, 0, 0x08, 0xB0});
   sim.SetParaItem(109, {1, 0, 0, 0});
-  UpdateIPAddr("127.0.219.25");
+  UpdateIPAddr("127.61.0.25");
   UpdateLocalIPAddr("127.0.0.1");
 
   auto page = std::make_unique<equipmentDetailsWidget>();

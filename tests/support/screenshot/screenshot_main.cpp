@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -149,6 +150,14 @@ QString MakeSampleJobs() {
   return folder;
 }
 
+// The file chooser opened on the sample folder, one of its files chosen.
+void ChooseSample(addPrnFiles* chooser, const QString& folder) {
+  auto* tree = chooser->findChild<QTreeView*>("listFileTreeView");
+  auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+  emit tree->clicked(model->index(folder));
+  emit tree->clicked(model->index(folder + "/poster_A1.prn"));
+}
+
 // The main window on its calibration page (page 1) with a few channel
 // offsets, at the top of the page or scrolled to its end once shown.
 std::unique_ptr<QWidget> CalibrationPage(bool scrolled) {
@@ -165,6 +174,49 @@ std::unique_ptr<QWidget> CalibrationPage(bool scrolled) {
   return window;
 }
 
+// Types the access password into the password window as soon as it comes
+// up (the timer belongs to `owner`).
+void TypeAccessPasswordWhenAsked(QObject* owner) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* edit = modal ? modal->findChild<QLineEdit*>("passwordEdit") : nullptr;
+    if (!edit) return;
+    edit->setText("82049");
+    modal->findChild<QAbstractButton*>("OKButton")->click();
+    poll->stop();
+  });
+  poll->start(10);
+}
+
+// The main window in its connected layout on the page a navigation button
+// shows (the settings button asks for the access password first).
+std::unique_ptr<QWidget> MainWindowPage(const char* button) {
+  gIsNewParaDataFlag2 = 1;
+  auto window = SampleMainDlg();
+  window->initPrintSetup(true, false);
+  window->RefreshBtnStatus(true, false, 0);
+  TypeAccessPasswordWhenAsked(window.get());
+  window->findChild<QAbstractButton*>(button)->click();
+  return window;
+}
+
+// The main window on one page of its settings page, as the program shows
+// the settings dialog (the main window's style rules apply inside it).
+std::unique_ptr<QWidget> MainWindowSettingsPage(const char* button) {
+  auto window = MainWindowPage("setbtn");
+  window->findChild<SetupDlg*>()->findChild<QAbstractButton*>(button)->click();
+  return window;
+}
+
+// Three rows of print history.
+void SampleHistory() {
+  OpenPrintHistoryDb();
+  InsertPrintRecord({"2026-12-14-09:12:40", "/home/op/Desktop/samples/banner.prn", "2", "720X600", "4", "254mm", "152mm"});
+  InsertPrintRecord({"2026-12-14-10:03:11", "/home/op/Desktop/samples/poster_A1.prn", "1", "720X600", "4", "594mm", "841mm"});
+  InsertPrintRecord({"2026-12-14-11:47:58", "/home/op/Desktop/samples/tile_01.prt", "6", "720X1200", "6", "100mm", "100mm"});
+}
+
 // The settings dialog on the page one navigation button shows; with
 // `unlock`, the vendor widgets revealed by Ctrl+E after the access password
 // (typed into the password window as soon as it comes up).
@@ -174,16 +226,7 @@ std::unique_ptr<QWidget> SettingsPage(const char* button, bool unlock) {
   dlg->RefreshAllData(false);
   dlg->findChild<QAbstractButton*>(button)->click();
   if (unlock) {
-    auto* poll = new QTimer(dlg.get());
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-      QWidget* modal = QApplication::activeModalWidget();
-      auto* edit = modal ? modal->findChild<QLineEdit*>("passwordEdit") : nullptr;
-      if (!edit) return;
-      edit->setText("82049");
-      modal->findChild<QAbstractButton*>("OKButton")->click();
-      poll->stop();
-    });
-    poll->start(10);
+    TypeAccessPasswordWhenAsked(dlg.get());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier);
     QApplication::sendEvent(dlg.get(), &press);
   }
@@ -279,10 +322,7 @@ const std::map<QString, Factory>& Windows() {
        [] {
          const QString folder = MakeSampleJobs();
          auto chooser = std::make_unique<addPrnFiles>();
-         auto* tree = chooser->findChild<QTreeView*>("listFileTreeView");
-         auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-         emit tree->clicked(model->index(folder));
-         emit tree->clicked(model->index(folder + "/poster_A1.prn"));
+         ChooseSample(chooser.get(), folder);
          return chooser;
        }},
       {"AlignScrollHorispacing",
@@ -331,7 +371,11 @@ const std::map<QString, Factory>& Windows() {
          page->findChild<QDoubleSpinBox*>("stepAlignNumberSpinBox")->setValue(4087);
          return page;
        }},
-      {"MessageDlg", [] { return std::make_unique<MessageDlg>("请确认机器没有进行列印作业", "Tip"); }},
+      {"MessageDlg",
+       [] {
+         // As the print page asks it, translated in the window's context.
+         return std::make_unique<MessageDlg>(QCoreApplication::translate("MainDlg", "请确认机器没有进行列印作业"), "");
+       }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
       {"SetupDlg", [] { return SettingsPage("baseSetBtn", false); }},
@@ -372,6 +416,25 @@ const std::map<QString, Factory>& Windows() {
          return window;
        }},
       {"MainDlg.align", [] { return CalibrationPage(false); }},
+      {"MainDlg.settings", [] { return MainWindowPage("setbtn"); }},
+      {"MainDlg.settings.advanced", [] { return MainWindowSettingsPage("advancSetBtn"); }},
+      {"MainDlg.settings.clean", [] { return MainWindowSettingsPage("cleanBtn"); }},
+      {"MainDlg.settings.ip", [] { return MainWindowSettingsPage("ipsetBtn"); }},
+      {"MainDlg.settings.nozzles", [] { return MainWindowSettingsPage("shieldedOrificeBtn"); }},
+      {"MainDlg.files",
+       [] {
+         const QString folder = MakeSampleJobs();
+         auto window = MainWindowPage("addfilebtn");
+         ChooseSample(window->findChild<addPrnFiles*>(), folder);
+         return window;
+       }},
+      {"MainDlg.history",
+       [] {
+         SampleHistory();
+         auto window = MainWindowPage("printtingBtn");
+         window->findChild<QTabWidget*>("printterviewtabWidget")->setCurrentIndex(1);
+         return window;
+       }},
       {"MainDlg.align.scrolled", [] { return CalibrationPage(true); }},
       {"ChooseHeadDlg", [] { return std::make_unique<ChooseHeadDlg>(); }},
       {"CleanChildItem",
@@ -435,10 +498,7 @@ const std::map<QString, Factory>& Windows() {
       {"PasswordDlg", [] { return std::make_unique<PasswordDlg>(); }},
       {"printRecords",
        [] {
-         OpenPrintHistoryDb();
-         InsertPrintRecord({"2026-12-14-09:12:40", "/home/op/Desktop/samples/banner.prn", "2", "720X600", "4", "254mm", "152mm"});
-         InsertPrintRecord({"2026-12-14-10:03:11", "/home/op/Desktop/samples/poster_A1.prn", "1", "720X600", "4", "594mm", "841mm"});
-         InsertPrintRecord({"2026-12-14-11:47:58", "/home/op/Desktop/samples/tile_01.prt", "6", "720X1200", "6", "100mm", "100mm"});
+         SampleHistory();
          return std::make_unique<printRecords>();
        }},
       {"PrintTaskItem",
@@ -470,15 +530,20 @@ const std::map<QString, Factory>& Windows() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+    for (const auto& [name, factory] : Windows()) std::printf("%s\n", qPrintable(name));
+    return 0;
+  }
   QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
   QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
   QApplication app(argc, argv);
   if (argc != 3 || !Windows().count(argv[1])) {
-    std::fprintf(stderr, "usage: lumora_screenshot NAME OUT.png\nwindows:");
+    std::fprintf(stderr, "usage: lumora_screenshot NAME OUT.png | --list\nwindows:");
     for (const auto& [name, factory] : Windows()) std::fprintf(stderr, " %s", qPrintable(name));
     std::fprintf(stderr, "\n");
     return 2;
   }
+  QLocale::setDefault(QLocale("zh_CN"));  // as start-up sets it
   InitLumoraResources();
   LoadStyleSheetFile(":/resource/style/app.qss");
   QTranslator translator;
