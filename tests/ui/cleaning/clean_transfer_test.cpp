@@ -238,7 +238,7 @@ TEST_F(CleanTransfer, WithoutTheLibraryTheReadEndsAfterOneRequest) {
 }
 
 TEST_F(CleanTransfer, NoBoardNoRequest) {
-  UpdateIPAddr("127.0.137.25");  // nothing listens there
+  UpdateIPAddr("127.36.251.25");  // nothing listens there (127.0.k.25 belong to the link tests)
   UpdateLocalIPAddr("127.0.0.1");
   EXPECT_FALSE(ReadCleanSeqFromBoard());
   EXPECT_TRUE(Unchanged());
