@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <atomic>
 
+#include "ui/pages/page_event_target.h"
+
 class ConfigThread;
 class PrintTask;
 class PrintTaskItem;
@@ -51,7 +53,7 @@ QImage makeGrayImage(const QString& path, int rows);
 // after the mask). GUI thread only.
 void runCleanHeadSequence(int command);
 
-class MainDlg : public QDialog {
+class MainDlg : public QDialog, public PageEventTarget {
   Q_OBJECT
  public:
   explicit MainDlg(QWidget* parent = nullptr);
@@ -79,95 +81,103 @@ class MainDlg : public QDialog {
   void scaleToDesktop();
   void scaleWidgetGeometry(QWidget* widget, double fx, double fy);
   // --- operations of the page-based dialog's events -------------------
+  // (the PageEventTarget the local command service dispatches onto).
   // Each stands in for one control of this window, of the calibration page
   // (stackedWidget page 1) or of the settings page (page 2) and acts only
   // while that control is enabled, as a click would; machine actions
   // (carriage, cleaning, patterns, saves) also wait for a connect and for
   // no job, pattern or board action running. A refused call logs and does
   // nothing.
-  void connectDevice();
-  void refreshSetupPage();
-  void savePrintSetup();
-  void nozzleTest();
+  void connectDevice() override;
+  void refreshSetupPage() override;
+  void savePrintSetup() override;
+  void nozzleTest() override;
   // cmd_car_move: 2 left, 3 right, 4 home, 5 origin, 8 paper back,
   // 9 paper forward; other types do nothing.
   void carMove(int type);
+  // The carriage and paper buttons through carMove's lock.
+  void moveCarriageLeft() override { carMove(2); }
+  void moveCarriageRight() override { carMove(3); }
+  void moveCarriageHome() override { carMove(4); }
+  void moveCarriageOrigin() override { carMove(5); }
+  void movePaperBack() override { carMove(8); }
+  void movePaperForward() override { carMove(9); }
 
-  void setSelectHead(int index);
-  void setPrintSpeed(int index);
-  void setPrintDir(int index);
-  void setSoften(int index);
-  void setSoftenMode(int index);
-  void setPrintMode(int index);
-  void setHighPass(int index);
-  void setWcSet(int index);
-  void setWcSeq(int index);
-  void setColorStripOutput(int index);
-  void setColorStrip(int index);
-  void setStripInkQua(int index);
-  void setStripSpacing(double value);
-  void setStripWidth(double value);
-  void setPatternYOffset(double value);
-  void setPatternXOffset(double value);
+  void setSelectHead(int index) override;
+  void setPrintSpeed(int index) override;
+  void setPrintDir(int index) override;
+  void setSoften(int index) override;
+  void setSoftenMode(int index) override;
+  void setPrintMode(int index) override;
+  void setHighPass(int index) override;
+  void setWcSet(int index) override;
+  void setWcSeq(int index) override;
+  void setColorStripOutput(int index) override;
+  void setColorStrip(int index) override;
+  void setStripInkQua(int index) override;
+  void setStripSpacing(double value) override;
+  void setStripWidth(double value) override;
+  void setPatternYOffset(double value) override;
+  void setPatternXOffset(double value) override;
 
-  void autoClean();
-  void scrapeHeads();
-  void flash();
-  void stopFlash();
-  void manualClean();
-  void stopClean();
+  void autoClean() override;
+  void scrapeHeads() override;
+  void flash() override;
+  void stopFlash() override;
+  void manualClean() override;
+  void stopClean() override;
 
-  void refreshAlignPages();
-  void storeBaseSetup(int color, int point);
-  void printStepAlignPattern();
-  void printStepFinetunePattern();
-  void calcStepAlign(double value, int factor);
-  void calcStepFinetune(double value, int factor);
-  void setStepParaType(int index);
-  void saveStepAlign();
-  void setStepAlignNumber(double value);
-  void setStepCalibrate(double value);
-  void setBaseColor(double value);
-  void printHoriLineTest(int num);
-  void printVertSurfaceTest(int num);
-  void printVertTest(int num);
-  void printAdvBidiTest(int num);
-  void printBidiPattern();
-  void saveBidi();
-  void setBidiNumber(double value);
-  void printHoriSpacingPattern();
-  void setHoriSpacingLeft(double value);
-  void setHoriSpacingRight(double value);
-  void saveHoriSpacing();
-  void printVertSpacing();
-  void printVertSpacing2();
-  void printVertSpacing3();
-  void saveVertSpacing();
-  void saveVertSpacing2();
-  void saveVertSpacing3();
-  void setVertSpacing(int value);
-  void setVertSpacing2(double value);
-  void setVertSpacing3(double value);
-  void printChannelAlignLeft();
-  void printChannelAlignRight();
-  void saveChannelAlign();
-  void setChannelAlignValue(int mode, int value);
+  void refreshAlignPages() override;
+  void storeBaseSetup(int color, int point) override;
+  void printStepAlignPattern() override;
+  void printStepFinetunePattern() override;
+  void calcStepAlign(double value, int factor) override;
+  void calcStepFinetune(double value, int factor) override;
+  void setStepParaType(int index) override;
+  void saveStepAlign() override;
+  void setStepAlignNumber(double value) override;
+  void setStepCalibrate(double value) override;
+  void setBaseColor(double value) override;
+  void printHoriLineTest(int num) override;
+  void printVertSurfaceTest(int num) override;
+  void printVertTest(int num) override;
+  void printAdvBidiTest(int num) override;
+  void printBidiPattern() override;
+  void saveBidi() override;
+  void setBidiNumber(double value) override;
+  void printHoriSpacingPattern() override;
+  void setHoriSpacingLeft(double value) override;
+  void setHoriSpacingRight(double value) override;
+  void saveHoriSpacing() override;
+  void printVertSpacing() override;
+  void printVertSpacing2() override;
+  void printVertSpacing3() override;
+  void saveVertSpacing() override;
+  void saveVertSpacing2() override;
+  void saveVertSpacing3() override;
+  void setVertSpacing(int value) override;
+  void setVertSpacing2(double value) override;
+  void setVertSpacing3(double value) override;
+  void printChannelAlignLeft() override;
+  void printChannelAlignRight() override;
+  void saveChannelAlign() override;
+  void setChannelAlignValue(int mode, int value) override;
   // Reached by no event.
   void printHoriSpacingPattern2();
   void printBidiPattern2();
 
-  void saveAdvancedSetup();
-  void saveInkPercent();
-  void setMoisturizing(int index);
-  void saveMoisturizing();
-  void setPrintClean(int index);
-  void savePrintClean();
-  void setSwitchFlush(int index);
-  void setFlushPoints(int index);
-  void setNullFlushSpacing(int index);
-  void setChannelConfig(int index);
-  void importConfig();
-  void exportConfig();
+  void saveAdvancedSetup() override;
+  void saveInkPercent() override;
+  void setMoisturizing(int index) override;
+  void saveMoisturizing() override;
+  void setPrintClean(int index) override;
+  void savePrintClean() override;
+  void setSwitchFlush(int index) override;
+  void setFlushPoints(int index) override;
+  void setNullFlushSpacing(int index) override;
+  void setChannelConfig(int index) override;
+  void importConfig() override;
+  void exportConfig() override;
 
   // Read by the print thread between entries.
   std::atomic<bool> m_printSingleFlag{true};
