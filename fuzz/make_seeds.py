@@ -476,9 +476,51 @@ def seeds_xlsx_workbook():
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:
         for n, t in parts:
-            z.writestr(n.decode(), t)
+            # A fixed time stamp keeps the file the same on every run.
+            z.writestr(zipfile.ZipInfo(n.decode(), date_time=(2024, 1, 1, 0, 0, 0)), t, zipfile.ZIP_DEFLATED)
     write('xlsx_workbook', 'file-deflated', b'\x01' + buf.getvalue())
     write('xlsx_workbook', 'file-not-zip', b'\x01' + b'PK\x03\x04' + bytes(40))
+
+
+
+def seeds_service_event():
+    events = {
+        'connect': b'{"cmd":"cmd_connect_device"}',
+        'car-move': b'{"cmd":"cmd_car_move","type":3}',
+        'cfg-index': b'{"cmd":"cmd_print_cfg_item_changed","type":5,"index":2}',
+        'cfg-real': b'{"cmd":"cmd_print_cfg_item_changed","type":13,"index":2.500000000000000}',
+        'maint': b'{"cmd":"cmd_machine_maint","type":4}',
+        'align-base': b'{"cmd":"cmd_align_pattern","type":1,"color":3,"point":7}',
+        'align-calc': b'{"cmd":"cmd_align_pattern","type":3,"value":1.250000000000000,"factor":2}',
+        'menu': b'{"cmd":"cmd_menu_change","type":1,"index":0}',
+        'advanced': b'{"cmd":"cmd_advanced_align","type":2,"index":1,"value":-0.5}',
+        'makeup': b'{"cmd":"cmd_cfg_makeup","type":0,"mode":1}',
+        'case-and-extra': b'{"CMD":"cmd_nozzle_test","cmd":"cmd_save_print_config","Type":1e300,"type":[]}',
+        'no-cmd': b'{"type":2}',
+        'not-json': b'{"cmd":"cmd_car_move",',
+    }
+    for name, text in events.items():
+        write('service_event', name, text)
+
+
+def branding_record(name=b'PosterJet 1800', logo=b'logo/brand.png', flag=2):
+    r = bytearray(16652)
+    r[0:4] = u32(flag)          # name shown on receipt
+    r[12:16] = u32(2)           # name shown at start
+    r[16:20] = u32(3)           # a logo path is present
+    r[144:144 + len(name)] = name
+    r[164:164 + len(logo)] = logo
+    r[-1] = 0x7F
+    return bytes(r)
+
+
+def seeds_branding_record():
+    write('branding_record', 'record', branding_record())
+    write('branding_record', 'name-fills-field', branding_record(name=b'N' * 20 + b'tail'))
+    write('branding_record', 'name-bad-utf8', branding_record(name=b'\xe4\xb8\xad\xff\xfe'))
+    write('branding_record', 'larger-segment', branding_record() + b'\x01' * 100)
+    write('branding_record', 'small-segment', branding_record()[:16651])
+    write('branding_record', 'tiny', b'\x02')
 
 
 if __name__ == '__main__':
