@@ -523,6 +523,19 @@ def seeds_branding_record():
     write('branding_record', 'tiny', b'\x02')
 
 
+
+def seeds_help_texts():
+    zh = ('{\n    "打印": {\n        "联机": "连接打印机",\n        "速度": 3\n    },\n'
+          '    "校准": {\n        "步进校准": "1. 打印图案"\n    }\n}\n').encode('utf-8')
+    en = b'{\n    "align": {\n        "stepAlign": "1. Print the pattern"\n    },\n    "print": {\n        "Connect": "Connects"\n    }\n}\n'
+    # mode: bit 0 English run, bit 1 the bytes are the English file
+    write('help_texts', 'chinese', bytes([0]) + zh)
+    write('help_texts', 'english', bytes([3]) + en)
+    write('help_texts', 'english-file-chinese-run', bytes([2]) + en)
+    write('help_texts', 'not-object', bytes([1]) + b'["print"]')
+    write('help_texts', 'empty', bytes([0]))
+
+
 if __name__ == '__main__':
     for name, fn in sorted(globals().items()):
         if name.startswith('seeds_'):
