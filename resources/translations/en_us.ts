@@ -3478,4 +3478,218 @@ p, li { white-space: pre-wrap; }
         <translation>Both side</translation>
     </message>
 </context>
+<context>
+    <name>AlignAdvance</name>
+    <message>
+        <source>打印闪喷点数:</source>
+        <translation>Print Flush Point</translation>
+    </message>
+    <message>
+        <source>光油百分比:</source>
+        <translation>Varnish Percent</translation>
+    </message>
+    <message>
+        <source>空打距离(mm):</source>
+        <translation>Print More</translation>
+    </message>
+    <message>
+        <source>空数据闪喷间隔:</source>
+        <translation>Empty Spit Spacing</translation>
+    </message>
+    <message>
+        <source>胶水百分比:</source>
+        <translation>Glue Percent</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>通道配置:</source>
+        <translation>Channel Set</translation>
+    </message>
+    <message>
+        <source>电压类型:</source>
+        <translation>Voltage Type</translation>
+    </message>
+    <message>
+        <source>墨序:</source>
+        <translation>Ink Order</translation>
+    </message>
+    <message>
+        <source>白墨百分比:</source>
+        <translation>White Percent</translation>
+    </message>
+    <message>
+        <source>不截取</source>
+        <translation>Didn't Cut</translation>
+    </message>
+    <message>
+        <source>保留1/2</source>
+        <translation>Keep 1/2</translation>
+    </message>
+    <message>
+        <source>保留1/4</source>
+        <translation>Keep 1/4</translation>
+    </message>
+    <message>
+        <source>保留1/8</source>
+        <translation>Keep 1/8</translation>
+    </message>
+    <message>
+        <source>平台复位:</source>
+        <translation>Platform Reset</translation>
+    </message>
+    <message>
+        <source>电压调整:</source>
+        <translation>Voltage Adjust</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>跳白:</source>
+        <translation>Print Empty Pass</translation>
+    </message>
+    <message>
+        <source>白墨次数:</source>
+        <translation>White Pass</translation>
+    </message>
+    <message>
+        <source>截取:</source>
+        <translation>Cutdots</translation>
+    </message>
+    <message>
+        <source>双头墨序:</source>
+        <translation>Double Ink Order</translation>
+    </message>
+    <message>
+        <source>打印闪喷开关:</source>
+        <translation>Print Flush Switch</translation>
+    </message>
+    <message>
+        <source>光油次数:</source>
+        <translation>Varnish Pass</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>胶水次数:</source>
+        <translation>Glue Pass</translation>
+    </message>
+    <message>
+        <source>白墨墨序:</source>
+        <translation>W Ink Order</translation>
+    </message>
+    <message>
+        <source>双彩</source>
+        <translation>Double C</translation>
+    </message>
+    <message>
+        <source>白+4彩</source>
+        <translation>W_4C</translation>
+    </message>
+    <message>
+        <source>白+6彩</source>
+        <translation>W_6C</translation>
+    </message>
+    <message>
+        <source>单头白+4彩</source>
+        <translation>OneHeadW_4C</translation>
+    </message>
+    <message>
+        <source>2白4彩1光油</source>
+        <translation>2W_4C_1V</translation>
+    </message>
+    <message>
+        <source>1白4彩2光油</source>
+        <translation>1W_4C_2V</translation>
+    </message>
+    <message>
+        <source>胶水白彩光油</source>
+        <translation>G_W_C_V</translation>
+    </message>
+    <message>
+        <source>2胶水1白4彩</source>
+        <translation>2G_1W_4C</translation>
+    </message>
+    <message>
+        <source>白彩彩光油</source>
+        <translation>W_C_C_V</translation>
+    </message>
+    <message>
+        <source>双头6色彩</source>
+        <translation>SIXC_CS</translation>
+    </message>
+    <message>
+        <source>UV灯偏移:</source>
+        <translation>UV offset:</translation>
+    </message>
+    <message>
+        <source>起点一致:</source>
+        <translation>Start Same</translation>
+    </message>
+    <message>
+        <source>打印清洗功能</source>
+        <translation>Print cleaning function</translation>
+    </message>
+    <message>
+        <source>打印中自动清洗:</source>
+        <translation>Print Cleaning</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>close</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>清洗间隔时间:</source>
+        <translation>Interval time</translation>
+    </message>
+    <message>
+        <source>自动保湿功能</source>
+        <translation>Automatic moisturizing function</translation>
+    </message>
+    <message>
+        <source>自动保湿:</source>
+        <translation>Automatic </translation>
+    </message>
+    <message>
+        <source>保湿抽墨时间:</source>
+        <translation>ink extraction time</translation>
+    </message>
+    <message>
+        <source>保湿间隔时间:</source>
+        <translation>Moisturizing interval</translation>
+    </message>
+</context>
+<context>
+    <name>AlignColorProcess</name>
+    <message>
+        <source>左对齐图案</source>
+        <translation>Left align</translation>
+    </message>
+    <message>
+        <source>右对齐图案</source>
+        <translation>Right align</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
 </TS>

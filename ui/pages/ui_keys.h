@@ -90,15 +90,44 @@ inline constexpr char kHorizenSpaceAlignSaveButton3[] = "horizen.space.align.sav
 inline constexpr char kStepMeasureDistSpinbox[] = "step.measure.dist.spinbox";
 inline constexpr char kStepFinetuneFactorSpinbox[] = "step.finetune.factor.spinbox";
 
-// "align.color.page": the pattern buttons; the per-channel spin boxes and
-// labels are "left." or "right." + "align.pattern.spinbox." or
-// "align.pattern.label." + the channel 0 to 15.
+// "align.color.page": the pattern buttons, then per side the channel
+// slots' spin boxes and labels ("left." or "right." + "align.pattern.spinbox."
+// or "align.pattern.label." + the slot 0 to 15).
 inline constexpr char kLeftAlignPatternButton[] = "left.align.pattern.button";
 inline constexpr char kRightAlignPatternButton[] = "right.align.pattern.button";
 inline constexpr char kAlignPatternSaveButton[] = "align.pattern.save.button";
+// Indexed by the channel slot 0 to 15.
+inline constexpr const char* kLeftAlignPatternSpinbox[16] = {
+    "left.align.pattern.spinbox.0", "left.align.pattern.spinbox.1", "left.align.pattern.spinbox.2",
+    "left.align.pattern.spinbox.3", "left.align.pattern.spinbox.4", "left.align.pattern.spinbox.5",
+    "left.align.pattern.spinbox.6", "left.align.pattern.spinbox.7", "left.align.pattern.spinbox.8",
+    "left.align.pattern.spinbox.9", "left.align.pattern.spinbox.10", "left.align.pattern.spinbox.11",
+    "left.align.pattern.spinbox.12", "left.align.pattern.spinbox.13", "left.align.pattern.spinbox.14",
+    "left.align.pattern.spinbox.15"};
+inline constexpr const char* kLeftAlignPatternLabel[16] = {
+    "left.align.pattern.label.0", "left.align.pattern.label.1", "left.align.pattern.label.2",
+    "left.align.pattern.label.3", "left.align.pattern.label.4", "left.align.pattern.label.5",
+    "left.align.pattern.label.6", "left.align.pattern.label.7", "left.align.pattern.label.8",
+    "left.align.pattern.label.9", "left.align.pattern.label.10", "left.align.pattern.label.11",
+    "left.align.pattern.label.12", "left.align.pattern.label.13", "left.align.pattern.label.14",
+    "left.align.pattern.label.15"};
+inline constexpr const char* kRightAlignPatternSpinbox[16] = {
+    "right.align.pattern.spinbox.0", "right.align.pattern.spinbox.1", "right.align.pattern.spinbox.2",
+    "right.align.pattern.spinbox.3", "right.align.pattern.spinbox.4", "right.align.pattern.spinbox.5",
+    "right.align.pattern.spinbox.6", "right.align.pattern.spinbox.7", "right.align.pattern.spinbox.8",
+    "right.align.pattern.spinbox.9", "right.align.pattern.spinbox.10", "right.align.pattern.spinbox.11",
+    "right.align.pattern.spinbox.12", "right.align.pattern.spinbox.13", "right.align.pattern.spinbox.14",
+    "right.align.pattern.spinbox.15"};
+inline constexpr const char* kRightAlignPatternLabel[16] = {
+    "right.align.pattern.label.0", "right.align.pattern.label.1", "right.align.pattern.label.2",
+    "right.align.pattern.label.3", "right.align.pattern.label.4", "right.align.pattern.label.5",
+    "right.align.pattern.label.6", "right.align.pattern.label.7", "right.align.pattern.label.8",
+    "right.align.pattern.label.9", "right.align.pattern.label.10", "right.align.pattern.label.11",
+    "right.align.pattern.label.12", "right.align.pattern.label.13", "right.align.pattern.label.14",
+    "right.align.pattern.label.15"};
 
-// "align.advanced.page": the keys the settings dialog writes (the page
-// registers these and more).
+// "align.advanced.page": the keys the settings dialog writes, then the
+// ones only the page itself registers (captions and save buttons).
 inline constexpr char kDrawInkTimeLineedit[] = "DrawInk.time.lineedit";
 inline constexpr char kMoisturizingGroup[] = "Moisturizing.group";
 inline constexpr char kMoisturizingLabel10Label[] = "Moisturizing.label10.label";
@@ -133,4 +162,15 @@ inline constexpr char kVoltageAdjustSpinbox1[] = "voltage.adjust.spinbox.1";
 inline constexpr char kVoltageTypeCombox[] = "voltage.type.combox";
 inline constexpr char kWhiteInkOrderLineedit[] = "white.ink.order.lineedit";
 inline constexpr char kWsitchFlushCombox[] = "wsitch.flush.combox";
+inline constexpr char kVoltageAdjustLabel1[] = "voltage.adjust.label.1";
+inline constexpr char kVoltageAdjustBaseLabel1[] = "voltage.adjust.base.label.1";
+inline constexpr char kInkOrderLabel17[] = "ink.order.label17";
+inline constexpr char kHeadTwoInkorderLabel[] = "head.two.inkorder.label";
+inline constexpr char kWhiteInkOrderLabel[] = "white.ink.order.label";
+inline constexpr char kInkWhiteCountLabel[] = "ink.white.count.label";
+inline constexpr char kInkWhitePercentLabel[] = "ink.white.percent.label";
+inline constexpr char kSplitLabel[] = "split.label";
+inline constexpr char kAdvancedSaveButton[] = "advanced.save.button";
+inline constexpr char kMoisturizingSavaButton[] = "Moisturizing.sava.button";
+inline constexpr char kPrintcleanSavaButton[] = "Printclean.sava.button";
 }  // namespace uikey

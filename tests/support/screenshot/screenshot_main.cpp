@@ -200,6 +200,31 @@ std::unique_ptr<QWidget> PageDialogTab(int tab) {
   return std::unique_ptr<QWidget>(dialog);
 }
 
+// The page-based dialog on its calibration tab, scrolled to the colour-
+// registration page as the channel-alignment page leaves it: its offsets
+// mirrored in, four slots of each side hidden and the save button shown.
+std::unique_ptr<QWidget> PageDialogColour() {
+  MainDialog* dialog = MainDialog::instance();
+  for (int i = 0; i < 16; ++i) {
+    UI_CurSetting.ChanAlign[i / 8].x360_lalign[i % 8] = static_cast<int8_t>(i - 5);
+    UI_CurSetting.ChanAlign[i / 8].x360_ralign[i % 8] = static_cast<int8_t>(3 - i);
+  }
+  UI_BakSetting = UI_CurSetting;
+  PcAlignPara.ChanAlign[0] = UI_CurSetting.ChanAlign[0];
+  PcAlignPara.ChanAlign[1] = UI_CurSetting.ChanAlign[1];
+  PcAlignPara.ChanAlign[0].x360_lalign[2] = 9;
+  {
+    AlignScrollChannelalign channelPage;
+    channelPage.RefreshPage(false);
+  }
+  auto window = PageDialogTab(2);
+  QTimer::singleShot(0, dialog, [dialog] {
+    dialog->findChild<QScrollArea*>("scrollArea")->ensureWidgetVisible(
+        dialog->findChild<QWidget*>("colorProcessGroupbox"), 0, 0);
+  });
+  return window;
+}
+
 const std::map<QString, Factory>& Windows() {
   static const std::map<QString, Factory> windows = {
       {"AlignBidiDlg",
@@ -326,6 +351,8 @@ const std::map<QString, Factory>& Windows() {
       {"MainDialog.0", [] { return PageDialogTab(0); }},
       {"MainDialog.1", [] { return PageDialogTab(1); }},
       {"MainDialog.2", [] { return PageDialogTab(2); }},
+      {"MainDialog.advanced", [] { return PageDialogTab(1); }},
+      {"MainDialog.color", PageDialogColour},
       {"MainDlgMaintenance",
        [] {
          // The connected layout: the control row's motion buttons and the

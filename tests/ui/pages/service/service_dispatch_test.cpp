@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <string>
@@ -222,6 +223,31 @@ TEST_F(ServiceDispatch, MirroredWritesAreNotDispatched) {
 
   combo->setCurrentIndex(1);  // as the operator's choice does
   EXPECT_EQ(target.calls, Calls{"setSelectHead(1)"});
+}
+
+// The advanced-settings page's events come through the dialog too; its
+// mirrored values are no commands either.
+TEST_F(ServiceDispatch, AdvancedPageEventsReachTheSettingsOperations) {
+  MainDialog* dialog = MainDialog::instance();
+  service.SetMainDialog(dialog);
+  service.ConnectMainDialogEvents();
+  auto* save = dialog->findChild<QPushButton*>("advancedSaveButton");
+  auto* moisturizing = dialog->findChild<QComboBox*>("MoisturizingCBX");
+  ASSERT_NE(save, nullptr);
+  ASSERT_NE(moisturizing, nullptr);
+  ASSERT_GE(moisturizing->count(), 2);
+  moisturizing->setCurrentIndex(0);
+  // Opened to the operator as after a connect.
+  dialog->refreshUi(uikey::kPrintConfigWidget, true, uipage::kMain);
+  target.calls.clear();
+
+  ASSERT_TRUE(save->isEnabled());
+  save->click();
+  moisturizing->setCurrentIndex(1);
+  dialog->refreshUi(uikey::kMoisturizingOpenCombox, 0, uipage::kAlignAdvanced);
+  EXPECT_EQ(moisturizing->currentIndex(), 0);
+  EXPECT_EQ(target.calls, (Calls{"saveAdvancedSetup()", "setMoisturizing(1)"}));
+  dialog->refreshUi(uikey::kPrintConfigWidget, false, uipage::kMain);
 }
 
 TEST_F(ServiceDispatch, SettingsCommandsWaitForThePassword) {
