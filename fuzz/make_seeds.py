@@ -314,6 +314,228 @@ def seeds_nibble_rle():
     write('nibble_rle', 'decode-small-room', b'\x01' + u16(2) + bytes([0x11, 0x11, 0x0F, 0x0F, 0x11]))
 
 
+
+# The window's files.
+
+def seeds_app_settings():
+    full = (b'{\n    "config": {\n        "DPI": 360,\n        "Hori_Bidi_Double": 0,\n'
+            b'        "Hori_Double": 0,\n        "Hori_L_R_Flag": 1,\n        "UVMode": 0,\n'
+            b'        "itemDelete": 0\n    },\n    "ipconfig": {\n        "IP": "192.168.1.25",\n'
+            b'        "Port": 9100\n    }\n}\n')
+    # which key, text length * 2 + is-text, number, text, file
+    write('app_settings', 'full-port', bytes([8, 0]) + u32(9200) + full)
+    write('app_settings', 'full-ip', bytes([7, (10 << 1) | 1]) + u32(0) + b'10.0.0.250' + full)
+    write('app_settings', 'dpi-300', bytes([0, 0]) + u32(300) +
+          b'{"config":{"DPI":300,"NoStepAndRepeat":1},"ipconfig":{"IP":"1.2.3.4","Port":65535}}')
+    write('app_settings', 'missing-keys', bytes([4, 0]) + u32(1) + b'{"config":{"DPI":360},"extra":[1,2,{"a":null}]}')
+    write('app_settings', 'bad-values', bytes([8, 0]) + u32(0) +
+          b'{"config":{"DPI":"360","Hori_Double":1.5},"ipconfig":{"IP":"999.1.1.1","Port":70000}}')
+    write('app_settings', 'not-object', bytes([1, 0]) + u32(1) + b'[1, 2, 3]')
+    write('app_settings', 'broken', bytes([2, 0]) + u32(1) + b'{"config": {"DPI": 3')
+    write('app_settings', 'empty', bytes([3, 0]) + u32(1))
+
+
+def seeds_language_ini():
+    # language to write + 2, "section<TAB>key" line, file
+    write('language_ini', 'english', bytes([3]) + b'Other\tKey\n' + b'[Config]\r\nLanguage=1\r\n[Other]\r\nKey=5\r\n')
+    write('language_ini', 'hongkong-lf', bytes([2]) + b'config\tlanguage\n' + b'[Config]\nLanguage=2\n')
+    write('language_ini', 'unset', bytes([0]) + b'Config\tOther\n' + b'[Config]\r\nLanguage=7\r\nOther=x\r\n')
+    write('language_ini', 'no-section', bytes([4]) + b'Misc\tA\n' + b'Language=0\r\n[Misc]\r\nA = 1 \r\n')
+    write('language_ini', 'two-sections', bytes([2]) + b'Config\tB\n' +
+          b'[Config]\r\nB=1\r\n\r\n[X]\r\n[ config ]\r\nLanguage=-1\r\n')
+    write('language_ini', 'empty', bytes([1]) + b'\n')
+
+
+def seeds_history_ini():
+    # mode (bit 0: the print list, else the chooser; bit 1: empty list), list, file
+    write('history_ini', 'print-list', bytes([1, 0]) +
+          b'[General]\nprintList=/home/op/Desktop/a.prn, /home/op/Desktop/b b.prt\n')
+    write('history_ini', 'print-list-one', bytes([1, 0]) + b'[General]\r\nprintList=/tmp/x.prn\r\n')
+    write('history_ini', 'print-list-escaped', bytes([1, 0]) +
+          b'[General]\nprintList="/a,b.prn", "\\x4e2d.prn", @Invalid()\n')
+    folders = b'/home/op\x00/home/op/Desktop'
+    write('history_ini', 'open-folders', bytes([0, len(folders)]) + folders +
+          b'[General]\nopenFilesRecoder=/home, /home/op\n')
+    write('history_ini', 'open-empty', bytes([2, 0]) + b'[General]\nopenFilesRecoder=@Invalid()\nother=1\n')
+    write('history_ini', 'garbage', bytes([1, 0]) + b'[General\nprintList\n=\n[[]]\n')
+
+
+def gcp_record(width=1000, start=100, min_start=50):
+    rec = bytearray(224)
+    rec[0] = 2                      # spit type
+    rec[2:4] = u16(20)              # spit frequency kHz
+    rec[4:6] = u16(100)             # spit times
+    rec[12:14] = u16(width)         # print width mm
+    rec[16:20] = u32(80)            # wiper width
+    rec[20:22] = u16(min_start)     # lowest start
+    rec[24:28] = u32(start)         # print start
+    for i in range(7):
+        rec[28 + 4 * i:32 + 4 * i] = u32(100 * i)
+    rec[220:224] = bytes([1, 100, 50, 50])
+    return bytes(rec)
+
+
+def seq_block():
+    rec = bytearray(6912)
+    rec[0:16] = b'CLEAN SEQUENCE\x00\x00'
+    # two modules: id, length, steps (ink 3 bytes, wipe 2, spit 4, station op 1, filler, end)
+    m1 = bytes([1, 12, 1, 5, 6, 2, 3, 4, 1, 2, 3, 0x80])
+    m2 = bytes([2, 8, 13, 0x40, 5, 10, 20, 0x80])
+    payload = m1 + m2
+    rec[22:24] = u16(4 + len(payload))
+    rec[24:24 + len(payload)] = payload
+    return bytes(rec) + u32(4 + len(payload) + 20)
+
+
+def clean_frame(block):
+    import base64
+    import hashlib
+    return hashlib.md5(block).digest() + base64.b64encode(block)
+
+
+def seeds_clean_files():
+    # mode: bit 0 *.seq, bit 1 frame the block here, bit 2 fit its length, bit 3 signature
+    write('clean_files', 'gcp-file', bytes([0]) + clean_frame(gcp_record()))
+    write('clean_files', 'gcp-file-crlf', bytes([0]) + clean_frame(gcp_record()) + b'\r\n')
+    write('clean_files', 'gcp-block', bytes([2]) + gcp_record(width=500, start=500, min_start=500))
+    write('clean_files', 'gcp-start-above-width', bytes([2]) + gcp_record(width=100, start=200))
+    write('clean_files', 'gcp-short', bytes([6]) + gcp_record()[:100])
+    write('clean_files', 'seq-file', bytes([1]) + clean_frame(seq_block()))
+    write('clean_files', 'seq-block', bytes([3]) + seq_block())
+    write('clean_files', 'seq-fitted', bytes([1 | 2 | 4 | 8]) + seq_block()[:64])
+    write('clean_files', 'bad-digest', bytes([0]) + bytes(16) + b'AAAA')
+
+
+def seeds_page_file():
+    write('page_file', 'main-page', b'{"Params":[{"Uid":"printBtn","Visiable":false},'
+          b'{"Uid":"stopBtn","Visiable":true},{"Uid":3,"Visiable":false},{"uid":"x","visiable":false}]}')
+    write('page_file', 'nested', b'{"params":{"Uid":"a"},"n":[1.5,-2147483648,4294967297,1e300,true,null,"s\\u00e9"]}')
+    write('page_file', 'duplicates', b'{"Params":[],"PARAMS":[{"Uid":"b","Visiable":false}]}')
+    write('page_file', 'not-json', b'{"Params":[{"Uid":"a",}]')
+    write('page_file', 'array', b'[[[[]]],{}]')
+
+
+def seeds_xlsx_workbook():
+    ct = (b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+          b'<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+          b'<Default Extension="xml" ContentType="application/xml"/></Types>')
+    workbook = (b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                b'<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+                b'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+                b'<workbookPr date1904="false"/><sheets>'
+                b'<sheet name="Errors" sheetId="1" r:id="rId1"/><sheet name="Chart" sheetId="2" r:id="rId2"/>'
+                b'</sheets></workbook>')
+    rels = (b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+            b'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            b'<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" '
+            b'Target="worksheets/sheet1.xml"/>'
+            b'<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" '
+            b'Target="/xl/chartsheets/sheet1.xml"/></Relationships>')
+    strings = (b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+               b'<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="3" uniqueCount="3">'
+               b'<si><t>Code</t></si><si><t xml:space="preserve"> Meaning </t></si>'
+               b'<si><r><rPr><b/></rPr><t>rich</t></r><r><t> text</t></r></si></sst>')
+    styles = (b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+              b'<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+              b'<numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy-mm-dd hh:mm"/></numFmts>'
+              b'<fonts count="2"><font><sz val="11"/><name val="Calibri"/></font>'
+              b'<font><b/><i/><u/><sz val="14"/><color rgb="FFFF0000"/><name val="Arial"/></font></fonts>'
+              b'<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>'
+              b'<fill><patternFill patternType="solid"><fgColor rgb="FFFFFF00"/><bgColor indexed="64"/></patternFill></fill></fills>'
+              b'<borders count="1"><border/></borders>'
+              b'<cellXfs count="4"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>'
+              b'<xf numFmtId="0" fontId="1" fillId="2" borderId="0" applyFont="1" applyFill="1" applyAlignment="1">'
+              b'<alignment horizontal="center" vertical="top"/></xf>'
+              b'<xf numFmtId="14" fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/>'
+              b'<xf numFmtId="164" fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/></cellXfs></styleSheet>')
+    sheet = (b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+             b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+             b'<dimension ref="A1:D4"/><sheetData>'
+             b'<row r="1"><c r="A1" t="s" s="1"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
+             b'<row r="2"><c r="A2"><v>101</v></c><c r="B2" t="s"><v>2</v></c><c r="C2" t="b"><v>1</v></c></row>'
+             b'<row r="3"><c r="A3" s="2"><v>45000</v></c><c r="B3" s="3"><v>45000.5</v></c>'
+             b'<c r="C3" t="inlineStr"><is><t>inline</t></is></c><c r="D3" t="e"><v>#N/A</v></c></row>'
+             b'<row r="4"><c r="A4" t="str"><f>A2&amp;"x"</f><v>101x</v></c><c><v>7</v></c></row>'
+             b'</sheetData></worksheet>')
+    parts = [(b'[Content_Types].xml', ct), (b'xl/workbook.xml', workbook), (b'xl/_rels/workbook.xml.rels', rels),
+             (b'xl/sharedStrings.xml', strings), (b'xl/styles.xml', styles), (b'xl/worksheets/sheet1.xml', sheet),
+             (b'xl/chartsheets/sheet1.xml', b'<chartsheet/>')]
+    # mode 0: "name NUL text NUL ..." stored by the target
+    write('xlsx_workbook', 'parts', b'\x00' + b'\x00'.join(n + b'\x00' + t for n, t in parts))
+    write('xlsx_workbook', 'parts-no-styles', b'\x00' + b'\x00'.join(
+        n + b'\x00' + t for n, t in parts if not n.endswith(b'styles.xml') and not n.endswith(b'sharedStrings.xml')))
+    far = sheet.replace(b'<c><v>7</v></c>', b'<c r="XFD1048576"><v>7</v></c>')
+    write('xlsx_workbook', 'parts-far-cell', b'\x00' + b'\x00'.join(
+        n + b'\x00' + (far if n.endswith(b'sheet1.xml') and b'worksheets' in n else t) for n, t in parts))
+    dtd = b'<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "aaaa">]><worksheet><sheetData/></worksheet>'
+    write('xlsx_workbook', 'parts-dtd', b'\x00' + b'\x00'.join(
+        n + b'\x00' + (dtd if n.endswith(b'sheet1.xml') and b'worksheets' in n else t) for n, t in parts))
+    # mode 1: a whole file, deflated as a spreadsheet program stores it
+    import io
+    import zipfile
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:
+        for n, t in parts:
+            # A fixed time stamp keeps the file the same on every run.
+            z.writestr(zipfile.ZipInfo(n.decode(), date_time=(2024, 1, 1, 0, 0, 0)), t, zipfile.ZIP_DEFLATED)
+    write('xlsx_workbook', 'file-deflated', b'\x01' + buf.getvalue())
+    write('xlsx_workbook', 'file-not-zip', b'\x01' + b'PK\x03\x04' + bytes(40))
+
+
+
+def seeds_service_event():
+    events = {
+        'connect': b'{"cmd":"cmd_connect_device"}',
+        'car-move': b'{"cmd":"cmd_car_move","type":3}',
+        'cfg-index': b'{"cmd":"cmd_print_cfg_item_changed","type":5,"index":2}',
+        'cfg-real': b'{"cmd":"cmd_print_cfg_item_changed","type":13,"index":2.500000000000000}',
+        'maint': b'{"cmd":"cmd_machine_maint","type":4}',
+        'align-base': b'{"cmd":"cmd_align_pattern","type":1,"color":3,"point":7}',
+        'align-calc': b'{"cmd":"cmd_align_pattern","type":3,"value":1.250000000000000,"factor":2}',
+        'menu': b'{"cmd":"cmd_menu_change","type":1,"index":0}',
+        'advanced': b'{"cmd":"cmd_advanced_align","type":2,"index":1,"value":-0.5}',
+        'makeup': b'{"cmd":"cmd_cfg_makeup","type":0,"mode":1}',
+        'case-and-extra': b'{"CMD":"cmd_nozzle_test","cmd":"cmd_save_print_config","Type":1e300,"type":[]}',
+        'no-cmd': b'{"type":2}',
+        'not-json': b'{"cmd":"cmd_car_move",',
+    }
+    for name, text in events.items():
+        write('service_event', name, text)
+
+
+def branding_record(name=b'PosterJet 1800', logo=b'logo/brand.png', flag=2):
+    r = bytearray(16652)
+    r[0:4] = u32(flag)          # name shown on receipt
+    r[12:16] = u32(2)           # name shown at start
+    r[16:20] = u32(3)           # a logo path is present
+    r[144:144 + len(name)] = name
+    r[164:164 + len(logo)] = logo
+    r[-1] = 0x7F
+    return bytes(r)
+
+
+def seeds_branding_record():
+    write('branding_record', 'record', branding_record())
+    write('branding_record', 'name-fills-field', branding_record(name=b'N' * 20 + b'tail'))
+    write('branding_record', 'name-bad-utf8', branding_record(name=b'\xe4\xb8\xad\xff\xfe'))
+    write('branding_record', 'larger-segment', branding_record() + b'\x01' * 100)
+    write('branding_record', 'small-segment', branding_record()[:16651])
+    write('branding_record', 'tiny', b'\x02')
+
+
+
+def seeds_help_texts():
+    zh = ('{\n    "打印": {\n        "联机": "连接打印机",\n        "速度": 3\n    },\n'
+          '    "校准": {\n        "步进校准": "1. 打印图案"\n    }\n}\n').encode('utf-8')
+    en = b'{\n    "align": {\n        "stepAlign": "1. Print the pattern"\n    },\n    "print": {\n        "Connect": "Connects"\n    }\n}\n'
+    # mode: bit 0 English run, bit 1 the bytes are the English file
+    write('help_texts', 'chinese', bytes([0]) + zh)
+    write('help_texts', 'english', bytes([3]) + en)
+    write('help_texts', 'english-file-chinese-run', bytes([2]) + en)
+    write('help_texts', 'not-object', bytes([1]) + b'["print"]')
+    write('help_texts', 'empty', bytes([0]))
+
+
 if __name__ == '__main__':
     for name, fn in sorted(globals().items()):
         if name.startswith('seeds_'):

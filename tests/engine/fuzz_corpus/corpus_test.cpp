@@ -11,10 +11,15 @@
 #include <string>
 #include <vector>
 
+// The engine's targets; the window's corpus test names its own targets and
+// their folder of sources, then includes this file.
+#ifndef LUMORA_FUZZ_TARGETS
 #define LUMORA_FUZZ_TARGETS(X)                                                                             \
   X(board_message) X(keypad_reply) X(log_format) X(net_reply) X(nibble_rle) X(para_reply)                  \
   X(parameter_files) X(print_cfg) X(print_data_header) X(prn_header) X(second_channel) X(usb_packets)     \
   X(wave_info) X(white_func)
+#define LUMORA_FUZZ_SOURCES LUMORA_FUZZ_DIR
+#endif
 
 #define DECLARE_TARGET(name) int LumoraFuzz_##name(const uint8_t* data, size_t size);
 LUMORA_FUZZ_TARGETS(DECLARE_TARGET)
@@ -59,10 +64,10 @@ TEST_P(FuzzCorpus, EverySavedInputRunsClean) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
-// Every target in fuzz/ has its corpus run here.
+// Every target in the folder of sources has its corpus run here.
 TEST(FuzzCorpusList, CoversEveryTarget) {
   std::set<std::string> sources;
-  for (const auto& entry : fs::directory_iterator(LUMORA_FUZZ_DIR)) {
+  for (const auto& entry : fs::directory_iterator(LUMORA_FUZZ_SOURCES)) {
     const std::string name = entry.path().filename().string();
     const std::string suffix = "_fuzz.cpp";
     if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
