@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QByteArray>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -131,8 +132,14 @@ TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
   boardProcess.setProcessChannelMode(QProcess::MergedChannels);
   boardProcess.start(LUMORA_SIM_BOARD, {QString::fromStdString(address), "4000"});
   ASSERT_TRUE(boardProcess.waitForStarted(kBoundMs));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return boardProcess.readAll().contains("simulated mainboard on"); }, kBoundMs))
-      << "the board listens";
+  QByteArray said;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        said += boardProcess.readAll();
+        return said.contains("simulated mainboard on");
+      },
+      kBoundMs))
+      << "the board listens: " << said.constData();
   std::string out;
   ASSERT_EQ(RunTool(address, &out), 0) << out;
 
@@ -161,6 +168,8 @@ TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
   EXPECT_EQ(testgui::NamedChild<QDoubleSpinBox>(window.get(), "ZValue")->value(), 3.0);
   boardProcess.terminate();
   EXPECT_TRUE(boardProcess.waitForFinished(kBoundMs));
+  EXPECT_EQ(boardProcess.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(boardProcess.exitCode(), 0);
 }
 
 TEST_F(DemoSetup, OnlyALoopbackBoardAddressIsTaken) {
