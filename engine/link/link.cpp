@@ -43,8 +43,11 @@ constexpr size_t kAddrTextSize = 128;
 std::mutex g_addrLock;
 char g_printerAddr[kAddrTextSize] = "196.12.0.25";
 char g_localAddr[kAddrTextSize] = "196.12.0.188";
+// "GW" (code 0x4757) until a board's identity is set. The second character
+// must not be 0: the status banner is a C-formatted text and would end at
+// it, before the board's versions.
 std::atomic<uint8_t> g_boardTag{0x47};
-std::atomic<uint8_t> g_boardSubTag{0};
+std::atomic<uint8_t> g_boardSubTag{0x57};
 uint16_t g_txPollCount = 0;  // wait-state poll counter (transmit thread)
 
 void CopyAddr(char* dst, const char* src) {

@@ -1,11 +1,19 @@
-// The board rules read the identity the link keeps ("G", sub-tag 0 until
-// told otherwise); each rule answers for exactly its boards.
+// The board rules read the identity the link keeps ("GW", code 0x4757,
+// until told otherwise); each rule answers for exactly its boards.
 #include <gtest/gtest.h>
 
 #include "engine/link/link.h"
 #include "engine/pipeline/pass_geometry.h"
 
 namespace {
+
+TEST(BoardIdentity, StartsAsGWWithNoRuleOfAnotherBoard) {
+  EXPECT_EQ(Zorn_GetBoardTag(), 'G');
+  EXPECT_EQ(Zorn_GetBoardSubTag(), 'W');
+  EXPECT_EQ(Zorn_GetBoardCode(), 0x4757);
+  EXPECT_FALSE(Zorn_IsBoardV() || Zorn_IsBoardQX() || Zorn_IsBoardPM() || Zorn_IsBoardEX() ||
+               Zorn_IsFast360BoardCode(Zorn_GetBoardCode()));
+}
 
 TEST(BoardIdentity, EachRuleAnswersForItsBoardsOnly) {
   const struct {
@@ -33,7 +41,7 @@ TEST(BoardIdentity, EachRuleAnswersForItsBoardsOnly) {
     EXPECT_EQ(Zorn_IsFast360BoardCode(Zorn_GetBoardCode()), c.fast360);
     EXPECT_EQ(Zorn_CarriageSpeedIps(360, 7, 0, 0, 1, Zorn_GetBoardCode()), c.ips360);
   }
-  Zorn_SetBoardIdentity('G', 0);
+  Zorn_SetBoardIdentity('G', 'W');
 }
 
 }  // namespace

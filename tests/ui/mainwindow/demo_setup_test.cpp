@@ -5,15 +5,25 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QByteArray>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/message_box.h"
 #include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "engine/link/network_repair.h"
+#include "engine/link/second_channel.h"
 #include "engine/pipeline/print_data_server.h"
 #include "engine/settings/setup_record.h"
+#include "engine/settings/status_tick.h"
 #include "platform/command_runner.h"
 #include "platform/gui/window_messages_qt.h"
 #include "tests/support/gui/named_child.h"
@@ -57,6 +67,7 @@ class DemoSetup : public ::testing::Test {
   std::unique_ptr<platform::QtWindowMessageService> windowMessages;
   std::unique_ptr<simboard::SimBoard> board;
   std::unique_ptr<MainDlg> window;
+  QStringList shown;  // message boxes, when a test records them
 };
 
 TEST_F(DemoSetup, TheWindowListsTheSamplesAndConnectsToTheBoardAtTheToolsAddress) {
@@ -110,6 +121,55 @@ TEST_F(DemoSetup, TheWindowListsTheSamplesAndConnectsToTheBoardAtTheToolsAddress
   EXPECT_EQ(testgui::NamedChild<QLabel>(window.get(), "listenlabel")->text(), "listen");
   EXPECT_TRUE(testgui::NamedChild<QLabel>(window.get(), "statebarlabel")->text().startsWith("V162G"));
   EXPECT_TRUE(QTest::qWaitFor([] { return Zorn_PrnDataServerListening(); }, kBoundMs));
+}
+
+// The standalone board program as the demo starts it, answering a connect
+// at the program's own waits: no warning box, and the banner carries the
+// board's versions and codes.
+TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
+  const std::string address = "127.63.1.25";
+  QProcess boardProcess;
+  boardProcess.setProcessChannelMode(QProcess::MergedChannels);
+  boardProcess.start(LUMORA_SIM_BOARD, {QString::fromStdString(address), "4000"});
+  ASSERT_TRUE(boardProcess.waitForStarted(kBoundMs));
+  QByteArray said;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        said += boardProcess.readAll();
+        return said.contains("simulated mainboard on");
+      },
+      kBoundMs))
+      << "the board listens: " << said.constData();
+  std::string out;
+  ASSERT_EQ(RunTool(address, &out), 0) << out;
+
+  ScaleLinkTimingForTests(1.0);
+  ScaleSecondChannelTimingForTests(1.0);
+  ScaleNetRepairTimingForTests(1.0);
+  ScaleStatusTickTimingForTests(1.0);
+  SetMessageBoxHookForTests([&](const QString& text, const QString&) {
+    shown << text;
+    return 1;
+  });
+  window = std::make_unique<MainDlg>();
+  window->show();
+  QElapsedTimer clock;
+  clock.start();
+  testgui::NamedChild<QPushButton>(window.get(), "conncetbtn")->click();
+  const qint64 took = clock.elapsed();
+  std::printf("connect to the standalone board took %lld ms\n", static_cast<long long>(took));
+  RecordProperty("connect_ms", static_cast<int>(took));
+
+  EXPECT_TRUE(window->m_isConnected);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+  const QString banner = testgui::NamedChild<QLabel>(window.get(), "statebarlabel")->text();
+  EXPECT_TRUE(banner.startsWith("V162GW XP600 1H NETT CV342B FV21C UV7 DEV:O456-P123  CHN PID:1003 EncA VVVW"))
+      << banner.toStdString();
+  EXPECT_EQ(testgui::NamedChild<QDoubleSpinBox>(window.get(), "ZValue")->value(), 3.0);
+  boardProcess.terminate();
+  EXPECT_TRUE(boardProcess.waitForFinished(kBoundMs));
+  EXPECT_EQ(boardProcess.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(boardProcess.exitCode(), 0);
 }
 
 TEST_F(DemoSetup, OnlyALoopbackBoardAddressIsTaken) {
