@@ -1,0 +1,209 @@
+#include "tests/e2e/support/program_run.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "app/language_dialog.h"
+#include "app/message_box.h"
+#include "app/startup.h"
+#include "platform/message.h"
+#include "tests/support/prn_header_bytes.h"
+#include "ui/cleaning/cleanheadoptiondlg.h"
+#include "ui/mainwindow/connect_threads.h"
+#include "ui/mainwindow/main_dlg.h"
+#include "ui/pages/main_dialog.h"
+
+// The program makes its own application object (start-up does), so the
+// test main makes none.
+std::unique_ptr<QCoreApplication> CreateTestApplication(int&, char**) { return nullptr; }
+
+// Under the leak checker: Qt's X platform keeps a few objects until the
+// process ends.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libQt5XcbQpa.so\n"
+         "leak:libqxcb.so\nleak:libxcb\nleak:libX11\nleak:libfontconfig\n";
+}
+
+namespace e2e {
+
+GapMeter::GapMeter() {
+  timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setInterval(10);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    const qint64 now = clock_.elapsed();
+    if (now - last_ > worst_) worst_ = now - last_;
+    last_ = now;
+  });
+}
+
+void GapMeter::Start() {
+  clock_.start();
+  last_ = 0;
+  timer_.start();
+}
+
+void GapMeter::Stop() { timer_.stop(); }
+
+void Click(QWidget* button) {
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+namespace {
+
+bool Sanitized() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0;
+  in >> load;
+  return load;
+}
+
+// Answers the modal windows the program opens; runs on the GUI thread from
+// a timer, so it also reaches windows opened inside other modal loops.
+class ModalWatcher final {
+ public:
+  explicit ModalWatcher(Session& session) : session_(session) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(20);
+  }
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == handled_ || !modal->isVisible()) return;
+    handled_ = modal;
+    const QString name = modal->objectName().isEmpty() ? modal->metaObject()->className() : modal->objectName();
+    session_.modals << name;
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box && name == "EngineMessageBox") {
+      session_.engineBoxes << box->text();
+      box->accept();
+      return;
+    }
+    if (session_.onModal && session_.onModal(modal)) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  }
+
+  Session& session_;
+  QTimer timer_;
+  QWidget* handled_ = nullptr;
+};
+
+}  // namespace
+
+void CheckWorstGap(const Session& session, const char* what) {
+  const qint64 worst = session.gaps.WorstMs();
+  const double load = LoadAverage();
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::printf("[e2e] %s: worst GUI-thread wait %lld ms (load %.1f on %u cores%s)\n", what,
+              static_cast<long long>(worst), load, cores, Sanitized() ? ", sanitized" : "");
+  if (load > cores) return;  // a machine this loaded decides the waits, not the program
+  const qint64 bound = Sanitized() ? 2000 : 200;
+  EXPECT_LT(worst, bound) << what;
+}
+
+int RunProgram(Session& session, const Scenario& scenario) {
+  // The engine's boxes take the program's own road (the presenter start-up
+  // installs), so the watcher sees and answers them.
+  platform::SetMessageHook(nullptr);
+  SetMessageBoxHookForTests([&session](const QString& message, const QString&) {
+    session.boxes << message;
+    if (session.onBox) session.onBox(message);
+    return session.boxAnswer;
+  });
+
+  // The hooks of the program's main().
+  InstallCleanHeadChooser();
+  StartupHooks hooks;
+  hooks.mainWindow = [] { return std::make_unique<MainDlg>(); };
+  hooks.afterEventLoop = &MainDialog::destroyInstance;
+  hooks.teardown = StopConnectThreads;
+
+  hooks.languageAnswer = [&session](LanguageDlg& dialog) {
+    session.languageAsked = true;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+      auto* combo = dialog.findChild<QComboBox*>("languagecomboBox");
+      if (combo) combo->setCurrentIndex(1);  // English(US)
+      if (auto* ok = dialog.findChild<QPushButton*>("OKButton")) QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    return dialog.exec();
+  };
+  hooks.eventLoop = [&session, &scenario](QApplication& app, QWidget& shown) {
+    auto* window = qobject_cast<MainDlg*>(&shown);
+    ModalWatcher watcher(session);
+    QTimer::singleShot(0, &app, [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown, kBoundMs));
+      session.gaps.Start();
+      if (window) scenario(app, *window, session);
+      session.gaps.Stop();
+      if (shown.isVisible()) {
+        if (auto* close = shown.findChild<QPushButton*>("closeButton")) QTest::mouseClick(close, Qt::LeftButton);
+      }
+      app.quit();
+    });
+    return app.exec();
+  };
+
+  static int argc = 1;
+  static char arg0[] = "lumora";
+  static char* argv[] = {arg0, nullptr};
+  const int result = LumoraMain(argc, argv, hooks);
+  SetMessageBoxHookForTests(nullptr);
+  return result;
+}
+
+std::string JobFile(uint32_t bpl, uint32_t lines, uint32_t width, uint16_t colors, uint32_t inked) {
+  std::string s = testprn::HeaderBytes(720, 720, bpl, lines, width, colors, 1);
+  for (uint32_t r = 0; r < lines; ++r)
+    for (uint32_t p = 0; p < colors; ++p)
+      for (uint32_t k = 0; k < bpl; ++k) {
+        uint8_t byte = (inked >> p & 1) ? static_cast<uint8_t>((r * 7 + p * 3 + k) & 0xFF) : 0;
+        for (uint32_t d = 0; d < 4; ++d)
+          if (uint64_t{k} * 4 + d >= width) byte = static_cast<uint8_t>(byte & ~(3u << (6 - 2 * d)));
+        s += static_cast<char>(byte);
+      }
+  return s;
+}
+
+std::vector<QStringList> HistoryRows() {
+  std::vector<QStringList> rows;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e-history");
+    db.setDatabaseName("PRINTHISTRY.db");
+    if (db.open()) {
+      QSqlQuery q(db);
+      q.exec("select * from printList order by 1");
+      while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < 7; ++c) row << q.value(c).toString();
+        rows.push_back(row);
+      }
+    }
+  }
+  QSqlDatabase::removeDatabase("e2e-history");
+  return rows;
+}
+
+}  // namespace e2e
