@@ -1,7 +1,12 @@
 #include "tests/e2e/support/program_run.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -20,6 +25,8 @@
 #include "ui/cleaning/cleanheadoptiondlg.h"
 #include "ui/mainwindow/connect_threads.h"
 #include "ui/mainwindow/main_dlg.h"
+#include "ui/printlist/print_task.h"
+#include "ui/printlist/print_task_item.h"
 #include "ui/pages/main_dialog.h"
 
 // The program makes its own application object (start-up does), so the
@@ -172,6 +179,95 @@ int RunProgram(Session& session, const Scenario& scenario) {
   const int result = LumoraMain(argc, argv, hooks);
   SetMessageBoxHookForTests(nullptr);
   return result;
+}
+
+UISetupPara PrintingBoardSetting() {
+  UISetupPara s{};
+  s.CarVersion = 400;
+  s.FPGAVersion = 21;
+  s.MainVersion = 7;
+  s.VersionLetters = static_cast<uint16_t>('B' << 8 | 'C');
+  s.BoardFlags = 0x20;
+  s.funcFlg = 1;
+  s.headnum = 32;
+  s.b1Rev2 = 200;
+  s.d4c = 0;
+  s.PrintDir = 10;
+  return s;
+}
+
+bool Connect(MainDlg& window) {
+  QPushButton* button = Child<QPushButton>(&window, "conncetbtn");
+  if (!button) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  return WaitFor([&] { return window.m_isConnected; });
+}
+
+void AddFilesByMenu(Session& session, MainDlg& window, const QStringList& names) {
+  auto previous = session.onModal;
+  bool answered = false;
+  session.onModal = [&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) return previous ? previous(modal) : false;
+    dialog->setDirectory(QDir::currentPath());
+    QStringList quoted;
+    for (const QString& n : names) quoted << '"' + n + '"';
+    if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText(quoted.join(' '));
+    answered = true;
+    // Enter in the name field, as the operator confirms the dialog.
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    return true;
+  };
+  QAction* add = nullptr;
+  ASSERT_NE(window.m_listMenu, nullptr) << "the connect builds the list's menu";
+  for (QAction* a : window.m_listMenu->actions())
+    if (a->text() == "Add Tasks") add = a;
+  ASSERT_NE(add, nullptr);
+  add->trigger();
+  session.onModal = previous;
+  EXPECT_TRUE(answered) << "the file dialog came up";
+}
+
+std::vector<PrintTaskItem*> Entries(MainDlg& window) {
+  std::vector<PrintTaskItem*> out;
+  auto* list = window.findChild<QListWidget*>("printTaskListWidget");
+  for (int r = 0; list && r < list->count(); ++r)
+    out.push_back(static_cast<PrintListItem*>(list->item(r))->item());
+  return out;
+}
+
+QString StateText(PrintTaskItem* entry) { return entry->findChild<QLabel*>("TaskStateLabel")->text(); }
+
+void ClickRow(MainDlg& window, int row) {
+  auto* list = window.findChild<QListWidget*>("printTaskListWidget");
+  ASSERT_NE(list, nullptr);
+  ASSERT_LT(row, list->count());
+  list->scrollToItem(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(row)).center());
+}
+
+std::vector<std::vector<simboard::ReceivedSwath>> SwathsPerJob(const simboard::SimBoard& board) {
+  std::vector<simboard::Frame> frames = board.FramesWithCode(9);
+  std::stable_sort(frames.begin(), frames.end(),
+                   [](const simboard::Frame& a, const simboard::Frame& b) { return a.connection < b.connection; });
+  const std::vector<simboard::ReceivedSwath> swaths = simboard::ReceivedSwaths(board);
+  std::vector<std::vector<simboard::ReceivedSwath>> jobs;
+  int connection = -1;
+  for (size_t i = 0; i < swaths.size() && i < frames.size(); ++i) {
+    if (frames[i].connection != connection) {
+      jobs.emplace_back();
+      connection = frames[i].connection;
+    }
+    jobs.back().push_back(swaths[i]);
+  }
+  return jobs;
+}
+
+std::array<uint64_t, 16> DotsPerChannel(const std::vector<simboard::ReceivedSwath>& job) {
+  simboard::DotTally total;
+  for (const auto& s : job) total.Add(s.tally);
+  return total.dots;
 }
 
 std::string JobFile(uint32_t bpl, uint32_t lines, uint32_t width, uint16_t colors, uint32_t inked) {

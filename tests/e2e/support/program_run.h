@@ -18,14 +18,19 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/settings/setup_record.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/sim_swath.h"
 #include "tests/support/test_env.h"
 
 class MainDlg;
+class PrintTaskItem;
 
 namespace e2e {
 
@@ -96,6 +101,30 @@ void CheckWorstGap(const Session& session, const char* what);
 // in `inked` hold the pattern (r * 7 + p * 3 + k) & 0xFF, the others are
 // blank.
 std::string JobFile(uint32_t bpl, uint32_t lines, uint32_t width, uint16_t colors, uint32_t inked);
+
+// The record a board of two print heads answers GET_PARA with: firmware
+// that reports white support, carriage parameters stored, its versions.
+UISetupPara PrintingBoardSetting();
+
+// The connect button, as the operator presses it; true once connected.
+bool Connect(MainDlg& window);
+
+// Adds files (names in the working folder) through the print list's
+// context-menu entry and its file dialog, as the operator does.
+void AddFilesByMenu(Session& session, MainDlg& window, const QStringList& names);
+
+// The print list's entries, in list order.
+std::vector<PrintTaskItem*> Entries(MainDlg& window);
+// The state text an entry shows.
+QString StateText(PrintTaskItem* entry);
+// Clicks a list row (selects it) as the operator does.
+void ClickRow(MainDlg& window, int row);
+
+// The swaths the board received, one list per job (per link connection
+// that carried swaths), in order.
+std::vector<std::vector<simboard::ReceivedSwath>> SwathsPerJob(const simboard::SimBoard& board);
+// Dots per channel bit over a job's swaths.
+std::array<uint64_t, 16> DotsPerChannel(const std::vector<simboard::ReceivedSwath>& job);
 
 // Rows of ./PRINTHISTRY.db read through a connection of its own.
 std::vector<QStringList> HistoryRows();
