@@ -52,9 +52,12 @@ TEST(EndToEnd, StartInEnglishConnectAndShowTheBoardsVersions) {
   EXPECT_EQ(testenv::ReadFile("language.ini"), "[Config]\r\nLanguage=1\r\n");
   EXPECT_TRUE(session.boxes.isEmpty()) << session.boxes.join("|").toStdString();
   EXPECT_TRUE(session.engineBoxes.isEmpty()) << session.engineBoxes.join("|").toStdString();
-  // The connect set only the MTU of the adapter facing the board, through
-  // the runner (the machine's network is never touched).
-  EXPECT_EQ(env.runner.calls, (std::vector<std::vector<std::string>>{{"ip", "link", "set", "dev", "eth0", "mtu", "1500"}}));
+  // The connect set only the MTU of the adapter facing the board, and the
+  // runner only logged it.
+  const std::string log = testenv::ReadFile("Prnlog/lumora.log");
+  EXPECT_NE(log.find("not run (LUMORA_COMMAND_RUNNER=log): ip link set dev eth0 mtu 1500"), std::string::npos);
+  EXPECT_EQ(log.find("not run (LUMORA_COMMAND_RUNNER=log): ip neigh"), std::string::npos);
+  EXPECT_TRUE(env.runner.calls.empty());
   EXPECT_FALSE(StatusTickThreadRunning()) << "shut-down ends the workers";
   EXPECT_FALSE(Zorn_PrnDataServerListening());
   e2e::CheckWorstGap(session, "start and connect");

@@ -20,6 +20,7 @@
 #include "app/language_dialog.h"
 #include "app/message_box.h"
 #include "app/startup.h"
+#include "platform/command_runner.h"
 #include "platform/message.h"
 #include "tests/support/prn_header_bytes.h"
 #include "ui/cleaning/cleanheadoptiondlg.h"
@@ -132,6 +133,14 @@ void CheckWorstGap(const Session& session, const char* what) {
 }
 
 int RunProgram(Session& session, const Scenario& scenario) {
+  // The network commands go to the runner the environment chooses, which
+  // must be the one that only logs: nothing here may change this machine's
+  // network.
+  platform::SetRunnerForTests(nullptr);
+  if (!dynamic_cast<platform::LogOnlyRunner*>(&platform::Runner())) {
+    ADD_FAILURE() << "run with LUMORA_COMMAND_RUNNER=log";
+    return -1;
+  }
   // The engine's boxes take the program's own road (the presenter start-up
   // installs), so the watcher sees and answers them.
   platform::SetMessageHook(nullptr);
