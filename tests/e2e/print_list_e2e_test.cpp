@@ -17,20 +17,6 @@
 
 namespace {
 
-// Dots of one plane in a job file of e2e::JobFile's layout (any non-zero
-// two-bit value is a dot).
-uint64_t InputDots(const std::string& file, uint32_t bpl, uint32_t lines, uint32_t width, uint16_t colors,
-                   uint32_t plane) {
-  uint64_t n = 0;
-  for (uint32_t r = 0; r < lines; ++r)
-    for (uint32_t k = 0; k < bpl; ++k) {
-      const auto byte = static_cast<uint8_t>(file[48 + (uint64_t{r} * colors + plane) * bpl + k]);
-      for (uint32_t d = 0; d < 4; ++d)
-        if (uint64_t{k} * 4 + d < width && (byte >> (6 - 2 * d) & 3) != 0) ++n;
-    }
-  return n;
-}
-
 TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
   connectenv::ConnectEnv env;
   env.Install();
@@ -87,7 +73,7 @@ TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
   // channels carry the same dots in both jobs, and the second job inks
   // nothing else.
   uint64_t inA = 0, outA = 0, outB = 0;
-  for (uint32_t p = 0; p < 4; ++p) inA += InputDots(fileA, 100, 40, 400, 4, p);
+  for (uint32_t p = 0; p < 4; ++p) inA += e2e::InputDots(fileA, 100, 40, 400, 4, p);
   for (int b = 0; b < 16; ++b) {
     outA += dots[0][b];
     outB += dots[1][b];
@@ -95,7 +81,7 @@ TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
       EXPECT_EQ(dots[0][b], dots[1][b]) << "channel bit " << b;
     }
   }
-  EXPECT_EQ(outB, InputDots(fileB, 100, 40, 400, 4, 0));
+  EXPECT_EQ(outB, e2e::InputDots(fileB, 100, 40, 400, 4, 0));
   EXPECT_EQ(outA, inA);
   e2e::CheckWorstGap(session, "printing a list of two");
   board->Stop();

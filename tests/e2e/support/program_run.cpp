@@ -12,6 +12,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -119,6 +123,22 @@ class ModalWatcher final {
   QWidget* handled_ = nullptr;
 };
 
+// A port no one listens on now: the system's choice for port 0. Cases run
+// in parallel, so none may keep the standard print-data port.
+uint16_t FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_ANY);
+  socklen_t len = sizeof a;
+  uint16_t port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
+
 }  // namespace
 
 void CheckWorstGap(const Session& session, const char* what) {
@@ -141,6 +161,16 @@ int RunProgram(Session& session, const Scenario& scenario) {
     ADD_FAILURE() << "run with LUMORA_COMMAND_RUNNER=log";
     return -1;
   }
+  // The settings file start-up reads: only the print-data port is ours, the
+  // program completes the rest with its defaults.
+  const uint16_t port = FreePort();
+  if (port == 0) {
+    ADD_FAILURE() << "no free port";
+    return -1;
+  }
+  testenv::WriteFile("LumoraSetting.json", "{\"ipconfig\": {\"IP\": \"127.0.0.1\", \"Port\": " +
+                                               std::to_string(port) + "}}");
+
   // The engine's boxes take the program's own road (the presenter start-up
   // installs), so the watcher sees and answers them.
   platform::SetMessageHook(nullptr);
@@ -290,6 +320,18 @@ std::string JobFile(uint32_t bpl, uint32_t lines, uint32_t width, uint16_t color
         s += static_cast<char>(byte);
       }
   return s;
+}
+
+uint64_t InputDots(const std::string& file, uint32_t bpl, uint32_t lines, uint32_t width, uint16_t colors,
+                   uint32_t plane) {
+  uint64_t n = 0;
+  for (uint32_t r = 0; r < lines; ++r)
+    for (uint32_t k = 0; k < bpl; ++k) {
+      const auto byte = static_cast<uint8_t>(file[48 + (uint64_t{r} * colors + plane) * bpl + k]);
+      for (uint32_t d = 0; d < 4; ++d)
+        if (uint64_t{k} * 4 + d < width && (byte >> (6 - 2 * d) & 3) != 0) ++n;
+    }
+  return n;
 }
 
 std::vector<QStringList> HistoryRows() {

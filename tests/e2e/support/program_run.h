@@ -126,6 +126,10 @@ std::vector<std::vector<simboard::ReceivedSwath>> SwathsPerJob(const simboard::S
 // Dots per channel bit over a job's swaths.
 std::array<uint64_t, 16> DotsPerChannel(const std::vector<simboard::ReceivedSwath>& job);
 
+// Dots of one plane in such a file (any non-zero two-bit value is a dot).
+uint64_t InputDots(const std::string& file, uint32_t bpl, uint32_t lines, uint32_t width, uint16_t colors,
+                   uint32_t plane);
+
 // Rows of ./PRINTHISTRY.db read through a connection of its own.
 std::vector<QStringList> HistoryRows();
 
