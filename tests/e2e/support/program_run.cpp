@@ -38,11 +38,11 @@
 // test main makes none.
 std::unique_ptr<QCoreApplication> CreateTestApplication(int&, char**) { return nullptr; }
 
-// Under the leak checker: Qt's X platform keeps a few objects until the
-// process ends.
+// Under the leak checker: Qt's X platform (and the D-Bus library it talks
+// to) keeps a few objects until the process ends.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\nleak:libQt5XcbQpa.so\n"
-         "leak:libqxcb.so\nleak:libxcb\nleak:libX11\nleak:libfontconfig\n";
+         "leak:libqxcb.so\nleak:libxcb\nleak:libX11\nleak:libfontconfig\nleak:libdbus-1.so\n";
 }
 
 namespace e2e {
