@@ -24,6 +24,7 @@
 #include "platform/command_runner.h"
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
+#include "tests/support/net_seams.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -173,12 +174,7 @@ class NetworkRepair : public ::testing::Test {
     };
   }
   void TearDown() override {
-    platform::SetNetQueryForTests(nullptr);
-    platform::SetRunnerForTests(nullptr);
-    platform::SetArpProbeForTests(nullptr);
-    platform::SetNetAdminCheckForTests(nullptr);
-    SetNetRepairConnectMapForTests(nullptr);
-    ScaleNetRepairTimingForTests(1.0);
+    testenv::RestoreNetSeams();
     ::unsetenv("LUMORA_LCID");
   }
 

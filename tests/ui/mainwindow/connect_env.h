@@ -23,6 +23,7 @@
 #include "platform/command_runner.h"
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
+#include "tests/support/net_seams.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 
@@ -47,13 +48,9 @@ class ConnectEnv {
     platform::SetNetAdminCheckForTests([] { return 1; });
   }
   void Restore() {
-    platform::SetNetQueryForTests(nullptr);
-    platform::SetRunnerForTests(nullptr);
-    platform::SetArpProbeForTests(nullptr);
-    platform::SetNetAdminCheckForTests(nullptr);
+    testenv::RestoreNetSeams();
     ScaleLinkTimingForTests(1.0);
     ScaleSecondChannelTimingForTests(1.0);
-    ScaleNetRepairTimingForTests(1.0);
     ScaleStatusTickTimingForTests(1.0);
   }
 

@@ -28,6 +28,7 @@
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
 #include "tests/support/gui/english.h"
+#include "tests/support/net_seams.h"
 #include "tests/ui/setup/setup_fixture.h"
 
 namespace {
@@ -71,12 +72,7 @@ class SetupNetwork : public setuptest::SetupFixture {
   SetupNetwork() : SetupFixture("127.46", 0) {}
   void TearDown() override {
     SetupFixture::TearDown();
-    platform::SetNetQueryForTests(nullptr);
-    platform::SetRunnerForTests(nullptr);
-    platform::SetArpProbeForTests(nullptr);
-    platform::SetNetAdminCheckForTests(nullptr);
-    SetNetRepairConnectMapForTests(nullptr);
-    ScaleNetRepairTimingForTests(1.0);
+    testenv::RestoreNetSeams();
     ::unsetenv("LUMORA_LCID");
   }
 

@@ -1,0 +1,21 @@
+// Puts the network layer's standard parts back after a test swapped in its
+// own: the adapter query, the command runner, the ARP probe, the
+// administrator check, the repair's address map and the repair's waits.
+#pragma once
+#include "engine/link/network_repair.h"
+#include "platform/command_runner.h"
+#include "platform/net_probe.h"
+#include "platform/net_query.h"
+
+namespace testenv {
+
+inline void RestoreNetSeams() {
+  platform::SetNetQueryForTests(nullptr);
+  platform::SetRunnerForTests(nullptr);
+  platform::SetArpProbeForTests(nullptr);
+  platform::SetNetAdminCheckForTests(nullptr);
+  SetNetRepairConnectMapForTests(nullptr);
+  ScaleNetRepairTimingForTests(1.0);
+}
+
+}  // namespace testenv
