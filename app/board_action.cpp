@@ -1,5 +1,6 @@
 #include "app/board_action.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -66,15 +67,20 @@ int RunBoardAction(const char* name, const std::function<int()>& call) {
     LogPrintf("board action %s refused: another one is running\n", name);
     return kBoardActionRefused;
   }
-  QEventLoop loop;
   InputBlocker blocker;
   std::atomic<int> result{0};
+  std::atomic<bool> done{false};
+  // The worker hands its end over through `done` and only wakes this
+  // thread's event dispatcher (which is thread-safe): no event object
+  // crosses threads, so the hand-over is one that race checkers see.
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   std::thread worker([&] {
     result = call();
-    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    done.store(true, std::memory_order_release);
+    dispatcher->wakeUp();
   });
-  loop.exec();
-  // The worker has posted its quit; all that is left for it is to return.
+  while (!done.load(std::memory_order_acquire)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The worker has set its flag; all that is left for it is to return.
   worker.join();
   g_running = false;
   return result.load();
