@@ -40,6 +40,7 @@ TEST(EndToEnd, TheCleaningSequenceIsReadFromTheBoardAndWrittenBackByteForByte) {
   env.Install();
   ASSERT_TRUE(e2e::WaitForBoardAddress("127.59.2.25"));
   auto board = env.StartBoard("127.59.2");
+  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
   board->SetSetting(e2e::PrintingBoardSetting());
   FakeSocketLibrary library;
   const Bytes record = BoardRecord(60, 30);

@@ -21,6 +21,7 @@ TEST(EndToEnd, WhileAJobPrintsTheWindowGuardsItselfAndClosingAbortsTheJob) {
   env.Install();
   ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.3.25"));
   auto board = env.StartBoard("127.58.3");
+  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
   board->SetSetting(e2e::PrintingBoardSetting());
   // A board that takes its time over every swath: the job lasts.
   board->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(100)), -1);

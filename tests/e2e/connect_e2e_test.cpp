@@ -20,6 +20,7 @@ TEST(EndToEnd, StartInEnglishConnectAndShowTheBoardsVersions) {
   env.Install();
   ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.1.25"));
   auto board = env.StartBoard("127.58.1");
+  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
   UISetupPara setting{};
   setting.CarVersion = 400;
   setting.FPGAVersion = 21;

@@ -22,6 +22,7 @@ TEST(EndToEnd, TheNozzleTestButtonPrintsTheNozzleCheckPattern) {
   env.Install();
   ASSERT_TRUE(e2e::WaitForBoardAddress("127.59.1.25"));
   auto board = env.StartBoard("127.59.1");
+  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
   board->SetSetting(e2e::PrintingBoardSetting());
 
   e2e::Session session;

@@ -22,6 +22,7 @@ TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
   env.Install();
   ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.2.25"));
   auto board = env.StartBoard("127.58.2");
+  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
   board->SetSetting(e2e::PrintingBoardSetting());
   // Four colours: the first file inks all four planes, the second only
   // its first plane.
