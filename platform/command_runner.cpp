@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/message.h"
 
 namespace platform {
 namespace {
@@ -17,8 +22,13 @@ std::atomic<CommandRunner*> g_testRunner{nullptr};
 
 CommandRunner& Runner() {
   static ProcessRunner real;
+  static LogOnlyRunner logOnly;
+  static CommandRunner* const chosen = [] {
+    const char* v = std::getenv("LUMORA_COMMAND_RUNNER");
+    return v && std::strcmp(v, "log") == 0 ? static_cast<CommandRunner*>(&logOnly) : &real;
+  }();
   CommandRunner* r = g_testRunner.load(std::memory_order_acquire);
-  return r ? *r : real;
+  return r ? *r : *chosen;
 }
 
 void SetRunnerForTests(CommandRunner* runner) { g_testRunner.store(runner, std::memory_order_release); }
@@ -101,6 +111,47 @@ int ProcessRunner::Run(const std::vector<std::string>& argv, std::string* output
   }
   if (!WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+std::string LogOnlyRunner::Describe(const std::vector<std::string>& argv) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string line;
+  for (size_t i = 0; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    if (i > 0) line += ' ';
+    bool plain = !a.empty();
+    for (const char c : a) {
+      const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      if (!alnum && (c == '\0' || !std::strchr("_./:=@%+,-", c))) plain = false;
+    }
+    if (plain) {
+      line += a;
+      continue;
+    }
+    line += '\'';
+    for (const char c : a) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '\'') {
+        line += "'\\''";
+      } else if (u < 0x20 || u == 0x7f || c == '\\') {
+        line += "\\x";
+        line += kHex[u >> 4];
+        line += kHex[u & 15];
+      } else {
+        line += c;
+      }
+    }
+    line += '\'';
+  }
+  return line;
+}
+
+int LogOnlyRunner::Run(const std::vector<std::string>& argv, std::string* output) {
+  if (output) output->clear();
+  const std::string line = "not run (LUMORA_COMMAND_RUNNER=log): " + Describe(argv);
+  std::fprintf(stderr, "[Command runner] %s\n", line.c_str());
+  WriteToMessageLog(line, "Command runner");
+  return 0;
 }
 
 int RecordingRunner::Run(const std::vector<std::string>& argv, std::string* output) {

@@ -18,7 +18,11 @@ class CommandRunner {
   virtual int Run(const std::vector<std::string>& argv, std::string* output) = 0;
 };
 
-// The runner the program uses: the real one unless a test installed another.
+// The runner the program uses: the one a test installed, else the
+// log-only runner when the environment variable LUMORA_COMMAND_RUNNER is
+// exactly "log" (read once, at the first call), else the real one. The demo
+// and the whole-program tests set it so that nothing they do changes this
+// machine's network.
 CommandRunner& Runner();
 void SetRunnerForTests(CommandRunner* runner);
 
@@ -31,6 +35,17 @@ class ProcessRunner final : public CommandRunner {
 
  private:
   std::chrono::milliseconds limit_;
+};
+
+// Runs nothing: writes each argument vector to standard error and to the
+// log, and answers 0 with empty output, as if the command had succeeded.
+class LogOnlyRunner final : public CommandRunner {
+ public:
+  int Run(const std::vector<std::string>& argv, std::string* output) override;
+  // The argument vector as one line: arguments apart by spaces, any that is
+  // empty or holds other than plain characters in single quotes, control
+  // bytes as \xNN, so the line shows exactly what would have run.
+  static std::string Describe(const std::vector<std::string>& argv);
 };
 
 // Records every call; answers with `reply` when set, else with 0. Calls

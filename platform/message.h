@@ -19,5 +19,7 @@ void SetMessageHook(MessageFn hook);
 // Where headless messages are logged besides standard error; the engine log
 // installs itself here.
 void SetMessageLogSink(MessageFn sink);
+// Writes one line to that sink (when one is installed) and shows nothing.
+void WriteToMessageLog(const std::string& text, const std::string& caption);
 
 }  // namespace platform

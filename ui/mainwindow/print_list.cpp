@@ -269,7 +269,7 @@ void MainDlg::printStateSlot() {
           delete list->takeItem(r);
           continue;  // the next row has moved into this place
         }
-        entry->setTaskState(PrintTaskItem::Ready);
+        entry->clearTaskState();
       }
       ++r;
     }

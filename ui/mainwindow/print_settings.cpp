@@ -140,7 +140,9 @@ QString StatusBannerText(const QString& headPart) {
   };
   str(QStringLiteral("V162"));
   chr(Zorn_GetBoardTag());
-  chr(Zorn_GetBoardSubTag());
+  // No board reports its second identity character, so it stays 0: left
+  // out, it would end the banner before the versions on every connect.
+  if (const uint8_t subTag = Zorn_GetBoardSubTag()) chr(subTag);
   str(QStringLiteral(" ") + headPart + QStringLiteral("NETT CV") + QString::number(gCarVersion.load()));
   chr(cpuLetter);
   str(QStringLiteral(" FV") + QString::number(gFpgaVersion.load()));

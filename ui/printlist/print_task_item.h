@@ -43,6 +43,9 @@ class PrintTaskItem : public QWidget, public PrnPrintEntry {
   // Any thread.
   int getTaskState() const;
   void setTaskState(int state);
+  // Back to Ready without a new look: the entry keeps showing how its last
+  // print ended (the list refresh after a run).
+  void clearTaskState() { m_taskState = Ready; }
   int getProgress() const;
   void setProgress(int percent) override;
   int getVCount() const;

@@ -311,6 +311,9 @@ TEST_F(PrintList, FinishedEntriesLeaveOrReturnToReadyByTheSetting) {
       ASSERT_EQ(list->count(), 4);
       EXPECT_EQ(Entry(1)->getTaskState(), PrintTaskItem::Ready);
       EXPECT_EQ(Entry(2)->getTaskState(), PrintTaskItem::Ready);
+      // The entries still show how they ended.
+      EXPECT_EQ(Entry(1)->findChild<QLabel*>("TaskStateLabel")->text(), QString::fromUtf8("结束"));
+      EXPECT_EQ(Entry(2)->findChild<QLabel*>("TaskStateLabel")->text(), QString::fromUtf8("结束"));
     }
     for (int r = 0; r < list->count(); ++r) EXPECT_TRUE(Entry(r)->isEnabled()) << itemDelete << " " << r;
     // While printing, the printing entry is disabled and left alone.

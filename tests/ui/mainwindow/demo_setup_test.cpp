@@ -1,0 +1,124 @@
+// The demo's set-up tool writes a system root and working folder that the
+// main window opens with the sample jobs listed and with its connect button
+// pointed at the simulated board on the tool's loopback address.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "app/message_box.h"
+#include "engine/link/link.h"
+#include "engine/pipeline/print_data_server.h"
+#include "engine/settings/setup_record.h"
+#include "platform/command_runner.h"
+#include "platform/gui/window_messages_qt.h"
+#include "tests/support/gui/named_child.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/test_env.h"
+#include "tests/ui/mainwindow/connect_env.h"
+#include "ui/mainwindow/connect_threads.h"
+#include "ui/mainwindow/main_dlg.h"
+#include "ui/printlist/print_task.h"
+#include "ui/printlist/print_task_item.h"
+
+namespace {
+
+constexpr int kBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
+
+class DemoSetup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.Install();
+    SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
+    windowMessages = std::make_unique<platform::QtWindowMessageService>();
+  }
+  void TearDown() override {
+    StopConnectThreads();
+    if (window) window->close();
+    window.reset();
+    windowMessages.reset();
+    if (board) board->Stop();
+    SetMessageBoxHookForTests(nullptr);
+    env.Restore();
+  }
+  // Runs the tool into the test's folder (its system root and working
+  // folder alike); returns its exit status.
+  int RunTool(const std::string& address, std::string* output) {
+    platform::ProcessRunner runner;
+    const std::string dir = testenv::TempDir();
+    return runner.Run({LUMORA_DEMO_SETUP, dir, dir, address}, output);
+  }
+
+  connectenv::ConnectEnv env;
+  std::unique_ptr<platform::QtWindowMessageService> windowMessages;
+  std::unique_ptr<simboard::SimBoard> board;
+  std::unique_ptr<MainDlg> window;
+};
+
+TEST_F(DemoSetup, TheWindowListsTheSamplesAndConnectsToTheBoardAtTheToolsAddress) {
+  const std::string address = "127.57.1.25";
+  board = std::make_unique<simboard::SimBoard>(address);
+  InitUISetupPara();  // the standalone board's record
+  board->SetSetting(UI_CurSetting);
+  ASSERT_TRUE(board->Start());
+  std::string out;
+  ASSERT_EQ(RunTool(address, &out), 0) << out;
+
+  // The job files: the 48-byte header (magic 0x5555, XDPI, YDPI,
+  // BytesPerLine, Height, Width as 32-bit words, six colours and two bits a
+  // dot as 16-bit words at 28 and 30, pass count 1 at 32), then six planes
+  // a line. The first line's bars begin every 160 dots, one plane each for
+  // the first six (yellow, magenta, cyan, black, light cyan, light magenta).
+  const std::string barsHeader("\x55\x55\0\0\x68\x01\0\0\x68\x01\0\0\x68\x01\0\0\x38\x04\0\0\xa0\x05\0\0"
+                               "\0\0\0\0\x06\0\x02\0\x01\0\0\0",
+                               36);
+  const std::string ringsHeader("\x55\x55\0\0\x68\x01\0\0\x68\x01\0\0\x0e\x01\0\0\x38\x04\0\0\x38\x04\0\0"
+                                "\0\0\0\0\x06\0\x02\0\x01\0\0\0",
+                                36);
+  const struct {
+    const char* name;
+    std::string header;
+    size_t bytes;
+  } samples[] = {{"colour_bars.prn", barsHeader + std::string(12, '\0'), 48 + 360 * 6 * 1080},
+                 {"colour_rings.prn", ringsHeader + std::string(12, '\0'), 48 + 270 * 6 * 1080}};
+  for (const auto& s : samples) {
+    const std::string bytes = testenv::ReadFile(testenv::TempDir() + "/samples/" + s.name);
+    ASSERT_EQ(bytes.size(), s.bytes) << s.name;
+    EXPECT_EQ(bytes.substr(0, 48), s.header) << s.name;
+  }
+  const std::string bars = testenv::ReadFile(testenv::TempDir() + "/samples/colour_bars.prn");
+  for (size_t plane = 0; plane < 6; ++plane)
+    for (size_t bar = 0; bar < 6; ++bar)
+      EXPECT_EQ(static_cast<uint8_t>(bars[48 + plane * 360 + bar * 40]), plane == bar ? 0xFF : 0x00) << plane << bar;
+
+  window = std::make_unique<MainDlg>();
+  window->show();
+  auto* list = testgui::NamedChild<QListWidget>(window.get(), "printTaskListWidget");
+  ASSERT_EQ(list->count(), 2);
+  for (int row = 0; row < 2; ++row)
+    EXPECT_EQ(static_cast<PrintListItem*>(list->item(row))->item()->getFilePath(),
+              testenv::TempDir() + "/samples/" + samples[row].name);
+
+  testgui::NamedChild<QPushButton>(window.get(), "conncetbtn")->click();
+  EXPECT_TRUE(window->m_isConnected);
+  EXPECT_EQ(std::string(Kq_GetPrinterAddrText()), address);
+  EXPECT_GE(board->CountFrames(3), 2u) << "the probe and the settings read reached the board";
+  EXPECT_EQ(testgui::NamedChild<QLabel>(window.get(), "listenlabel")->text(), "listen");
+  EXPECT_TRUE(testgui::NamedChild<QLabel>(window.get(), "statebarlabel")->text().startsWith("V162G"));
+  EXPECT_TRUE(QTest::qWaitFor([] { return Zorn_PrnDataServerListening(); }, kBoundMs));
+}
+
+TEST_F(DemoSetup, OnlyALoopbackBoardAddressIsTaken) {
+  for (const char* bad : {"192.168.1.25", "127.57.1.26", "127.57.1", "", "127.57.1.25;x"}) {
+    std::string out;
+    EXPECT_EQ(RunTool(bad, &out), 2) << bad;
+    EXPECT_NE(out.find("not a loopback address"), std::string::npos) << bad;
+  }
+  EXPECT_EQ(testenv::ReadFile(testenv::TempDir() + "/Prnlog/printcfg.cfg"), "");
+}
+
+}  // namespace
