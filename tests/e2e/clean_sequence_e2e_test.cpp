@@ -38,6 +38,7 @@ Bytes BoardRecord(size_t total, uint16_t payloadLength) {
 TEST(EndToEnd, TheCleaningSequenceIsReadFromTheBoardAndWrittenBackByteForByte) {
   connectenv::ConnectEnv env;
   env.Install();
+  ASSERT_TRUE(e2e::WaitForBoardAddress("127.59.2.25"));
   auto board = env.StartBoard("127.59.2");
   board->SetSetting(e2e::PrintingBoardSetting());
   FakeSocketLibrary library;

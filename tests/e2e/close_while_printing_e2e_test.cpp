@@ -19,6 +19,7 @@ namespace {
 TEST(EndToEnd, WhileAJobPrintsTheWindowGuardsItselfAndClosingAbortsTheJob) {
   connectenv::ConnectEnv env;
   env.Install();
+  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.3.25"));
   auto board = env.StartBoard("127.58.3");
   board->SetSetting(e2e::PrintingBoardSetting());
   // A board that takes its time over every swath: the job lasts.

@@ -18,6 +18,7 @@ namespace {
 TEST(EndToEnd, StartInEnglishConnectAndShowTheBoardsVersions) {
   connectenv::ConnectEnv env;
   env.Install();
+  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.1.25"));
   auto board = env.StartBoard("127.58.1");
   UISetupPara setting{};
   setting.CarVersion = 400;

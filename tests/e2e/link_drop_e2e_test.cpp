@@ -20,6 +20,7 @@ namespace {
 TEST(EndToEnd, TheBoardDroppingTheLinkMidJobEndsTheJobWithoutAHang) {
   connectenv::ConnectEnv env;
   env.Install();
+  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.5.25"));
   auto board = env.StartBoard("127.58.5");
   board->SetSetting(e2e::PrintingBoardSetting());
   board->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(30)), -1);

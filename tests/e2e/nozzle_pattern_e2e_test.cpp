@@ -20,6 +20,7 @@ namespace {
 TEST(EndToEnd, TheNozzleTestButtonPrintsTheNozzleCheckPattern) {
   connectenv::ConnectEnv env;
   env.Install();
+  ASSERT_TRUE(e2e::WaitForBoardAddress("127.59.1.25"));
   auto board = env.StartBoard("127.59.1");
   board->SetSetting(e2e::PrintingBoardSetting());
 

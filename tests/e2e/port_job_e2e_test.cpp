@@ -44,6 +44,7 @@ bool SendLikeARip(const std::string& address, uint16_t port, const std::string& 
 TEST(EndToEnd, AJobPushedToThePrintDataPortPrintsAndTheWindowWaits) {
   connectenv::ConnectEnv env;
   env.Install();
+  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.4.25"));
   auto board = env.StartBoard("127.58.4");
   board->SetSetting(e2e::PrintingBoardSetting());
   // Slow swaths: the pushed job lasts while the window is tried.

@@ -20,6 +20,7 @@ namespace {
 TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
   connectenv::ConnectEnv env;
   env.Install();
+  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.2.25"));
   auto board = env.StartBoard("127.58.2");
   board->SetSetting(e2e::PrintingBoardSetting());
   // Four colours: the first file inks all four planes, the second only

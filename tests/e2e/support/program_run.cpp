@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -140,6 +141,23 @@ uint16_t FreePort() {
 }
 
 }  // namespace
+
+bool WaitForBoardAddress(const std::string& address) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(4000);
+  if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1) return false;
+  return testenv::WaitUntil([&a] {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const bool free = ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    if (!free) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return free;
+  });
+}
 
 void CheckWorstGap(const Session& session, const char* what) {
   const qint64 worst = session.gaps.WorstMs();

@@ -106,6 +106,11 @@ std::string JobFile(uint32_t bpl, uint32_t lines, uint32_t width, uint16_t color
 // that reports white support, carriage parameters stored, its versions.
 UISetupPara PrintingBoardSetting();
 
+// Waits (up to the liveness bound) until port 4000 of `address` can be
+// listened on: another checkout running these same cases holds it while
+// its case runs, longer than the board's own start waits.
+bool WaitForBoardAddress(const std::string& address);
+
 // The connect button, as the operator presses it; true once connected.
 bool Connect(MainDlg& window);
 

@@ -248,6 +248,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "KCMYcm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// No board reports a second identity character: the banner goes on past it
+// to the versions.
+TEST_F(PrintSettings, BannerWithoutASecondIdentityCharacterStillShowsTheVersions) {
+  Build();
+  Zorn_SetBoardIdentity('G', 0);
+  gCarVersion = 310;
+  gFpgaVersion = 21;
+  gMainVersion = 7;
+  gCarVersionLetter = 'B';
+  gFpgaVersionLetter = 'C';
+  window->initPrintSetup(true, false);
+  const QString text = Child<QLabel>("statebarlabel")->text();
+  EXPECT_TRUE(text.startsWith("V162G XP600 ")) << text.toStdString();
+  EXPECT_TRUE(text.contains(" CV310B FV21C UV7 DEV:")) << text.toStdString();
+  Zorn_SetBoardIdentity('G', 0);
+}
+
 TEST_F(PrintSettings, ActiveRefreshShowsTheRecordsEdgeCodesAndMirrorsInOrder) {
   Build();
   {
