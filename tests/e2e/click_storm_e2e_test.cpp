@@ -30,6 +30,7 @@
 
 #include "app/clean_head_chooser.h"
 #include "app/head_choice.h"
+#include "app/manual_window.h"
 #include "app/password_lock.h"
 #include "engine/link/frames.h"
 #include "engine/link/link_timing.h"
@@ -182,13 +183,15 @@ std::vector<Action> Actions(MainDlg& w) {
     out.push_back({b->objectName(), b});
   }
   // Windows the window opens whose buttons a job disables: the password
-  // dialog of the settings button and the head choice of the cleaning
-  // buttons (the main window's and the cleaning page's); and the print
-  // list's context menu.
+  // dialog of the settings button, the head choice of the cleaning buttons
+  // (the main window's and the cleaning page's) and the manual window; and
+  // the print list's and the tray icon's menus.
   out.push_back({"@password", nullptr});
   out.push_back({"@headchoice", nullptr});
   out.push_back({"@cleanheads", nullptr});
+  out.push_back({"@manual", nullptr});
   out.push_back({"@listmenu", nullptr});
+  out.push_back({"@traymenu", nullptr});
   return out;
 }
 
@@ -277,9 +280,13 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
           int32_t mask = 0;
           ChooseCleanHeads(nullptr, 2, &mask);
           ++opened;
-        } else if (a.name == "@listmenu") {
-          if (w.m_listMenu) {
-            w.m_listMenu->popup(w.mapToGlobal(QPoint(40, 40)));
+        } else if (a.name == "@manual") {
+          w.m_manualDlg->show();
+          ++opened;
+        } else if (a.name == "@listmenu" || a.name == "@traymenu") {
+          QMenu* menu = a.name == "@listmenu" ? w.m_listMenu : w.m_trayMenu;
+          if (menu) {
+            menu->popup(w.mapToGlobal(QPoint(40, 40)));
             ++opened;
           }
         } else {
