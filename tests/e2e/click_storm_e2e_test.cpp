@@ -18,7 +18,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -243,8 +245,20 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
     const size_t quietSwaths = board->CountFrames(NET_CMD_SWATH_CREATE);
     int lateMs = 40;
     board->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(lateMs)), -1);
-    s.onBox = nullptr;
+    // The operator starts it from the settings page, opened with the
+    // password, so the storm meets that page's buttons too.
     e2e::ClickRow(w, 1);
+    s.onModal = [](QWidget* modal) {
+      auto* edit = modal->findChild<QLineEdit*>("passwordEdit");
+      auto* ok = modal->findChild<QPushButton*>("OKButton");
+      if (!edit || !ok) return false;
+      edit->setText("82049");
+      QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+      return true;
+    };
+    e2e::Click(e2e::Child<QPushButton>(&w, "setbtn"));
+    s.onModal = nullptr;
+    ASSERT_EQ(e2e::Child<QStackedWidget>(&w, "stackedWidget")->currentIndex(), 2);
     e2e::Click(e2e::Child<QPushButton>(&w, "startprintbtn"));
     ASSERT_TRUE(e2e::WaitFor([&] { return g_isPrinting.load() == 1; }));
 
@@ -267,6 +281,8 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
       for (size_t i : order) {
         if (done >= perRound) break;
         const Action& a = actions[i];
+        // The first half of the storm stays on the page the job started on.
+        if (rounds < 100 && a.name == "printtingBtn") continue;
         // The operator's boxes get OK or Cancel at random.
         s.boxAnswer = static_cast<int>(rng() & 1);
         if (a.name == "@password") {
