@@ -128,8 +128,9 @@ std::string Added(const std::map<std::string, std::string>& before, const std::m
 }
 
 // Closes what the harness's watcher does not: popup menus (the language
-// button's, the list's), and a modal window still up after two ticks (a
-// dialog object shown again at the same address).
+// button's, the list's, the tray icon's), and a modal window still up a tick
+// after it was first seen (the watcher answers a window once, and a dialog
+// made on the stack again comes back at the same address).
 class StormCloser final {
  public:
   StormCloser() {
@@ -152,10 +153,8 @@ class StormCloser final {
     }
     if (modal != seen_) {
       seen_ = modal;
-      ticks_ = 0;
       return;
     }
-    if (++ticks_ < 1) return;
     ++modals;
     seen_ = nullptr;
     if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -168,7 +167,6 @@ class StormCloser final {
 
   QTimer timer_;
   QWidget* seen_ = nullptr;
-  int ticks_ = 0;
 };
 
 // One storm action: a button's name, or a window opened directly.
@@ -238,7 +236,8 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
     threadsBefore = Listing("/proc/self/task", true);
     fdsBefore = Listing("/proc/self/fd", false);
 
-    // The same entry again, every swath answered late, under the storm.
+    // The second entry, the same job, every swath answered late, under the
+    // storm.
     // The board's lateness follows the storm: whenever the job runs ahead of
     // the rounds done, every swath's answer waits longer (well inside the
     // link's reply wait), so the job outlasts the storm on any machine.
