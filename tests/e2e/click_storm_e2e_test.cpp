@@ -95,6 +95,21 @@ std::map<std::string, std::string> Listing(const char* dir, bool threads) {
   return out;
 }
 
+// Entries present with the same target in two listings half a second apart.
+// The log file is opened for each line, so it is never counted.
+std::map<std::string, std::string> Steady(const char* dir, bool threads) {
+  const auto first = Listing(dir, threads);
+  QTest::qWait(500);
+  std::map<std::string, std::string> out;
+  for (const auto& [id, what] : Listing(dir, threads)) {
+    const auto was = first.find(id);
+    if (was == first.end() || was->second != what) continue;
+    if (!threads && QString::fromStdString(what).endsWith("/Prnlog/lumora.log")) continue;
+    out[id] = what;
+  }
+  return out;
+}
+
 // A socket's addresses from the kernel's TCP tables, for the message.
 std::string SocketAddresses(const std::string& target) {
   const auto open = target.find("socket:[");
@@ -233,8 +248,8 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
     ASSERT_TRUE(e2e::WaitFor([&] { return g_isPrinting.load() == 1; }));
     ASSERT_TRUE(e2e::WaitFor([&] { return g_isPrinting.load() == 0 && w.m_printTask->isFinished(); }));
     QTest::qWait(300);
-    threadsBefore = Listing("/proc/self/task", true);
-    fdsBefore = Listing("/proc/self/fd", false);
+    threadsBefore = Steady("/proc/self/task", true);
+    fdsBefore = Steady("/proc/self/fd", false);
 
     // The second entry, the same job, every swath answered late, under the
     // storm.
@@ -331,8 +346,10 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
     board->ClearScripts();
     ASSERT_TRUE(e2e::WaitFor([&] { return g_isPrinting.load() == 0 && w.m_printTask->isFinished(); }));
     QTest::qWait(300);
-    threadsAfter = Listing("/proc/self/task", true);
-    fdsAfter = Listing("/proc/self/fd", false);
+    // What stays: present in two listings half a second apart (a log line
+    // or a status refresh holds a descriptor or a worker for a moment).
+    threadsAfter = Steady("/proc/self/task", true);
+    fdsAfter = Steady("/proc/self/fd", false);
     std::printf("[storm] %d rounds, %d clicks on %zu buttons, %d windows opened directly, %d popups and %d "
                 "modal windows closed by the storm\n",
                 rounds, clicks, clickedNames.size(), opened, closer.popups, closer.modals);
