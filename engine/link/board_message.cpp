@@ -151,6 +151,7 @@ uint8_t ReadBoardMsgReply(const uint8_t* area, size_t areaSize, int count, uint8
 
 uint8_t SendBoardMsg(uint32_t /*unused0*/, uint32_t /*unused1*/, uint8_t* reply, size_t replyCapacity,
                      uint8_t type, const uint8_t* data, uint16_t length, uint8_t flag) {
+  std::lock_guard<std::recursive_mutex> use(LinkUseLock());
   // Opening here would replace a printing job's socket under it.
   if (Kq_RefuseWhileJobHoldsLink("SendBoardMsg")) return kBoardMsgLinkBusy;
   if (!Kq_OpenLink(&g_sock)) return kBoardMsgNoReply;

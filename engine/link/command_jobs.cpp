@@ -163,6 +163,7 @@ struct JobSpec {
 // The common open-send-close pattern; `completion` runs in every case.
 template <typename Completion>
 int RunJob(const JobSpec& spec, bool hook, Completion completion) {
+  std::lock_guard<std::recursive_mutex> use(LinkUseLock());
   // Refused before anything is touched: the link record is the job's.
   if (Kq_RefuseWhileJobHoldsLink("command job")) {
     gCommandJobError = LINK_ERR_NO_CONNECTION;

@@ -113,6 +113,11 @@ int Kq_CancelWord(const LinkRecord* link) {
 
 bool Kq_IsLinkOpen(const LinkRecord* link) { return link->sock.load() != kNoSocket; }
 
+std::recursive_mutex& LinkUseLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 bool Kq_RefuseWhileJobHoldsLink(const char* who) {
   if (gLinkHeldByJob.load() == 0) return false;
   LogPrintf("%s refused: a print job holds the link (%d)\n", who, LINK_ERR_NO_CONNECTION);

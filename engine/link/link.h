@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 constexpr int kNoSocket = -1;
@@ -83,6 +84,11 @@ bool Kq_IsLinkOpen(const LinkRecord* link);
 extern std::atomic<int32_t> gLinkHeldByJob;
 // Logs the refusal and returns true while a print job holds the link.
 bool Kq_RefuseWhileJobHoldsLink(const char* who);
+// Held by a command job or a board message for its whole exchange, and by a
+// print job while it takes the link: the check above and the job's claim
+// cannot interleave, so a job that starts while a command runs waits for the
+// command to end instead of sharing the link record with it.
+std::recursive_mutex& LinkUseLock();
 
 // Board identity: code = tag << 8 | sub-tag; "G" and 0 until told otherwise.
 uint16_t Zorn_GetBoardCode();

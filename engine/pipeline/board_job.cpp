@@ -299,8 +299,11 @@ bool Zorn_CreatePrintJob() {
   Zorn_SetOriginY(&gJobOrigin, yoffset, gJobProp.YDPI);
 
   // The link is the job's from here to its close: command jobs and board
-  // messages are refused meanwhile.
-  gLinkHeldByJob.store(1);
+  // messages are refused meanwhile. One still running is waited for.
+  {
+    std::lock_guard<std::recursive_mutex> use(LinkUseLock());
+    gLinkHeldByJob.store(1);
+  }
   Zorn_InitJobState();
   if (!Kq_OpenLink(&g_sock)) {
     gLinkHeldByJob.store(0);

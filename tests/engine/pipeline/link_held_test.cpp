@@ -75,4 +75,41 @@ TEST(LinkHeldByJob, CommandJobsAndBoardMessagesAreRefusedAndTheJobCompletes) {
   ScaleLinkTimingForTests(1.0);
 }
 
+// The other order: a command job is on the link (the board answers it late)
+// when a job starts on another thread. The job waits for the command to end
+// rather than take the link record under it; both succeed.
+TEST(LinkHeldByJob, AJobStartingDuringACommandJobWaitsForIt) {
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();
+  Zorn_ScaleBoardJobTimingForTests(100);
+  testjob::Machine(0, 0);
+  simboard::SimBoard board("127.0.232.25");
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  UpdateLocalIPAddr("127.0.0.1");
+  board.Script({3}, simboard::Reply::Late(std::chrono::milliseconds(400)));
+
+  int getPara = -1;
+  std::thread window([&] { getPara = UL_GetPara(); });
+  ASSERT_TRUE(board.WaitFor([](const std::vector<simboard::Frame>& f) { return !f.empty() && f.back().code() == 3; },
+                            testenv::kLiveness));
+
+  JobProp job = testjob::Job(720, 720, 1600, 400, 50, 4, 4);
+  API_InitPrinter();
+  const int started = API_StartPrint(&job);
+  window.join();
+  EXPECT_EQ(getPara, 1) << "the command job was left alone";
+  ASSERT_EQ(started, 1);
+  std::vector<unsigned char> plane(job.BytesPerLine, 0x55);
+  for (uint32_t line = 0; line < 50; ++line)
+    for (uint32_t p = 0; p < job.Colors; ++p) ASSERT_EQ(PrintALine(plane.data(), 400), 400) << line;
+  API_EndPrint();
+  EXPECT_EQ(API_ClosePrint(), 1);
+  EXPECT_GT(board.CountFrames(9), 0u);
+  EXPECT_EQ(board.CountFrames(18), 1u) << "the job ended on the board";
+  // The command's connection, then the job's.
+  EXPECT_EQ(board.ConnectionsAccepted(), 2);
+  ScaleLinkTimingForTests(1.0);
+}
+
 }  // namespace
