@@ -90,7 +90,7 @@ bool Kq_RefuseWhileJobHoldsLink(const char* who);
 // command to end instead of sharing the link record with it.
 std::recursive_mutex& LinkUseLock();
 
-// Board identity: code = tag << 8 | sub-tag; "G" and 0 until told otherwise.
+// Board identity: code = tag << 8 | sub-tag; "GW" (0x4757) until told otherwise.
 uint16_t Zorn_GetBoardCode();
 uint8_t Zorn_GetBoardTag();
 uint8_t Zorn_GetBoardSubTag();

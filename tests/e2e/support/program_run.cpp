@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -121,7 +122,8 @@ class ModalWatcher final {
 
   Session& session_;
   QTimer timer_;
-  QWidget* handled_ = nullptr;
+  // Guarded: a dialog made again at a freed one's address is a new one.
+  QPointer<QWidget> handled_;
 };
 
 // A port no one listens on now: the system's choice for port 0. Cases run
