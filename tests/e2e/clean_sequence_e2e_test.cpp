@@ -38,9 +38,8 @@ Bytes BoardRecord(size_t total, uint16_t payloadLength) {
 TEST(EndToEnd, TheCleaningSequenceIsReadFromTheBoardAndWrittenBackByteForByte) {
   connectenv::ConnectEnv env;
   env.Install();
-  ASSERT_TRUE(e2e::WaitForBoardAddress("127.59.2.25"));
-  auto board = env.StartBoard("127.59.2");
-  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
+  auto board = e2e::StartBoard(env, "127.59.2");
+  ASSERT_TRUE(board) << "no board at " << "127.59.2";
   board->SetSetting(e2e::PrintingBoardSetting());
   FakeSocketLibrary library;
   const Bytes record = BoardRecord(60, 30);

@@ -220,7 +220,8 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
   env.Install();
   // A board that answers late must never look like one that does not.
   RestoreLinkDeadlinesForTests();
-  auto board = env.StartBoard("127.62.1");
+  auto board = e2e::StartBoard(env, "127.62.1");
+  ASSERT_TRUE(board) << "no board at 127.62.1";
   board->SetSetting(e2e::PrintingBoardSetting());
   // Two entries of the same job: the first prints quietly, the second under
   // the storm.

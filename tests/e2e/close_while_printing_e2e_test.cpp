@@ -19,9 +19,8 @@ namespace {
 TEST(EndToEnd, WhileAJobPrintsTheWindowGuardsItselfAndClosingAbortsTheJob) {
   connectenv::ConnectEnv env;
   env.Install();
-  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.3.25"));
-  auto board = env.StartBoard("127.58.3");
-  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
+  auto board = e2e::StartBoard(env, "127.58.3");
+  ASSERT_TRUE(board) << "no board at " << "127.58.3";
   board->SetSetting(e2e::PrintingBoardSetting());
   // A board that takes its time over every swath: the job lasts.
   board->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(100)), -1);

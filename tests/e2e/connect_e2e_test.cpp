@@ -18,9 +18,8 @@ namespace {
 TEST(EndToEnd, StartInEnglishConnectAndShowTheBoardsVersions) {
   connectenv::ConnectEnv env;
   env.Install();
-  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.1.25"));
-  auto board = env.StartBoard("127.58.1");
-  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
+  auto board = e2e::StartBoard(env, "127.58.1");
+  ASSERT_TRUE(board) << "no board at " << "127.58.1";
   UISetupPara setting{};
   setting.CarVersion = 400;
   setting.FPGAVersion = 21;

@@ -20,9 +20,8 @@ namespace {
 TEST(EndToEnd, TheBoardDroppingTheLinkMidJobEndsTheJobWithoutAHang) {
   connectenv::ConnectEnv env;
   env.Install();
-  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.5.25"));
-  auto board = env.StartBoard("127.58.5");
-  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
+  auto board = e2e::StartBoard(env, "127.58.5");
+  ASSERT_TRUE(board) << "no board at " << "127.58.5";
   board->SetSetting(e2e::PrintingBoardSetting());
   board->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(30)), -1);
   testenv::WriteFile("drop.prn", e2e::JobFile(100, 200, 400, 4, 0xF));

@@ -20,9 +20,8 @@ namespace {
 TEST(EndToEnd, TheNozzleTestButtonPrintsTheNozzleCheckPattern) {
   connectenv::ConnectEnv env;
   env.Install();
-  ASSERT_TRUE(e2e::WaitForBoardAddress("127.59.1.25"));
-  auto board = env.StartBoard("127.59.1");
-  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
+  auto board = e2e::StartBoard(env, "127.59.1");
+  ASSERT_TRUE(board) << "no board at " << "127.59.1";
   board->SetSetting(e2e::PrintingBoardSetting());
 
   e2e::Session session;

@@ -44,9 +44,8 @@ bool SendLikeARip(const std::string& address, uint16_t port, const std::string& 
 TEST(EndToEnd, AJobPushedToThePrintDataPortPrintsAndTheWindowWaits) {
   connectenv::ConnectEnv env;
   env.Install();
-  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.4.25"));
-  auto board = env.StartBoard("127.58.4");
-  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
+  auto board = e2e::StartBoard(env, "127.58.4");
+  ASSERT_TRUE(board) << "no board at " << "127.58.4";
   board->SetSetting(e2e::PrintingBoardSetting());
   // Slow swaths: the pushed job lasts while the window is tried.
   board->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(40)), -1);

@@ -20,9 +20,8 @@ namespace {
 TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
   connectenv::ConnectEnv env;
   env.Install();
-  ASSERT_TRUE(e2e::WaitForBoardAddress("127.58.2.25"));
-  auto board = env.StartBoard("127.58.2");
-  ASSERT_FALSE(HasFailure()) << "the board cannot listen: the run would wait for it in vain";
+  auto board = e2e::StartBoard(env, "127.58.2");
+  ASSERT_TRUE(board) << "no board at " << "127.58.2";
   board->SetSetting(e2e::PrintingBoardSetting());
   // Four colours: the first file inks all four planes, the second only
   // its first plane.

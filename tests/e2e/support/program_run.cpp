@@ -161,6 +161,17 @@ bool WaitForBoardAddress(const std::string& address) {
   });
 }
 
+std::unique_ptr<simboard::SimBoard> StartBoard(connectenv::ConnectEnv& env, const std::string& net3) {
+  if (!WaitForBoardAddress(net3 + ".25")) {
+    ADD_FAILURE() << net3 << ".25:4000 stays taken";
+    return nullptr;
+  }
+  const bool failedBefore = ::testing::Test::HasFailure();
+  auto board = env.StartBoard(net3);
+  if (!failedBefore && ::testing::Test::HasFailure()) return nullptr;
+  return board;
+}
+
 void CheckWorstGap(const Session& session, const char* what) {
   const qint64 worst = session.gaps.WorstMs();
   const double load = LoadAverage();

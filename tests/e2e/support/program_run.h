@@ -21,10 +21,12 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/settings/setup_record.h"
+#include "tests/ui/mainwindow/connect_env.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_swath.h"
 #include "tests/support/test_env.h"
@@ -110,6 +112,12 @@ UISetupPara PrintingBoardSetting();
 // listened on: another checkout running these same cases holds it while
 // its case runs, longer than the board's own start waits.
 bool WaitForBoardAddress(const std::string& address);
+
+// The case's board at `net3`.25 with the connect's surroundings of `env`
+// pointing at it, once the address is free; null (the failure recorded)
+// when it cannot listen, so the case stops instead of waiting for a board
+// that is not there.
+std::unique_ptr<simboard::SimBoard> StartBoard(connectenv::ConnectEnv& env, const std::string& net3);
 
 // The connect button, as the operator presses it; true once connected.
 bool Connect(MainDlg& window);
