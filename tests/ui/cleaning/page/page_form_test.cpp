@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/gui/form_layout.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/support/gui/wheel_input.h"
 #include "tests/ui/cleaning/page/page_fixture.h"
@@ -83,11 +84,7 @@ void TypeAndEnter(QDoubleSpinBox* box, const QString& text) {
   QTest::keyClick(box, Qt::Key_Enter);
 }
 
-QStringList Items(const QComboBox* box) {
-  QStringList items;
-  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-  return items;
-}
+using testgui::Items;
 
 class CleanPageForm : public CleanPageFixture {};
 

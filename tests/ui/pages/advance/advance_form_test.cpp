@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/gui/english.h"
+#include "tests/support/gui/form_layout.h"
 #include "tests/support/gui/named_child.h"
 #include "ui/pages/align_advance.h"
 #include "ui_align_advance.h"
@@ -30,32 +31,10 @@ const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QStringList Items(const QComboBox* box) {
-  QStringList items;
-  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-  return items;
-}
-
-struct Cell {
-  int row = -1, column = -1, rows = 0, columns = 0;
-  bool operator==(const Cell& o) const {
-    return row == o.row && column == o.column && rows == o.rows && columns == o.columns;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const Cell& c) {
-  return os << "(" << c.row << ", " << c.column << ") span " << c.rows << "x" << c.columns;
-}
-Cell CellOf(QGridLayout* grid, const void* what) {
-  for (int i = 0; i < grid->count(); ++i) {
-    QLayoutItem* item = grid->itemAt(i);
-    if (item->widget() != what && item->layout() != what && item != what) continue;
-    Cell c;
-    grid->getItemPosition(i, &c.row, &c.column, &c.rows, &c.columns);
-    return c;
-  }
-  return {};
-}
-Cell One(int row, int column) { return {row, column, 1, 1}; }
+using testgui::Cell;
+using testgui::CellOf;
+using testgui::Items;
+using testgui::One;
 
 QStringList WidgetChildren(const QObject* parent) {
   QStringList names;

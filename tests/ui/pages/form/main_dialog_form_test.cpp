@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tests/support/gui/english.h"
+#include "tests/support/gui/form_layout.h"
 #include "tests/support/gui/named_child.h"
 #include "ui_main_dialog.h"
 
@@ -44,33 +45,10 @@ const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QStringList Items(const QComboBox* box) {
-  QStringList items;
-  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-  return items;
-}
-
-struct Cell {
-  int row = -1, column = -1, rows = 0, columns = 0;
-  bool operator==(const Cell& o) const {
-    return row == o.row && column == o.column && rows == o.rows && columns == o.columns;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const Cell& c) {
-  return os << "(" << c.row << ", " << c.column << ") span " << c.rows << "x" << c.columns;
-}
-// Where a widget or a nested layout sits in a grid; row -1 when it is not there.
-Cell CellOf(QGridLayout* grid, const QObject* what) {
-  for (int i = 0; i < grid->count(); ++i) {
-    QLayoutItem* item = grid->itemAt(i);
-    if (item->widget() != what && item->layout() != what) continue;
-    Cell c;
-    grid->getItemPosition(i, &c.row, &c.column, &c.rows, &c.columns);
-    return c;
-  }
-  return {};
-}
-Cell One(int row, int column) { return {row, column, 1, 1}; }
+using testgui::Cell;
+using testgui::CellOf;
+using testgui::Items;
+using testgui::One;
 
 // The object names met on the window's keyboard focus chain from `start`,
 // once round, keeping only the names asked for.

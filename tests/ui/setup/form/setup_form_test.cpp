@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "tests/support/gui/english.h"
+#include "tests/support/gui/form_layout.h"
 #include "tests/support/gui/named_child.h"
 #include "ui/calibration/align_scroll_mechanism.h"
 #include "ui/cleaning/cleansetupdlg.h"
@@ -40,11 +41,7 @@
 namespace {
 using testgui::NamedChild;
 
-QStringList Items(const QComboBox* box) {
-  QStringList items;
-  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-  return items;
-}
+using testgui::Items;
 
 QStringList Utf8List(std::initializer_list<const char*> texts) {
   QStringList out;
