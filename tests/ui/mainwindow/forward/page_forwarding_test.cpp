@@ -33,6 +33,7 @@
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/ui/calibration/calib_fixture.h"
+#include "tests/ui/mainwindow/connected_window.h"
 #include "ui/calibration/align_dlg.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/setup/setupdlg.h"
@@ -42,27 +43,11 @@ namespace {
 using keypadframes::IsKeyPadCode;
 using keypadframes::KeyCmd;
 
-class Forward : public CalibPageFixture {
+class Forward : public ConnectedWindowFixture {
  protected:
   void SetUp() override {
-    CalibPageFixture::SetUp();
-    ResetWhiteFuncForTest();
-    PrinterStatusRecord.maintenance = 0;
-    std::filesystem::create_directories(testenv::TempDir() + "/Prnlog");
-    InitLog();
-    // The connected layout, with the page values in step with the board's
-    // record again (filling the panel stores its boxes' first items).
-    window = std::make_unique<MainDlg>();
-    window->initPrintSetup(true, false);
-    window->m_isConnected = true;
-    ResetSettingsForTest();
-    ResetWhiteFuncForTest();
+    ConnectedWindowFixture::SetUp();
     MainDialog::instance()->clearPushesForTests();
-  }
-  void TearDown() override {
-    window.reset();
-    PrinterStatusRecord.maintenance = 0;
-    CalibPageFixture::TearDown();
   }
 
   template <typename T>
@@ -94,7 +79,6 @@ class Forward : public CalibPageFixture {
   static std::string Log() { return testenv::ReadFile(testenv::TempDir() + "/Prnlog/lumora.log"); }
   bool SaveShown() { return !Win<QPushButton>("savesetuppushButton")->isHidden(); }
 
-  std::unique_ptr<MainDlg> window;
 };
 
 template <typename F>

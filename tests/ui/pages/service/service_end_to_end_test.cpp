@@ -17,6 +17,7 @@
 #include "tests/support/gui/named_child.h"
 #include "tests/support/keypad_frames.h"
 #include "tests/ui/calibration/calib_fixture.h"
+#include "tests/ui/mainwindow/connected_window.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/pages/local_command_service.h"
 #include "ui/setup/setupdlg.h"
@@ -27,19 +28,10 @@ using keypadframes::KeyCmd;
 
 constexpr int kLivenessMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
 
-class ServiceEndToEnd : public CalibPageFixture {
+class ServiceEndToEnd : public ConnectedWindowFixture {
  protected:
   void SetUp() override {
-    CalibPageFixture::SetUp();
-    ResetWhiteFuncForTest();
-    PrinterStatusRecord.maintenance = 0;
-    std::filesystem::create_directories(testenv::TempDir() + "/Prnlog");
-    InitLog();
-    window = std::make_unique<MainDlg>();
-    window->initPrintSetup(true, false);
-    window->m_isConnected = true;
-    ResetSettingsForTest();
-    ResetWhiteFuncForTest();
+    ConnectedWindowFixture::SetUp();
     service = std::make_unique<ServericeInterface>(window.get());
     service->SetMainDialog(MainDialog::instance());
     service->ConnectMainDialogEvents();
@@ -50,9 +42,7 @@ class ServiceEndToEnd : public CalibPageFixture {
   }
   void TearDown() override {
     service.reset();
-    window.reset();
-    PrinterStatusRecord.maintenance = 0;
-    CalibPageFixture::TearDown();
+    ConnectedWindowFixture::TearDown();
   }
 
   // Clicks a button of the page-based dialog and lets its board action end.
@@ -65,7 +55,6 @@ class ServiceEndToEnd : public CalibPageFixture {
   }
   std::vector<KeyCmd> KeyCommands() const { return keypadframes::KeyCommands(*board_); }
 
-  std::unique_ptr<MainDlg> window;
   std::unique_ptr<ServericeInterface> service;
 };
 
