@@ -243,11 +243,9 @@ std::unique_ptr<QWidget> PageDialogTab(int tab) {
   return std::unique_ptr<QWidget>(dialog);
 }
 
-// The page-based dialog on its calibration tab, scrolled to the colour-
-// registration page as the channel-alignment page leaves it: its offsets
-// mirrored in, four slots of each side hidden and the save button shown.
-std::unique_ptr<QWidget> PageDialogColour() {
-  MainDialog* dialog = MainDialog::instance();
+// Channel offsets as read from the board, one of them edited since: the
+// channel-alignment page shows its save button.
+void SeedChannelOffsets() {
   for (int i = 0; i < 16; ++i) {
     UI_CurSetting.ChanAlign[i / 8].x360_lalign[i % 8] = static_cast<int8_t>(i - 5);
     UI_CurSetting.ChanAlign[i / 8].x360_ralign[i % 8] = static_cast<int8_t>(3 - i);
@@ -256,6 +254,14 @@ std::unique_ptr<QWidget> PageDialogColour() {
   PcAlignPara.ChanAlign[0] = UI_CurSetting.ChanAlign[0];
   PcAlignPara.ChanAlign[1] = UI_CurSetting.ChanAlign[1];
   PcAlignPara.ChanAlign[0].x360_lalign[2] = 9;
+}
+
+// The page-based dialog on its calibration tab, scrolled to the colour-
+// registration page as the channel-alignment page leaves it: its offsets
+// mirrored in, four slots of each side hidden and the save button shown.
+std::unique_ptr<QWidget> PageDialogColour() {
+  MainDialog* dialog = MainDialog::instance();
+  SeedChannelOffsets();
   {
     AlignScrollChannelalign channelPage;
     channelPage.RefreshPage(false);
@@ -289,16 +295,7 @@ const std::map<QString, Factory>& Windows() {
       {"AlignScroll", [] { return std::make_unique<AlignScroll>(); }},
       {"AlignScrollChannelalign",
        [] {
-         // Offsets as read from the board, one of them edited: the save
-         // button shows.
-         for (int i = 0; i < 16; ++i) {
-           UI_CurSetting.ChanAlign[i / 8].x360_lalign[i % 8] = static_cast<int8_t>(i - 5);
-           UI_CurSetting.ChanAlign[i / 8].x360_ralign[i % 8] = static_cast<int8_t>(3 - i);
-         }
-         UI_BakSetting = UI_CurSetting;
-         PcAlignPara.ChanAlign[0] = UI_CurSetting.ChanAlign[0];
-         PcAlignPara.ChanAlign[1] = UI_CurSetting.ChanAlign[1];
-         PcAlignPara.ChanAlign[0].x360_lalign[2] = 9;
+         SeedChannelOffsets();
          auto page = std::make_unique<AlignScrollChannelalign>();
          page->RefreshPage(false);
          return page;
