@@ -140,8 +140,8 @@ QString StatusBannerText(const QString& headPart) {
   };
   str(QStringLiteral("V162"));
   chr(Zorn_GetBoardTag());
-  // No board reports its second identity character, so it stays 0: left
-  // out, it would end the banner before the versions on every connect.
+  // A zero second identity character is left out: as a character of the
+  // text it would end the banner before the versions.
   if (const uint8_t subTag = Zorn_GetBoardSubTag()) chr(subTag);
   str(QStringLiteral(" ") + headPart + QStringLiteral("NETT CV") + QString::number(gCarVersion.load()));
   chr(cpuLetter);
