@@ -38,14 +38,16 @@ QString TranslationFile(int language) {
   }
 }
 
+QString SettingsResetMessage(const AppSettingsReset& reset) {
+  return QCoreApplication::translate("LumoraMain", "设置文件无法读取，已恢复为默认设置：\n%1\n原文件已保存为：\n%2")
+      .arg(QDir::toNativeSeparators(reset.file), QDir::toNativeSeparators(reset.backup));
+}
+
 namespace {
 // The operator learns once, at the start that replaced it, that the
 // settings file was unreadable and where its old text is.
 void TellSettingsReset(const AppSettingsReset& reset) {
-  if (!reset.happened()) return;
-  ShowMessageBox(QCoreApplication::translate("LumoraMain", "设置文件 %1 无法读取，已恢复为默认设置。原文件已保存为 %2")
-                     .arg(QDir::toNativeSeparators(reset.file), QDir::toNativeSeparators(reset.backup)),
-                 QCoreApplication::translate("LumoraMain", "提示"));
+  if (reset.happened()) ShowMessageBox(SettingsResetMessage(reset), QCoreApplication::translate("LumoraMain", "提示"));
 }
 }  // namespace
 

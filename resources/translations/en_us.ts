@@ -15,8 +15,14 @@
 <context>
     <name>LumoraMain</name>
     <message>
-        <source>设置文件 %1 无法读取，已恢复为默认设置。原文件已保存为 %2</source>
-        <translation>The settings file %1 could not be read and has been reset to the defaults. The old file is kept as %2</translation>
+        <source>设置文件无法读取，已恢复为默认设置：
+%1
+原文件已保存为：
+%2</source>
+        <translation>The settings file could not be read and has been reset to the defaults:
+%1
+The old file is kept as:
+%2</translation>
     </message>
     <message>
         <source>提示</source>

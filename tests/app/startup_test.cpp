@@ -88,9 +88,8 @@ TEST(StartUp, ASettingsFileResetByTheDefaultsIsToldOnceWithWhereTheOldTextIs) {
   probe::Result r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string file = Dir() + "/LumoraSetting.json";
-  EXPECT_TRUE(Has(r.out, "box=Notice|The settings file " + file +
-                             " could not be read and has been reset to the defaults. The old file is kept as " +
-                             file + ".bak\n"))
+  EXPECT_TRUE(Has(r.out, "box=Notice|The settings file could not be read and has been reset to the defaults:\n" +
+                             file + "\nThe old file is kept as:\n" + file + ".bak\n"))
       << r.out;
   EXPECT_EQ(testenv::ReadFile(file + ".bak"), "{\"config\": 300");
   // Before the main window: the box comes first.
@@ -105,7 +104,7 @@ TEST(StartUp, ASettingsFileResetByTheDefaultsIsToldOnceWithWhereTheOldTextIs) {
   testenv::WriteFile(Dir() + "/language.ini", "[Config]\r\nLanguage=0\r\n");
   testenv::WriteFile(file, "{\"config\": [], \"ipconfig\": {\"IP\": \"10.0.0.5\", \"Port\": 9200}}");
   r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
-  EXPECT_TRUE(Has(r.out, "box=提示|设置文件 " + file + " 无法读取，已恢复为默认设置。原文件已保存为 " + file + ".bak\n"))
+  EXPECT_TRUE(Has(r.out, "box=提示|设置文件无法读取，已恢复为默认设置：\n" + file + "\n原文件已保存为：\n" + file + ".bak\n"))
       << r.out;
   EXPECT_EQ(testenv::ReadFile(file + ".bak"), "{\"config\": [], \"ipconfig\": {\"IP\": \"10.0.0.5\", \"Port\": 9200}}");
 }

@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 
+#include "app/app_settings.h"
 #include "app/head_choice.h"
 #include "app/ip_line_edit.h"
 #include "app/language_dialog.h"
@@ -372,6 +373,15 @@ const std::map<QString, Factory>& Windows() {
        [] {
          // As the print page asks it, translated in the window's context.
          return std::make_unique<MessageDlg>(QCoreApplication::translate("MainDlg", "请确认机器没有进行列印作业"), "");
+       }},
+      {"MessageDlg.settingsReset",
+       [] {
+         // The box at start after an unreadable settings file was replaced.
+         AppSettingsReset reset;
+         reset.file = "/home/operator/.local/share/lumora/work/LumoraSetting.json";
+         reset.backup = reset.file + ".bak";
+         return std::make_unique<MessageDlg>(SettingsResetMessage(reset),
+                                             QCoreApplication::translate("LumoraMain", "提示"));
        }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
