@@ -1,4 +1,5 @@
 #include "tests/e2e/support/program_run.h"
+#include "tests/e2e/support/x_click.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -264,6 +265,13 @@ UISetupPara PrintingBoardSetting() {
   s.d4c = 0;
   s.PrintDir = 10;
   return s;
+}
+
+bool ScreenClick(const QPoint& global) {
+  const bool made = XServerClick(global.x(), global.y());
+  // Qt reads the events from its own connection.
+  QTest::qWait(50);
+  return made;
 }
 
 bool Connect(MainDlg& window) {
