@@ -6,8 +6,15 @@
 // and the PC at .188 of the same range, so the connect button finds the
 // board without any change to the network. WORKDIR gets two small
 // six-colour job files under samples/ and a print list (printHistory2H.ini)
-// that shows them when the window opens. Exit status: 0 done, 2 wrong
-// arguments, 1 a file could not be written.
+// that shows them when the window opens, and a LumoraSetting.json whose
+// print-data port is one free at that moment (the standard 9100 may be
+// another program's, and the window would say the port is in use). Exit
+// status: 0 done, 2 wrong arguments, 1 a file could not be written.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -53,6 +60,23 @@ bool WriteJob(const std::filesystem::path& path, uint32_t width, uint32_t height
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out.flush());
+}
+
+// A port of 127.0.0.1 that nothing listens on now: the system's choice
+// for port 0. 0 when there is none.
+uint16_t FreeLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  uint16_t port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(fd);
+  return port;
 }
 
 int Fail(const std::string& what) {
@@ -120,7 +144,18 @@ int main(int argc, char** argv) {
     if (store.status() != QSettings::NoError) return Fail("cannot write " + list.toStdString());
   }
 
-  std::printf("board %s, PC %s\nsystem root %s\nworking folder %s\n", address.c_str(),
-              platform::FormatIpv4(pc).c_str(), root.c_str(), work.c_str());
+  // The print-data port: the program completes the file with its defaults.
+  const uint16_t port = FreeLoopbackPort();
+  if (port == 0) return Fail("no free port on 127.0.0.1");
+  const std::filesystem::path settings = work / "LumoraSetting.json";
+  {
+    std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+    out << "{\"ipconfig\": {\"IP\": \"127.0.0.1\", \"Port\": " << port << "}}\n";
+    if (!out.flush()) return Fail("cannot write " + settings.string());
+  }
+
+  std::printf("board %s, PC %s\nsystem root %s\nworking folder %s\nprint-data port 127.0.0.1:%u\n",
+              address.c_str(), platform::FormatIpv4(pc).c_str(), root.c_str(), work.c_str(),
+              static_cast<unsigned>(port));
   return 0;
 }
