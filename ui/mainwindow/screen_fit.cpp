@@ -45,6 +45,10 @@ void MainDlg::makePagesScrollable() {
   m_pageScroll->setWidgetResizable(true);
   delete ui->gridLayout_6->replaceWidget(pages, m_pageScroll);
   m_pageScroll->setWidget(pages);
+  // The area asks for less room than the page it holds: the height the
+  // title and status bars do not need goes to the body, as it does when
+  // the page itself asks for it.
+  ui->gridLayout_5->setRowStretch(1, 1);
   // The body's white shows through, as around the pages without the area
   // (which would paint its own background and the pages').
   m_pageScroll->viewport()->setAutoFillBackground(false);
