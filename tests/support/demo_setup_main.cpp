@@ -10,11 +10,6 @@
 // print-data port is one free at that moment (the standard 9100 may be
 // another program's, and the window would say the port is in use). Exit
 // status: 0 done, 2 wrong arguments, 1 a file could not be written.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -30,6 +25,7 @@
 #include "engine/link/network_repair.h"
 #include "engine/settings/print_cfg_file.h"
 #include "platform/net_query.h"
+#include "tests/support/free_port.h"
 #include "tests/support/prn_header_bytes.h"
 
 namespace {
@@ -60,23 +56,6 @@ bool WriteJob(const std::filesystem::path& path, uint32_t width, uint32_t height
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out.flush());
-}
-
-// A port of 127.0.0.1 that nothing listens on now: the system's choice
-// for port 0. 0 when there is none.
-uint16_t FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  uint16_t port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(fd);
-  return port;
 }
 
 int Fail(const std::string& what) {
@@ -145,7 +124,7 @@ int main(int argc, char** argv) {
   }
 
   // The print-data port: the program completes the file with its defaults.
-  const uint16_t port = FreeLoopbackPort();
+  const uint16_t port = testnet::FreeTcpPort(INADDR_LOOPBACK);
   if (port == 0) return Fail("no free port on 127.0.0.1");
   const std::filesystem::path settings = work / "LumoraSetting.json";
   {
