@@ -98,6 +98,7 @@ struct CorpusCase {
   uint32_t copiesWord = 0;  // pushed: the header's copies word
   uint8_t pattern = 0;      // pattern: its number
   uint8_t patternHead = 3;  // pattern: the head of the alignment patterns
+  uint8_t patternResolution = 1;  // pattern: the resolution index of its table
   bool neverRead = false;   // the process never read the board's set-up record
   void (*settings)() = nullptr;       // further settings, after the machine's
   void (*job)(JobProp*) = nullptr;    // changes of the job header
@@ -143,11 +144,12 @@ CorpusCase PushedJob(const char* name, uint32_t copiesWord, uint32_t height) {
   return c;
 }
 
-CorpusCase PatternJob(const char* name, int heads, uint8_t id, uint8_t head = 3) {
+CorpusCase PatternJob(const char* name, int heads, uint8_t id, uint8_t head = 3, uint8_t resolution = 1) {
   CorpusCase c = Job(name, heads, 0, 0, 0, 0, 0);
   c.feed = Feed::Pattern;
   c.pattern = id;
   c.patternHead = head;
+  c.patternResolution = resolution;
   return c;
 }
 
@@ -219,8 +221,10 @@ std::vector<CorpusCase> Cases() {
       Job("Cfg2_360x360_6C_P4_HighPass_Bidi", 2, 2, 360, 360, 6, 4).HighPassMode().Bidi(),
       Job("Cfg2_360x360_6C_P1", 2, 2, 360, 360, 6, 1),
       Job("Cfg2_360x360_6C_P1_Soft2_Bidi", 2, 2, 360, 360, 6, 1).Soften(2).Bidi(),
+      Job("Cfg2_360x1080_6C_P6", 2, 2, 360, 1080, 6, 6),
       Job("Cfg2_360x1440_6C_P8", 2, 2, 360, 1440, 6, 8),
-      // Plain two-head configurations: modes 5, 6 and 9.
+      // Plain two-head configurations: modes 5, 6 and 9, Y codes 4 to 8,
+      // 600 dpi (X code 4).
       Job("Cfg0_360x720_4C_P1", 2, 0, 360, 720, 4, 1),
       Job("Cfg0_720x720_6C_P4_Strip", 2, 0, 720, 720, 6, 4).Strip(),
       Job("Cfg0_720x720_4C_P4", 2, 0, 720, 720, 4, 4).RipDataNames(),
@@ -231,7 +235,9 @@ std::vector<CorpusCase> Cases() {
       Job("Cfg0_720x720_4C_P4_Soft1_NeverRead_Bidi", 2, 0, 720, 720, 4, 4).Soften(1).Bidi().NeverRead(),
       Job("Cfg0_360x1440_6C_P8", 2, 0, 360, 1440, 6, 8),
       Job("Cfg0_360x1440_4C_P8_HighPass", 2, 0, 360, 1440, 4, 8).HighPassMode(),
+      Job("Cfg0_360x2160_6C_P12", 2, 0, 360, 2160, 6, 12),
       Job("Cfg0_360x2880_6C_P16", 2, 0, 360, 2880, 6, 16),
+      Job("Cfg0_600x720_6C_P4", 2, 0, 600, 720, 6, 4),
       Job("Cfg0_720x720_6C_P4_LateFirmware", 2, 0, 720, 720, 6, 4).With(LateFirmware),
       // Side by side (9) and the 180-row pitch (10).
       Job("Cfg9_360x720_6C_P2", 2, 9, 360, 720, 6, 2),
@@ -269,10 +275,14 @@ std::vector<CorpusCase> Cases() {
           .NeverRead(),
       Job("SecondHead_Cfg0_360x720_6C_P1_HighPass", 1, 0, 360, 720, 6, 1).HighPassMode().With(SecondHeadAlone),
       // A machine with one head: 540 dpi (X code 3), the VSD of the header,
-      // the home position with a newer firmware, 300 dpi.
+      // the home position with a newer firmware, 300, 450 and 180 dpi (X
+      // code 1).
       Job("OneHeadMachine_540x720_6C_P4", 2, 0, 540, 720, 6, 4).With(OneHeadMachine),
       Job("OneHeadMachine_540x720_6C_P4_Vsd3", 2, 0, 540, 720, 6, 4).With(OneHeadMachine).Header(Vsd3),
       Job("OneHeadMachine_360x720_6C_P4_YHome", 2, 0, 360, 720, 6, 4).With(YHomeNewFirmware),
+      Job("OneHeadMachine_300x720_6C_P4", 2, 0, 300, 720, 6, 4).With(OneHeadMachine),
+      Job("OneHeadMachine_450x720_6C_P4", 2, 0, 450, 720, 6, 4).With(OneHeadMachine),
+      Job("OneHeadMachine_180x360_6C_P2", 2, 0, 180, 360, 6, 2).With(OneHeadMachine),
       // The job start's own paths: Y up-conversion with its carry lines,
       // single-dot input, the paper's whole feed, paper reverse, origin
       // offsets, trailing empty passes, head distance, margin print.
@@ -311,6 +321,9 @@ std::vector<CorpusCase> Cases() {
       PatternJob("Pattern7_OneHead", 1, 7),
       PatternJob("Pattern18_Registration_LeftHead", 2, 18, 1),
       PatternJob("Pattern29", 2, 29),
+      PatternJob("Pattern2_Bidirectional_225dpi", 2, 2, 3, 0),
+      PatternJob("Pattern30_SpeedFive", 2, 30),
+      PatternJob("Pattern32_540dpi", 2, 32, 3, 2),
   };
 }
 
@@ -663,13 +676,31 @@ bool Push(uint16_t port, const std::string& bytes) {
   return ok;
 }
 
-void RunPushed(const CorpusCase& c, uint16_t port, const simboard::SimBoard& board) {
+// The print-data server on a port of this test's range. The range lies
+// among the system's ephemeral ports, where a loopback connection of another
+// test may hold a port for a moment: the next port is then tried.
+uint16_t StartServer(size_t index, std::thread* server) {
+  for (size_t attempt = 0; attempt < 20; ++attempt) {
+    const uint16_t port = static_cast<uint16_t>(41500 + (index + 7 * attempt) % 100);
+    gPrnDataPort.store(port);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    *server = std::thread([ended] {
+      GetPrnDataThread();
+      ended->store(true);
+    });
+    if (!testenv::WaitUntil([&] { return Zorn_PrnDataServerListening() || ended->load(); })) return 0;
+    if (Zorn_PrnDataServerListening()) return port;
+    server->join();
+  }
+  return 0;
+}
+
+void RunPushed(const CorpusCase& c, size_t index, const simboard::SimBoard& board) {
   JobProp job = HeaderOf(c);
   job.Reserved = c.copiesWord;
   const PrnCopies copies = Zorn_DecodeCopiesWord(c.copiesWord);
   const size_t jobs = copies.stacked ? 1 : copies.copies;
-  gPrnDataPort.store(port);
-  std::thread server(GetPrnDataThread);
+  std::thread server;
   struct Stop {
     std::thread& t;
     ~Stop() {
@@ -677,7 +708,8 @@ void RunPushed(const CorpusCase& c, uint16_t port, const simboard::SimBoard& boa
       if (t.joinable()) t.join();
     }
   } stop{server};
-  ASSERT_TRUE(testenv::WaitUntil([] { return Zorn_PrnDataServerListening(); }));
+  const uint16_t port = StartServer(index, &server);
+  ASSERT_NE(port, 0) << "no port of 41500-41599 to listen on";
   ASSERT_TRUE(Push(port, HeaderBytes(job) + Planes(c)));
   EXPECT_TRUE(testenv::WaitUntil([&] {
     return board.CountFrames(NET_CMD_PRINT_END) >= jobs && GetReceiveState() == RECV_IDLE &&
@@ -691,6 +723,7 @@ void RunPattern(const CorpusCase& c) {
   ::tzset();
   SetPatternClockForTest(1715933000);
   gPatternHeadSel = c.patternHead;
+  gPatternRequest.resolutionIndex = c.patternResolution;
   EXPECT_EQ(StartPatternPrint(c.pattern), 1);
   EXPECT_TRUE(testenv::WaitUntil([] { return gPatternRequest.busy.load() == 0; }));
   StopPatternJob();
@@ -732,7 +765,7 @@ TEST_P(FrameCorpus, FramesAsRecorded) {
     case Feed::Lines:
     case Feed::RipData: RunLines(c); break;
     case Feed::File: RunFile(c); break;
-    case Feed::Pushed: RunPushed(c, static_cast<uint16_t>(41500 + GetParam() % 100), board); break;
+    case Feed::Pushed: RunPushed(c, GetParam(), board); break;
     case Feed::Pattern: RunPattern(c); break;
   }
   SetLinkClockForTests(nullptr);
