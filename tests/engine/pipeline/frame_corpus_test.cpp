@@ -745,19 +745,7 @@ TEST_P(FrameCorpus, FramesAsRecorded) {
   if (c.settings) c.settings();
   // Each case on a board address of its own, so the cases run side by side.
   simboard::SimBoard board("127.85." + std::to_string(1 + GetParam()) + ".25");
-  if (c.neverRead) {
-    // The board holds the settings; the job start reads them from it.
-    UISetupPara record;
-    {
-      SetupRecordGuard guard;
-      UI_CurSetting.CarVersion = 400;  // a board that reports its heads
-      record = UI_CurSetting;
-    }
-    board.SetNewReplyFormat(true);
-    board.SetSetting(record);
-    ResetSettingsForTest();
-    gSetupRecordRead.store(false);
-  }
+  if (c.neverRead) testjob::SettingsOnlyOnTheBoard(board);
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
 
