@@ -16,12 +16,14 @@
 #include <memory>
 #include <string>
 
+#include "app/app_settings.h"
 #include "app/message_box.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/network_repair.h"
 #include "engine/link/second_channel.h"
 #include "engine/pipeline/print_data_server.h"
+#include "engine/settings/parameter_files.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/status_tick.h"
 #include "platform/command_runner.h"
@@ -170,6 +172,26 @@ TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
   EXPECT_TRUE(boardProcess.waitForFinished(kBoundMs));
   EXPECT_EQ(boardProcess.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(boardProcess.exitCode(), 0);
+}
+
+// The session's print-data port is one that nothing listened on when the
+// tool ran, never the standard 9100 that another program (or another
+// session) may hold: the window opens without the port-in-use box.
+TEST_F(DemoSetup, TheSessionGetsAPrintDataPortOfItsOwn) {
+  std::string out;
+  ASSERT_EQ(RunTool("127.81.3.25", &out), 0) << out;
+  LoadAppSettings();  // what start-up reads from the working folder
+  const uint32_t port = g_SettingsBlock.Port;
+  EXPECT_NE(port, 9100u);
+  EXPECT_GT(port, 0u);
+  EXPECT_STREQ(g_SettingsBlock.IP, "127.0.0.1");
+  EXPECT_NE(out.find("print-data port 127.0.0.1:" + std::to_string(port) + "\n"), std::string::npos) << out;
+  SetMessageBoxHookForTests([this](const QString& message, const QString&) {
+    shown << message;
+    return 1;
+  });
+  window = std::make_unique<MainDlg>();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
 TEST_F(DemoSetup, OnlyALoopbackBoardAddressIsTaken) {
