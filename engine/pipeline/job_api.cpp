@@ -113,7 +113,7 @@ void ShowStartMessage(StartMessage m) {
       platform::ShowMessage(gLocaleId == 2052 ? "Memory fail" : "Memory Fail", "Error");
       break;
     case StartMessage::Busy:
-      platform::ShowMessage("正在打印，请稍后再试", "Error Tip");
+      platform::ShowMessage(platform::LocalText("正在打印，请稍后再试"), "Error Tip");
       break;
   }
 }
