@@ -63,6 +63,20 @@ class DemoSetup : public ::testing::Test {
     SetMessageBoxHookForTests(nullptr);
     env.Restore();
   }
+  // The demo's board program on `address`, once it says it listens.
+  static void StartStandaloneBoard(const std::string& address, QProcess& boardProcess) {
+    boardProcess.setProcessChannelMode(QProcess::MergedChannels);
+    boardProcess.start(LUMORA_SIM_BOARD, {QString::fromStdString(address), "4000"});
+    ASSERT_TRUE(boardProcess.waitForStarted(kBoundMs));
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          said += boardProcess.readAll();
+          return said.contains("simulated mainboard on");
+        },
+        kBoundMs))
+        << "the board listens: " << said.constData();
+  }
   // Runs the tool into the test's folder (its system root and working
   // folder alike); returns its exit status.
   int RunTool(const std::string& address, std::string* output) {
@@ -137,17 +151,7 @@ TEST_F(DemoSetup, TheWindowListsTheSamplesAndConnectsToTheBoardAtTheToolsAddress
 TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
   const std::string address = "127.63.1.25";
   QProcess boardProcess;
-  boardProcess.setProcessChannelMode(QProcess::MergedChannels);
-  boardProcess.start(LUMORA_SIM_BOARD, {QString::fromStdString(address), "4000"});
-  ASSERT_TRUE(boardProcess.waitForStarted(kBoundMs));
-  QByteArray said;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        said += boardProcess.readAll();
-        return said.contains("simulated mainboard on");
-      },
-      kBoundMs))
-      << "the board listens: " << said.constData();
+  ASSERT_NO_FATAL_FAILURE(StartStandaloneBoard(address, boardProcess));
   std::string out;
   ASSERT_EQ(RunTool(address, &out), 0) << out;
 
@@ -186,17 +190,7 @@ TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
 TEST_F(DemoSetup, TheStandaloneBoardConfirmsAStopDuringAJob) {
   const std::string address = "127.82.5.25";
   QProcess boardProcess;
-  boardProcess.setProcessChannelMode(QProcess::MergedChannels);
-  boardProcess.start(LUMORA_SIM_BOARD, {QString::fromStdString(address), "4000"});
-  ASSERT_TRUE(boardProcess.waitForStarted(kBoundMs));
-  QByteArray said;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        said += boardProcess.readAll();
-        return said.contains("simulated mainboard on");
-      },
-      kBoundMs))
-      << "the board listens: " << said.constData();
+  ASSERT_NO_FATAL_FAILURE(StartStandaloneBoard(address, boardProcess));
 
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(fd, 0);
