@@ -2,9 +2,9 @@
 // stop: the job ends on this side once the link's stop wait has run out,
 // the operator is told, and the program exits with nothing left running.
 //
-// The link's timing table is scaled to a tenth through its test call, so
-// the stop wait is 3 s instead of 30 s; the waits for the board to act keep
-// their standard values.
+// The case's surroundings scale the link's timing table to a tenth through
+// its test call, as for every whole-program case: the stop wait is 3 s
+// instead of 30 s.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -24,8 +24,6 @@
 namespace {
 
 TEST(EndToEnd, ClosingDuringAJobEndsItWhenTheBoardNeverConfirmsTheStop) {
-  ScaleLinkTimingForTests(0.1);
-  RestoreLinkDeadlinesForTests();
   connectenv::ConnectEnv env;
   env.Install();
   auto board = e2e::StartBoard(env, "127.82.3");
@@ -82,7 +80,6 @@ TEST(EndToEnd, ClosingDuringAJobEndsItWhenTheBoardNeverConfirmsTheStop) {
   e2e::CheckWorstGap(session, "closing against a board that never confirms the stop");
   board->Stop();
   env.Restore();
-  ScaleLinkTimingForTests(1.0);
 }
 
 }  // namespace
