@@ -118,6 +118,9 @@ class PrintDataServer : public ::testing::Test {
   // The board link keeps its standard waits unless a test needs the abort
   // path's long waits shortened: a loaded machine answers late, not never.
   void Start(int k, uint32_t timingDivisor = 50, double linkScale = 1.0) {
+    StartAt("127.0.1" + std::to_string(k) + ".25", timingDivisor, linkScale);
+  }
+  void StartAt(const std::string& boardAddress, uint32_t timingDivisor, double linkScale) {
     ScaleLinkTimingForTests(linkScale * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
     Zorn_ScalePrnDataTimingForTests(timingDivisor);
@@ -127,7 +130,7 @@ class PrintDataServer : public ::testing::Test {
     raw[64] = 32;  // two heads
     raw[232] = 200;
     raw[105] = 0;
-    board_.reset(new simboard::SimBoard("127.0.1" + std::to_string(k) + ".25"));
+    board_.reset(new simboard::SimBoard(boardAddress));
     ASSERT_TRUE(board_->Start());
     UpdateIPAddr(board_->Address().c_str());
     InitLog();
@@ -270,6 +273,34 @@ TEST_F(PrintDataServer, ShortStreamEndsEveryCopy) {
   EXPECT_TRUE(Logged("prn height error\n"));
   EXPECT_TRUE(Logged("print data: the stream ended short, 2 further copies not printed\n"));
   EXPECT_LE(Zorn_PrnDataPrintedRows(), 350u);
+}
+
+// A RIP that closes its stream mid-job against a board that never confirms
+// the stop: the stop wait ends the job on this side, the operator is told
+// once, and the server takes the next stream, which prints whole.
+TEST_F(PrintDataServer, UnconfirmedStopEndsThePushedJobAndTheNextStreamPrints) {
+  StartAt("127.82.4.25", 50, 0.01);
+  RestoreLinkDeadlinesForTests();  // the board answers; only the stop goes unconfirmed
+  board_->SetConfirmsStops(false);
+  ASSERT_TRUE(Push(Header(kZelk, 100, 4, 0) + Rows(350)));
+  ASSERT_TRUE(JobsDone(1));
+  EXPECT_TRUE(Logged("prn height error\n"));
+  EXPECT_GE(board_->CountFrames(NET_CMD_DEBUG, NET_DEBUG_STOP), 1u);
+  const std::string log = Log();
+  const std::string line = "stop not confirmed by the board";
+  ASSERT_NE(log.find(line), std::string::npos);
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "one line";
+  ASSERT_EQ(testenv::Messages().size(), 1u);
+  EXPECT_EQ(testenv::Messages()[0].text, "主板没有确认停止，作业已在电脑端结束，请检查打印机。");
+  EXPECT_EQ(g_sock.sock.load(), kNoSocket);
+  EXPECT_EQ(g_sock.TxDone.load(), 1);
+
+  testenv::ClearMessages();
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(2));
+  EXPECT_TRUE(WaitUntil([&] { return board_->CountCommandsIgnoringResends(NET_CMD_PRINT_END) == 1; }));
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+  EXPECT_TRUE(testenv::Messages().empty());
 }
 
 // 65,535 separate copies, ended by the operator's abort (from a thread of
