@@ -49,9 +49,9 @@
 #include "engine/pipeline/prn_file.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/printing_flag.h"
-#include "engine/settings/settings_file_io.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "platform/checked_write.h"
 #include "platform/paths.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
@@ -400,8 +400,8 @@ Recording Reduce(const std::vector<simboard::Frame>& frames, const std::string& 
   r.framesSha = heads.result().toHex().toStdString();
   r.dataSha = data.result().toHex().toStdString();
   if (!dumpBase.empty()) {
-    EXPECT_TRUE(settingsfile::WriteWhole(dumpBase + ".frames", headBytes.data(), headBytes.size()));
-    EXPECT_TRUE(settingsfile::WriteWhole(dumpBase + ".data", dataBytes.data(), dataBytes.size()));
+    EXPECT_TRUE(platform::WriteFileAtomically(dumpBase + ".frames", headBytes.data(), headBytes.size()));
+    EXPECT_TRUE(platform::WriteFileAtomically(dumpBase + ".data", dataBytes.data(), dataBytes.size()));
   }
   return r;
 }
@@ -459,7 +459,7 @@ void WriteRecord(const std::string& name, const Recording& r) {
     if (it == m.end()) continue;
     text += it->second.summary + "\n" + it->second.each + "\n";
   }
-  EXPECT_TRUE(settingsfile::WriteWhole(kCorpusPath, text.data(), text.size())) << kCorpusPath;
+  EXPECT_TRUE(platform::WriteFileAtomically(kCorpusPath, text.data(), text.size())) << kCorpusPath;
   ::flock(lock, LOCK_UN);
   ::close(lock);
 }
