@@ -55,6 +55,29 @@ std::string ResolveLink(const std::string& path) {
   return target;
 }
 
+// Writes all of `data` to `fd`, through short writes and interruptions;
+// `fault` makes it fail as a full disk would once `*written` bytes are in.
+// 0, or the errno value of the failure.
+int WriteAll(int fd, const char* data, size_t size, const WriteFaultForTests& fault, size_t* written) {
+  while (size > 0) {
+    size_t chunk = size;
+    if (fault.step == WriteFaultForTests::Step::Write) {
+      if (*written >= fault.afterBytes) return fault.error;
+      chunk = std::min(chunk, fault.afterBytes - *written);
+    }
+    const ssize_t n = ::write(fd, data, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    *written += static_cast<size_t>(n);
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
 CheckedFileWriter::CheckedFileWriter(const std::string& path)
@@ -107,23 +130,8 @@ bool CheckedFileWriter::Fail(const char* step, int error) {
 }
 
 bool CheckedFileWriter::WriteRaw(const char* data, size_t size) {
-  while (size > 0) {
-    size_t chunk = size;
-    if (fault_.step == WriteFaultForTests::Step::Write) {
-      if (written_ >= fault_.afterBytes) return Fail("write", fault_.error);
-      chunk = std::min(chunk, fault_.afterBytes - written_);
-    }
-    const ssize_t n = ::write(fd_, data, chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Fail("write", errno);
-    }
-    if (n == 0) return Fail("write", EIO);
-    written_ += static_cast<size_t>(n);
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  const int error = WriteAll(fd_, data, size, fault_, &written_);
+  return error == 0 || Fail("write", error);
 }
 
 bool CheckedFileWriter::FlushBuffer() {
@@ -179,6 +187,31 @@ void CheckedFileWriter::Discard() {
   temp_.clear();
   buffer_.clear();
   done_ = true;
+}
+
+CheckedStreamFile::CheckedStreamFile(const std::string& path) : fault_(FaultFor(path)) {
+  if (fault_.step == WriteFaultForTests::Step::Open) {
+    error_ = fault_.error;
+    return;
+  }
+  // A folder or a read-only folder stays: the exclusive create below then
+  // fails and names the cause.
+  (void)::unlink(path.c_str());
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd_ < 0) error_ = errno != 0 ? errno : EIO;
+}
+
+CheckedStreamFile::~CheckedStreamFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool CheckedStreamFile::Append(const void* data, size_t size) {
+  if (!ok()) return false;
+  error_ = WriteAll(fd_, static_cast<const char*>(data), size, fault_, &written_);
+  if (ok()) return true;
+  ::close(fd_);
+  fd_ = -1;
+  return false;
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {

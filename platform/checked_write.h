@@ -80,6 +80,35 @@ class CheckedFileWriter final {
   bool done_ = false;
 };
 
+// A file a reader follows while it grows (the print-data stream): made
+// afresh under its own name (an old file, or a link of that name, is
+// removed, never its target; the new one is made exclusively without
+// following a link) and appended to in place. Every append is checked to
+// its last byte. A failure closes the file and refuses every later call;
+// the caller logs it with its own context (errorNumber() is the reason).
+// A file cut short stays for the reader, which is told by the caller.
+class CheckedStreamFile final {
+ public:
+  explicit CheckedStreamFile(const std::string& path);
+  ~CheckedStreamFile();
+  CheckedStreamFile(const CheckedStreamFile&) = delete;
+  CheckedStreamFile& operator=(const CheckedStreamFile&) = delete;
+
+  // False once the file could not be made or an append failed.
+  bool ok() const { return error_ == 0; }
+  // The reason (an errno value); 0 while nothing failed.
+  int errorNumber() const { return error_; }
+
+  // True when every byte reached the file.
+  bool Append(const void* data, size_t size);
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  size_t written_ = 0;
+  WriteFaultForTests fault_;
+};
+
 // The whole file in one call; `error` (when given) receives the reason.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 // For the window's callers: a Qt path (encoded as the file system wants it).

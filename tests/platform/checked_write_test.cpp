@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -215,6 +216,44 @@ TEST_F(CheckedWrite, AFullDiskLeavesTheOldFile) {
   full.Unfill();
   EXPECT_TRUE(platform::WriteFileAtomically(path, "{}\n", 3));
   EXPECT_EQ(testenv::ReadFile(path), "{}\n");
+}
+
+// A stream file: made afresh over an old file, every append in place; a
+// failed append refuses the rest, on a full file system as from an
+// injected fault.
+TEST_F(CheckedWrite, AStreamFileTakesEveryByteUntilAnAppendFails) {
+  const std::string path = testenv::TempDir() + "/tmp.prt";
+  testenv::WriteFile(path, "an earlier stream");
+  {
+    platform::CheckedStreamFile stream(path);
+    ASSERT_TRUE(stream.ok());
+    EXPECT_EQ(testenv::ReadFile(path), "");
+    EXPECT_TRUE(stream.Append("head", 4));
+    EXPECT_EQ(testenv::ReadFile(path), "head");  // a reader sees each piece at once
+    EXPECT_TRUE(stream.Append("rows", 4));
+  }
+  EXPECT_EQ(testenv::ReadFile(path), "headrows");
+
+  platform::SetWriteFaultForTests({Step::Write, 6, ENOSPC, "tmp.prt"});
+  platform::CheckedStreamFile stream(path);
+  EXPECT_TRUE(stream.Append("head", 4));
+  EXPECT_FALSE(stream.Append("rows", 4));
+  EXPECT_EQ(stream.errorNumber(), ENOSPC);
+  EXPECT_FALSE(stream.Append("more", 4));
+  EXPECT_EQ(testenv::ReadFile(path), "headro");
+
+  platform::SetWriteFaultForTests({Step::Open, 0, EACCES, "tmp.prt"});
+  EXPECT_EQ(platform::CheckedStreamFile(path).errorNumber(), EACCES);
+
+  platform::ClearWriteFaultForTests();
+  testenv::FullFolder full(testenv::TempDir() + "/full");
+  if (!full.mounted()) GTEST_SKIP() << full.skipReason();
+  ASSERT_TRUE(full.Fill(4096));
+  platform::CheckedStreamFile onFull(full.path() + "/tmp.prt");
+  ASSERT_TRUE(onFull.ok());
+  EXPECT_TRUE(onFull.Append(std::string(4096, 'r').data(), 4096));
+  EXPECT_FALSE(onFull.Append(std::string(100000, 'r').data(), 100000));
+  EXPECT_EQ(onFull.errorNumber(), ENOSPC);
 }
 
 }  // namespace

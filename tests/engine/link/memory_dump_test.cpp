@@ -79,9 +79,9 @@ TEST_F(MemoryDump, ThousandWordsAreTwoPiecesWrittenAsACArray) {
 }
 
 TEST_F(MemoryDump, ADumpThatCannotBeWrittenLeavesTheEarlierOne) {
-  board_ = std::make_unique<simboard::SimBoard>("127.83.1.25");
+  board_ = std::make_unique<simboard::SimBoard>("127.93.1.25");
   ASSERT_TRUE(board_->Start());
-  UpdateIPAddr("127.83.1.25");
+  UpdateIPAddr("127.93.1.25");
   UpdateLocalIPAddr("127.0.0.1");
   Answer(*board_);
   const std::string path = platform::MapPath(kMemoryDumpPath);
