@@ -81,6 +81,22 @@ TEST(AppFilesFullDisk, NothingIsEmptiedOrHalfWritten) {
       << "no empty help-text file, no .bak, no temporary file";
 }
 
+// Room for a little (Qt's own store would take it for its lock file and
+// then find none for the list): a long print list is not cut to nothing.
+TEST(AppFilesFullDisk, ALongPrintListOnANearlyFullDiskKeepsTheOldList) {
+  testenv::FullFolder full(testenv::TempDir() + "/work");
+  if (!full.mounted()) GTEST_SKIP() << full.skipReason();
+  ASSERT_EQ(::chdir(full.path().c_str()), 0);
+  testenv::WriteFile("printHistory2H.ini", kPrintList);
+  ASSERT_TRUE(full.Fill(4096));
+  QStringList jobs;
+  for (int i = 0; i < 200; ++i) jobs << QString("/jobs/a long folder name for the job/job %1.prn").arg(i);
+  EXPECT_FALSE(WriteIniStringList("./printHistory2H.ini", "printList", jobs));
+  EXPECT_EQ(testenv::ReadFile("printHistory2H.ini"), kPrintList);
+  full.Unfill();
+  EXPECT_EQ(Names("."), std::vector<std::string>{"printHistory2H.ini"});
+}
+
 TEST(AppFilesFullDisk, AFailedWriteLeavesEveryFileAndIsLogged) {
   InitLog();
   testenv::WriteFile("LumoraSetting.json", kIncomplete);
