@@ -121,6 +121,11 @@ class PrintDataServer : public ::testing::Test {
   // The board link keeps its standard waits unless a test needs the abort
   // path's long waits shortened: a loaded machine answers late, not never.
   void Start(int k, uint32_t timingDivisor = 50, double linkScale = 1.0) {
+    StartOn("127.0.1" + std::to_string(k) + ".25", timingDivisor, linkScale);
+  }
+  // `port` 0: the print-data port the system chooses.
+  void StartOn(const std::string& boardAddress, uint32_t timingDivisor = 50, double linkScale = 1.0,
+               uint16_t port = 0) {
     ScaleLinkTimingForTests(linkScale * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
     Zorn_ScalePrnDataTimingForTests(timingDivisor);
@@ -130,11 +135,11 @@ class PrintDataServer : public ::testing::Test {
     raw[64] = 32;  // two heads
     raw[232] = 200;
     raw[105] = 0;
-    board_.reset(new simboard::SimBoard("127.0.1" + std::to_string(k) + ".25"));
+    board_.reset(new simboard::SimBoard(boardAddress));
     ASSERT_TRUE(board_->Start());
     UpdateIPAddr(board_->Address().c_str());
     InitLog();
-    gPrnDataPort.store(0);
+    gPrnDataPort.store(port);
     server_ = std::thread(GetPrnDataThread);
     ASSERT_TRUE(WaitUntil([] { return Zorn_PrnDataServerListening(); }));
     port_ = Zorn_PrnDataServerPort();
@@ -417,7 +422,7 @@ TEST_F(PrintDataServer, SilentConnectionsDoNotHoldBackTheNextRip) {
 // job that comes then still prints (the standard header wait runs here),
 // and the connection that made room for it is named in the log.
 TEST_F(PrintDataServer, IdleConnectionsInEverySlotDoNotKeepARipOut) {
-  Start(88, 1);
+  StartOn("127.84.1.25", 1, 1.0, 41400);
   std::vector<int> idle;
   for (int i = 0; i < 16; ++i) {
     idle.push_back(Connect(port_));
@@ -479,7 +484,7 @@ class UnansweredBoxes final {
 // that box, and a good job pushed right behind them prints while nobody
 // has answered.
 TEST_F(PrintDataServer, RefusedJobsDoNotHoldThePortWhileTheirBoxIsOpen) {
-  Start(89);
+  StartOn("127.84.2.25", 50, 1.0, 41401);
   UnansweredBoxes boxes;
   // 300 lines per inch: not a resolution the job start takes.
   ASSERT_TRUE(Push(RawHeader({kZelk, 720, 300, 400, 10, 1600, 4, 0}) + Rows(40)));
