@@ -260,7 +260,7 @@ std::string MoreMessagesLine() {
 // The engine refused the pushed job: the sender is named; the server then
 // closes its connection and serves the next one.
 void LogRefusedPush(const char* step) {
-  LogPrintf("print data refused: %s refused the job from %s, connection closed\n", step, gStreamPeer);
+  LogPrintf("print data refused: %s refused the job from %s\n", step, gStreamPeer);
 }
 
 // Why a pushed job ended before its last copy, and how many copies it
