@@ -196,22 +196,9 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   const RoadCase c = GetParam();
   SetUpBoardSettings(c);
   simboard::SimBoard board(BoardAddress(c.k));
-  if (c.neverRead) {
-    UISetupPara boardRecord;
-    {
-      SetupRecordGuard guard;
-      UI_CurSetting.CarVersion = 400;  // a board that reports its heads
-      boardRecord = UI_CurSetting;
-    }
-    board.SetNewReplyFormat(true);
-    board.SetSetting(boardRecord);
-  }
+  if (c.neverRead) testjob::SettingsOnlyOnTheBoard(board);
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
-  if (c.neverRead) {
-    ResetSettingsForTest();
-    gSetupRecordRead.store(false);
-  }
 
   constexpr uint32_t kWidth = 800, kBytes = 200, kHeight = 300;
   JobProp job = testjob::Job(c.xdpi, c.ydpi, kWidth, kBytes, kHeight, c.colors, c.pass);
