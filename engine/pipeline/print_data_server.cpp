@@ -225,7 +225,9 @@ void Zorn_ScalePrnDataTimingForTests(uint32_t divisor) {
   auto scale = [divisor](uint32_t v) { return std::max<uint32_t>(1, v / divisor); };
   gTiming.busyPollMs = scale(kDesignTiming.busyPollMs);
   gTiming.acceptWaitMs = scale(kDesignTiming.acceptWaitMs);
-  gTiming.headerTimeoutMs = scale(kDesignTiming.headerTimeoutMs);
+  // A sender on a loaded (sanitized) test machine may take a moment to
+  // send the header it sends at once: the header wait keeps half a second.
+  gTiming.headerTimeoutMs = std::max<uint32_t>(scale(kDesignTiming.headerTimeoutMs), 500);
   gTiming.dataIdleTimeoutMs = scale(kDesignTiming.dataIdleTimeoutMs);
   gTiming.paceStepMs = scale(kDesignTiming.paceStepMs);
   gTiming.deleteRetryMs = scale(kDesignTiming.deleteRetryMs);

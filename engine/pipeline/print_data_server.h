@@ -80,5 +80,6 @@ struct PrnDataTiming {
   int deleteTries = 30;
 };
 const PrnDataTiming& Zorn_PrnDataTiming();
-// Tests only: divides every wait by `divisor` (1 restores the standard waits).
+// Tests only: divides every wait by `divisor` (1 restores the standard
+// waits); the header wait stays at least 500 ms.
 void Zorn_ScalePrnDataTimingForTests(uint32_t divisor);
