@@ -10,6 +10,7 @@ std::mutex g_mutex;
 MessageFn g_presenter;
 MessageFn g_hook;
 MessageFn g_logSink;
+TextLookup g_lookup;
 
 // The count line of the calling thread's MessagesDoNotWait, if one lives.
 thread_local const std::string* t_countLine = nullptr;
@@ -150,6 +151,35 @@ void WriteToMessageLog(const std::string& text, const std::string& caption) {
     sink = g_logSink;
   }
   if (sink) sink(text, caption);
+}
+
+void SetTextLookup(TextLookup lookup) {
+  std::lock_guard<std::mutex> guard(g_mutex);
+  g_lookup = std::move(lookup);
+}
+
+std::string LocalText(const char* source, std::initializer_list<std::string> args) {
+  TextLookup lookup;
+  {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    lookup = g_lookup;
+  }
+  const std::string text = lookup ? lookup(source) : std::string(source ? source : "");
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      const size_t n = static_cast<size_t>(text[i + 1] - '1');
+      if (n < args.size()) {
+        out += *(args.begin() + n);
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // the log. Tests install a hook that records every call instead.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace platform {
@@ -47,5 +48,15 @@ void SetMessageHook(MessageFn hook);
 void SetMessageLogSink(MessageFn sink);
 // Writes one line to that sink (when one is installed) and shows nothing.
 void WriteToMessageLog(const std::string& text, const std::string& caption);
+
+// The texts the engine shows the operator, in the language the operator
+// chose. The engine writes them in Chinese; the desktop program installs
+// a lookup at start-up that returns the translation of the language in
+// force (empty to remove it). Without a lookup the Chinese text stands.
+using TextLookup = std::function<std::string(const char* source)>;
+void SetTextLookup(TextLookup lookup);
+// The looked-up text with %1 .. %9 replaced by `args` in order (a number
+// without an argument stays as it is).
+std::string LocalText(const char* source, std::initializer_list<std::string> args = {});
 
 }  // namespace platform

@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/link/reply_parser.h"
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/prn_file.h"
 #include "engine/pipeline/rip_calls.h"
@@ -254,10 +253,7 @@ void CancelPushedCopy() {
 // the operator: its messages (a refused job start) are shown without
 // waiting, one box at a time, with this line under a box that stands for
 // several.
-std::string MoreMessagesLine() {
-  return g_language.load() == 0 ? "上一个提示框打开期间共收到 %1 条提示，这是最后一条。"
-                                : "While the previous box was open, %1 such messages came; this is the last of them.";
-}
+std::string MoreMessagesLine() { return platform::LocalText("上一个提示框打开期间共收到 %1 条提示，这是最后一条。"); }
 
 // The engine refused the pushed job: the sender is named; the server then
 // closes its connection and serves the next one.

@@ -121,10 +121,10 @@ class PrintDataServer : public ::testing::Test {
   // The board link keeps its standard waits unless a test needs the abort
   // path's long waits shortened: a loaded machine answers late, not never.
   void Start(int k, uint32_t timingDivisor = 50, double linkScale = 1.0) {
-    StartOn("127.0.1" + std::to_string(k) + ".25", timingDivisor, linkScale);
+    StartAt("127.0.1" + std::to_string(k) + ".25", timingDivisor, linkScale);
   }
   // `port` 0: the print-data port the system chooses.
-  void StartOn(const std::string& boardAddress, uint32_t timingDivisor = 50, double linkScale = 1.0,
+  void StartAt(const std::string& boardAddress, uint32_t timingDivisor = 50, double linkScale = 1.0,
                uint16_t port = 0) {
     ScaleLinkTimingForTests(linkScale * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
@@ -280,6 +280,34 @@ TEST_F(PrintDataServer, ShortStreamEndsEveryCopy) {
   EXPECT_LE(Zorn_PrnDataPrintedRows(), 350u);
 }
 
+// A RIP that closes its stream mid-job against a board that never confirms
+// the stop: the stop wait ends the job on this side, the operator is told
+// once, and the server takes the next stream, which prints whole.
+TEST_F(PrintDataServer, UnconfirmedStopEndsThePushedJobAndTheNextStreamPrints) {
+  StartAt("127.82.4.25", 50, 0.01);
+  RestoreLinkDeadlinesForTests();  // the board answers; only the stop goes unconfirmed
+  board_->SetConfirmsStops(false);
+  ASSERT_TRUE(Push(Header(kZelk, 100, 4, 0) + Rows(350)));
+  ASSERT_TRUE(JobsDone(1));
+  EXPECT_TRUE(Logged("prn height error\n"));
+  EXPECT_GE(board_->CountFrames(NET_CMD_DEBUG, NET_DEBUG_STOP), 1u);
+  const std::string log = Log();
+  const std::string line = "stop not confirmed by the board";
+  ASSERT_NE(log.find(line), std::string::npos);
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "one line";
+  ASSERT_EQ(testenv::Messages().size(), 1u);
+  EXPECT_EQ(testenv::Messages()[0].text, "主板没有确认停止，作业已在电脑端结束，请检查打印机。");
+  EXPECT_EQ(g_sock.sock.load(), kNoSocket);
+  EXPECT_EQ(g_sock.TxDone.load(), 1);
+
+  testenv::ClearMessages();
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(2));
+  EXPECT_TRUE(WaitUntil([&] { return board_->CountCommandsIgnoringResends(NET_CMD_PRINT_END) == 1; }));
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+  EXPECT_TRUE(testenv::Messages().empty());
+}
+
 // 65,535 separate copies, ended by the operator's abort (from a thread of
 // its own, as the window's button) or by the server's stop.
 class PushedJobEnd : public PrintDataServer {
@@ -422,7 +450,7 @@ TEST_F(PrintDataServer, SilentConnectionsDoNotHoldBackTheNextRip) {
 // job that comes then still prints (the standard header wait runs here),
 // and the connection that made room for it is named in the log.
 TEST_F(PrintDataServer, IdleConnectionsInEverySlotDoNotKeepARipOut) {
-  StartOn("127.84.1.25", 1, 1.0, 41400);
+  StartAt("127.84.1.25", 1, 1.0, 41400);
   std::vector<int> idle;
   for (int i = 0; i < 16; ++i) {
     idle.push_back(Connect(port_));
@@ -484,7 +512,7 @@ class UnansweredBoxes final {
 // that box, and a good job pushed right behind them prints while nobody
 // has answered.
 TEST_F(PrintDataServer, RefusedJobsDoNotHoldThePortWhileTheirBoxIsOpen) {
-  StartOn("127.84.2.25", 50, 1.0, 41401);
+  StartAt("127.84.2.25", 50, 1.0, 41401);
   UnansweredBoxes boxes;
   // 300 lines per inch: not a resolution the job start takes.
   ASSERT_TRUE(Push(RawHeader({kZelk, 720, 300, 400, 10, 1600, 4, 0}) + Rows(40)));
