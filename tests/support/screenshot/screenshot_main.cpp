@@ -484,6 +484,16 @@ const std::map<QString, Factory>& Windows() {
          return std::make_unique<MessageDlg>(SettingsResetMessage(reset),
                                              QCoreApplication::translate("LumoraMain", "提示"));
        }},
+      {"MessageDlg.history",
+       [] {
+         // What the operator is told of a history file that is no database.
+         QFile garbage("PRINTHISTRY.db");
+         if (garbage.open(QIODevice::WriteOnly)) garbage.write(QByteArray(4096, 'x'));
+         garbage.close();
+         OpenPrintHistoryDb();
+         return std::make_unique<MessageDlg>(PrintHistoryProblem(),
+                                             QCoreApplication::translate("printRecords", "打印记录"));
+       }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
       {"SetupDlg", [] { return SettingsPage("baseSetBtn", false); }},
@@ -618,6 +628,16 @@ const std::map<QString, Factory>& Windows() {
          item->setVCountChange(1);
          item->setProgress(42);
          item->setTaskState(PrintTaskItem::Printing);
+         return item;
+       }},
+      {"PrintTaskItem.failed",
+       [] {
+         auto item = std::make_unique<PrintTaskItem>();
+         item->setFileName("poster_A1.prn");
+         item->setSubmitTime("2026.12.14 16:30:05");
+         item->setVCount(3);
+         item->setProgress(100);
+         item->setTaskState(PrintTaskItem::Failed);
          return item;
        }},
       {"QIPLineEdit",
