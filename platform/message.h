@@ -13,6 +13,32 @@ using MessageFn = std::function<void(const std::string& text, const std::string&
 
 void ShowMessage(const std::string& text, const std::string& caption);
 
+// The form for a thread that must never wait for the operator (a job pushed
+// over the network, which any host may send): the box is handed to a
+// thread of the notifier's own and the call returns at once. One such box
+// at a time: messages that come while it is open are counted, and when it
+// closes one box shows the latest of them with `countLine` below it ("%1"
+// the number that came meanwhile). Headless, the text goes to standard
+// error and the log at once, as ShowMessage does.
+void ShowMessageNoWait(const std::string& text, const std::string& caption, const std::string& countLine);
+
+// While one lives, ShowMessage on its thread takes the non-blocking form
+// with that count line.
+class MessagesDoNotWait final {
+ public:
+  explicit MessagesDoNotWait(std::string countLine);
+  ~MessagesDoNotWait();
+  MessagesDoNotWait(const MessagesDoNotWait&) = delete;
+  MessagesDoNotWait& operator=(const MessagesDoNotWait&) = delete;
+
+ private:
+  std::string countLine_;
+  const std::string* outer_;
+};
+
+// True while no box of the non-blocking form is open or waiting (tests).
+bool NoWaitMessagesIdle();
+
 // The desktop program's presenter (may be empty to remove it).
 void SetMessagePresenter(MessageFn presenter);
 // Tests: takes precedence over the presenter while set.

@@ -222,6 +222,36 @@ After changing a head or the media, print the calibration patterns on the Align 
         <source>清空</source>
         <translation>Clear</translation>
     </message>
+    <message>
+        <source>打印记录</source>
+        <translation>Print history</translation>
+    </message>
+    <message>
+        <source>打印记录文件 %1 %2。
+该文件保持原样。本次运行的打印记录不存入该文件，而是逐条写入程序日志 %3。</source>
+        <translation>The print history file %1 %2.
+The file is kept as it is. This run&apos;s print records are not stored in it: each is written to the program log %3 instead.</translation>
+    </message>
+    <message>
+        <source>不是数据库文件</source>
+        <translation>is not a database</translation>
+    </message>
+    <message>
+        <source>不完整（文件被截断）</source>
+        <translation>is truncated</translation>
+    </message>
+    <message>
+        <source>已损坏</source>
+        <translation>is damaged</translation>
+    </message>
+    <message>
+        <source>不是打印记录数据库（其中的表属于别的程序）</source>
+        <translation>is not a print history (its tables belong to another program)</translation>
+    </message>
+    <message>
+        <source>无法打开（%1）</source>
+        <translation>cannot be opened (%1)</translation>
+    </message>
 </context>
 <context>
     <name>PrintTaskItem</name>
@@ -274,12 +304,27 @@ After changing a head or the media, print the calibration patterns on the Align 
         <translation>Finished</translation>
     </message>
     <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
     <message>
         <source>完成份数:%1</source>
         <translation>Printed:%1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintTask</name>
+    <message>
+        <source>%1/%2（失败）</source>
+        <translation>%1/%2 (failed)</translation>
+    </message>
+    <message>
+        <source>%1/%2（已取消）</source>
+        <translation>%1/%2 (cancelled)</translation>
     </message>
 </context>
 <context>
@@ -3757,6 +3802,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>正在打印，请稍后再试</source>
         <translation>Printing in progress, please try again later</translation>
+    </message>
+    <message>
+        <source>上一个提示框打开期间共收到 %1 条提示，这是最后一条。</source>
+        <translation>While the previous box was open, %1 such messages came; this is the last of them.</translation>
     </message>
     <message>
         <source>主板没有确认停止，作业已在电脑端结束，请检查打印机。</source>

@@ -47,16 +47,19 @@ TEST(ScreenshotTool, TheUvLampPageIsDrawnThoughNoBoardAnswers) {
 }
 
 TEST(ScreenshotTool, ABoxRaisedWhileTheWindowIsBuiltIsClosedAndReported) {
-  // The print-data port of the settings file is held by another listener.
-  const uint16_t port = 41150;
+  // The print-data port of the settings file is held by another listener:
+  // one the kernel picks, so no other test's connection can hold it first.
   const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(holder, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_port = htons(port);
+  a.sin_port = 0;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "port " << port << " is taken";
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  const uint16_t port = ntohs(a.sin_port);
   testenv::WriteFile("LumoraSetting.json",
                      "{\"ipconfig\": {\"IP\": \"127.0.0.1\", \"Port\": " + std::to_string(port) + "}}");
 

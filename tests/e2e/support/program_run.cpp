@@ -360,11 +360,11 @@ uint64_t InputDots(const std::string& file, uint32_t bpl, uint32_t lines, uint32
   return n;
 }
 
-std::vector<QStringList> HistoryRows() {
+std::vector<QStringList> HistoryRows(const QString& file) {
   std::vector<QStringList> rows;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e-history");
-    db.setDatabaseName("PRINTHISTRY.db");
+    db.setDatabaseName(file);
     if (db.open()) {
       QSqlQuery q(db);
       q.exec("select * from printList order by 1");

@@ -149,7 +149,8 @@ std::array<uint64_t, 16> DotsPerChannel(const std::vector<simboard::ReceivedSwat
 uint64_t InputDots(const std::string& file, uint32_t bpl, uint32_t lines, uint32_t width, uint16_t colors,
                    uint32_t plane);
 
-// Rows of ./PRINTHISTRY.db read through a connection of its own.
-std::vector<QStringList> HistoryRows();
+// Rows of ./PRINTHISTRY.db (or another history file) read through a
+// connection of its own.
+std::vector<QStringList> HistoryRows(const QString& file = "PRINTHISTRY.db");
 
 }  // namespace e2e

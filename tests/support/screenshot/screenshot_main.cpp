@@ -476,6 +476,16 @@ const std::map<QString, Factory>& Windows() {
          // As the print page asks it, translated in the window's context.
          return std::make_unique<MessageDlg>(QCoreApplication::translate("MainDlg", "请确认机器没有进行列印作业"), "");
        }},
+      {"MessageDlg.history",
+       [] {
+         // What the operator is told of a history file that is no database.
+         QFile garbage("PRINTHISTRY.db");
+         if (garbage.open(QIODevice::WriteOnly)) garbage.write(QByteArray(4096, 'x'));
+         garbage.close();
+         OpenPrintHistoryDb();
+         return std::make_unique<MessageDlg>(PrintHistoryProblem(),
+                                             QCoreApplication::translate("printRecords", "打印记录"));
+       }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
       {"SetupDlg", [] { return SettingsPage("baseSetBtn", false); }},
@@ -610,6 +620,16 @@ const std::map<QString, Factory>& Windows() {
          item->setVCountChange(1);
          item->setProgress(42);
          item->setTaskState(PrintTaskItem::Printing);
+         return item;
+       }},
+      {"PrintTaskItem.failed",
+       [] {
+         auto item = std::make_unique<PrintTaskItem>();
+         item->setFileName("poster_A1.prn");
+         item->setSubmitTime("2026.12.14 16:30:05");
+         item->setVCount(3);
+         item->setProgress(100);
+         item->setTaskState(PrintTaskItem::Failed);
          return item;
        }},
       {"QIPLineEdit",
