@@ -1532,6 +1532,37 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
         <source>无</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>右往左</source>
+        <translation>R to L</translation>
+    </message>
+    <message>
+        <source>左往右</source>
+        <translation>L to R</translation>
+    </message>
+</context>
+<context>
+    <name>aboutUsDialog</name>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>版权：</source>
+        <translation>Copyright:</translation>
+    </message>
+    <message>
+        <source>网站：</source>
+        <translation>Website:</translation>
+    </message>
+    <message>
+        <source>发布时间：</source>
+        <translation>Released:</translation>
+    </message>
+    <message>
+        <source>Lumora 项目组 版权所有</source>
+        <translation>Lumora project team, all rights reserved</translation>
+    </message>
 </context>
 <context>
     <name>TestExcel</name>

@@ -70,7 +70,7 @@ inline QString TextClipped(const QWidget* w) {
     if (label->wordWrap()) {
       need = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text()).size();
     } else {
-      need = QSize(WidestLine(metrics, label->text()), metrics.height() * (label->text().count('\n') + 1));
+      need = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, label->text()).size();
     }
     if (need.width() > room.width() || need.height() > room.height())
       return Describe(w, label->text(), need, room.size());
@@ -100,11 +100,12 @@ inline QString TextClipped(const QWidget* w) {
   return {};
 }
 
-// Whether `text` holds a Chinese character (or Chinese punctuation).
+// Whether `text` holds a Chinese character or a Chinese punctuation mark
+// (a full-width colon after an English word is no untranslated text).
 inline bool HasChinese(const QString& text) {
   for (const QChar c : text) {
     const ushort u = c.unicode();
-    if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF01 && u <= 0xFF5E)) return true;
+    if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3000 && u <= 0x303F)) return true;
   }
   return false;
 }
