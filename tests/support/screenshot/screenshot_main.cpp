@@ -83,6 +83,7 @@
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "platform/gui/message_presenter_qt.h"
+#include "tests/support/gui/text_fit.h"
 
 namespace {
 // How long one window may take to be built and drawn.
@@ -690,6 +691,9 @@ int main(int argc, char** argv) {
   window->show();
   for (int i = 0; i < 20; ++i) app.processEvents();
   const bool saved = window->grab().save(argv[2], "PNG");
+  // Texts cut off or, in English, still Chinese: said for the review.
+  for (const QString& problem : testgui::TextProblems(window.get(), GetLanguageSetting() == 1))
+    std::fprintf(stderr, "screenshot: text %s\n", qPrintable(QString(problem).replace('\n', ' ')));
   // The page-based dialog is the process's own and goes with it.
   if (qobject_cast<MainDialog*>(window.get())) window.release();
   if (!saved) {
