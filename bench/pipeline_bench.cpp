@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -73,6 +75,18 @@ void Settings(const BenchJob& j) {
   SetupRecordGuard guard;
   UI_CurSetting.vertch0 = UI_CurSetting.vertch1 = UI_CurSetting.vertch2 = UI_CurSetting.vertch3 =
       UI_CurSetting.vertch4 = UI_CurSetting.vertch5 = 4800;
+}
+
+// With LUMORA_BENCH_PERF_CTL naming perf's control fifo (perf record -D -1
+// --control fifo:PATH), the profile covers the timed part of each job only.
+void PerfControl(const char* command) {
+  static FILE* fifo = [] {
+    const char* path = std::getenv("LUMORA_BENCH_PERF_CTL");
+    return path && *path ? std::fopen(path, "w") : nullptr;
+  }();
+  if (!fifo) return;
+  std::fputs(command, fifo);
+  std::fflush(fifo);
 }
 
 // CPU seconds a thread has run, from its CPU clock.
@@ -157,6 +171,7 @@ void Pipeline(benchmark::State& state, BenchJob j) {
       }
     });
     const clockid_t consumerClock = ThreadClock(consumer.native_handle());
+    PerfControl("enable\n");
     const double p0 = CpuSeconds(producerClock), c0 = CpuSeconds(consumerClock);
     for (uint32_t l = 0; l < kLines; ++l)
       for (uint32_t p = 0; p < j.colours; ++p)
@@ -169,6 +184,7 @@ void Pipeline(benchmark::State& state, BenchJob j) {
     while (gSwathQueue.QHead.load() != gSwathQueue.QTail.load())
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     const double t = (CpuSeconds(producerClock) - p0) + (CpuSeconds(consumerClock) - c0);
+    PerfControl("disable\n");
     API_ClosePrint();  // its pending empty swaths still go through the consumer
     stop.store(true, std::memory_order_release);
     consumer.join();

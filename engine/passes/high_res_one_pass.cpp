@@ -122,6 +122,11 @@ LUMORA_PASS_PROCESS_10(Zorn_HighResolutionTrue1PassProcess_Normal) {
     uint32_t hist[256] = {};
     const uint8_t* p = buf + static_cast<size_t>(c.Z) * B;
     const size_t bytes = static_cast<size_t>(info->nozzles - c.Z) * B;
+    if (gPassLinesBlank) {
+      // The rows are zero: four empty dots a byte.
+      gDotSizeCount[j][0] += static_cast<uint32_t>(4 * bytes);
+      continue;
+    }
     for (size_t i = 0; i < bytes; ++i) ++hist[p[i]];
     for (uint32_t v = 0; v < 256; ++v) {
       if (hist[v] == 0) continue;

@@ -98,7 +98,7 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
     auto take = [&](uint8_t* out, int plane, const uint8_t* mask = nullptr, uint32_t start = 0) {
       const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, srcBytes, missing);
       if (src == nullptr) {
-        std::memset(out, 0, B);
+        passrows::ClearRows(out, 0, 1, B);
         return;
       }
       if (plan.split)
@@ -120,7 +120,7 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         // A whole-row mask goes on as the row is copied (one sweep).
         const uint8_t* onCopy = (maskRow && !plan.window && !plan.split) ? maskRow : nullptr;
         take(out, static_cast<int>(j), onCopy, start);
-        if (maskRow && !onCopy) MaskRow(out, B, maskRow, plan, start);
+        if (maskRow && !onCopy && !gPassLinesBlank) MaskRow(out, B, maskRow, plan, start);
       }
       continue;
     }
@@ -137,6 +137,14 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
     take(M, 1);
     take(C, 2);
     take(K, 3);
+    if (gPassLinesBlank) {
+      // Every row of the call is zero already; only the lines are counted.
+      if (plan.layout == Layout::White) {
+        if (plan.planes > 4 && bufs[kW] != nullptr) take(bufs[kW] + at, 4);
+        if (plan.planes > 5 && bufs[kV] != nullptr) take(bufs[kV] + at, 5);
+      }
+      continue;
+    }
     passrows::LightRow(LC, C, B);
     passrows::LightRow(LM, M, B);
     uint8_t* outs[8] = {K, C, M, Y, LC, LM, nullptr, nullptr};

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/passes/pass_tables.h"
 #include "engine/pipeline/dot_tables.h"
 #include "engine/pipeline/strip_buffers.h"
 
@@ -174,17 +175,20 @@ inline bool IsBlank(const uint8_t* p, size_t n) {
   return any == 0;
 }
 
+// (Nothing to do in a pass of blank lines: the buffers are zero.)
 inline void ClearRows(uint8_t* buf, size_t firstRow, size_t rows, size_t bytesPerRow) {
-  if (buf != nullptr && rows > 0) std::memset(buf + firstRow * bytesPerRow, 0, rows * bytesPerRow);
+  if (buf != nullptr && rows > 0 && !gPassLinesBlank) std::memset(buf + firstRow * bytesPerRow, 0, rows * bytesPerRow);
 }
 
 // A strip line of the pass, or nullptr (counted in `missing`) when the line
-// is not in the strips; the caller then writes a blank row.
+// is not in the strips; the caller then writes a blank row. A line marked
+// blank is nullptr too, not counted: its row is blank all the same (and in
+// a pass of blank lines already there).
 inline const uint8_t* SourceLine(int secondSet, int plane, uint32_t position, uint32_t bytes,
                                  uint32_t& missing) {
   const uint8_t* p = Zorn_GetStripLine(secondSet, plane, position, bytes);
   if (p == nullptr) ++missing;
-  return p;
+  return gPassLinesBlank || Zorn_StripLineBlank(secondSet, plane, position) ? nullptr : p;
 }
 
 }  // namespace passrows
