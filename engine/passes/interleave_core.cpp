@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/passes/dot_split.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/settings/log.h"
@@ -101,7 +102,13 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         passrows::ClearRows(out, 0, 1, B);
         return;
       }
-      if (plan.split)
+      const bool evenOdd = plan.split == gEvenDotTable || plan.split == gOddDotTable;
+      if (plan.split && mask && evenOdd)
+        dotsplit::SplitMaskCyclic(plan.split == gOddDotTable, out, src, B, mask, plan.maskWidth, start);
+      else if (plan.split && mask) {
+        passrows::SplitRow(out, src, B, plan.split);
+        passrows::AndCyclic(out, B, mask, plan.maskWidth, start);
+      } else if (plan.split)
         passrows::SplitRow(out, src, B, plan.split);
       else if (mask)
         passrows::CopyAndCyclic(out, src, B, mask, plan.maskWidth, start);
@@ -117,8 +124,8 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         uint8_t* const out = buf + at;
         uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
         if (plan.offsetMod256) start &= 0xFF;
-        // A whole-row mask goes on as the row is copied (one sweep).
-        const uint8_t* onCopy = (maskRow && !plan.window && !plan.split) ? maskRow : nullptr;
+        // A whole-row mask goes on as the row is copied or split (one sweep).
+        const uint8_t* onCopy = (maskRow && !plan.window) ? maskRow : nullptr;
         take(out, static_cast<int>(j), onCopy, start);
         if (maskRow && !onCopy && !gPassLinesBlank) MaskRow(out, B, maskRow, plan, start);
       }
