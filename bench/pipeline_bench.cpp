@@ -164,9 +164,10 @@ void Pipeline(benchmark::State& state, BenchJob j) {
           jobSwaths += s->SwathLen != 0;
           FreeSwath(s);
         } else {
-          // A swath takes a millisecond or more to make: a short sleep
-          // frees each slot soon enough without keeping a core busy.
-          std::this_thread::sleep_for(std::chrono::microseconds(100));
+          // A millisecond's sleep frees each slot soon enough (the producer
+          // waits for a slot without using the processor) and costs the
+          // consumer's CPU time little: each wake-up is counted in it.
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
       }
     });

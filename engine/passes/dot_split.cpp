@@ -1,5 +1,7 @@
 #include "engine/passes/dot_split.h"
 
+#include "engine/passes/pass_rows.h"
+
 #include <cstring>
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -162,3 +164,62 @@ void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const
 }
 
 }  // namespace dotsplit
+
+namespace passrows {
+
+namespace {
+
+void CountBytes(const uint8_t* p, size_t n, uint64_t c[4]) {
+  for (size_t i = 0; i < n; ++i)
+    for (int q = 0; q < 4; ++q) ++c[(p[i] >> (2 * q)) & 3];
+}
+
+// Per 8 bytes: the high and low bits of the 32 dots in the even bit places,
+// each size counted as the places where its two bits match.
+template <int (*kPop)(uint64_t)>
+void CountWords(const uint8_t* p, size_t n, uint64_t c[4]) {
+  constexpr uint64_t kLow = 0x5555555555555555ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, p + i, 8);
+    const uint64_t h = (x >> 1) & kLow, l = x & kLow;
+    const uint64_t large = static_cast<uint64_t>(kPop(h & l)), medium = static_cast<uint64_t>(kPop(h & ~l));
+    const uint64_t small = static_cast<uint64_t>(kPop(l & ~h));
+    c[3] += large;
+    c[2] += medium;
+    c[1] += small;
+    c[0] += 32 - large - medium - small;
+  }
+  CountBytes(p + i, n - i, c);
+}
+
+int PopPlain(uint64_t x) { return __builtin_popcountll(x); }
+#if defined(LUMORA_SPLIT_X86)
+__attribute__((target("popcnt"))) int PopInstruction(uint64_t x) { return __builtin_popcountll(x); }
+__attribute__((target("popcnt"))) void CountWithInstruction(const uint8_t* p, size_t n, uint64_t c[4]) {
+  CountWords<PopInstruction>(p, n, c);
+}
+bool HavePopcnt() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+  }();
+  return have;
+}
+#endif
+
+}  // namespace
+
+void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]) {
+  uint64_t c[4] = {};
+#if defined(LUMORA_SPLIT_X86)
+  if (HavePopcnt())
+    CountWithInstruction(p, n, c);
+  else
+#endif
+    CountWords<PopPlain>(p, n, c);
+  for (int q = 0; q < 4; ++q) counts[q] += static_cast<uint32_t>(c[q]);
+}
+
+}  // namespace passrows

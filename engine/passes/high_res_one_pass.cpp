@@ -113,13 +113,11 @@ LUMORA_PASS_PROCESS_10(Zorn_HighResolutionTrue1PassProcess_Normal) {
   plan.perPlaneOffset = true;
   const uint32_t missing = interleave::Run(bufs, info, plan);
 
-  // Dot sizes over the job: a histogram of output bytes per channel, then
-  // the four dots of each byte value.
+  // Dot sizes over the job: the output dots of each channel by size.
   const uint32_t B = info->bytesperline;
   for (uint32_t j = 0; j < plan.planes; ++j) {
     const uint8_t* buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
     if (buf == nullptr) continue;
-    uint32_t hist[256] = {};
     const uint8_t* p = buf + static_cast<size_t>(c.Z) * B;
     const size_t bytes = static_cast<size_t>(info->nozzles - c.Z) * B;
     if (gPassLinesBlank) {
@@ -127,11 +125,7 @@ LUMORA_PASS_PROCESS_10(Zorn_HighResolutionTrue1PassProcess_Normal) {
       gDotSizeCount[j][0] += static_cast<uint32_t>(4 * bytes);
       continue;
     }
-    for (size_t i = 0; i < bytes; ++i) ++hist[p[i]];
-    for (uint32_t v = 0; v < 256; ++v) {
-      if (hist[v] == 0) continue;
-      for (int q = 0; q < 4; ++q) gDotSizeCount[j][(v >> (2 * q)) & 3] += hist[v];
-    }
+    passrows::CountDotSizes(p, bytes, gDotSizeCount[j]);
   }
   Finish(info, c, missing, name);
   LogPrintf(

@@ -124,6 +124,10 @@ inline void OrCompositeRow(uint8_t* __restrict dst, const uint8_t* __restrict sr
   }
 }
 
+// Adds the dots of the n bytes by size to counts[0..3] (empty, small,
+// medium, large: the 2-bit values 0 to 3), modulo 2^32.
+void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]);
+
 // True when the n bytes are all zero.
 inline bool IsBlank(const uint8_t* p, size_t n) {
   size_t i = 0;

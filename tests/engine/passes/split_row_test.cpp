@@ -119,3 +119,19 @@ TEST(DotSplit, CyclicMaskEqualsSplitThenAnd) {
     }
   }
 }
+
+// Dot sizes counted eight bytes at a time against the four fields of each
+// byte, at lengths around the word size and onto counts already there.
+TEST(DotRows, DotSizesCountEveryFieldOfEveryByte) {
+  std::mt19937 rng(13);
+  for (size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 64u, 1001u}) {
+    std::vector<uint8_t> row(n + 3);
+    for (auto& b : row) b = static_cast<uint8_t>(rng());
+    const uint8_t* p = row.data() + n % 3;  // unaligned too
+    uint32_t got[4] = {5, 6, 7, 0xFFFFFFF0u}, want[4] = {5, 6, 7, 0xFFFFFFF0u};
+    for (size_t i = 0; i < n; ++i)
+      for (int q = 0; q < 4; ++q) ++want[(p[i] >> (2 * q)) & 3];
+    passrows::CountDotSizes(p, n, got);
+    for (int q = 0; q < 4; ++q) ASSERT_EQ(got[q], want[q]) << n << " " << q;
+  }
+}
