@@ -175,17 +175,18 @@ void CountBytes(const uint8_t* p, size_t n, uint64_t c[4]) {
 }
 
 // Per 8 bytes: the high and low bits of the 32 dots in the even bit places,
-// each size counted as the places where its two bits match.
-template <int (*kPop)(uint64_t)>
-void CountWords(const uint8_t* p, size_t n, uint64_t c[4]) {
+// each size counted as the places where its two bits match. Inlined into a
+// caller built for the popcount instruction where the processor has it.
+__attribute__((always_inline)) inline void CountWords(const uint8_t* p, size_t n, uint64_t c[4]) {
   constexpr uint64_t kLow = 0x5555555555555555ull;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t x;
     std::memcpy(&x, p + i, 8);
     const uint64_t h = (x >> 1) & kLow, l = x & kLow;
-    const uint64_t large = static_cast<uint64_t>(kPop(h & l)), medium = static_cast<uint64_t>(kPop(h & ~l));
-    const uint64_t small = static_cast<uint64_t>(kPop(l & ~h));
+    const uint64_t large = static_cast<uint64_t>(__builtin_popcountll(h & l));
+    const uint64_t medium = static_cast<uint64_t>(__builtin_popcountll(h & ~l));
+    const uint64_t small = static_cast<uint64_t>(__builtin_popcountll(l & ~h));
     c[3] += large;
     c[2] += medium;
     c[1] += small;
@@ -194,11 +195,10 @@ void CountWords(const uint8_t* p, size_t n, uint64_t c[4]) {
   CountBytes(p + i, n - i, c);
 }
 
-int PopPlain(uint64_t x) { return __builtin_popcountll(x); }
+void CountPlain(const uint8_t* p, size_t n, uint64_t c[4]) { CountWords(p, n, c); }
 #if defined(LUMORA_SPLIT_X86)
-__attribute__((target("popcnt"))) int PopInstruction(uint64_t x) { return __builtin_popcountll(x); }
 __attribute__((target("popcnt"))) void CountWithInstruction(const uint8_t* p, size_t n, uint64_t c[4]) {
-  CountWords<PopInstruction>(p, n, c);
+  CountWords(p, n, c);
 }
 bool HavePopcnt() {
   static const bool have = [] {
@@ -218,7 +218,7 @@ void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]) {
     CountWithInstruction(p, n, c);
   else
 #endif
-    CountWords<PopPlain>(p, n, c);
+    CountPlain(p, n, c);
   for (int q = 0; q < 4; ++q) counts[q] += static_cast<uint32_t>(c[q]);
 }
 

@@ -111,22 +111,12 @@ LUMORA_PASS_PROCESS_10(Zorn_HighResolutionTrue1PassProcess_Normal) {
   if (!BeginCycle(bufs, interleave::Outputs(plan), info, softenTable, plan, c)) return;
   LogPrintf("startlines:%d\n", c.Z);
   plan.perPlaneOffset = true;
+  // Dot sizes over the job: the output dots of each channel by size,
+  // counted from the first row of the band as the rows are written.
+  plan.dotCounts = gDotSizeCount;
+  plan.countFrom = c.Z;
   const uint32_t missing = interleave::Run(bufs, info, plan);
-
-  // Dot sizes over the job: the output dots of each channel by size.
   const uint32_t B = info->bytesperline;
-  for (uint32_t j = 0; j < plan.planes; ++j) {
-    const uint8_t* buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
-    if (buf == nullptr) continue;
-    const uint8_t* p = buf + static_cast<size_t>(c.Z) * B;
-    const size_t bytes = static_cast<size_t>(info->nozzles - c.Z) * B;
-    if (gPassLinesBlank) {
-      // The rows are zero: four empty dots a byte.
-      gDotSizeCount[j][0] += static_cast<uint32_t>(4 * bytes);
-      continue;
-    }
-    passrows::CountDotSizes(p, bytes, gDotSizeCount[j]);
-  }
   Finish(info, c, missing, name);
   LogPrintf(
       "Zorn_HighResolutionTrue1PassProcess_Normal N%dpass  gPassSeq:%d PassSec:%d PassNum:%d PassSize:%d "

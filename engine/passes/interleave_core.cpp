@@ -85,6 +85,10 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
 
   for (int b = 0; b < 8; ++b)
     if ((zeroMask >> b) & 1) passrows::ClearRows(bufs[b], plan.firstRow, Z, B);
+  if (plan.dotCounts && plan.layout == Layout::Plain)
+    for (uint32_t j = 0; j < plan.planes && j < 8; ++j)
+      if (bufs[passrows::BufferOfPlane(static_cast<int>(j))] != nullptr && Z > plan.countFrom)
+        plan.dotCounts[j][0] += 4 * B * (Z - plan.countFrom);  // the blank rows above
 
   for (uint32_t n = Z; n < N; ++n) {
     const uint64_t pos64 = static_cast<uint64_t>(n) * pitch + plan.phase;
@@ -95,12 +99,12 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
 
     // Takes plane j's line into `out` (halved when splitting, ANDed with
     // `mask` from column `start` on the way when given); a blank row when
-    // the line is not in the strips.
+    // the line is not in the strips. True when a line was taken.
     auto take = [&](uint8_t* out, int plane, const uint8_t* mask = nullptr, uint32_t start = 0) {
       const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, srcBytes, missing);
       if (src == nullptr) {
         passrows::ClearRows(out, 0, 1, B);
-        return;
+        return false;
       }
       const bool evenOdd = plan.split == gEvenDotTable || plan.split == gOddDotTable;
       if (plan.split && mask && evenOdd)
@@ -114,6 +118,7 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         passrows::CopyAndCyclic(out, src, B, mask, plan.maskWidth, start);
       else
         std::memcpy(out, src, B);
+      return true;
     };
 
     if (plan.layout == Layout::Plain) {
@@ -126,8 +131,15 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         if (plan.offsetMod256) start &= 0xFF;
         // A whole-row mask goes on as the row is copied or split (one sweep).
         const uint8_t* onCopy = (maskRow && !plan.window) ? maskRow : nullptr;
-        take(out, static_cast<int>(j), onCopy, start);
+        const bool taken = take(out, static_cast<int>(j), onCopy, start);
         if (maskRow && !onCopy && !gPassLinesBlank) MaskRow(out, B, maskRow, plan, start);
+        if (plan.dotCounts && n >= plan.countFrom) {
+          // Counted while the row is in cache; a blank row is all empty dots.
+          if (taken)
+            passrows::CountDotSizes(out, B, plan.dotCounts[j]);
+          else
+            plan.dotCounts[j][0] += 4 * B;
+        }
       }
       continue;
     }
