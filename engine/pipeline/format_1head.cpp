@@ -102,26 +102,12 @@ class OneHeadRun {
     }
     for (int i = 0; i < n_; ++i) {
       const Entry& e = entries_[i];
-      if (e.plan < 0) {
-        LogEmpty(e.k, e.c);
-        continue;
-      }
-      const FormatChannelResult& r = results[e.plan];
-      if (r.clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", e.c, e.off);
-      if (!r.inked) {
-        LogEmpty(e.k, e.c);
-        continue;
-      }
-      const ChannelSpan span = e.off0Zero ? ChannelSpan{4 * r.pmin, 4 * r.pmax}
-                                          : Zorn_ChannelSpan(e.off0, e.off, info_->dir, gPrintSliceNum,
-                                                             4 * r.pmin, 4 * r.pmax, 4);
-      start_ = std::min(start_, span.first);
-      end_ = std::max(end_, span.last);
+      AddChannelExtent(e.plan < 0 ? nullptr : &results[e.plan], e.k, e.c, e.off, e.off0, e.off0Zero, info_->dir,
+                       &start_, &end_);
     }
     n_ = 0;
     plansUsed_ = 0;
   }
-  void LogEmpty(int k, int c) { LogPrintf("COLOR:%d CHAN:%d empty\n", k, c); }
 
   uint8_t* image_;
   const FormatInfo* info_;

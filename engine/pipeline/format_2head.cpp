@@ -138,22 +138,8 @@ class FormatRun {
     for (int i = 0; i < n_; ++i) {
       const Entry& e = entries_[i];
       if (e.color) LogPrintf("color:%d, chan: %d, colorbit:%x\n", e.k, e.c, 1u << e.bit);
-      if (e.plan < 0 || !image_) {
-        LogEmpty(e.k, e.c);
-        continue;
-      }
-      const FormatChannelResult& r = results[e.plan];
-      if (r.clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", e.c, e.off);
-      if (!r.inked) {
-        LogEmpty(e.k, e.c);
-        continue;
-      }
-      // A reverse swath's window lies where its own offset put its dots.
-      const ChannelSpan span = e.relative ? ChannelSpan{4 * r.pmin, 4 * r.pmax}
-                                          : Zorn_ChannelSpan(e.off0, e.off, info_->dir, gPrintSliceNum,
-                                                             4 * r.pmin, 4 * r.pmax, 4);
-      start_ = std::min(start_, span.first);
-      end_ = std::max(end_, span.last);
+      AddChannelExtent(e.plan < 0 || !image_ ? nullptr : &results[e.plan], e.k, e.c, e.off, e.off0, e.relative,
+                       info_->dir, &start_, &end_);
     }
     n_ = 0;
     plansUsed_ = 0;
@@ -162,7 +148,6 @@ class FormatRun {
     if (clearPending_) std::memset(image_, 0, std::min(info_->swathsize, gSwathImageBytes));
     clearPending_ = false;
   }
-  void LogEmpty(int k, int c) { LogPrintf("COLOR:%d CHAN:%d empty\n", k, c); }
   Entry entries_[kMaxEntries];
   int n_ = 0;
   FormatChannelPlan plans_[kMaxEntries];
@@ -676,6 +661,20 @@ FormatProcessFn Zorn_SelectFormatProcess2H() {
     case 4: case 5: case 7: case 8: return Zorn_FormatProcess2H90_UV_Right;
     default: return Zorn_FormatProcess2H180;
   }
+}
+
+void AddChannelExtent(const FormatChannelResult* r, int k, int c, int32_t off, int32_t off0, bool relative,
+                      uint8_t dir, uint32_t* start, uint32_t* end) {
+  if (r != nullptr && r->clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", c, off);
+  if (r == nullptr || !r->inked) {
+    LogPrintf("COLOR:%d CHAN:%d empty\n", k, c);
+    return;
+  }
+  // A reverse swath's window lies where its own offset put its dots.
+  const ChannelSpan span = relative ? ChannelSpan{4 * r->pmin, 4 * r->pmax}
+                                    : Zorn_ChannelSpan(off0, off, dir, gPrintSliceNum, 4 * r->pmin, 4 * r->pmax, 4);
+  *start = std::min(*start, span.first);
+  *end = std::max(*end, span.last);
 }
 
 uint32_t Zorn_GetNextExtStart(uint8_t dir, uint32_t newExt0, uint32_t heldExt1) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct FormatInfo;
+struct FormatChannelResult;
 
 // Bytes of the swath image this job (set by the
 // buffer allocation; writes never go past it). The pass buffers are
@@ -52,6 +53,13 @@ void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const 
 FormatProcessFn Zorn_SelectFormatProcess2H();
 // The member the line input calls for the job's passes, one head or two.
 FormatProcessFn Zorn_SelectFormatProcess();
+
+// Logs a formatted channel's outcome (cut at the image's edge; empty when
+// `r` is null or has no ink) and widens the swath's extent [*start, *end] by
+// the dot columns its ink takes: counted from column 0 when `relative`, else
+// placed by Zorn_ChannelSpan from the offsets.
+void AddChannelExtent(const FormatChannelResult* r, int k, int c, int32_t off, int32_t off0, bool relative,
+                      uint8_t dir, uint32_t* start, uint32_t* end);
 
 // Next-extension word for the held swath (both extension words stay 0 in
 // this system).
