@@ -174,12 +174,27 @@ void CountBytes(const uint8_t* p, size_t n, uint64_t c[4]) {
     for (int q = 0; q < 4; ++q) ++c[(p[i] >> (2 * q)) & 3];
 }
 
-// Per 8 bytes: the high and low bits of the 32 dots in the even bit places,
-// each size counted as the places where its two bits match. Inlined into a
-// caller built for the popcount instruction where the processor has it.
+// Per 16 bytes: the high bits of the 64 dots in one word and their low bits
+// in another (the first 8 bytes' dots in the even bit places, the next 8
+// bytes' in the odd ones), each size counted as the places where its two
+// bits match; then 8 bytes the same way with 32 dots. Inlined into a caller
+// built for the popcount instruction where the processor has it.
 __attribute__((always_inline)) inline void CountWords(const uint8_t* p, size_t n, uint64_t c[4]) {
   constexpr uint64_t kLow = 0x5555555555555555ull;
   size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    uint64_t x, y;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, p + i + 8, 8);
+    const uint64_t h = ((x >> 1) & kLow) | (y & ~kLow), l = (x & kLow) | ((y << 1) & ~kLow);
+    const uint64_t large = static_cast<uint64_t>(__builtin_popcountll(h & l));
+    const uint64_t medium = static_cast<uint64_t>(__builtin_popcountll(h & ~l));
+    const uint64_t small = static_cast<uint64_t>(__builtin_popcountll(l & ~h));
+    c[3] += large;
+    c[2] += medium;
+    c[1] += small;
+    c[0] += 64 - large - medium - small;
+  }
   for (; i + 8 <= n; i += 8) {
     uint64_t x;
     std::memcpy(&x, p + i, 8);

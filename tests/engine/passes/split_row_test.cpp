@@ -120,11 +120,11 @@ TEST(DotSplit, CyclicMaskEqualsSplitThenAnd) {
   }
 }
 
-// Dot sizes counted eight bytes at a time against the four fields of each
+// Dot sizes counted sixteen and eight bytes at a time against the four fields of each
 // byte, at lengths around the word size and onto counts already there.
 TEST(DotRows, DotSizesCountEveryFieldOfEveryByte) {
   std::mt19937 rng(13);
-  for (size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 64u, 1001u}) {
+  for (size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u, 64u, 1001u}) {
     std::vector<uint8_t> row(n + 3);
     for (auto& b : row) b = static_cast<uint8_t>(rng());
     const uint8_t* p = row.data() + n % 3;  // unaligned too
