@@ -48,17 +48,9 @@ class OneHeadRun {
     e.off0 = off0Zero ? 0 : ChanOffset(c, 0);
     e.off0Zero = off0Zero;
     if (!buf || !image_ || gPassBufBytes == 0) return Add(e);
-    FormatChannelPlan plan;
-    plan.src = buf + uint64_t{firstRow} * info_->bytesperline;
-    plan.srcEnd = buf + gPassBufBytes;
+    const FormatChannelPlan plan = ChannelPlan(info_, buf, firstRow, rowStep, a, b,
+                                               static_cast<uint8_t>(info_->chanbit[c & 7] & 7), e.off);
     if (plan.src >= plan.srcEnd) return Add(e);
-    plan.rowStride = rowStep * info_->bytesperline;
-    plan.bytesPerLine = info_->bytesperline;
-    plan.nozzleFirst = a;
-    plan.nozzleEnd = b;
-    plan.bit = static_cast<uint8_t>(info_->chanbit[c & 7] & 7);
-    plan.dir = info_->dir;
-    plan.off = e.off;
     if (n_ == kMaxEntries) Flush();
     plans_[plansUsed_] = plan;
     e.plan = plansUsed_++;

@@ -53,16 +53,7 @@ class FormatRun {
       e.off = Zorn_GetChanOffset(c, xdpi_, info_->dir, &UI_CurSetting);
       e.relative = uv_ || off0Zero;
       e.off0 = e.relative ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, &UI_CurSetting);
-      FormatChannelPlan plan;
-      plan.src = buf + static_cast<uint64_t>(firstRow) * info_->bytesperline;
-      plan.srcEnd = buf + gPassBufBytes;
-      plan.rowStride = rowStep * info_->bytesperline;
-      plan.bytesPerLine = info_->bytesperline;
-      plan.nozzleFirst = a;
-      plan.nozzleEnd = b;
-      plan.bit = e.bit;
-      plan.dir = info_->dir;
-      plan.off = e.off;
+      const FormatChannelPlan plan = ChannelPlan(info_, buf, firstRow, rowStep, a, b, e.bit, e.off);
       if (plan.src < plan.srcEnd) {
         if (n_ == kMaxEntries) Flush();
         plans_[plansUsed_] = plan;
@@ -661,6 +652,21 @@ FormatProcessFn Zorn_SelectFormatProcess2H() {
     case 4: case 5: case 7: case 8: return Zorn_FormatProcess2H90_UV_Right;
     default: return Zorn_FormatProcess2H180;
   }
+}
+
+FormatChannelPlan ChannelPlan(const FormatInfo* info, const uint8_t* buf, uint32_t firstRow, uint32_t rowStep,
+                              uint16_t a, uint16_t b, uint8_t bit, int32_t off) {
+  FormatChannelPlan plan;
+  plan.src = buf + uint64_t{firstRow} * info->bytesperline;
+  plan.srcEnd = buf + gPassBufBytes;
+  plan.rowStride = rowStep * info->bytesperline;
+  plan.bytesPerLine = info->bytesperline;
+  plan.nozzleFirst = a;
+  plan.nozzleEnd = b;
+  plan.bit = bit;
+  plan.dir = info->dir;
+  plan.off = off;
+  return plan;
 }
 
 void AddChannelExtent(const FormatChannelResult* r, int k, int c, int32_t off, int32_t off0, bool relative,

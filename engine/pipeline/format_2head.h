@@ -7,8 +7,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/pipeline/format_kernel.h"
+
 struct FormatInfo;
-struct FormatChannelResult;
 
 // Bytes of the swath image this job (set by the
 // buffer allocation; writes never go past it). The pass buffers are
@@ -53,6 +54,14 @@ void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const 
 FormatProcessFn Zorn_SelectFormatProcess2H();
 // The member the line input calls for the job's passes, one head or two.
 FormatProcessFn Zorn_SelectFormatProcess();
+
+// The kernel's plan for a channel read from the pass buffer `buf`
+// (gPassBufBytes long): nozzles [a, b), nozzle a reading row firstRow, each
+// further nozzle rowStep rows further; its bit in the nozzle word and the dot
+// column of its first dot. Its src is at or past srcEnd when the first row
+// lies outside the buffer.
+FormatChannelPlan ChannelPlan(const FormatInfo* info, const uint8_t* buf, uint32_t firstRow, uint32_t rowStep,
+                              uint16_t a, uint16_t b, uint8_t bit, int32_t off);
 
 // Logs a formatted channel's outcome (cut at the image's edge; empty when
 // `r` is null or has no ink) and widens the swath's extent [*start, *end] by
