@@ -5,20 +5,34 @@
 // stopped and a consumer frees every ready slot at once, so the figure is the
 // engine's own work.
 //
+// Every figure is CPU time, read from the CPU clocks of the job's two threads
+// (clock_gettime on pthread_getcpuclockid of the producer, which makes the
+// plane calls, the job end and waits for the drain, and of the consumer):
+// on a loaded machine wall time mostly measures the wait for a core. The
+// benchmark's own time is that CPU time (manual time).
+//
 // Counters of each job:
-//   bytes_per_second  input (plane bytes) per second
-//   swath/s           swaths with data made per second
-//   xMemcpy           the job's time over the time of one memcpy of its input
-//                     plus its output bytes (whole buffers, measured in the
-//                     same run): the least memory traffic the job needs
-//   xCarriage         how far ahead of the printer the pipeline runs: the
+//   bytes_per_second  input (plane bytes) per CPU second
+//   swath/s           swaths with data made per CPU second
+//   cpuMs             CPU time of one job (both threads), milliseconds
+//   cpuXMemcpy        that CPU time over the CPU time of one memcpy of the
+//                     job's input plus output bytes between two buffers
+//                     touched beforehand, in the same process (the best of
+//                     three): the least memory traffic the job needs
+//   xCarriage         how far ahead of the printer one core runs it: the
 //                     carriage time of its swaths (job width in inches over
 //                     the fastest carriage speed of the resolution) over the
-//                     job's time
+//                     job's CPU time
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -63,21 +77,50 @@ void Settings(const BenchJob& j) {
       UI_CurSetting.vertch4 = UI_CurSetting.vertch5 = 4800;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// With LUMORA_BENCH_PERF_CTL naming perf's control fifo (perf record -D -1
+// --control fifo:PATH), the profile covers the timed part of each job only.
+void PerfControl(const char* command) {
+  static FILE* fifo = [] {
+    const char* path = std::getenv("LUMORA_BENCH_PERF_CTL");
+    return path && *path ? std::fopen(path, "w") : nullptr;
+  }();
+  if (!fifo) return;
+  std::fputs(command, fifo);
+  std::fflush(fifo);
+}
 
-// One memcpy over `bytes` between two buffers touched beforehand, so the
-// figure is memory traffic, not page faults.
-double MemcpySeconds(uint64_t bytes) {
+// CPU seconds a thread has run, from its CPU clock.
+double CpuSeconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+clockid_t ThreadClock(pthread_t thread) {
+  clockid_t c = CLOCK_THREAD_CPUTIME_ID;
+  if (pthread_getcpuclockid(thread, &c) != 0) c = CLOCK_THREAD_CPUTIME_ID;
+  return c;
+}
+
+// CPU time of one memcpy over `bytes` between two buffers touched
+// beforehand, so the figure is memory traffic, not page faults; the best of
+// three copies.
+double MemcpyCpuSeconds(uint64_t bytes) {
   static std::vector<unsigned char> src, dst;
   if (src.size() < bytes) {
     src.assign(bytes, 0x5A);
     dst.assign(bytes, 0);
   }
-  const auto t0 = std::chrono::steady_clock::now();
-  std::memcpy(dst.data(), src.data(), bytes);
-  benchmark::DoNotOptimize(dst.data());
-  benchmark::ClobberMemory();
-  return Seconds(std::chrono::steady_clock::now() - t0);
+  double best = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    std::memcpy(dst.data(), src.data(), bytes);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+    const double t = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+    best = i == 0 ? t : std::min(best, t);
+  }
+  return best;
 }
 
 void Pipeline(benchmark::State& state, BenchJob j) {
@@ -96,8 +139,8 @@ void Pipeline(benchmark::State& state, BenchJob j) {
   const uint64_t inBytes = uint64_t{kLines} * j.colours * bytes;
   uint64_t swathBytes = 0, swaths = 0;
   double jobSeconds = 0, memcpySeconds = 0, carriageSeconds = 0;
+  const clockid_t producerClock = ThreadClock(pthread_self());
   for (auto _ : state) {
-    state.PauseTiming();
     JobProp job = testjob::Job(j.xdpi, j.ydpi, width, bytes, kLines, j.colours, j.pass);
     API_InitPrinter();
     if (API_StartPrint(&job) != 1) {
@@ -121,14 +164,16 @@ void Pipeline(benchmark::State& state, BenchJob j) {
           jobSwaths += s->SwathLen != 0;
           FreeSwath(s);
         } else {
-          // A swath takes milliseconds to make: a short sleep frees each
-          // slot at once without keeping a core busy.
-          std::this_thread::sleep_for(std::chrono::microseconds(20));
+          // A millisecond's sleep frees each slot soon enough (the producer
+          // waits for a slot without using the processor) and costs the
+          // consumer's CPU time little: each wake-up is counted in it.
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
       }
     });
-    const auto t0 = std::chrono::steady_clock::now();
-    state.ResumeTiming();
+    const clockid_t consumerClock = ThreadClock(consumer.native_handle());
+    PerfControl("enable\n");
+    const double p0 = CpuSeconds(producerClock), c0 = CpuSeconds(consumerClock);
     for (uint32_t l = 0; l < kLines; ++l)
       for (uint32_t p = 0; p < j.colours; ++p)
         PrintALine(planes.data() + (uint64_t{l % 16} * j.colours + p) * bytes, static_cast<int32_t>(bytes));
@@ -138,9 +183,9 @@ void Pipeline(benchmark::State& state, BenchJob j) {
       gPrintSwath.gHeldSwath = nullptr;
     }
     while (gSwathQueue.QHead.load() != gSwathQueue.QTail.load())
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
-    state.PauseTiming();
-    const double t = Seconds(std::chrono::steady_clock::now() - t0);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const double t = (CpuSeconds(producerClock) - p0) + (CpuSeconds(consumerClock) - c0);
+    PerfControl("disable\n");
     API_ClosePrint();  // its pending empty swaths still go through the consumer
     stop.store(true, std::memory_order_release);
     consumer.join();
@@ -148,8 +193,8 @@ void Pipeline(benchmark::State& state, BenchJob j) {
     swathBytes += jobOut;
     swaths += jobSwaths;
     carriageSeconds += jobSwaths * swathCarriage;
-    memcpySeconds += MemcpySeconds(inBytes + jobOut);
-    state.ResumeTiming();
+    memcpySeconds += MemcpyCpuSeconds(inBytes + jobOut);
+    state.SetIterationTime(t);
   }
   const double n = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inBytes));
@@ -157,7 +202,8 @@ void Pipeline(benchmark::State& state, BenchJob j) {
   state.counters["swathMB"] = static_cast<double>(swathBytes) / 1e6 / n;
   state.counters["swaths"] = static_cast<double>(swaths) / n;
   state.counters["swath/s"] = jobSeconds > 0 ? static_cast<double>(swaths) / jobSeconds : 0;
-  state.counters["xMemcpy"] = memcpySeconds > 0 ? jobSeconds / memcpySeconds : 0;
+  state.counters["cpuMs"] = jobSeconds * 1e3 / n;
+  state.counters["cpuXMemcpy"] = memcpySeconds > 0 ? jobSeconds / memcpySeconds : 0;
   state.counters["xCarriage"] = jobSeconds > 0 ? carriageSeconds / jobSeconds : 0;
 }
 
@@ -188,7 +234,7 @@ const bool kRegistered = [] {
   for (const Named& n : kJobs)
     benchmark::RegisterBenchmark(n.name, Pipeline, n.job)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
+        ->UseManualTime()
         ->Iterations(2);
   return true;
 }();

@@ -111,23 +111,12 @@ LUMORA_PASS_PROCESS_10(Zorn_HighResolutionTrue1PassProcess_Normal) {
   if (!BeginCycle(bufs, interleave::Outputs(plan), info, softenTable, plan, c)) return;
   LogPrintf("startlines:%d\n", c.Z);
   plan.perPlaneOffset = true;
+  // Dot sizes over the job: the output dots of each channel by size,
+  // counted from the first row of the band as the rows are written.
+  plan.dotCounts = gDotSizeCount;
+  plan.countFrom = c.Z;
   const uint32_t missing = interleave::Run(bufs, info, plan);
-
-  // Dot sizes over the job: a histogram of output bytes per channel, then
-  // the four dots of each byte value.
   const uint32_t B = info->bytesperline;
-  for (uint32_t j = 0; j < plan.planes; ++j) {
-    const uint8_t* buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
-    if (buf == nullptr) continue;
-    uint32_t hist[256] = {};
-    const uint8_t* p = buf + static_cast<size_t>(c.Z) * B;
-    const size_t bytes = static_cast<size_t>(info->nozzles - c.Z) * B;
-    for (size_t i = 0; i < bytes; ++i) ++hist[p[i]];
-    for (uint32_t v = 0; v < 256; ++v) {
-      if (hist[v] == 0) continue;
-      for (int q = 0; q < 4; ++q) gDotSizeCount[j][(v >> (2 * q)) & 3] += hist[v];
-    }
-  }
   Finish(info, c, missing, name);
   LogPrintf(
       "Zorn_HighResolutionTrue1PassProcess_Normal N%dpass  gPassSeq:%d PassSec:%d PassNum:%d PassSize:%d "

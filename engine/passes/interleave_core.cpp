@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/passes/dot_split.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/settings/log.h"
@@ -84,6 +85,10 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
 
   for (int b = 0; b < 8; ++b)
     if ((zeroMask >> b) & 1) passrows::ClearRows(bufs[b], plan.firstRow, Z, B);
+  if (plan.dotCounts && plan.layout == Layout::Plain)
+    for (uint32_t j = 0; j < plan.planes && j < 8; ++j)
+      if (bufs[passrows::BufferOfPlane(static_cast<int>(j))] != nullptr && Z > plan.countFrom)
+        plan.dotCounts[j][0] += 4 * B * (Z - plan.countFrom);  // the blank rows above
 
   for (uint32_t n = Z; n < N; ++n) {
     const uint64_t pos64 = static_cast<uint64_t>(n) * pitch + plan.phase;
@@ -94,19 +99,26 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
 
     // Takes plane j's line into `out` (halved when splitting, ANDed with
     // `mask` from column `start` on the way when given); a blank row when
-    // the line is not in the strips.
+    // the line is not in the strips. True when a line was taken.
     auto take = [&](uint8_t* out, int plane, const uint8_t* mask = nullptr, uint32_t start = 0) {
       const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, srcBytes, missing);
       if (src == nullptr) {
-        std::memset(out, 0, B);
-        return;
+        passrows::ClearRows(out, 0, 1, B);
+        return false;
       }
-      if (plan.split)
+      const bool evenOdd = plan.split == gEvenDotTable || plan.split == gOddDotTable;
+      if (plan.split && mask && evenOdd)
+        dotsplit::SplitMaskCyclic(plan.split == gOddDotTable, out, src, B, mask, plan.maskWidth, start);
+      else if (plan.split && mask) {
+        passrows::SplitRow(out, src, B, plan.split);
+        passrows::AndCyclic(out, B, mask, plan.maskWidth, start);
+      } else if (plan.split)
         passrows::SplitRow(out, src, B, plan.split);
       else if (mask)
         passrows::CopyAndCyclic(out, src, B, mask, plan.maskWidth, start);
       else
         std::memcpy(out, src, B);
+      return true;
     };
 
     if (plan.layout == Layout::Plain) {
@@ -117,10 +129,17 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         uint8_t* const out = buf + at;
         uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
         if (plan.offsetMod256) start &= 0xFF;
-        // A whole-row mask goes on as the row is copied (one sweep).
-        const uint8_t* onCopy = (maskRow && !plan.window && !plan.split) ? maskRow : nullptr;
-        take(out, static_cast<int>(j), onCopy, start);
-        if (maskRow && !onCopy) MaskRow(out, B, maskRow, plan, start);
+        // A whole-row mask goes on as the row is copied or split (one sweep).
+        const uint8_t* onCopy = (maskRow && !plan.window) ? maskRow : nullptr;
+        const bool taken = take(out, static_cast<int>(j), onCopy, start);
+        if (maskRow && !onCopy && !gPassLinesBlank) MaskRow(out, B, maskRow, plan, start);
+        if (plan.dotCounts && n >= plan.countFrom) {
+          // Counted while the row is in cache; a blank row is all empty dots.
+          if (taken)
+            passrows::CountDotSizes(out, B, plan.dotCounts[j]);
+          else
+            plan.dotCounts[j][0] += 4 * B;
+        }
       }
       continue;
     }
@@ -137,6 +156,14 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
     take(M, 1);
     take(C, 2);
     take(K, 3);
+    if (gPassLinesBlank) {
+      // Every row of the call is zero already; only the lines are counted.
+      if (plan.layout == Layout::White) {
+        if (plan.planes > 4 && bufs[kW] != nullptr) take(bufs[kW] + at, 4);
+        if (plan.planes > 5 && bufs[kV] != nullptr) take(bufs[kV] + at, 5);
+      }
+      continue;
+    }
     passrows::LightRow(LC, C, B);
     passrows::LightRow(LM, M, B);
     uint8_t* outs[8] = {K, C, M, Y, LC, LM, nullptr, nullptr};

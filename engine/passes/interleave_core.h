@@ -39,6 +39,10 @@ struct Plan {
   bool offsetMod256 = false;       // the column start wraps at 256
   uint32_t copyFrom = 0, copyTo = 0;  // rows copyFrom .. copyTo - 1 are not masked
   bool window = false;             // bytes outside the image byte window are not masked
+  // Plain: the dots of plane j's rows from countFrom on are added by size
+  // to dotCounts[j] (CountDotSizes) as each row is written.
+  uint32_t (*dotCounts)[4] = nullptr;
+  uint32_t countFrom = 0;
 };
 
 // Writes the rows of one call into the buffers (K, C, M, Y, LC, LM, W, V;

@@ -52,7 +52,7 @@ void ZornTrue1PassProcess(uint8_t* K, uint8_t* C, uint8_t* M, uint8_t* Y, uint8_
       else if (src != nullptr)
         std::memcpy(out, src, B);
       else
-        std::memset(out, 0, B);
+        passrows::ClearRows(out, 0, 1, B);
     }
   }
   if (missing > 0)

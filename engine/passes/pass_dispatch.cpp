@@ -161,6 +161,7 @@ void Zorn_ProcessInverseData(uint8_t* K, uint8_t* C, uint8_t* M, uint8_t* Y, uin
   if (count == 5 || count == 6 || count > 8) count = 8;
   const uint32_t N = info->nozzles;
   const size_t B = info->bytesperline;
+  if (gPassLinesBlank) return;  // zero rows in any order
   for (uint32_t i = 0; i < count; ++i) {
     if (bufs[i] == nullptr) continue;
     uint8_t* const base = bufs[i] + static_cast<size_t>(firstRow) * B;

@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "engine/passes/dot_split.h"
+#include "engine/passes/pass_tables.h"
 #include "engine/pipeline/dot_tables.h"
 #include "engine/pipeline/strip_buffers.h"
 
@@ -66,49 +65,9 @@ inline void AndCyclic(uint8_t* dst, size_t n, const uint8_t* row, size_t width, 
   }
 }
 
-// Four pass-buffer bytes from eight strip bytes (little-endian word x):
-// each strip byte gives its even dots (0 and 2) or its odd dots (1 and 3) as
-// a nibble, the first byte of a pair the high nibble. The same as a lookup
-// in gEvenDotTable or gOddDotTable, without a 64 KB table.
-template <bool kOdd>
-inline uint32_t SplitWord(uint64_t x) {
-  constexpr uint64_t k03 = 0x0303030303030303ull, k0C = 0x0C0C0C0C0C0C0C0Cull;
-  const uint64_t nib = kOdd ? (((x >> 2) & k0C) | (x & k03)) : (((x >> 4) & k0C) | ((x >> 2) & k03));
-  uint64_t y = ((nib & 0x00FF00FF00FF00FFull) << 4) | ((nib >> 8) & 0x00FF00FF00FF00FFull);
-  y = (y | (y >> 8)) & 0x0000FFFF0000FFFFull;
-  return static_cast<uint32_t>(y | (y >> 16));
-}
-
 template <bool kOdd>
 inline void SplitRowBits(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
-  size_t j = 0;
-#if defined(__SSE2__)
-  // Sixteen output bytes from 32 strip bytes: the nibbles in 16-bit lanes
-  // (the masks keep each byte's bits apart), each lane's pair joined into
-  // its low byte, then the lanes packed down to bytes.
-  const __m128i m0C = _mm_set1_epi8(0x0C), m03 = _mm_set1_epi8(0x03), low = _mm_set1_epi16(0x00FF);
-  for (; j + 16 <= n; j += 16) {
-    __m128i w[2];
-    for (int h = 0; h < 2; ++h) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * j + 16 * h));
-      const __m128i nib =
-          kOdd ? _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 2), m0C), _mm_and_si128(x, m03))
-               : _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 4), m0C), _mm_and_si128(_mm_srli_epi16(x, 2), m03));
-      w[h] = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nib, 4), _mm_srli_epi16(nib, 8)), low);
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_packus_epi16(w[0], w[1]));
-  }
-#endif
-  for (; j + 4 <= n; j += 4) {
-    const uint32_t v = SplitWord<kOdd>(Load8(src + 2 * j));
-    const uint8_t out[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                            static_cast<uint8_t>(v >> 24)};
-    std::memcpy(dst + j, out, 4);
-  }
-  for (const uint8_t* s = src + 2 * j; j < n; ++j, s += 2) {
-    const uint64_t pair = s[0] | static_cast<uint64_t>(s[1]) << 8;
-    dst[j] = static_cast<uint8_t>(SplitWord<kOdd>(pair));
-  }
+  dotsplit::Split(kOdd, dst, src, n);
 }
 
 // dst[j] = table[src[2j] | src[2j + 1] << 8] for j below n: one dot-split
@@ -165,6 +124,10 @@ inline void OrCompositeRow(uint8_t* __restrict dst, const uint8_t* __restrict sr
   }
 }
 
+// Adds the dots of the n bytes by size to counts[0..3] (empty, small,
+// medium, large: the 2-bit values 0 to 3), modulo 2^32.
+void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]);
+
 // True when the n bytes are all zero.
 inline bool IsBlank(const uint8_t* p, size_t n) {
   size_t i = 0;
@@ -174,17 +137,20 @@ inline bool IsBlank(const uint8_t* p, size_t n) {
   return any == 0;
 }
 
+// (Nothing to do in a pass of blank lines: the buffers are zero.)
 inline void ClearRows(uint8_t* buf, size_t firstRow, size_t rows, size_t bytesPerRow) {
-  if (buf != nullptr && rows > 0) std::memset(buf + firstRow * bytesPerRow, 0, rows * bytesPerRow);
+  if (buf != nullptr && rows > 0 && !gPassLinesBlank) std::memset(buf + firstRow * bytesPerRow, 0, rows * bytesPerRow);
 }
 
 // A strip line of the pass, or nullptr (counted in `missing`) when the line
-// is not in the strips; the caller then writes a blank row.
+// is not in the strips; the caller then writes a blank row. A line marked
+// blank is nullptr too, not counted: its row is blank all the same (and in
+// a pass of blank lines already there).
 inline const uint8_t* SourceLine(int secondSet, int plane, uint32_t position, uint32_t bytes,
                                  uint32_t& missing) {
   const uint8_t* p = Zorn_GetStripLine(secondSet, plane, position, bytes);
   if (p == nullptr) ++missing;
-  return p;
+  return gPassLinesBlank || Zorn_StripLineBlank(secondSet, plane, position) ? nullptr : p;
 }
 
 }  // namespace passrows

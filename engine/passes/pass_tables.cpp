@@ -47,6 +47,7 @@ uint8_t* gPassOutBuf_V = nullptr;
 uint32_t gPassOutBufBytes = 0;
 
 uint8_t gPassBlankFlag = 0;
+uint8_t gPassLinesBlank = 0;
 
 uint8_t gPassScratch[192];
 uint32_t gDotSizeCount[8][4];

@@ -40,6 +40,12 @@ extern uint32_t gPassOutBufBytes;
 // process.
 extern uint8_t gPassBlankFlag;
 
+// Set by the line writer for a pass whose strip lines are all blank, with
+// every pass buffer already zero: the pass processes work out the pass's
+// paper feed, counters and log lines as usual, but read no strip line and
+// write no row (each row would come out zero, as it already is).
+extern uint8_t gPassLinesBlank;
+
 // Scratch of one pass process, cleared by the pass set-up of every job.
 extern uint8_t gPassScratch[192];
 // Dots of each size per channel, counted by the normal one-pass process.

@@ -24,60 +24,93 @@ int32_t ChanOffset(int c, uint32_t dir) {
 
 uint32_t ImageBytes(const FormatInfo* info) { return std::min(info->swathsize, gSwathImageBytes); }
 
-// One call of a one-head member: the byte image and the extent so far.
+// One call of a one-head member: the byte image and the extent so far. The
+// channels are collected and formatted together in one sweep of the image
+// (which also clears it) when the extent is first asked for; their result
+// lines are logged then, in the order of the calls.
 class OneHeadRun {
  public:
   OneHeadRun(uint8_t* swath, const FormatInfo* info) : image_(swath), info_(info) {
     startTick_ = platform::GetTickCount();
-    if (image_) std::memset(image_, 0, ImageBytes(info_));
   }
+  ~OneHeadRun() { Flush(); }
+  OneHeadRun(const OneHeadRun&) = delete;
+  OneHeadRun& operator=(const OneHeadRun&) = delete;
 
   // Formats head channel c from `buf`: nozzles [a, b), nozzle a reading row
-  // firstRow, each further nozzle rowStep rows further. Returns true when
-  // the channel has ink.
-  bool Channel(int c, int k, const uint8_t* buf, uint32_t firstRow, uint32_t rowStep, uint16_t a,
+  // firstRow, each further nozzle rowStep rows further.
+  void Channel(int c, int k, const uint8_t* buf, uint32_t firstRow, uint32_t rowStep, uint16_t a,
                uint16_t b, bool off0Zero) {
-    const int32_t off = ChanOffset(c, info_->dir);
-    const int32_t off0 = off0Zero ? 0 : ChanOffset(c, 0);
-    if (!buf || !image_ || gPassBufBytes == 0) return Empty(k, c);
-    FormatChannelPlan plan;
-    plan.src = buf + uint64_t{firstRow} * info_->bytesperline;
-    plan.srcEnd = buf + gPassBufBytes;
-    if (plan.src >= plan.srcEnd) return Empty(k, c);
-    plan.rowStride = rowStep * info_->bytesperline;
-    plan.bytesPerLine = info_->bytesperline;
-    plan.nozzleFirst = a;
-    plan.nozzleEnd = b;
-    plan.bit = static_cast<uint8_t>(info_->chanbit[c & 7] & 7);
-    plan.dir = info_->dir;
-    plan.off = off;
-    uint32_t pmin = 0, pmax = 0, clipped = 0;
-    const int inked = FormatChannelBytes(image_, ImageBytes(info_), plan, &pmin, &pmax, &clipped);
-    if (clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", c, off);
-    if (!inked) return Empty(k, c);
-    const ChannelSpan span = off0Zero ? ChannelSpan{4 * pmin, 4 * pmax}
-                                      : Zorn_ChannelSpan(off0, off, info_->dir, gPrintSliceNum, 4 * pmin,
-                                                         4 * pmax, 4);
-    start_ = std::min(start_, span.first);
-    end_ = std::max(end_, span.last);
-    return true;
+    Entry e;
+    e.c = c;
+    e.k = k;
+    e.off = ChanOffset(c, info_->dir);
+    e.off0 = off0Zero ? 0 : ChanOffset(c, 0);
+    e.off0Zero = off0Zero;
+    if (!buf || !image_ || gPassBufBytes == 0) return Add(e);
+    const FormatChannelPlan plan = ChannelPlan(info_, buf, firstRow, rowStep, a, b,
+                                               static_cast<uint8_t>(info_->chanbit[c & 7] & 7), e.off);
+    if (plan.src >= plan.srcEnd) return Add(e);
+    if (n_ == kMaxEntries) Flush();
+    plans_[plansUsed_] = plan;
+    e.plan = plansUsed_++;
+    Add(e);
   }
 
-  bool Empty(int k, int c) {
-    LogPrintf("COLOR:%d CHAN:%d empty\n", k, c);
-    return false;
+  void Empty(int k, int c) {
+    Entry e;
+    e.c = c;
+    e.k = k;
+    Add(e);
   }
 
-  uint32_t start() const { return start_; }
-  uint32_t end() const { return end_; }
+  uint32_t start() {
+    Flush();
+    return start_;
+  }
+  uint32_t end() {
+    Flush();
+    return end_;
+  }
   uint32_t Ticks() const { return platform::GetTickCount() - startTick_; }
 
  private:
+  struct Entry {
+    int c = 0, k = 0;
+    int plan = -1;  // its plan, -1 when it formats nothing
+    int32_t off = 0, off0 = 0;
+    bool off0Zero = false;
+  };
+  static constexpr int kMaxEntries = 32;
+  void Add(const Entry& e) {
+    if (n_ == kMaxEntries) Flush();
+    entries_[n_++] = e;
+  }
+  void Flush() {
+    FormatChannelResult results[kMaxEntries];
+    if (image_ && (plansUsed_ || clearPending_)) {
+      FormatChannelsBytes(image_, ImageBytes(info_), plans_, plansUsed_, results, clearPending_);
+      clearPending_ = false;
+    }
+    for (int i = 0; i < n_; ++i) {
+      const Entry& e = entries_[i];
+      AddChannelExtent(e.plan < 0 ? nullptr : &results[e.plan], e.k, e.c, e.off, e.off0, e.off0Zero, info_->dir,
+                       &start_, &end_);
+    }
+    n_ = 0;
+    plansUsed_ = 0;
+  }
+
   uint8_t* image_;
   const FormatInfo* info_;
   uint32_t startTick_ = 0;
   uint32_t start_ = kNoInk;
   uint32_t end_ = 0;
+  bool clearPending_ = true;  // the image is still to be zeroed
+  Entry entries_[kMaxEntries];
+  int n_ = 0;
+  FormatChannelPlan plans_[kMaxEntries];
+  int plansUsed_ = 0;
 };
 
 // First plane k below `bound` whose head-1 channel is c mod 8; -1 for none.
@@ -97,7 +130,7 @@ const uint8_t* PlaneBuffer(uint8_t* const* pass, int k, bool c10) {
 }
 
 // Writes the extent with the one-head end adjustment of the UV offset.
-void FinishOneHead(const OneHeadRun& run, uint32_t* start, uint32_t* end, uint32_t emptyStart,
+void FinishOneHead(OneHeadRun& run, uint32_t* start, uint32_t* end, uint32_t emptyStart,
                    const char* adjustLog) {
   if (run.end() == 0) {
     *start = emptyStart;

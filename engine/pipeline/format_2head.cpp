@@ -53,16 +53,7 @@ class FormatRun {
       e.off = Zorn_GetChanOffset(c, xdpi_, info_->dir, &UI_CurSetting);
       e.relative = uv_ || off0Zero;
       e.off0 = e.relative ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, &UI_CurSetting);
-      FormatChannelPlan plan;
-      plan.src = buf + static_cast<uint64_t>(firstRow) * info_->bytesperline;
-      plan.srcEnd = buf + gPassBufBytes;
-      plan.rowStride = rowStep * info_->bytesperline;
-      plan.bytesPerLine = info_->bytesperline;
-      plan.nozzleFirst = a;
-      plan.nozzleEnd = b;
-      plan.bit = e.bit;
-      plan.dir = info_->dir;
-      plan.off = e.off;
+      const FormatChannelPlan plan = ChannelPlan(info_, buf, firstRow, rowStep, a, b, e.bit, e.off);
       if (plan.src < plan.srcEnd) {
         if (n_ == kMaxEntries) Flush();
         plans_[plansUsed_] = plan;
@@ -138,22 +129,8 @@ class FormatRun {
     for (int i = 0; i < n_; ++i) {
       const Entry& e = entries_[i];
       if (e.color) LogPrintf("color:%d, chan: %d, colorbit:%x\n", e.k, e.c, 1u << e.bit);
-      if (e.plan < 0 || !image_) {
-        LogEmpty(e.k, e.c);
-        continue;
-      }
-      const FormatChannelResult& r = results[e.plan];
-      if (r.clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", e.c, e.off);
-      if (!r.inked) {
-        LogEmpty(e.k, e.c);
-        continue;
-      }
-      // A reverse swath's window lies where its own offset put its dots.
-      const ChannelSpan span = e.relative ? ChannelSpan{4 * r.pmin, 4 * r.pmax}
-                                          : Zorn_ChannelSpan(e.off0, e.off, info_->dir, gPrintSliceNum,
-                                                             4 * r.pmin, 4 * r.pmax, 4);
-      start_ = std::min(start_, span.first);
-      end_ = std::max(end_, span.last);
+      AddChannelExtent(e.plan < 0 || !image_ ? nullptr : &results[e.plan], e.k, e.c, e.off, e.off0, e.relative,
+                       info_->dir, &start_, &end_);
     }
     n_ = 0;
     plansUsed_ = 0;
@@ -162,7 +139,6 @@ class FormatRun {
     if (clearPending_) std::memset(image_, 0, std::min(info_->swathsize, gSwathImageBytes));
     clearPending_ = false;
   }
-  void LogEmpty(int k, int c) { LogPrintf("COLOR:%d CHAN:%d empty\n", k, c); }
   Entry entries_[kMaxEntries];
   int n_ = 0;
   FormatChannelPlan plans_[kMaxEntries];
@@ -676,6 +652,35 @@ FormatProcessFn Zorn_SelectFormatProcess2H() {
     case 4: case 5: case 7: case 8: return Zorn_FormatProcess2H90_UV_Right;
     default: return Zorn_FormatProcess2H180;
   }
+}
+
+FormatChannelPlan ChannelPlan(const FormatInfo* info, const uint8_t* buf, uint32_t firstRow, uint32_t rowStep,
+                              uint16_t a, uint16_t b, uint8_t bit, int32_t off) {
+  FormatChannelPlan plan;
+  plan.src = buf + uint64_t{firstRow} * info->bytesperline;
+  plan.srcEnd = buf + gPassBufBytes;
+  plan.rowStride = rowStep * info->bytesperline;
+  plan.bytesPerLine = info->bytesperline;
+  plan.nozzleFirst = a;
+  plan.nozzleEnd = b;
+  plan.bit = bit;
+  plan.dir = info->dir;
+  plan.off = off;
+  return plan;
+}
+
+void AddChannelExtent(const FormatChannelResult* r, int k, int c, int32_t off, int32_t off0, bool relative,
+                      uint8_t dir, uint32_t* start, uint32_t* end) {
+  if (r != nullptr && r->clipped) LogPrintf("format: chan %d offset %d outside the swath image, cut\n", c, off);
+  if (r == nullptr || !r->inked) {
+    LogPrintf("COLOR:%d CHAN:%d empty\n", k, c);
+    return;
+  }
+  // A reverse swath's window lies where its own offset put its dots.
+  const ChannelSpan span = relative ? ChannelSpan{4 * r->pmin, 4 * r->pmax}
+                                    : Zorn_ChannelSpan(off0, off, dir, gPrintSliceNum, 4 * r->pmin, 4 * r->pmax, 4);
+  *start = std::min(*start, span.first);
+  *end = std::max(*end, span.last);
 }
 
 uint32_t Zorn_GetNextExtStart(uint8_t dir, uint32_t newExt0, uint32_t heldExt1) {

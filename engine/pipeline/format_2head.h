@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/pipeline/format_kernel.h"
+
 struct FormatInfo;
 
 // Bytes of the swath image this job (set by the
@@ -52,6 +54,21 @@ void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const 
 FormatProcessFn Zorn_SelectFormatProcess2H();
 // The member the line input calls for the job's passes, one head or two.
 FormatProcessFn Zorn_SelectFormatProcess();
+
+// The kernel's plan for a channel read from the pass buffer `buf`
+// (gPassBufBytes long): nozzles [a, b), nozzle a reading row firstRow, each
+// further nozzle rowStep rows further; its bit in the nozzle word and the dot
+// column of its first dot. Its src is at or past srcEnd when the first row
+// lies outside the buffer.
+FormatChannelPlan ChannelPlan(const FormatInfo* info, const uint8_t* buf, uint32_t firstRow, uint32_t rowStep,
+                              uint16_t a, uint16_t b, uint8_t bit, int32_t off);
+
+// Logs a formatted channel's outcome (cut at the image's edge; empty when
+// `r` is null or has no ink) and widens the swath's extent [*start, *end] by
+// the dot columns its ink takes: counted from column 0 when `relative`, else
+// placed by Zorn_ChannelSpan from the offsets.
+void AddChannelExtent(const FormatChannelResult* r, int k, int c, int32_t off, int32_t off0, bool relative,
+                      uint8_t dir, uint32_t* start, uint32_t* end);
 
 // Next-extension word for the held swath (both extension words stay 0 in
 // this system).

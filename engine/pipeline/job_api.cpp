@@ -724,6 +724,7 @@ int32_t API_EndPrint() {
     const uint32_t missing = perPass - collected;
     LogPrintf("passseq:%d lines:%d collet:%d Add %d empty lines to last swath\n", gPassSeq, perPass,
               collected, missing);
+    gJobEndBlankLines = 1;
     for (uint32_t i = 0; i < missing; ++i) FeedBlankLine();
   }
   const uint8_t emptyPasses = static_cast<uint8_t>(Zorn_GetPrintEmptyPass());
@@ -753,7 +754,9 @@ int32_t API_EndPrint() {
   LogPrintf("Zorn_GetPrintEmptyPass() = %d \n", emptyPasses);
   for (uint32_t i = 0; i < emptyPasses; ++i) totalLines += Zorn_GetPassLines(gPassSeq + i);
   LogPrintf("Add Empty Swath totallines:%d\n", totalLines);
+  gJobEndBlankLines = 1;
   for (uint32_t i = 0; i < totalLines; ++i) FeedBlankLine();
+  gJobEndBlankLines = 0;
   return 1;
 }
 

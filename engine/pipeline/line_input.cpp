@@ -35,6 +35,7 @@ uint32_t gLineInPtr = 0;
 uint8_t gPlaneCounter = 0;
 uint8_t PassProcessSkipFlag = 0;
 uint8_t gJobFailed = 0;
+uint8_t gJobEndBlankLines = 0;
 uint32_t gTotalLines = 0;
 
 uint8_t* gPassBuf[8] = {};
@@ -65,6 +66,7 @@ uint32_t g_planeLen = 0;           // bytes of one stored plane
 uint32_t g_ringRowBytes = 0;
 uint32_t g_jobColours = 0;         // plane calls per raster line
 uint32_t g_stripBytes = 0;         // S: one strip
+bool g_passBufsZero = false;       // every pass buffer is known to hold only zeros
 uint8_t g_softenFallback[737280];  // soften area before the main block exists
 
 constexpr uint32_t kSoftenBytes = 737280;
@@ -248,6 +250,18 @@ void CopyMasked(uint8_t* dst, const uint8_t* src, uint32_t len, const uint8_t* m
   }
 }
 
+bool IsZero(const uint8_t* p, uint32_t n) {
+  uint64_t any = 0;
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    any |= v;
+  }
+  for (; i < n; ++i) any |= p[i];
+  return any == 0;
+}
+
 const uint8_t* LayerMaskFor(int plane, uint8_t cfg) {
   if (cfg == 0 || cfg > 8 || plane < 4) return nullptr;
   switch (plane) {
@@ -272,6 +286,22 @@ int ProducePass(uint32_t len) {
   Zorn_BuildByteOffsetTable(&gJobProp, &UI_CurSetting);
   const uint8_t layers = std::max<uint8_t>(1, Zorn_GetLayerPassCount());
   const uint8_t mode = gPassInfo.passmode;
+  // A pass of the job end's blank lines alone prints nothing: the pass
+  // processes only work out its paper feed (every row it would write is
+  // zero, and the pass buffers are cleared once for all such passes) and
+  // nothing is formatted. Its swath comes out as a formatted blank pass
+  // would: no swath, or zeros where the job's extent is kept.
+  const bool blankLines = Zorn_PassLinesBlank();
+  if (blankLines && !g_passBufsZero) {
+    for (uint8_t* b : gPassBuf)
+      if (b) std::memset(b, 0, gPassBufBytes);
+    g_passBufsZero = true;
+  }
+  if (!blankLines) g_passBufsZero = false;
+  gPassLinesBlank = blankLines ? 1 : 0;
+  struct BlankPassEnd {
+    ~BlankPassEnd() { gPassLinesBlank = 0; }
+  } blankPassEnd;
   for (int s = layers; s >= 1; --s) {
     uint32_t st = 0xFFFFFFFFu, ed = 0;
     gFormatInfo.layerpass = static_cast<uint8_t>(s);
@@ -291,7 +321,9 @@ int ProducePass(uint32_t len) {
     const uint32_t step = s == 1 ? Zorn_GetSwathStep(&gPassInfo, &UI_CurSetting) : 0;
     const uint8_t dir = gPassInfo.direction;
     gFormatInfo.dir = dir;
-    if (!PassProcessSkipFlag && !gPassBlankFlag) {
+    if (blankLines) {
+      LogPrintf("pass of blank lines: nothing to format\n");
+    } else if (!PassProcessSkipFlag && !gPassBlankFlag) {
       if (FormatProcessFn format = Zorn_SelectFormatProcess()) format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
     }
     LogPrintf("picstartpos:%d,%d\n", st, ed);
@@ -338,7 +370,7 @@ int ProducePass(uint32_t len) {
         LogPrintf("AAAAAAAAAAAAAAAAAAA4 st:%d ed:%d  gPrintSwath.m_maxminFlg:%d\n", st, ed,
                   gPrintSwath.m_maxminFlg);
     }
-    if (!Zorn_FillPrintSwath(gSwathArea, dir, st, ed, gPrintSliceNum, step, gPassInfo.lastlayer)) {
+    if (!Zorn_FillPrintSwath(gSwathArea, dir, st, ed, gPrintSliceNum, step, gPassInfo.lastlayer, blankLines)) {
       if (Kq_CheckPrintCancel()) {
         LogPrintf("Print Abort !");
         return 0;
@@ -414,6 +446,8 @@ const uint8_t* Zorn_GetColorStripBarPattern(uint8_t selector) {
 
 void Zorn_StartLineList(uint32_t linesPerStrip, uint32_t linesPerPass) {
   gLineInPtr = linesPerStrip > linesPerPass ? linesPerStrip - linesPerPass : 0;
+  g_passBufsZero = false;
+  gJobEndBlankLines = 0;
   Zorn_InitLineIndex(gLineInPtr);
   gPassInfo.collet = 0;
 }
@@ -799,6 +833,9 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
   const uint8_t cfg = Zorn_GetChanConfig();
   const uint8_t mode = gPassInfo.passmode;
   const uint32_t maskRow = (gTotalLines + 359) % 360;
+  // Whether a plane's row comes out wholly blank: asked only of the job
+  // end's trailing lines (no bars with ink, no ink in the plane).
+  const bool barsBlank = gJobEndBlankLines && (pattern == g_barPatterns[4] || (Lb / H == 0 && Tb / H == 0));
   for (uint32_t k = 0; k < H; ++k) {
     if (!pSrc[k]) continue;
     uint8_t* dst = pSrc[k] + uint64_t{gLineInPtr} * row;
@@ -815,10 +852,13 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
     };
     bars(dst);
     const uint8_t* mask = LayerMaskFor(static_cast<int>(k), cfg);
+    Zorn_MarkStripLine(0, static_cast<int>(k), gLineInPtr, first[k] && barsBlank && IsZero(first[k], L));
     if (mask && first[k]) CopyMasked(dst + lead, first[k], L, mask + maskRow * kLayerMaskRowBytes);
     else if (first[k]) std::memcpy(dst + lead, first[k], L);
     const bool secondToo = (k <= 4 && (mode == 5 || mode == 6 || mode == 9)) ||
                            (k >= 5 && (mode == 5 || mode == 6));
+    if (secondToo && pSrc2[k])
+      Zorn_MarkStripLine(1, static_cast<int>(k), gLineInPtr, second[k] && barsBlank && IsZero(second[k], L));
     if (secondToo && pSrc2[k] && second[k]) {
       uint8_t* d2 = pSrc2[k] + uint64_t{gLineInPtr} * row;
       bars(d2);

@@ -25,6 +25,9 @@ extern uint8_t gPlaneCounter;
 extern uint8_t PassProcessSkipFlag;
 // Set after a fatal swath failure: plane calls return -1 until the close.
 extern uint8_t gJobFailed;
+// Set by the job end while it feeds its trailing blank lines: the strip
+// rows they leave wholly blank are marked so (Zorn_MarkStripRow).
+extern uint8_t gJobEndBlankLines;
 
 // Per-channel pass buffers, the swath area and the slot buffers of the job.
 extern uint8_t* gPassBuf[8];

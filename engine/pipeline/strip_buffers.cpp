@@ -14,9 +14,42 @@ uint32_t gPassBufBytes = 0;
 namespace {
 uint32_t gLineIndex[kLineIndexCapacity];
 uint32_t gLineIndexCount = 0;
+// 1 for a row marked blank, by set, plane and strip row; rows past the end
+// are never blank.
+uint8_t gRowBlank[2][8][kLineIndexCapacity];
+uint8_t gPlanesMarked[2];  // planes of each set with a row marked this job
 }  // namespace
 
+void Zorn_MarkStripLine(int secondSet, int plane, uint32_t row, bool blank) {
+  if (plane < 0 || plane > 7 || row >= kLineIndexCapacity) return;
+  const int set = secondSet ? 1 : 0;
+  gRowBlank[set][plane][row] = blank ? 1 : 0;
+  gPlanesMarked[set] = static_cast<uint8_t>(gPlanesMarked[set] | 1u << plane);
+}
+
+bool Zorn_StripLineBlank(int secondSet, int plane, uint32_t position) {
+  if (plane < 0 || plane > 7) return false;
+  const uint32_t row = Zorn_GetLineIndex(position);
+  return row < kLineIndexCapacity && gRowBlank[secondSet ? 1 : 0][plane][row] != 0;
+}
+
+bool Zorn_PassLinesBlank() {
+  if (gLineIndexCount == 0 || (gPlanesMarked[0] | gPlanesMarked[1]) == 0) return false;
+  for (int set = 0; set < 2; ++set)
+    for (int plane = 0; plane < 8; ++plane) {
+      if (!((gPlanesMarked[set] >> plane) & 1)) continue;
+      const uint8_t* blank = gRowBlank[set][plane];
+      for (uint32_t i = 0; i < gLineIndexCount; ++i) {
+        const uint32_t row = gLineIndex[i];
+        if (row >= kLineIndexCapacity || !blank[row]) return false;
+      }
+    }
+  return true;
+}
+
 uint32_t Zorn_InitLineIndex(uint32_t n) {
+  std::memset(gRowBlank, 0, sizeof gRowBlank);
+  gPlanesMarked[0] = gPlanesMarked[1] = 0;
   if (n > kLineIndexCapacity) n = kLineIndexCapacity;
   for (uint32_t i = 0; i < n; ++i) gLineIndex[i] = i;
   gLineIndexCount = n;

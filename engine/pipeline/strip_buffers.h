@@ -37,6 +37,20 @@ uint32_t Zorn_GetLineIndex(uint32_t position);
 void Zorn_ShiftLineIndex(uint32_t n);
 uint32_t Zorn_GetLineIndexCount();
 
+// Blank lines: as the line input writes a plane's strip row it marks
+// whether the row came out wholly blank (it checks only the trailing blank
+// lines of the job end; every other row it marks inked). A line marked
+// blank is not read: the pass processes write its blank row at once, and a
+// pass whose lines are all blank is formed without reading any. The marks
+// start as inked at every job (Zorn_InitLineIndex).
+void Zorn_MarkStripLine(int secondSet, int plane, uint32_t row, bool blank);
+// True when line `position` of the pass, in the set and plane, lies in a
+// row marked blank.
+bool Zorn_StripLineBlank(int secondSet, int plane, uint32_t position);
+// True when the list holds at least one line and, in every set and plane
+// the line input has written this job, every line it holds is marked blank.
+bool Zorn_PassLinesBlank();
+
 // The first `bytes` bytes of the strip row that holds line `position` of
 // plane `plane` (0 to 7, collection order) in the first set, or in the
 // second set when `secondSet` is 1. nullptr when the line, the plane or the

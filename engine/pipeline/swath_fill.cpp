@@ -298,7 +298,7 @@ void Zorn_RunEmptySwaths() {
 }
 
 int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t edCol, uint32_t slices,
-                        uint32_t step, uint8_t counted) {
+                        uint32_t step, uint8_t counted, bool blankImage) {
   const uint32_t xdpi = gJobProp.XDPI;
   const uint32_t startPos = Zorn_GetSwathStartPos(xdpi, stCol, edCol, slices, dir);
   const uint32_t endPos = Zorn_GetSwathEndPos(xdpi, stCol, edCol, slices, dir);
@@ -346,6 +346,12 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
     return 0;
   }
   uint8_t* src = format + from;
+  // The fill test writes its pattern over the image: a blank one is made
+  // blank first.
+  if (blankImage && gSwathFillTest) {
+    std::memset(src, 0, len);
+    blankImage = false;
+  }
   if (gSwathFillTest) {
     const uint32_t g = xdpi % 75 == 0 ? xdpi * 180 / 150 : xdpi;
     const uint32_t words = static_cast<uint32_t>(len / 2);
@@ -354,7 +360,15 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
       for (uint32_t j = 0; j < g; ++j) w[i * g + j] = static_cast<uint16_t>(i + j + 1);
     LogPrintf("\n\n**************** FILL %dKwords********************", words / 1024);
   }
-  uint32_t swathLen = ConvertData8To6bit(slot->Buffer, src, static_cast<uint32_t>(len));
+  uint32_t swathLen;
+  if (blankImage) {
+    LogPrintf("insize:%d\n", static_cast<uint32_t>(len));
+    swathLen = PackedSize8To6bit(static_cast<uint32_t>(len));
+    std::memset(slot->Buffer, 0, swathLen);
+    LogPrintf("blank swath, outsize:%d\n", swathLen);
+  } else {
+    swathLen = ConvertData8To6bit(slot->Buffer, src, static_cast<uint32_t>(len));
+  }
   const uint32_t padded = (swathLen + 319) / 320 * 320;
   std::memset(slot->Buffer + swathLen, 0, padded - swathLen);
   swathLen = padded;

@@ -40,6 +40,8 @@ extern uint32_t gSwathSlotBytes;
 uint32_t ConvertData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size);
 // The conversion alone, without its log lines (hot path and tests).
 uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size);
+// Bytes the conversion writes for `size` input bytes.
+constexpr uint32_t PackedSize8To6bit(uint32_t size) { return size / 8 * 6 + size % 8; }
 
 uint32_t Zorn_GetSwathStartPos(uint32_t xdpi, uint32_t startCol, uint32_t endCol, uint32_t bound,
                                uint8_t dir);
@@ -56,9 +58,11 @@ struct LinkRecord;
 
 // Fills a slot from the formatted pass (see the file comment). Returns 1, or
 // 0 when no slot could be had (job ended, stopped or cancelled) or the swath
-// would not fit the image or the slot.
+// would not fit the image or the slot. With `blankImage` the pass was not
+// formatted because it holds no ink: the swath's data are the zeros a
+// formatted blank image packs to, whatever the image holds.
 int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t startCol, uint32_t endCol,
-                        uint32_t slices, uint32_t step, uint8_t counted);
+                        uint32_t slices, uint32_t step, uint8_t counted, bool blankImage = false);
 SwathSlot* WaitEmptySwath(LinkRecord* link);
 void Zorn_AddEmptySwath(uint32_t step);
 void Zorn_RunEmptySwaths();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/passes/pass_dispatch.h"
+#include "engine/passes/pass_tables.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/passes/two_pass_masks.h"
 #include "engine/settings/log.h"
@@ -348,3 +349,44 @@ TEST(TwoPassMaskTest, ComplementaryHalfMasksWithTheKnownFirstRows) {
 }
 
 }  // namespace
+
+// The one-pass Normal process counts the dots of every row it writes by
+// size: the counts equal a count over the pass buffers afterwards, random
+// strips through a soften table that masks some dots; a pass of blank
+// lines counts only empty dots.
+TEST(PassDispatchTest, NormalProcessCountsTheDotsItWrites) {
+  InitLog();
+  passtest::SetSettings(2);
+  passtest::StripModel strips(8, 40, 0, 64, 0);
+  strips.Fill(true, 21);
+  PassInfo info = SmallInfo(0, 4, 1, 6);
+  info.bytesperline = 40;
+  info.nozzles = 8;
+  ASSERT_STREQ(Zorn_SelectPassProcess(&info).name, "Zorn_HighResolutionTrue1PassProcess_Normal");
+  PassBuffers bufs(8 * 40);
+  std::vector<uint8_t> table(8 * 40);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(0xFF ^ (i * 29));
+  g_SoftWid = 40;
+  g_softenlines = 0;
+  strips.Collect(64);
+  for (const bool blank : {false, true}) {
+    std::memset(gDotSizeCount, 0, sizeof gDotSizeCount);
+    gPassSeq = 1;
+    gPassLinesBlank = blank ? 1 : 0;
+    if (blank)
+      for (int k = 0; k < 8; ++k) std::memset(bufs.p(k), 0, bufs.size);
+    RunPass(bufs, info, 1, table.data());
+    gPassLinesBlank = 0;
+    ASSERT_NE(passtest::LogText().find("startlines:0\n"), std::string::npos);
+    for (uint32_t j = 0; j < 6; ++j) {
+      const uint8_t* buf = bufs.p(j < 4 ? 3 - static_cast<int>(j) : static_cast<int>(j));
+      uint32_t want[4] = {};
+      for (uint32_t i = 0; i < 8 * 40; ++i)
+        for (int q = 0; q < 4; ++q) ++want[(buf[i] >> (2 * q)) & 3];
+      if (blank) EXPECT_EQ(want[0], 4u * 8 * 40);
+      else EXPECT_GT(want[3], 0u);
+      for (int q = 0; q < 4; ++q) EXPECT_EQ(gDotSizeCount[j][q], want[q]) << "plane " << j << " size " << q;
+    }
+  }
+  CloseLog();
+}

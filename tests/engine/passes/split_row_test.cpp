@@ -2,9 +2,11 @@
 // byte pair, and rows of every length around the word size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "engine/passes/dot_split.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/pipeline/dot_tables.h"
@@ -55,5 +57,81 @@ TEST(DotRows, WordByWordEqualsTheTables) {
     }
     for (size_t j = n; j < n + 8; ++j) ASSERT_EQ(light[j], 0xEE) << n;
     for (size_t j = n; j < n + 8; ++j) ASSERT_EQ(orred[j], 0xEE) << n;
+  }
+}
+
+// The three versions of the split, with and without a mask, against the
+// split tables: every length up to several vectors (so every tail of the
+// 32-, 16-, 4- and 1-byte steps), every alignment of source, mask and
+// destination within a vector, random bytes; nothing written past the end.
+TEST(DotSplit, EveryVersionEqualsTheTablesAtEveryLengthAndAlignment) {
+  std::mt19937 rng(5);
+  const dotsplit::Kernel kernels[] = {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2};
+  std::vector<uint8_t> src(2 * 200 + 64), mask(200 + 64), want(200);
+  std::vector<uint8_t> dst(200 + 64 + 8);
+  int ran = 0;
+  for (const dotsplit::Kernel kernel : kernels) {
+    if (!dotsplit::Runs(kernel)) continue;  // not on this processor
+    ++ran;
+    for (size_t n = 0; n <= 200; ++n) {
+      for (size_t align = 0; align < 32; align += (n < 70 ? 1 : 7)) {
+        for (auto& b : src) b = static_cast<uint8_t>(rng());
+        for (auto& b : mask) b = static_cast<uint8_t>(rng());
+        const uint8_t* s = src.data() + align;
+        const uint8_t* m = mask.data() + (align * 3) % 32;
+        for (const bool odd : {false, true}) {
+          for (const bool masked : {false, true}) {
+            const uint8_t* table = odd ? gOddDotTable : gEvenDotTable;
+            for (size_t j = 0; j < n; ++j)
+              want[j] = static_cast<uint8_t>(table[s[2 * j] | s[2 * j + 1] << 8] & (masked ? m[j] : 0xFF));
+            std::fill(dst.begin(), dst.end(), 0xEE);
+            uint8_t* d = dst.data() + (align * 5) % 32;
+            dotsplit::Split(kernel, odd, d, s, n, masked ? m : nullptr);
+            for (size_t j = 0; j < n; ++j)
+              ASSERT_EQ(d[j], want[j]) << "kernel " << static_cast<int>(kernel) << " n " << n << " align "
+                                       << align << " odd " << odd << " masked " << masked << " j " << j;
+            for (uint8_t* p = dst.data(); p < d; ++p) ASSERT_EQ(*p, 0xEE);
+            for (size_t j = n; d + j < dst.data() + dst.size(); ++j) ASSERT_EQ(d[j], 0xEE) << n;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(ran, 1);
+}
+
+// The split with a mask row repeating across the line, against a split
+// followed by the cyclic AND, for widths shorter and longer than the row.
+TEST(DotSplit, CyclicMaskEqualsSplitThenAnd) {
+  std::mt19937 rng(9);
+  for (size_t width : {1u, 5u, 33u, 128u, 900u}) {
+    for (size_t n : {0u, 3u, 31u, 64u, 1000u}) {
+      std::vector<uint8_t> src(2 * n), row(width), got(n), want(n);
+      for (auto& b : src) b = static_cast<uint8_t>(rng());
+      for (auto& b : row) b = static_cast<uint8_t>(rng());
+      const size_t start = rng() % (2 * width);
+      for (const bool odd : {false, true}) {
+        passrows::SplitRow(want.data(), src.data(), n, odd ? gOddDotTable : gEvenDotTable);
+        passrows::AndCyclic(want.data(), n, row.data(), width, start);
+        dotsplit::SplitMaskCyclic(odd, got.data(), src.data(), n, row.data(), width, start);
+        ASSERT_EQ(got, want) << width << " " << n << " " << odd;
+      }
+    }
+  }
+}
+
+// Dot sizes counted sixteen and eight bytes at a time against the four fields of each
+// byte, at lengths around the word size and onto counts already there.
+TEST(DotRows, DotSizesCountEveryFieldOfEveryByte) {
+  std::mt19937 rng(13);
+  for (size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u, 64u, 1001u}) {
+    std::vector<uint8_t> row(n + 3);
+    for (auto& b : row) b = static_cast<uint8_t>(rng());
+    const uint8_t* p = row.data() + n % 3;  // unaligned too
+    uint32_t got[4] = {5, 6, 7, 0xFFFFFFF0u}, want[4] = {5, 6, 7, 0xFFFFFFF0u};
+    for (size_t i = 0; i < n; ++i)
+      for (int q = 0; q < 4; ++q) ++want[(p[i] >> (2 * q)) & 3];
+    passrows::CountDotSizes(p, n, got);
+    for (int q = 0; q < 4; ++q) ASSERT_EQ(got[q], want[q]) << n << " " << q;
   }
 }
