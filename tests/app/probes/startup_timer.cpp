@@ -7,7 +7,7 @@
 // window) twice in each of RUNS (default 5) fresh folders (system root and
 // working folder): the first start writes the files the program keeps, the
 // later one finds them. The language is stored beforehand (English, so no
-// language dialog) and the print-data port is one of 127.88.0.1:41800-41899
+// language dialog) and the print-data port is one of 127.92.0.1:27250-27299
 // that is free. PICTURES (resources/install: Logo.png, APPIcon.ico, About/)
 // is copied into the working folder when given; with DEMO_SETUP (the path
 // of lumora_demo_setup) each folder also gets the two sample jobs in the
@@ -186,17 +186,17 @@ Run Launch(const std::string& self, const std::filesystem::path& dir, const char
   return run;
 }
 
-// The print-data port start-up test-binds: one of 127.88.0.1:41800-41899
+// The print-data port start-up test-binds: one of 127.92.0.1:27250-27299
 // that is free now, so a port held elsewhere (a box that waits for an
 // answer) never stops the run. 0 when none is.
 int FreePrintDataPort() {
-  for (int port = 41800; port <= 41899; ++port) {
+  for (int port = 27250; port <= 27299; ++port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return 0;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
-    inet_pton(AF_INET, "127.88.0.1", &a.sin_addr);
+    inet_pton(AF_INET, "127.92.0.1", &a.sin_addr);
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     const bool free = bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
@@ -253,12 +253,12 @@ int main(int argc, char** argv) {
     const int port = FreePrintDataPort();
     if (port == 0) return 1;
     std::ofstream(dir / "work" / "LumoraSetting.json")
-        << "{\"ipconfig\": {\"IP\": \"127.88.0.1\", \"Port\": " << port << "}}";
+        << "{\"ipconfig\": {\"IP\": \"127.92.0.1\", \"Port\": " << port << "}}";
     if (!pictures.empty())
       fs::copy(pictures, dir / "work", fs::copy_options::recursive | fs::copy_options::skip_existing);
     if (!demoSetup.empty()) {
       const std::string command =
-          demoSetup + " " + dir.string() + " " + (dir / "work").string() + " 127.88.0.25 >/dev/null";
+          demoSetup + " " + dir.string() + " " + (dir / "work").string() + " 127.92.0.25 >/dev/null";
       if (std::system(command.c_str()) != 0) return 1;
     }
     first.runs.push_back(Launch(self, dir, "first start", i));
