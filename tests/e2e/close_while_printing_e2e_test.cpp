@@ -66,8 +66,12 @@ TEST(EndToEnd, WhileAJobPrintsTheWindowGuardsItselfAndClosingAbortsTheJob) {
     EXPECT_EQ(g_isPrinting.load(), 0);
     const auto entries = e2e::Entries(w);
     ASSERT_EQ(entries.size(), 1u);
-    // An operator's cancel counts as a finished print.
-    EXPECT_EQ(e2e::StateText(entries[0]), "Finished");
+    // An operator's cancel counts as a finished print. The entry's text
+    // follows through a queued call from the print thread, which the
+    // closing window need not have served yet.
+    EXPECT_EQ(entries[0]->getTaskState(), PrintTaskItem::Finished);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::StateText(entries[0]) == "Finished"; }))
+        << e2e::StateText(entries[0]).toStdString();
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(session.boxes, QStringList{"Currently printing, are you sure to exit?"});
