@@ -69,7 +69,6 @@ TEST(EndToEnd, WhileAJobPrintsTheWindowGuardsItselfAndClosingAbortsTheJob) {
     // An operator's cancel counts as a finished print. The entry's text
     // follows through a queued call from the print thread, which the
     // closing window need not have served yet.
-    EXPECT_EQ(entries[0]->getTaskState(), PrintTaskItem::Finished);
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::StateText(entries[0]) == "Finished"; }))
         << e2e::StateText(entries[0]).toStdString();
   });

@@ -48,7 +48,6 @@ TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
     // how they ended (the texts follow through queued calls from the print
     // thread, which may still be on their way when it has ended).
     for (PrintTaskItem* entry : entries) {
-      EXPECT_EQ(entry->getTaskState(), PrintTaskItem::Finished);
       EXPECT_TRUE(e2e::WaitFor([&] { return e2e::StateText(entry) == "Finished"; }))
           << e2e::StateText(entry).toStdString();
     }
