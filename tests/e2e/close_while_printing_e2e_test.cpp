@@ -66,10 +66,10 @@ TEST(EndToEnd, WhileAJobPrintsTheWindowGuardsItselfAndClosingAbortsTheJob) {
     EXPECT_EQ(g_isPrinting.load(), 0);
     const auto entries = e2e::Entries(w);
     ASSERT_EQ(entries.size(), 1u);
-    // An operator's cancel counts as a finished print. The entry's text
-    // follows through a queued call from the print thread, which the
+    // The entry says the operator cancelled it before its copy ended. Its
+    // text follows through a queued call from the print thread, which the
     // closing window need not have served yet.
-    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::StateText(entries[0]) == "Finished"; }))
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::StateText(entries[0]) == "Cancel"; }))
         << e2e::StateText(entries[0]).toStdString();
   });
   EXPECT_EQ(code, 0);

@@ -6,6 +6,7 @@
 #include "engine/pipeline/job_record.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "tests/support/sim_board.h"
 
 namespace testjob {
 
@@ -41,6 +42,23 @@ inline JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t width, uint32_t bytesP
   job.Bits = 2;
   job.Pass = pass;
   return job;
+}
+
+// A process that never read the board's set-up record: `board` answers
+// GET_PARA with this process's settings (from a firmware that reports its
+// heads) and the process forgets them, so the job start reads them from the
+// board first.
+inline void SettingsOnlyOnTheBoard(simboard::SimBoard& board) {
+  UISetupPara record;
+  {
+    SetupRecordGuard guard;
+    UI_CurSetting.CarVersion = 400;
+    record = UI_CurSetting;
+  }
+  board.SetNewReplyFormat(true);
+  board.SetSetting(record);
+  ResetSettingsForTest();
+  gSetupRecordRead.store(false);
 }
 
 }  // namespace testjob

@@ -196,22 +196,9 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   const RoadCase c = GetParam();
   SetUpBoardSettings(c);
   simboard::SimBoard board(BoardAddress(c.k));
-  if (c.neverRead) {
-    UISetupPara boardRecord;
-    {
-      SetupRecordGuard guard;
-      UI_CurSetting.CarVersion = 400;  // a board that reports its heads
-      boardRecord = UI_CurSetting;
-    }
-    board.SetNewReplyFormat(true);
-    board.SetSetting(boardRecord);
-  }
+  if (c.neverRead) testjob::SettingsOnlyOnTheBoard(board);
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
-  if (c.neverRead) {
-    ResetSettingsForTest();
-    gSetupRecordRead.store(false);
-  }
 
   constexpr uint32_t kWidth = 800, kBytes = 200, kHeight = 300;
   JobProp job = testjob::Job(c.xdpi, c.ydpi, kWidth, kBytes, kHeight, c.colors, c.pass);
@@ -516,7 +503,8 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
 }
 
 // A job the pass processes cannot print is refused at its start with one
-// message, before the board hears of it: print mode 9 prints at most four
+// message (in the engine's own Chinese: no translation is installed here),
+// before the board hears of it: print mode 9 prints at most four
 // colours; four colours on one head at the 360-row pitch would leave half
 // the lines of a colour blank (each colour has one channel of a pair).
 TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
@@ -526,9 +514,9 @@ TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
     const char* why;
   };
   const Refused cases[] = {
-      {{"Mode9_6C", 2, 0, 360, 720, 6, 1, false, 4, 226}, 360, 720, 6, 4, "print mode 9"},
-      {{"OneHead_4C", 1, 0, 360, 360, 4, 0, false, 1, 222}, 360, 360, 4, 1, "four colours on one head"},
-      {{"OneHead_4C_720", 1, 0, 720, 720, 4, 0, false, 4, 222}, 720, 720, 4, 4, "four colours on one head"},
+      {{"Mode9_6C", 2, 0, 360, 720, 6, 1, false, 4, 226}, 360, 720, 6, 4, "打印模式 9"},
+      {{"OneHead_4C", 1, 0, 360, 360, 4, 0, false, 1, 222}, 360, 360, 4, 1, "单喷头以每英寸 360 行喷嘴打印四色"},
+      {{"OneHead_4C_720", 1, 0, 720, 720, 4, 0, false, 4, 222}, 720, 720, 4, 4, "单喷头以每英寸 360 行喷嘴打印四色"},
   };
   for (const Refused& r : cases) {
     SCOPED_TRACE(r.machine.name);
