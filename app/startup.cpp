@@ -63,6 +63,11 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   // File names and texts are UTF-8 whatever the locale says ("C" included).
   QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+  // The windows paint with the raster engine and hold no OpenGL surface.
+  // Without a GL integration the X platform plug-in does not load the
+  // system's GL driver (tens of megabytes to relocate) when it makes the
+  // first window; a GL integration named in the environment still holds.
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
   QApplication app(argc, argv);
   InstallWheelGuard(app);
   InitLumoraResources();

@@ -16,10 +16,20 @@ function(lumora_subsystem_library name)
   set_property(GLOBAL APPEND PROPERTY LUMORA_ENGINE_LIBS ${name})
 endfunction()
 
+# Records that the tests of these labels need these targets built: a tree
+# that runs only some labels (the sanitizer run of scripts/test) builds
+# only lumora_tests_<label>.
+function(lumora_label_targets labels)
+  foreach(label IN LISTS labels)
+    set_property(GLOBAL APPEND PROPERTY LUMORA_LABEL_TARGETS_${label} ${ARGN})
+  endforeach()
+endfunction()
+
 # One test executable per test folder; every test is registered with CTest
-# under the given labels.
+# under the given labels. COST: a folder of long tests, started before the
+# short ones (CTest runs the costliest first when it has no timings yet).
 function(lumora_test_folder name)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS;LABELS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
     return()
@@ -32,8 +42,15 @@ function(lumora_test_folder name)
   endforeach()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE lumora_test_support ${_libs})
+  set(_cost)
+  if(ARG_COST)
+    set(_cost COST ${ARG_COST})
+  endif()
+  # The cost goes before the labels: the discovery script splits a list of
+  # labels into separate words.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}"
+    PROPERTIES ${_cost} LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  lumora_label_targets("${ARG_LABELS}" ${name})
 endfunction()

@@ -59,7 +59,12 @@ bool QtWindowMessageService::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowTitleChange:
     case QEvent::ParentChange:
     case QEvent::Show:
-      if (watched->isWidgetType()) Refresh();
+      // Only a window, or a widget listed as one until now, changes the
+      // table: the many child widgets a form builds leave it as it is.
+      if (watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() || ids_.contains(w)) Refresh();
+      }
       break;
     default:
       break;

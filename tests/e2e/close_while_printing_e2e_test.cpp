@@ -66,8 +66,11 @@ TEST(EndToEnd, WhileAJobPrintsTheWindowGuardsItselfAndClosingAbortsTheJob) {
     EXPECT_EQ(g_isPrinting.load(), 0);
     const auto entries = e2e::Entries(w);
     ASSERT_EQ(entries.size(), 1u);
-    // The entry says the operator cancelled it before its copy ended.
-    EXPECT_EQ(e2e::StateText(entries[0]), "Cancel");
+    // The entry says the operator cancelled it before its copy ended. Its
+    // text follows through a queued call from the print thread, which the
+    // closing window need not have served yet.
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::StateText(entries[0]) == "Cancel"; }))
+        << e2e::StateText(entries[0]).toStdString();
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(session.boxes, QStringList{"Currently printing, are you sure to exit?"});

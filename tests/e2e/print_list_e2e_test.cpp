@@ -47,9 +47,12 @@ TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
     ASSERT_TRUE(e2e::WaitFor([&] { return g_isPrinting.load() == 1; }));
     ASSERT_TRUE(e2e::WaitFor([&] { return g_isPrinting.load() == 0 && w.m_printTask->isFinished(); }));
     // The refresh after the run keeps the entries, and their texts say
-    // how they ended.
-    EXPECT_EQ(e2e::StateText(entries[0]), "Finished");
-    EXPECT_EQ(e2e::StateText(entries[1]), "Finished");
+    // how they ended (the texts follow through queued calls from the print
+    // thread, which may still be on their way when it has ended).
+    for (PrintTaskItem* entry : entries) {
+      EXPECT_TRUE(e2e::WaitFor([&] { return e2e::StateText(entry) == "Finished"; }))
+          << e2e::StateText(entry).toStdString();
+    }
 
     const auto history = e2e::HistoryRows();
     ASSERT_EQ(history.size(), 2u);

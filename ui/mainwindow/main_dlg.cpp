@@ -82,6 +82,12 @@ QString buildDateText() {
 }
 
 MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
+  // The frame goes before the form is built: changing a window's flags
+  // re-creates it and re-applies the style sheet to every widget inside.
+  setWindowOpacity(1.0);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowMaximizeButtonHint);
   ui = new Ui::MainDlg;
   ui->setupUi(this);
   ui->Statuslabel->hide();
@@ -121,10 +127,6 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
   ui->PrintType2checkBox->hide();
   on_PrintType1checkBox_clicked(true);
 
-  setWindowOpacity(1.0);
-  setAttribute(Qt::WA_TranslucentBackground);
-  setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowMaximizeButtonHint);
   ui->stackedWidget->setCurrentIndex(0);
   initNavButtons();
 

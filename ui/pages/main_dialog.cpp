@@ -55,6 +55,9 @@ void MainDialog::destroyInstance() {
 }
 
 MainDialog::MainDialog(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainDialog) {
+  // The frame goes before the form is built: changing a window's flags
+  // re-creates it and re-applies the style sheet to every widget inside.
+  setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
   ui->setupUi(this);
   // Both tab bars answer to the tab widget's name (style sheets select on it).
   ui->JobManagerWidget->tabBar()->setObjectName("JobManagerWidget");
@@ -77,8 +80,6 @@ MainDialog::~MainDialog() {
 }
 
 void MainDialog::initPages() {
-  setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
-
   registerMainPageWidgets();
   std::vector<std::string> hiddenKeys;
   LoadHiddenParams(kMainPageFile, hiddenKeys);

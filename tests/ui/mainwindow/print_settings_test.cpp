@@ -108,8 +108,8 @@ class PrintSettings : public ::testing::Test {
     return keys;
   }
   // The board answers on its own loopback address; the link is pointed at it.
-  simboard::SimBoard& Board(int k) {
-    const std::string addr = "127.24." + std::to_string(k) + ".25";
+  simboard::SimBoard& Board(int k) { return BoardAt("127.24." + std::to_string(k) + ".25"); }
+  simboard::SimBoard& BoardAt(const std::string& addr) {
     board = std::make_unique<simboard::SimBoard>(addr);
     EXPECT_TRUE(board->Start());
     UpdateIPAddr(addr.c_str());
@@ -573,6 +573,9 @@ TEST_F(PrintSettings, CancelOnTheBusyQuestionWritesTheWhiteFileAndLeavesTheBoard
 }
 
 TEST_F(PrintSettings, SavedOffsetsAreRoundedToTheNearestHundredth) {
+  // The save goes on to the board: one that answers, so the test does not
+  // wait out the connect tries of a board that is not there.
+  BoardAt("127.92.1.25");
   Build();
   window->initPrintSetup(true, false);
   boxAnswer = 1;
