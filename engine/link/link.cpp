@@ -25,6 +25,7 @@
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/settings_changes.h"
+#include "engine/link/link_events.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/reply_parser.h"
 #include "engine/settings/log.h"
@@ -629,6 +630,7 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
       continue;
     }
     int r = Kq_TxSendCommand(link);
+    if (r != 0) TxOutcomeEvent().Signal();
     if (Kq_TxThreadOrphaned(link)) continue;
     if (r == 1) {
       idle = 0;
@@ -644,9 +646,11 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
       continue;
     }
     int s = Kq_TxSendSwath(link);
+    if (s != 0) TxOutcomeEvent().Signal();
     if (Kq_TxThreadOrphaned(link)) continue;
     if (s == 0) {
-      LinkSleep(t.txIdlePoll);
+      // Idle: a command built meanwhile is sent at once, not after the poll.
+      TxWorkEvent().WaitFor(t.txIdlePoll, [] { return g_CommandSlot.status.load() == NET_COMMAND_READY; });
       if (idle++ > t.idlePollsBeforeSync) {
         idle = 0;
         LogPrintf("timeout(%d s) no communicateion,send tx syn:NET_DEBUG_SYNCY\n", 15);
@@ -666,6 +670,7 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
   if (Kq_TxThreadOrphaned(link)) return;
   LogPrintf("errorcode:%d = Tx thread end!\r\n", link->ErrorCode.load());
   link->TxDone = 1;
+  TxOutcomeEvent().Signal();
 }
 }  // namespace
 
@@ -695,7 +700,8 @@ void Kq_CloseAllThread(LinkRecord* link) {
   const LinkTiming& t = LinkTimes();
   if (link->TxDone != 1) {
     link->TxEnable = 0;
-    for (int polls = 0; link->TxDone != 1 && polls < t.threadStopPolls; ++polls) LinkSleep(t.threadStopPoll);
+    for (int polls = 0; link->TxDone != 1 && polls < t.threadStopPolls; ++polls)
+      TxOutcomeEvent().WaitFor(t.threadStopPoll, [link] { return link->TxDone == 1; });
     if (link->TxDone != 1) {
       // A thread cannot be killed safely: wake any blocked send or read by
       // shutting the socket down, then give it the longest step it can be
