@@ -52,21 +52,23 @@ constexpr uint64_t kMapMagic = 0x4C4D524D415000ull;   // "LMRMAP"
 struct BlockHeader {
   uint64_t magic;
   uint64_t mappedBytes;  // the whole mapping, header included
+  void* heapBase;        // what the heap handed out
 };
 static_assert(sizeof(BlockHeader) <= kHeader, "header fits its unit");
 
+// From the heap's zeroing allocation, which does not write memory it takes
+// fresh from the system; aligned here, the header just before the block.
 void* FromHeap(size_t rounded) {
-  void* base = std::aligned_alloc(kAlign, kHeader + rounded);
-  if (!base) return nullptr;
-  // The heap may hand back memory a freed block used: zeroed here.
-  std::memset(base, 0, kHeader + rounded);
-  BlockHeader h{kHeapMagic, 0};
-  std::memcpy(base, &h, sizeof h);
-  return static_cast<uint8_t*>(base) + kHeader;
+  void* raw = std::calloc(1, kHeader + rounded + kAlign);
+  if (!raw) return nullptr;
+  const uintptr_t block = (reinterpret_cast<uintptr_t>(raw) + kHeader + kAlign - 1) / kAlign * kAlign;
+  BlockHeader h{kHeapMagic, 0, raw};
+  std::memcpy(reinterpret_cast<uint8_t*>(block) - kHeader, &h, sizeof h);
+  return reinterpret_cast<void*>(block);
 }
 
 void* Labelled(void* base, size_t mapped) {
-  BlockHeader h{kMapMagic, mapped};
+  BlockHeader h{kMapMagic, mapped, nullptr};
   std::memcpy(base, &h, sizeof h);
   return static_cast<uint8_t*>(base) + kHeader;
 }
@@ -179,7 +181,7 @@ void FreeZeroed(void* block) {
     Keep(base, h.mappedBytes);
     return;
   }
-  std::free(base);
+  std::free(h.heapBase);
 }
 
 void DropKeptBlocks() {
