@@ -100,38 +100,39 @@ int SendAll(int sock, const uint8_t* data, size_t length, int flags) {
 
 bool IsLoopback(uint32_t lowFirst) { return (lowFirst & 0xFF) == 127; }
 
-// The static neighbour entry last asked for, and whether it was taken. Every
-// connect wants the same entry while the board's address stays: it is set
-// once, and again only when the table has lost it (the network repair
-// deletes static entries) or another address, hardware address or adapter
-// is wanted. An entry the system refused is not asked for again.
-struct PinnedNeighbour {
-  bool tried = false;
-  bool set = false;
+// The static neighbour entry is set once while the board's address stays:
+// a connect finds it in the neighbour table and runs nothing. It is set
+// again when the table has lost it (the network repair deletes static
+// entries) or another address, hardware address or adapter is wanted. An
+// entry the system refused is not asked for at every connect: only when
+// another one is wanted.
+struct NeighbourEntryKey {
   uint32_t printer = 0;
   platform::MacAddress mac{};
   std::string dev;
+  bool operator==(const NeighbourEntryKey& o) const { return printer == o.printer && mac == o.mac && dev == o.dev; }
 };
 std::mutex g_pinLock;
-PinnedNeighbour g_pinned;
+bool g_pinRefused = false;
+NeighbourEntryKey g_refusedPin;
 
-bool TableHolds(uint32_t printer, const platform::MacAddress& mac, const std::string& dev) {
+bool TableHolds(const NeighbourEntryKey& k) {
   for (const auto& e : platform::Net().Neighbours())
-    if (e.address == printer && e.adapter == dev && e.permanent && e.mac == mac) return true;
+    if (e.address == k.printer && e.adapter == k.dev && e.permanent && e.mac == k.mac) return true;
   return false;
 }
 
-int PinNeighbourOnce(uint32_t printer, const platform::MacAddress& mac, const std::string& dev) {
+int PinNeighbourOnce(const NeighbourEntryKey& k) {
   std::lock_guard<std::mutex> guard(g_pinLock);
-  const bool same = g_pinned.tried && g_pinned.printer == printer && g_pinned.mac == mac && g_pinned.dev == dev;
-  if (same && !g_pinned.set) return 0;
-  if (same && TableHolds(printer, mac, dev)) return 1;
+  if (TableHolds(k)) return 1;
+  if (g_pinRefused && g_refusedPin == k) return 0;
   std::string out;
-  const int rc = platform::Runner().Run({"ip", "neigh", "replace", platform::FormatIpv4(printer), "lladdr",
-                                         platform::FormatMac(mac), "dev", dev, "nud", "permanent"},
+  const int rc = platform::Runner().Run({"ip", "neigh", "replace", platform::FormatIpv4(k.printer), "lladdr",
+                                         platform::FormatMac(k.mac), "dev", k.dev, "nud", "permanent"},
                                         &out);
-  if (rc != 0) LogPrintf("arp: entry for %s not set (%d): %s\n", platform::FormatIpv4(printer), rc, out);
-  g_pinned = PinnedNeighbour{true, rc == 0, printer, mac, dev};
+  g_pinRefused = rc != 0;
+  g_refusedPin = k;
+  if (rc != 0) LogPrintf("arp: entry for %s not set (%d): %s\n", platform::FormatIpv4(k.printer), rc, out);
   return rc == 0 ? 1 : 0;
 }
 
@@ -228,7 +229,7 @@ int Kq_PinPrinterNeighbour(const char* printerAddr, const char* macText, const c
     LogPrintf("arp: %s has no neighbour table, no entry for %s\n", dev, printerAddr);
     return 0;
   }
-  return PinNeighbourOnce(printer, mac, dev);
+  return PinNeighbourOnce({printer, mac, dev});
 }
 
 int ConnectPrinterLink(LinkRecord* link, const char* pcAddr, const char* printerAddr) {
