@@ -650,8 +650,11 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
     if (s != 0) TxOutcomeEvent().Signal();
     if (Kq_TxThreadOrphaned(link)) continue;
     if (s == 0) {
-      // Idle: a command built meanwhile is sent at once, not after the poll.
-      TxWorkEvent().WaitFor(t.txIdlePoll, [] { return g_CommandSlot.status.load() == NET_COMMAND_READY; });
+      // Idle: a command built meanwhile is sent at once, and a stop is seen
+      // at once, not after the poll.
+      TxWorkEvent().WaitFor(t.txIdlePoll, [link] {
+        return g_CommandSlot.status.load() == NET_COMMAND_READY || link->TxEnable == 0 || link->PrintEndFlag == 1;
+      });
       if (idle++ > t.idlePollsBeforeSync) {
         idle = 0;
         LogPrintf("timeout(%d s) no communicateion,send tx syn:NET_DEBUG_SYNCY\n", 15);
@@ -701,6 +704,7 @@ void Kq_CloseAllThread(LinkRecord* link) {
   const LinkTiming& t = LinkTimes();
   if (link->TxDone != 1) {
     link->TxEnable = 0;
+    TxWorkEvent().Signal();
     for (int polls = 0; link->TxDone != 1 && polls < t.threadStopPolls; ++polls)
       TxOutcomeEvent().WaitFor(t.threadStopPoll, [link] { return link->TxDone == 1; });
     if (link->TxDone != 1) {
