@@ -4,6 +4,9 @@
 // the link's waits as the program has them (the pause before each of the
 // three commands GET_PARA, JOB_CREATE and PRINT_START included).
 //
+// Between two starts each job prints 400 lines of dense planes and ends, so
+// every start but the first meets buffers a job has written.
+//
 // Counters of each width (medians over the iterations; the benchmark's own
 // time is StartPrint's wall time):
 //   totalMs       StartPrint, call to return
@@ -14,6 +17,7 @@
 //   cpuMs         CPU time of the whole process (engine, transmit thread,
 //                 simulated board) during StartPrint
 //   callerCpuMs   CPU time of the calling thread during StartPrint
+//   firstAfterStartMs  afterStartMs of the first job (no buffers made yet)
 //
 // When it runs as root, the benchmark first moves into a network namespace
 // of its own with a veth pair (10.86.0.1 for the PC, 10.86.0.25 for the
@@ -22,10 +26,7 @@
 // Otherwise the board listens on 127.86.0.25 and no entry is involved.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,8 +40,10 @@
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
+#include "engine/pipeline/line_input.h"
 #include "engine/settings/setup_record.h"
 #include "platform/command_runner.h"
+#include "tests/support/private_network.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_job.h"
 
@@ -64,30 +67,9 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-uint32_t WidthDots(uint32_t mm, uint32_t dpi) { return static_cast<uint32_t>(uint64_t{mm} * dpi * 10 / 254); }
+constexpr uint32_t kLinesPerJob = 400;
 
-// A network of this process alone: the calling thread (and every thread and
-// child it starts afterwards) leaves the machine's network namespace.
-bool EnterPrivateNetwork() {
-  if (::geteuid() != 0 || ::unshare(CLONE_NEWNET) != 0) return false;
-  platform::ProcessRunner ip;
-  std::string out;
-  const std::vector<std::vector<std::string>> steps = {
-      {"ip", "link", "set", "lo", "up"},
-      {"ip", "link", "add", "lmrbench0", "type", "veth", "peer", "name", "lmrbench1"},
-      {"ip", "addr", "add", "10.86.0.1/24", "dev", "lmrbench0"},
-      {"ip", "addr", "add", "10.86.0.25/24", "dev", "lmrbench1"},
-      {"ip", "link", "set", "lmrbench0", "up"},
-      {"ip", "link", "set", "lmrbench1", "up"},
-  };
-  for (const auto& s : steps) {
-    if (ip.Run(s, &out) != 0) {
-      std::fprintf(stderr, "private network: %s", out.c_str());
-      return false;
-    }
-  }
-  return true;
-}
+uint32_t WidthDots(uint32_t mm, uint32_t dpi) { return static_cast<uint32_t>(uint64_t{mm} * dpi * 10 / 254); }
 
 void JobStart(benchmark::State& state, uint32_t widthMm) {
   ScaleLinkTimingForTests(1.0);
@@ -102,6 +84,10 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
   UpdateLocalIPAddr(g_pcAddr);
   const uint32_t width = WidthDots(widthMm, 720);
   const uint32_t bytes = (width + 3) / 4;
+  // Each job prints a few hundred lines of dense planes before it ends, so
+  // the next one starts where a job has written every buffer it uses.
+  std::vector<unsigned char> plane(bytes);
+  for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>(i * 37 + 11);
   std::vector<double> total, after, own, cpu, callerCpu;
   for (auto _ : state) {
     state.PauseTiming();
@@ -132,6 +118,9 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
       if (code == NET_CMD_GET_PARA || code == NET_CMD_JOB_CREATE || code == NET_CMD_PRINT_START) ++pauses;
       if (code == NET_CMD_PRINT_START) printStart = frames[i].time;
     }
+    for (uint32_t l = 0; l < kLinesPerJob; ++l)
+      for (uint32_t p = 0; p < job.Colors; ++p) API_PrintALine(plane.data(), bytes);
+    API_EndPrint();
     API_ClosePrint();
     if (pauses != 3) {
       state.SkipWithError("not the three commands");
@@ -145,6 +134,9 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
     callerCpu.push_back(caller1 - caller0);
     state.ResumeTiming();
   }
+  // The first job of the benchmark: a process that has made none of the
+  // job's buffers yet.
+  state.counters["firstAfterStartMs"] = after.empty() ? 0 : after.front();
   state.counters["totalMs"] = Median(total);
   state.counters["afterStartMs"] = Median(after);
   state.counters["ownMs"] = Median(own);
@@ -156,10 +148,14 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_namespaced = EnterPrivateNetwork();
+  std::string why;
+  g_namespaced = testnet::EnterPrivateNetwork("10.86.0.1", {"10.86.0.25"}, &why);
   if (g_namespaced) {
     g_boardAddr = "10.86.0.25";
     g_pcAddr = "10.86.0.1";
+  } else if (why != "not root" && why != "no network namespace") {
+    std::fprintf(stderr, "private network: %s\n", why.c_str());
+    return 1;
   }
   struct Width {
     const char* name;
