@@ -808,6 +808,9 @@ TEST(FrameCorpusBackToBack, EachJobKeepsItsFramesWhateverRanBefore) {
       byName("Cfg2_360x720_6C_P4"),             byName("PaperReverse_Cfg2_360x720_6C_P4"),
       byName("EmptyPasses_Cfg2_360x720_6C_P4"), wide,
       byName("Cfg0_720x720_6C_P4_Bidi"),
+      // This job reads parts of its buffers before writing them: a second
+      // run shows anything the first one left there.
+      byName("OneHead_Cfg3_360x720_6C_P4"),     byName("OneHead_Cfg3_360x720_6C_P4"),
   };
   const std::map<std::string, Stored> stored = ReadCorpus();
   std::pair<const uint8_t*, const uint8_t*> lastStrips{};

@@ -88,9 +88,8 @@ TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
     const uint64_t grown = ResidentBytes() > before ? ResidentBytes() - before : 0;
     const auto received = PrintStartReceived(board);
     ASSERT_NE(received, Clock::time_point{});
-    EXPECT_LT(returned - received, bound) << "StartPrint returned "
-                                          << std::chrono::duration_cast<std::chrono::milliseconds>(returned - received).count()
-                                          << " ms after the board had PRINT_START";
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    EXPECT_LT(ms(returned - received), ms(bound)) << "ms from the board's PRINT_START to StartPrint's return";
     // The job's buffers take hundreds of megabytes; the start makes next to
     // none of their pages.
     EXPECT_LT(grown, uint64_t{128} << 20) << "the job start made " << (grown >> 20) << " MB of pages";
@@ -135,8 +134,10 @@ TEST(JobStartSpeed, TheJobStartAndEndWaitForNoPoll) {
     EXPECT_TRUE(testenv::Returns([&] { started = API_StartPrint(&j); }, std::chrono::seconds(30)))
         << "the job start waited for a poll";
     ASSERT_EQ(started, 1);
-    EXPECT_TRUE(testenv::Returns([&] { EXPECT_EQ(API_ClosePrint(), 1); }, std::chrono::seconds(30)))
+    int32_t closed = 0;
+    EXPECT_TRUE(testenv::Returns([&] { closed = API_ClosePrint(); }, std::chrono::seconds(30)))
         << "the job end waited for a poll";
+    EXPECT_EQ(closed, 1);
   }
   EXPECT_EQ(board.CountFrames(NET_CMD_GET_PARA), 1u);
   EXPECT_EQ(board.CountFrames(NET_CMD_PRINT_START), 2u);
