@@ -57,6 +57,16 @@ class InputBlocker final : public QObject {
  private:
   QPointer<QWidget> modalBefore_;
 };
+
+// The wait cursor over every window of the program for as long as it
+// lives: the window shows that it works, not that it hangs.
+class WaitCursor final {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 }  // namespace
 
 bool BoardActionRunning() { return g_running.load(); }
@@ -68,6 +78,7 @@ int RunBoardAction(const char* name, const std::function<int()>& call) {
     return kBoardActionRefused;
   }
   InputBlocker blocker;
+  WaitCursor cursor;
   std::atomic<int> result{0};
   std::atomic<bool> done{false};
   // The worker hands its end over through `done` and only wakes this

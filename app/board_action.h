@@ -2,8 +2,8 @@
 // second-channel requests, board messages, printer search): the call runs
 // on a worker thread while the GUI thread waits in a local event loop. The
 // windows keep painting and the engine's message boxes can be answered,
-// but input to the windows is dropped until the call returns. A second
-// action while one runs is refused.
+// but input to the windows is dropped until the call returns, and the
+// wait cursor shows over them. A second action while one runs is refused.
 #pragma once
 #include <functional>
 

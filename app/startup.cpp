@@ -73,9 +73,11 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   LoadAppSettings();
   LoadHelpTexts();
 
-  // Engine threads reach the windows through these two from now on.
+  // Engine threads reach the windows through these two from now on, and
+  // the engine's texts follow the language chosen.
   platform::QtWindowMessageService windowMessages;
   auto presenter = std::make_unique<platform::QtMessagePresenter>();
+  auto engineTexts = std::make_unique<platform::QtTextLookup>();
 
   std::unique_ptr<QWidget> mainWindow =
       hooks.mainWindow ? hooks.mainWindow() : std::make_unique<QWidget>();
@@ -88,6 +90,7 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   // waiting for a box nobody can answer.
   presenter.reset();
   mainWindow.reset();
+  engineTexts.reset();
   app.removeTranslator(&translator);
   if (hooks.teardown)
     hooks.teardown();

@@ -322,6 +322,8 @@ void Kq_InitLinkState(LinkRecord* link) {
   link->SwathCount = 1;
   link->PrintEndFlag = 0;
   link->ErrorCode = 0;
+  link->FirstStopAt = 0;
+  link->StopUnconfirmed = 0;
 }
 
 int Kq_SendData(int sock, uint8_t* frame, size_t length, int flags) {
@@ -449,7 +451,7 @@ int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
   int unanswered = 0;
   while (link->ReplyOk == 0) {
     // A stopped or ended job never gets its command accepted any more.
-    if (link->PrintEndFlag || link->PrintStopFlag) return 0;
+    if (Kq_StopWaitOver(link) || link->PrintEndFlag || link->PrintStopFlag) return 0;
     bool failed = false;
     if (Kq_SendData(link->sock, frame, sizeof frame, 0) != static_cast<int>(sizeof frame)) {
       LogErrorHook("Kq_SendNetCommand Fail, WSAGetLastError=%d\r\n", errno);
@@ -479,7 +481,7 @@ int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
     }
     int i = 0;
     for (; i < t.replyPolls; ++i) {
-      if (link->PrintEndFlag) return 0;
+      if (Kq_StopWaitOver(link) || link->PrintEndFlag) return 0;
       if (link->ReplyFail) {
         LinkSleep(t.refusedResendPause);
         break;
@@ -501,6 +503,27 @@ int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
 
 // ---------------------------------------------------------------------------
 // Transmit state machine and thread.
+
+namespace {
+int64_t SteadyMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+bool Kq_StopWaitOver(LinkRecord* link) {
+  if (link->StopUnconfirmed.load() == 1) return true;
+  const int64_t first = link->FirstStopAt.load();
+  if (first == 0 || link->PrintStopFlag.load() == 1) return false;
+  const int64_t wait = LinkTimes().stopConfirmWait.count();
+  if (SteadyMicros() - first < wait) return false;
+  if (link->StopUnconfirmed.exchange(1) == 0)
+    LogPrintf("stop not confirmed by the board within %s ms: the job ends on the PC\r\n",
+              std::to_string(wait / 1000));
+  link->PrintEndFlag = 1;
+  return true;
+}
 
 uint8_t TxStateStep(LinkRecord* link) {
   const int limit = 10;
@@ -548,15 +571,21 @@ uint8_t TxStateStep(LinkRecord* link) {
         BuildNetCommand(link, NET_DEBUG_SYNCY);
       }
       break;
-    case TX_CANCEL:
+    case TX_CANCEL: {
       LogPrintf("cancel\r\n");
       LogErrorHook("cancel\n");
+      // The stop wait runs from the first stop; a resent stop keeps it.
+      int64_t none = 0;
+      link->FirstStopAt.compare_exchange_strong(none, SteadyMicros());
       BuildNetCommand(link, NET_DEBUG_STOP);
       g_txPollCount = 0;
       state = TX_WAIT_CANCEL;
       break;
+    }
     case TX_WAIT_CANCEL:
       if (Kq_CancelWord(link) == 1 && link->PrintStopFlag == 1) {
+        state = TX_QUIT_STATUS;
+      } else if (Kq_StopWaitOver(link)) {
         state = TX_QUIT_STATUS;
       } else if (g_txPollCount++ > limit) {
         LogPrintf("timeout syn TX_ALL_CANCEL resend\n");

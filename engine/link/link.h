@@ -65,6 +65,11 @@ struct LinkRecord {
   // Counts the transmit threads the close gave up on: a thread that finds
   // it changed belongs to a closed link and ends without touching it.
   std::atomic<uint32_t> TxGeneration{0};
+  // When the job's first stop was built (steady clock, microseconds; 0
+  // before any), and 1 once the board let the stop wait run out without
+  // confirming it: the job then ends on this side.
+  std::atomic<int64_t> FirstStopAt{0};
+  std::atomic<int32_t> StopUnconfirmed{0};
 };
 
 extern LinkRecord g_sock;
@@ -140,6 +145,10 @@ bool Kq_TxThreadOrphaned(const LinkRecord* link);
 int Kq_SendNetCommand(const uint8_t* frame, LinkRecord* link);
 int Kq_TxSendCommand(LinkRecord* link);
 uint8_t TxStateStep(LinkRecord* link);
+// True (and the link's work over) once the board has left the job's stop
+// unconfirmed for the stop wait of the timing table; the first such call
+// logs it.
+bool Kq_StopWaitOver(LinkRecord* link);
 int Kq_ReConnectTCPIP(LinkRecord* link);
 int Kq_ReconnectLink(LinkRecord* link);
 int Kq_WaitReconnect(LinkRecord* link);

@@ -31,6 +31,7 @@ void ScaleLinkTimingForTests(double factor) {
   t.txPausedPoll = s(base.txPausedPoll);
   t.txIdlePoll = s(base.txIdlePoll);
   t.threadStopPoll = s(base.threadStopPoll);
+  t.stopConfirmWait = s(base.stopConfirmWait);
   t.excuseIdleWait = s(base.excuseIdleWait);
   t.excusePoll = s(base.excusePoll);
   g_timing = t;

@@ -31,6 +31,9 @@ struct LinkTiming {
   int idlePollsBeforeSync = 300;         // about 15 s without traffic
   us threadStopPoll{100'000};
   int threadStopPolls = 22;
+  // Cancelling: a board that has not confirmed the stop this long after the
+  // first stop went out no longer holds the job; it ends on this side.
+  us stopConfirmWait{30'000'000};
   // Command jobs.
   us excuseIdleWait{100'000};            // transmit state not idle yet
   us excusePoll{10'000};

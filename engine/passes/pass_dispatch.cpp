@@ -199,45 +199,48 @@ bool FourColoursLoseLines(uint32_t nozzledpi, uint32_t colors) {
 
 int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi,
                       uint32_t nozzles, uint32_t colors) {
-  char reason[160] = {};
+  // The refusal in the operator's language (the texts' translations are the
+  // program's).
+  std::string reason;
+  auto refuse = [&reason](const char* text, std::initializer_list<std::string> args) {
+    reason = platform::LocalText(text, args);
+  };
+  auto n = [](uint32_t v) { return std::to_string(v); };
   const uint32_t interleave = nozzledpi ? ydpi / nozzledpi : 0;
   const bool twoPass = passmode == 2 || (passmode == 0 && pass > 1 && interleave > 0 &&
                                          pass / interleave != 1);
   if (colors == 0 || colors > 8)
-    std::snprintf(reason, sizeof reason, "%u colours: the pass processes print 1 to 8", colors);
+    refuse("颜色数 %1：通道处理只能打印 1 到 8 种颜色", {n(colors)});
   else if (pass == 0)
-    std::snprintf(reason, sizeof reason, "pass count 0 (print mode %u)", passmode);
+    refuse("PASS 数为 0（打印模式 %1）", {n(passmode)});
   else if (nozzles == 0 || nozzles > 360)
-    std::snprintf(reason, sizeof reason, "%u nozzle rows per pass: 1 to 360 print", nozzles);
+    refuse("每个 PASS %1 行喷嘴：只能打印 1 到 360 行", {n(nozzles)});
   else if (pass > 1 && interleave == 0)
-    std::snprintf(reason, sizeof reason, "Y resolution %u below the nozzle pitch %u", ydpi,
-                  nozzledpi);
+    refuse("Y 分辨率 %1 低于喷嘴间距 %2", {n(ydpi), n(nozzledpi)});
   else if (twoPass && pass < 2)
-    std::snprintf(reason, sizeof reason, "print mode %u needs at least 2 passes", passmode);
+    refuse("打印模式 %1 至少需要 %2 个 PASS", {n(passmode), n(2)});
   else if (passmode == HIGH_YDPI_HIGH_PASS_MODE && pass < 2)
-    std::snprintf(reason, sizeof reason, "print mode 9 needs at least 2 passes");
+    refuse("打印模式 %1 至少需要 %2 个 PASS", {n(passmode), n(2)});
   else if (passmode == HIGH_YDPI_HIGH_PASS_MODE && pass % 2 != 0)
-    std::snprintf(reason, sizeof reason, "print mode 9 needs an even pass count, not %u", pass);
+    refuse("打印模式 %1 需要偶数个 PASS，而不是 %2", {n(passmode), n(pass)});
   else if (passmode == 1 && pass < 2)
-    std::snprintf(reason, sizeof reason, "print mode 1 needs at least 2 passes");
+    refuse("打印模式 %1 至少需要 %2 个 PASS", {n(passmode), n(2)});
   else if (passmode == 1 && pass != 2 * interleave)
-    std::snprintf(reason, sizeof reason, "print mode 1 prints %u passes (two per row phase), not %u",
-                  2 * interleave, pass);
+    refuse("打印模式 1 打印 %1 个 PASS（每个行相位两个），而不是 %2", {n(2 * interleave), n(pass)});
   else if (passmode == HIGH_XDPI_RESOLUTION_MODE && colors == 4 && pass % 2 != 0)
-    std::snprintf(reason, sizeof reason, "print mode 5 with four colours needs an even pass count, not %u", pass);
+    refuse("打印模式 5 打印四色时需要偶数个 PASS，而不是 %1", {n(pass)});
   else if (passmode == HIGH_YDPI_RESOLUTION_MODE && interleave % 2 != 0)
-    std::snprintf(reason, sizeof reason, "print mode 6 needs an even interleave, not %u", interleave);
+    refuse("打印模式 6 需要偶数的交错数，而不是 %1", {n(interleave)});
   else if (passmode == HIGH_SPEED_PASS_MODE && pass < 4)
-    std::snprintf(reason, sizeof reason, "print mode 10 needs at least 4 passes");
+    refuse("打印模式 %1 至少需要 %2 个 PASS", {n(passmode), n(4)});
   else if (FourColoursLoseLines(nozzledpi, colors))
-    std::snprintf(reason, sizeof reason,
-                  "four colours on one head at 360 nozzle rows per inch leave half the lines of a "
-                  "colour blank (channel configuration 10 prints four colours on one head)");
+    refuse("单喷头以每英寸 360 行喷嘴打印四色时，某一颜色会有一半的行空白（通道配置 10 可在单喷头上打印四色）",
+           {});
   else if (colors > SixBufferLimit(passmode, pass, interleave))
-    std::snprintf(reason, sizeof reason, "print mode %u with %u passes prints at most %u colours, not %u",
-                  passmode, pass, SixBufferLimit(passmode, pass, interleave), colors);
-  if (reason[0] == '\0') return 1;
+    refuse("打印模式 %1 在 %2 个 PASS 下最多打印 %3 种颜色，而不是 %4",
+           {n(passmode), n(pass), n(SixBufferLimit(passmode, pass, interleave)), n(colors)});
+  if (reason.empty()) return 1;
   LogPrintf("Zorn_CheckPassJob: %s\n", reason);
-  platform::ShowMessage(std::string("Job refused: ") + reason, "Error");
+  platform::ShowMessage(platform::LocalText("作业被拒绝：%1", {reason}), "Error");
   return 0;
 }

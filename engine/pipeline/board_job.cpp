@@ -8,6 +8,7 @@
 #include "engine/link/command_jobs.h"
 #include "engine/link/frames.h"
 #include "engine/link/link.h"
+#include "engine/link/link_timing.h"
 #include "engine/link/swath_queue.h"
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/job_origin.h"
@@ -343,9 +344,32 @@ bool Zorn_CreatePrintJob() {
   return true;
 }
 
+namespace {
+// An aborted job ends with the transmit thread's stop handshake: the board
+// confirms the stop, or the link's stop wait runs out. PRINT_END would have
+// the board finish the job as if whole; sent before the thread had seen
+// the abort it would take the stop's place. The wait ends with the thread
+// in any case, and gives up (the close then stops the thread) after twice
+// the stop wait.
+void WaitForStopHandshake() {
+  const LinkTiming& t = LinkTimes();
+  const auto end = std::chrono::steady_clock::now() + 2 * t.stopConfirmWait;
+  while (g_sock.TxDone.load() != 1 && g_sock.PrintEndFlag.load() == 0 && g_sock.PrintStopFlag.load() == 0) {
+    if (std::chrono::steady_clock::now() >= end) {
+      LogPrintf("aborted job: the transmit thread did not end its stop handshake\n");
+      return;
+    }
+    LinkSleep(t.excuseIdleWait);
+  }
+}
+}  // namespace
+
 bool Zorn_EndJobOnBoard() {
   if (g_sock.PrintStopFlag.load() == 1) {
     LogPrintf("control panel cancel\n");
+  } else if (Kq_CancelWord(&g_sock) == 1) {
+    LogPrintf("aborted job: waiting for the stop to be confirmed\n");
+    WaitForStopHandshake();
   } else {
     if (SwathSlot* held = gPrintSwath.gHeldSwath) {
       held->NextStart = 0;

@@ -113,7 +113,7 @@ void ShowStartMessage(StartMessage m) {
       platform::ShowMessage(gLocaleId == 2052 ? "Memory fail" : "Memory Fail", "Error");
       break;
     case StartMessage::Busy:
-      platform::ShowMessage("正在打印，请稍后再试", "Error Tip");
+      platform::ShowMessage(platform::LocalText("正在打印，请稍后再试"), "Error Tip");
       break;
   }
 }
@@ -789,6 +789,11 @@ int32_t API_ClosePrint() {
   gJobOpen.store(0);
   LogPrintf("gAllSteps:%d\n", gPrintSwath.gAllSteps);
   ReleaseJobClaim();
+  // A stop the board never confirmed: the job has ended here, but the
+  // operator must look at the machine. Told once the job is closed, so the
+  // next job is not held by the box.
+  if (ended && g_sock.StopUnconfirmed.exchange(0) == 1)
+    platform::ShowMessage(platform::LocalText("主板没有确认停止，作业已在电脑端结束，请检查打印机。"), "Tip");
   return ended ? 1 : 0;
 }
 

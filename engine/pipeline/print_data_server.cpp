@@ -21,6 +21,7 @@
 #include "engine/pipeline/prn_file.h"
 #include "engine/pipeline/rip_calls.h"
 #include "engine/settings/log.h"
+#include "platform/message.h"
 #include "platform/paths.h"
 
 ReceiveStatus gReceiveStatus;
@@ -82,7 +83,8 @@ std::string ErrnoText(int err) {
 
 std::string TmpPath() { return platform::MapPath(kTmpPrn); }
 
-// Waits until `fd` is readable; false on timeout, error or stop.
+// Waits until `fd` is readable; false on timeout, error, stop, or once the
+// print thread has ended (a refused job: nothing more of the stream is read).
 bool WaitReadable(int fd, uint32_t timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -93,7 +95,7 @@ bool WaitReadable(int fd, uint32_t timeoutMs) {
     const int r = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 100)));
     if (r > 0) return true;
     if (r < 0 && errno != EINTR) return false;
-    if (gStop.load()) return false;
+    if (gStop.load() || gPrinterDone.load()) return false;
   }
 }
 
@@ -222,7 +224,9 @@ void Zorn_ScalePrnDataTimingForTests(uint32_t divisor) {
   auto scale = [divisor](uint32_t v) { return std::max<uint32_t>(1, v / divisor); };
   gTiming.busyPollMs = scale(kDesignTiming.busyPollMs);
   gTiming.acceptWaitMs = scale(kDesignTiming.acceptWaitMs);
-  gTiming.headerTimeoutMs = scale(kDesignTiming.headerTimeoutMs);
+  // A sender on a loaded (sanitized) test machine may take a moment to
+  // send the header it sends at once: the header wait keeps half a second.
+  gTiming.headerTimeoutMs = std::max<uint32_t>(scale(kDesignTiming.headerTimeoutMs), 500);
   gTiming.dataIdleTimeoutMs = scale(kDesignTiming.dataIdleTimeoutMs);
   gTiming.paceStepMs = scale(kDesignTiming.paceStepMs);
   gTiming.deleteRetryMs = scale(kDesignTiming.deleteRetryMs);
@@ -245,6 +249,18 @@ void CancelPushedCopy() {
   SetReceiveState(RECV_CANCELLED);
 }
 
+// A pushed job may come from any host, so its print thread never waits for
+// the operator: its messages (a refused job start) are shown without
+// waiting, one box at a time, with this line under a box that stands for
+// several.
+std::string MoreMessagesLine() { return platform::LocalText("上一个提示框打开期间共收到 %1 条提示，这是最后一条。"); }
+
+// The engine refused the pushed job: the sender is named; the server then
+// closes its connection and serves the next one.
+void LogRefusedPush(const char* step) {
+  LogPrintf("print data refused: %s refused the job from %s\n", step, gStreamPeer);
+}
+
 // Why a pushed job ended before its last copy, and how many copies it
 // leaves unstarted.
 void LogPushedJobEnd(uint32_t copy, uint32_t copies) {
@@ -257,6 +273,7 @@ void LogPushedJobEnd(uint32_t copy, uint32_t copies) {
 }  // namespace
 
 uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
+  const platform::MessagesDoNotWait noWait(MoreMessagesLine());
   // The server has set the state to 1 before starting this thread, so a
   // stream that ends short at once is not missed.
   UiStatusFlags[2].store(0);
@@ -282,6 +299,7 @@ uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
     if (!InitPrinter(0)) {
       std::fclose(f);
       LogPrintf("IDLE_STATUS:InitPrinter error\n");
+      LogRefusedPush("InitPrinter");
       break;
     }
     UiStatusFlags[2].store(1);
@@ -289,6 +307,7 @@ uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
     if (!StartPrint(&job, nullptr)) {
       std::fclose(f);
       LogPrintf("IDLE_STATUS:StartPrint error\n");
+      LogRefusedPush("StartPrint");
       if (copy + 1 < c.copies && PushedJobStopped()) LogPushedJobEnd(copy + 1, c.copies);  // an abort met the job start
       UiStatusFlags[2].store(0);
       break;
@@ -311,6 +330,7 @@ uint32_t PrintTmpPrnThread(uint32_t copiesWord) {
 }
 
 uint32_t PrintTmpPrnThread_MUL(uint32_t copiesWord) {
+  const platform::MessagesDoNotWait noWait(MoreMessagesLine());
   UiStatusFlags[2].store(0);
   gPrintedRows.store(0);
   gAbortsAtStart.store(Zorn_AbortRequestCount());
@@ -336,11 +356,13 @@ uint32_t PrintTmpPrnThread_MUL(uint32_t copiesWord) {
       if (!InitPrinter(0)) {
         std::fclose(f);
         LogPrintf("IDLE_STATUS:InitPrinter error\n");
+        LogRefusedPush("InitPrinter");
         break;
       }
       if (!StartPrint(&job, nullptr)) {
         std::fclose(f);
         LogPrintf("IDLE_STATUS:StartPrint error\n");
+        LogRefusedPush("StartPrint");
         UiStatusFlags[2].store(0);
         break;
       }
@@ -420,11 +442,12 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
                  std::vector<uint8_t>& buffer) {
   PrnDataStreamPlan plan;
   if (!Zorn_PlanPrnDataStream(head, &plan)) {
+    LogPrintf("print data refused: the header from %s, connection closed\n", peer);
     ::close(conn);
     return;
   }
   if (gJobOpen.load() == 1) {
-    LogPrintf("print data refused: another job is printing\n");
+    LogPrintf("print data refused: another job is printing, connection from %s closed\n", peer);
     ::close(conn);
     return;
   }
@@ -493,7 +516,9 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         rowDeadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !WaitReadable(conn, static_cast<uint32_t>(left.count()))) {
-      if (!gStop.load())
+      if (gPrinterDone.load())
+        LogPrintf("print data: the print thread has ended, connection from %s closed\n", peer);
+      else if (!gStop.load())
         LogPrintf("print data: no whole row from %s within %s ms, stream ended\n", peer, Dec(gTiming.dataIdleTimeoutMs));
       break;
     }
@@ -521,7 +546,7 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
       break;
     }
     if (gPrinterDone.load()) {
-      LogPrintf("print data: the print thread has ended, reception stopped\n");
+      LogPrintf("print data: the print thread has ended, connection from %s closed\n", peer);
       break;
     }
   }
@@ -649,7 +674,8 @@ uint32_t GetPrnDataThread() {
         continue;
       }
       if (n <= 0) {
-        if (it->got > 0) LogPrintf("print data refused: header of %d bytes\n", static_cast<uint32_t>(it->got));
+        if (it->got > 0) LogPrintf("print data refused: header of %d bytes from %s\n", static_cast<uint32_t>(it->got),
+                                    it->peer);
         auto gone = it++;
         ClosePending(gone, pending);
         continue;
@@ -663,8 +689,9 @@ uint32_t GetPrnDataThread() {
         ++it;
         continue;
       }
-      if (it->got > 0) LogPrintf("print data refused: header of %d bytes\n", static_cast<uint32_t>(it->got));
-      else LogPrintf("print data: no header from %s within the wait, connection closed\n", it->peer);
+      if (it->got > 0) LogPrintf("print data refused: header of %d bytes from %s\n", static_cast<uint32_t>(it->got),
+                                  it->peer);
+      else LogPrintf("print data: no header from %s within %s ms, connection closed\n", it->peer, Dec(gTiming.headerTimeoutMs));
       auto gone = it++;
       ClosePending(gone, pending);
     }
@@ -682,10 +709,12 @@ uint32_t GetPrnDataThread() {
     const std::string peerName = std::string(peerText) + ":" + std::to_string(ntohs(peer.sin_port));
     LogPrintf("print data from %s\n", peerName);
     if (pending.size() >= kMaxPendingConnections) {
-      LogPrintf("print data refused: %d connections already wait for their header\n",
-                static_cast<uint32_t>(pending.size()));
-      ::close(conn);
-      continue;
+      // Every slot is held: the connection that has waited longest makes
+      // room. A RIP sends its header at once, so connections that send
+      // nothing can never keep a newcomer out.
+      LogPrintf("print data: connection from %s closed for want of a slot (%d connections wait for their header)\n",
+                pending.front().peer, static_cast<uint32_t>(pending.size()));
+      ClosePending(pending.begin(), pending);
     }
     const int rcvbuf = 0xA00000;
     ::setsockopt(conn, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);

@@ -73,12 +73,13 @@ uint64_t Zorn_PrnDataPrintedRows();
 struct PrnDataTiming {
   uint32_t busyPollMs = 1000;          // while a pushed job prints
   uint32_t acceptWaitMs = 1000;        // one wait for a connection
-  uint32_t headerTimeoutMs = 10000;    // the 48 header bytes must come within, from the connect
+  uint32_t headerTimeoutMs = 3000;     // the 48 header bytes must come within, from the connect (a RIP sends them at once)
   uint32_t dataIdleTimeoutMs = 60000;  // no whole plane row this long: the stream has ended
   uint32_t paceStepMs = 50;            // print thread waiting for rows
   uint32_t deleteRetryMs = 1000;       // before each try to delete tmp.prt
   int deleteTries = 30;
 };
 const PrnDataTiming& Zorn_PrnDataTiming();
-// Tests only: divides every wait by `divisor` (1 restores the standard waits).
+// Tests only: divides every wait by `divisor` (1 restores the standard
+// waits); the header wait stays at least 500 ms.
 void Zorn_ScalePrnDataTimingForTests(uint32_t divisor);

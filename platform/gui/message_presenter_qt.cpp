@@ -83,4 +83,12 @@ bool QtMessagePresenter::event(QEvent* event) {
   return QObject::event(event);
 }
 
+QtTextLookup::QtTextLookup() {
+  SetTextLookup([](const char* source) {
+    return QCoreApplication::translate(kContext, source).toStdString();
+  });
+}
+
+QtTextLookup::~QtTextLookup() { SetTextLookup(nullptr); }
+
 }  // namespace platform

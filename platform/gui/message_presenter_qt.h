@@ -29,4 +29,16 @@ class QtMessagePresenter final : public QObject {
   std::shared_ptr<Target> target_;
 };
 
+// The engine's texts through the program's translation (context "Engine"),
+// so they follow the language the operator chose as the windows do. It
+// installs itself and uninstalls itself when destroyed.
+class QtTextLookup final {
+ public:
+  static constexpr const char* kContext = "Engine";
+  QtTextLookup();
+  ~QtTextLookup();
+  QtTextLookup(const QtTextLookup&) = delete;
+  QtTextLookup& operator=(const QtTextLookup&) = delete;
+};
+
 }  // namespace platform

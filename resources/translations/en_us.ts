@@ -198,6 +198,36 @@
         <source>清空</source>
         <translation>Clear</translation>
     </message>
+    <message>
+        <source>打印记录</source>
+        <translation>Print history</translation>
+    </message>
+    <message>
+        <source>打印记录文件 %1 %2。
+该文件保持原样。本次运行的打印记录不存入该文件，而是逐条写入程序日志 %3。</source>
+        <translation>The print history file %1 %2.
+The file is kept as it is. This run&apos;s print records are not stored in it: each is written to the program log %3 instead.</translation>
+    </message>
+    <message>
+        <source>不是数据库文件</source>
+        <translation>is not a database</translation>
+    </message>
+    <message>
+        <source>不完整（文件被截断）</source>
+        <translation>is truncated</translation>
+    </message>
+    <message>
+        <source>已损坏</source>
+        <translation>is damaged</translation>
+    </message>
+    <message>
+        <source>不是打印记录数据库（其中的表属于别的程序）</source>
+        <translation>is not a print history (its tables belong to another program)</translation>
+    </message>
+    <message>
+        <source>无法打开（%1）</source>
+        <translation>cannot be opened (%1)</translation>
+    </message>
 </context>
 <context>
     <name>PrintTaskItem</name>
@@ -250,12 +280,27 @@
         <translation>Finished</translation>
     </message>
     <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
     <message>
         <source>完成份数:%1</source>
         <translation>Printed:%1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintTask</name>
+    <message>
+        <source>%1/%2（失败）</source>
+        <translation>%1/%2 (failed)</translation>
+    </message>
+    <message>
+        <source>%1/%2（已取消）</source>
+        <translation>%1/%2 (cancelled)</translation>
     </message>
 </context>
 <context>
@@ -2452,6 +2497,18 @@ When the pattern is shown as &quot;❌&quot;:
         <translation>There is no cleaning function in this version!</translation>
     </message>
     <message>
+        <source>颜色总数错误</source>
+        <translation>Ink count error</translation>
+    </message>
+    <message>
+        <source>颜色不存在</source>
+        <translation>Ink dose not exist</translation>
+    </message>
+    <message>
+        <source>颜色排列错误</source>
+        <translation>Ink rank error</translation>
+    </message>
+    <message>
         <source>保存成功</source>
         <translation>Saved successfully</translation>
     </message>
@@ -3690,6 +3747,69 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>Engine</name>
+    <message>
+        <source>正在打印，请稍后再试</source>
+        <translation>Printing in progress, please try again later</translation>
+    </message>
+    <message>
+        <source>上一个提示框打开期间共收到 %1 条提示，这是最后一条。</source>
+        <translation>While the previous box was open, %1 such messages came; this is the last of them.</translation>
+    </message>
+    <message>
+        <source>主板没有确认停止，作业已在电脑端结束，请检查打印机。</source>
+        <translation>The board did not confirm the stop. The job was ended on the PC; please check the printer.</translation>
+    </message>
+    <message>
+        <source>作业被拒绝：%1</source>
+        <translation>Job refused: %1</translation>
+    </message>
+    <message>
+        <source>颜色数 %1：通道处理只能打印 1 到 8 种颜色</source>
+        <translation>%1 colours: the pass processes print 1 to 8</translation>
+    </message>
+    <message>
+        <source>PASS 数为 0（打印模式 %1）</source>
+        <translation>pass count 0 (print mode %1)</translation>
+    </message>
+    <message>
+        <source>每个 PASS %1 行喷嘴：只能打印 1 到 360 行</source>
+        <translation>%1 nozzle rows per pass: 1 to 360 print</translation>
+    </message>
+    <message>
+        <source>Y 分辨率 %1 低于喷嘴间距 %2</source>
+        <translation>Y resolution %1 below the nozzle pitch %2</translation>
+    </message>
+    <message>
+        <source>打印模式 %1 至少需要 %2 个 PASS</source>
+        <translation>print mode %1 needs at least %2 passes</translation>
+    </message>
+    <message>
+        <source>打印模式 %1 需要偶数个 PASS，而不是 %2</source>
+        <translation>print mode %1 needs an even pass count, not %2</translation>
+    </message>
+    <message>
+        <source>打印模式 1 打印 %1 个 PASS（每个行相位两个），而不是 %2</source>
+        <translation>print mode 1 prints %1 passes (two per row phase), not %2</translation>
+    </message>
+    <message>
+        <source>打印模式 5 打印四色时需要偶数个 PASS，而不是 %1</source>
+        <translation>print mode 5 with four colours needs an even pass count, not %1</translation>
+    </message>
+    <message>
+        <source>打印模式 6 需要偶数的交错数，而不是 %1</source>
+        <translation>print mode 6 needs an even interleave, not %1</translation>
+    </message>
+    <message>
+        <source>单喷头以每英寸 360 行喷嘴打印四色时，某一颜色会有一半的行空白（通道配置 10 可在单喷头上打印四色）</source>
+        <translation>four colours on one head at 360 nozzle rows per inch leave half the lines of a colour blank (channel configuration 10 prints four colours on one head)</translation>
+    </message>
+    <message>
+        <source>打印模式 %1 在 %2 个 PASS 下最多打印 %3 种颜色，而不是 %4</source>
+        <translation>print mode %1 with %2 passes prints at most %3 colours, not %4</translation>
     </message>
 </context>
 </TS>

@@ -69,6 +69,66 @@ TEST(BoardAction, TheWindowStaysAliveButTakesNoInputWhileTheCallBlocks) {
   EXPECT_EQ(RunBoardAction("again", [] { return -3; }), -3);
 }
 
+// What the GUI thread shows while the worker is inside the call: sampled by
+// a timer of the action's event loop while the worker waits for that very
+// sample (a latch), so the sample is taken while the call runs.
+struct CursorSample {
+  bool taken = false;
+  bool overridden = false;
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  int refused = 0;
+};
+
+int SampleCursorWhileRunning(CursorSample& sample, int result, bool tryASecondAction) {
+  Gate latch;
+  QTimer::singleShot(0, [&] {
+    if (QCursor* c = QApplication::overrideCursor()) {
+      sample.overridden = true;
+      sample.shape = c->shape();
+    }
+    if (tryASecondAction) sample.refused = RunBoardAction("second", [] { return 1; });
+    sample.taken = true;
+    latch.Open();
+  });
+  return RunBoardAction("sampled", [&] { return latch.Wait(result); });
+}
+
+TEST(BoardAction, TheWaitCursorShowsWhileTheCallRunsAndGoesOnEveryEnd) {
+  struct Case {
+    const char* what;
+    int result;
+    bool second;
+  };
+  const Case cases[] = {
+      {"a call that succeeds", 1, false},
+      {"a call that fails", 0, false},
+      {"a call with a negative result", -7, false},
+      {"a second action refused while the first runs", 1, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
+    CursorSample sample;
+    EXPECT_EQ(SampleCursorWhileRunning(sample, c.result, c.second), c.result) << c.what;
+    ASSERT_TRUE(sample.taken) << c.what;
+    EXPECT_TRUE(sample.overridden) << c.what;
+    EXPECT_EQ(sample.shape, Qt::WaitCursor) << c.what;
+    if (c.second) {
+      EXPECT_EQ(sample.refused, kBoardActionRefused) << c.what;
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what << ": the cursor is back";
+  }
+  // A refused action alone leaves the cursor as it was, and a cursor some
+  // other code set around the action is still there afterwards.
+  QApplication::setOverrideCursor(Qt::CrossCursor);
+  CursorSample sample;
+  EXPECT_EQ(SampleCursorWhileRunning(sample, 5, true), 5);
+  EXPECT_EQ(sample.shape, Qt::WaitCursor);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(BoardAction, AnEngineMessageFromTheWorkerIsShownAndAnswered) {
   platform::SetMessageHook(nullptr);  // the real presenter, not the recorder
   platform::QtMessagePresenter presenter;
@@ -92,6 +152,7 @@ TEST(BoardAction, AnEngineMessageFromTheWorkerIsShownAndAnswered) {
   EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_EQ(text, "错误:打印超宽");
   EXPECT_EQ(caption, "Tip");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(BoardAction, AWorkerWaitingOnABoxIsReleasedWhenThePresenterGoes) {

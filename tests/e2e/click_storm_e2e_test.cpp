@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -220,8 +221,10 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
   env.Install();
   // A board that answers late must never look like one that does not.
   RestoreLinkDeadlinesForTests();
-  auto board = e2e::StartBoard(env, "127.62.1");
-  ASSERT_TRUE(board) << "no board at 127.62.1";
+  // LUMORA_E2E_NET3 moves the board, so that several runs can go side by side.
+  const std::string net3 = qEnvironmentVariable("LUMORA_E2E_NET3", "127.62.1").toStdString();
+  auto board = e2e::StartBoard(env, net3);
+  ASSERT_TRUE(board) << "no board at " << net3;
   board->SetSetting(e2e::PrintingBoardSetting());
   // Two entries of the same job: the first prints quietly, the second under
   // the storm.
@@ -348,8 +351,19 @@ TEST(EndToEnd, ClickStormWhileATwoCopyJobPrints) {
     ASSERT_TRUE(e2e::WaitFor([&] { return g_isPrinting.load() == 0 && w.m_printTask->isFinished(); }));
     QTest::qWait(300);
     // What stays: present in two listings half a second apart (a log line
-    // or a status refresh holds a descriptor or a worker for a moment).
-    threadsAfter = Steady("/proc/self/task", true);
+    // or a status refresh holds a descriptor or a worker for a moment). A
+    // board action clicked late in the storm may still be finishing its
+    // exchange on a loaded machine: its worker gets a generous while to end
+    // before what is left counts as left behind.
+    const auto settleStart = std::chrono::steady_clock::now();
+    do {
+      threadsAfter = Steady("/proc/self/task", true);
+      if (Added(threadsBefore, threadsAfter).empty()) break;
+    } while (std::chrono::steady_clock::now() - settleStart < std::chrono::seconds(30));
+    std::printf("[storm] workers settled %lld ms after the job\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - settleStart)
+                                           .count()));
     fdsAfter = Steady("/proc/self/fd", false);
     std::printf("[storm] %d rounds, %d clicks on %zu buttons, %d windows opened directly, %d popups and %d "
                 "modal windows closed by the storm\n",

@@ -66,8 +66,8 @@ TEST(EndToEnd, WhileAJobPrintsTheWindowGuardsItselfAndClosingAbortsTheJob) {
     EXPECT_EQ(g_isPrinting.load(), 0);
     const auto entries = e2e::Entries(w);
     ASSERT_EQ(entries.size(), 1u);
-    // An operator's cancel counts as a finished print.
-    EXPECT_EQ(e2e::StateText(entries[0]), "Finished");
+    // The entry says the operator cancelled it before its copy ended.
+    EXPECT_EQ(e2e::StateText(entries[0]), "Cancel");
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(session.boxes, QStringList{"Currently printing, are you sure to exit?"});

@@ -52,7 +52,7 @@ TEST(EndToEnd, TheBoardDroppingTheLinkMidJobEndsTheJobWithoutAHang) {
               session.engineBoxes.join("|").toUtf8().constData(), board->ConnectionsAccepted(),
               board->CountFrames(NET_CMD_SWATH_CREATE));
   const bool completed = state == "Finished" && board->CountCommandsIgnoringResends(NET_CMD_PRINT_END) == 1;
-  const bool failedWithMessage = state == "Cancel" && !(session.boxes + session.engineBoxes).isEmpty();
+  const bool failedWithMessage = state == "Failed" && !(session.boxes + session.engineBoxes).isEmpty();
   EXPECT_TRUE(completed || failedWithMessage) << state.toStdString();
   if (completed) {
     // The swath the board dropped was sent again on the new connection:

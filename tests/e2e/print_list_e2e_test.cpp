@@ -1,10 +1,12 @@
 // Two PRN files added through the list's menu and printed as a list: both
 // jobs reach the board with their swaths, both entries end finished, and
-// the history holds a row for each.
+// the history holds a row for each, in the file itself once the program
+// has ended.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 
 #include "engine/link/frames.h"
@@ -57,6 +59,13 @@ TEST(EndToEnd, TwoFilesPrintAsAListAndLeaveTheirHistoryRows) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(session.boxes.isEmpty()) << session.boxes.join("|").toStdString();
   EXPECT_TRUE(session.engineBoxes.isEmpty()) << session.engineBoxes.join("|").toStdString();
+  // The program has ended: the history file alone holds both rows, so a
+  // copy of it without its -wal loses none.
+  ASSERT_TRUE(QFile::copy("PRINTHISTRY.db", "history-copy.db"));
+  const auto copied = e2e::HistoryRows("history-copy.db");
+  ASSERT_EQ(copied.size(), 2u);
+  EXPECT_EQ(copied[0][1], QDir::current().absoluteFilePath("a.prn"));
+  EXPECT_EQ(copied[1][2], "1");
 
   EXPECT_EQ(board->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 2u);
   EXPECT_EQ(board->CountCommandsIgnoringResends(NET_CMD_PRINT_END), 2u);

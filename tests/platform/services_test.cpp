@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <poll.h>
 #include <csignal>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/command_runner.h"
 #include "platform/ini_file.h"
@@ -92,6 +95,54 @@ TEST(MessageTest, HeadlessGoesToLogSinkAndPresenterWhenNoHook) {
   EXPECT_EQ(shown, std::vector<std::string>{"Tip text"});
   EXPECT_EQ(seen.size(), 1u);
   platform::SetMessagePresenter(nullptr);
+  platform::SetMessageLogSink(nullptr);
+}
+
+// The non-blocking form hands the box to a thread of its own: the caller
+// returns while the box is open, messages meanwhile count into one box
+// shown after it, and a thread's MessagesDoNotWait routes ShowMessage so.
+TEST(MessageTest, NoWaitFormNeverHoldsTheCallerAndCountsWhatComesWhileItsBoxIsOpen) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::string> shown;
+  bool answered = false;
+  platform::SetMessageHook([&](const std::string& text, const std::string& caption) {
+    std::unique_lock<std::mutex> lock(mutex);
+    shown.push_back(caption + "|" + text);
+    changed.notify_all();
+    changed.wait(lock, [&] { return answered; });
+  });
+  auto waitShown = [&](size_t n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(60 * testenv::SlowFactor()), [&] { return shown.size() >= n; });
+  };
+  platform::ShowMessageNoWait("first", "Error", "(%1 more)");
+  ASSERT_TRUE(waitShown(1));
+  std::thread([] {
+    const platform::MessagesDoNotWait scope("(%1 more)");
+    platform::ShowMessage("second", "Error");
+    platform::ShowMessage("third", "Tip");
+  }).join();  // returned while the first box is open
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(shown, std::vector<std::string>{"Error|first"});
+    answered = true;
+    changed.notify_all();
+  }
+  ASSERT_TRUE(testenv::WaitUntil([] { return platform::NoWaitMessagesIdle(); }));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Error|first", "Tip|third\n\n(2 more)"}));
+  }
+  platform::SetMessageHook(nullptr);
+
+  // Headless the text goes to the log at once; outside a scope
+  // ShowMessage keeps its own road.
+  std::vector<std::string> logged;
+  platform::SetMessageLogSink([&](const std::string& t, const std::string& c) { logged.push_back(c + "|" + t); });
+  platform::ShowMessageNoWait("refused", "Error", "(%1 more)");
+  EXPECT_EQ(logged, std::vector<std::string>{"Error|refused"});
+  EXPECT_TRUE(platform::NoWaitMessagesIdle());
   platform::SetMessageLogSink(nullptr);
 }
 

@@ -6,8 +6,10 @@
 // and the PC at .188 of the same range, so the connect button finds the
 // board without any change to the network. WORKDIR gets two small
 // six-colour job files under samples/ and a print list (printHistory2H.ini)
-// that shows them when the window opens. Exit status: 0 done, 2 wrong
-// arguments, 1 a file could not be written.
+// that shows them when the window opens, and a LumoraSetting.json whose
+// print-data port is one free at that moment (the standard 9100 may be
+// another program's, and the window would say the port is in use). Exit
+// status: 0 done, 2 wrong arguments, 1 a file could not be written.
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,7 @@
 #include "engine/link/network_repair.h"
 #include "engine/settings/print_cfg_file.h"
 #include "platform/net_query.h"
+#include "tests/support/free_port.h"
 #include "tests/support/prn_header_bytes.h"
 
 namespace {
@@ -120,7 +123,18 @@ int main(int argc, char** argv) {
     if (store.status() != QSettings::NoError) return Fail("cannot write " + list.toStdString());
   }
 
-  std::printf("board %s, PC %s\nsystem root %s\nworking folder %s\n", address.c_str(),
-              platform::FormatIpv4(pc).c_str(), root.c_str(), work.c_str());
+  // The print-data port: the program completes the file with its defaults.
+  const uint16_t port = testnet::FreeTcpPort(INADDR_LOOPBACK);
+  if (port == 0) return Fail("no free port on 127.0.0.1");
+  const std::filesystem::path settings = work / "LumoraSetting.json";
+  {
+    std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+    out << "{\"ipconfig\": {\"IP\": \"127.0.0.1\", \"Port\": " << port << "}}\n";
+    if (!out.flush()) return Fail("cannot write " + settings.string());
+  }
+
+  std::printf("board %s, PC %s\nsystem root %s\nworking folder %s\nprint-data port 127.0.0.1:%u\n",
+              address.c_str(), platform::FormatIpv4(pc).c_str(), root.c_str(), work.c_str(),
+              static_cast<unsigned>(port));
   return 0;
 }

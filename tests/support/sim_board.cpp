@@ -211,8 +211,10 @@ void SimBoard::Serve(std::shared_ptr<Conn> c) {
 
 Reply SimBoard::Take(const Frame& f) {
   std::lock_guard<std::mutex> g(mu_);
-  const ScriptKey keys[2] = {{f.code(), f.code() == NET_CMD_DEBUG ? static_cast<int32_t>(f.key()) : -1},
-                             {f.code(), -1}};
+  const uint8_t code = f.code();
+  if (code == NET_CMD_JOB_CREATE || code == NET_CMD_JOB_CREATE_UTC) jobOnBoard_ = true;
+  if (code == NET_CMD_PRINT_END) jobOnBoard_ = false;
+  const ScriptKey keys[2] = {{code, code == NET_CMD_DEBUG ? static_cast<int32_t>(f.key()) : -1}, {code, -1}};
   for (const auto& k : keys) {
     auto it = oneShot_.find(k);
     if (it != oneShot_.end() && !it->second.empty()) {
@@ -223,7 +225,15 @@ Reply SimBoard::Take(const Frame& f) {
     auto st = standing_.find(k);
     if (st != standing_.end()) return st->second;
   }
+  // A working board cancels its job on a stop and says so in the stop's
+  // reply.
+  if (code == NET_CMD_DEBUG && f.key() == NET_DEBUG_STOP && jobOnBoard_ && confirmsStops_) return Reply::Cancelled();
   return Reply::Ok();
+}
+
+void SimBoard::SetConfirmsStops(bool on) {
+  std::lock_guard<std::mutex> g(mu_);
+  confirmsStops_ = on;
 }
 
 std::vector<uint8_t> SimBoard::ParameterReply(uint8_t command) const {

@@ -80,6 +80,11 @@ class SimBoard final {
   // standing one. Unscripted command frames are accepted (status 0).
   void Script(ScriptKey key, Reply reply, int times = 1);
   void ClearScripts();
+  // A stop (DEBUG 22) that arrives while a job is on the board (from its
+  // JOB_CREATE to its PRINT_END) is answered with the job cancelled, as a
+  // working board confirms it, unless a script answers it or this is
+  // turned off: a board that never confirms a stop.
+  void SetConfirmsStops(bool on);
 
   // The record GET_PARA is answered with, in the new format (job value
   // non-zero) or the old one.
@@ -145,6 +150,8 @@ class SimBoard final {
   std::map<ScriptKey, Reply> standing_;
   UISetupPara setting_{};
   bool newFormat_ = true;
+  bool confirmsStops_ = true;
+  bool jobOnBoard_ = false;
   std::vector<uint8_t> waveInfo_;
   std::map<uint16_t, std::vector<uint8_t>> updateReplies_;
   size_t splitChunk_ = 0;

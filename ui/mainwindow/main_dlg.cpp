@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopWidget>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
@@ -86,11 +85,9 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
   ui->setupUi(this);
   ui->Statuslabel->hide();
 
-  // A small desktop gets the window at once, at its smallest size.
-  if (QApplication::desktop()->width() <= 1366) {
-    showNormal();
-    setFixedSize(1366, 768);
-  }
+  // A small desktop gets the window at once, at its smallest size; a
+  // screen that cannot hold the form gets it inside its free area.
+  placeOnScreen();
 
   for (const HelpTip& tip : kHelpTips) {
     if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(tip.control))) w->setToolTip(HelpTextTable[tip.index]);

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QSizePolicy>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <QVariant>
@@ -29,6 +30,7 @@ class QAction;
 class QListWidgetItem;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSharedMemory;
 class QTimer;
 class manualdlg;
@@ -317,6 +319,14 @@ class MainDlg : public QDialog, public PageEventTarget {
   // Waits, keeping the events flowing, until the print task has ended.
   void waitPrintTaskEnd();
   bool inTitleBar(const QPoint& windowPos) const;
+  // The start-up size: fixed on a small desktop, else inside the screen's
+  // free area when that cannot hold the form.
+  void placeOnScreen();
+  // Puts the pages into a scroll area, so a window lower or narrower than
+  // a page needs scrolls that page instead of cutting it off.
+  void makePagesScrollable();
+  // Only the page shown takes part in the pages' size.
+  void sizePagesForCurrent(int current);
   // The print task's move to the next entry.
   void showNextEntry();
   // Connects the file chooser's and the history's "add this file".
@@ -338,6 +348,8 @@ class MainDlg : public QDialog, public PageEventTarget {
   void repeatCarriageMove();
 
   bool m_closing = false;
+  QScrollArea* m_pageScroll = nullptr;
+  QList<QSizePolicy> m_pagePolicies;
   // The carriage-move repeater's flag; nothing sets it.
   std::atomic<int> m_carRepeat{0};
 };

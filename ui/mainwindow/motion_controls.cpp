@@ -169,9 +169,10 @@ void MainDlg::on_MoisturizinglineBtn_clicked() { StationCommand("moisturise", 9)
 
 void MainDlg::on_flashbtn_clicked() {
   if (UnderMaintenance()) return;
-  // A cancelled choice still flashes, with head value 0.
+  // A cancelled head choice sends nothing, as for the cleaning commands.
   uint16_t head = 0;
-  if (ChooseHeadValue(&head)) qDebug() << "gHeadSel" << gHeadSel << Zorn_GetHeadSel();
+  if (!ChooseHeadValue(&head)) return;
+  qDebug() << "gHeadSel" << gHeadSel << Zorn_GetHeadSel();
   SendKeyPad("flash", kKeyClean, 5, head, 0);
 }
 

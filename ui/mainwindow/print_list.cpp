@@ -31,6 +31,7 @@
 #include "ui/mainwindow/print_progress.h"
 #include "ui/mainwindow/ui_MainDlg.h"
 #include "ui/printlist/file_chooser.h"
+#include "ui/printlist/file_size_text.h"
 #include "ui/printlist/print_records.h"
 #include "ui/printlist/print_task.h"
 #include "ui/printlist/print_task_item.h"
@@ -131,7 +132,7 @@ void MainDlg::on_printTaskListWidget_currentItemChanged(QListWidgetItem* current
                                QString::number(entry->getYDpi()));
   const qint64 bytes = QFileInfo(path).size();
   const float megabytes = static_cast<float>(bytes / 1024.0 / 1024.0);
-  ui->sizelabel->setText(tr("图形大小:") + tr("%1MB(%2字节)").arg(QString::number(megabytes, 'g', 6)).arg(bytes));
+  ui->sizelabel->setText(tr("图形大小:") + tr("%1MB(%2字节)").arg(MegabytesText(megabytes)).arg(bytes));
 }
 
 void MainDlg::on_printTaskListWidget_itemClicked(QListWidgetItem* item) {

@@ -63,12 +63,15 @@ class MainDialog : public QMainWindow {
   // Fills eight print-setting combo boxes with fixed choices.
   void fillComboItems();
 
-  // Tests: the pushes since the last clear, in order.
+  // Tests: the pushes since the last clear, in order, kept only while a
+  // test has asked for them (a running program pushes several values a
+  // second and keeps none).
   struct Push {
     std::string key;
     QVariant value;
     std::string page;
   };
+  static void recordPushesForTests(bool on);
   const std::vector<Push>& pushesForTests() const { return m_pushes; }
   void clearPushesForTests() { m_pushes.clear(); }
 

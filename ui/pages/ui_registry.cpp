@@ -139,8 +139,15 @@ void BringWindowToFront(QWidget* window) {
 
 // The dialog's registry operations. Only the GUI thread calls them.
 
+namespace {
+// Off in the program: only a test that reads the pushes turns it on.
+bool g_recordPushes = false;
+}  // namespace
+
+void MainDialog::recordPushesForTests(bool on) { g_recordPushes = on; }
+
 void MainDialog::refreshUi(std::string widgetKey, QVariant value, std::string pageName) {
-  m_pushes.push_back({widgetKey, value, pageName});
+  if (g_recordPushes) m_pushes.push_back({widgetKey, value, pageName});
   const UiWidgetEntry* entry = FindUiEntry(m_pageRegistry, pageName, widgetKey);
   if (!entry) return;
   // Events that the write raises (the dialog's and its pages') see the flag,

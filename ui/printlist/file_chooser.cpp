@@ -11,6 +11,7 @@
 
 #include "engine/pipeline/prn_file.h"
 #include "ui/printlist/file_entry.h"
+#include "ui/printlist/file_size_text.h"
 #include "ui_file_chooser.h"
 
 namespace {
@@ -184,7 +185,7 @@ void addPrnFiles::showPrnInfo(const QString& path) {
                                QString::number(facts.ydpi));
   const qint64 bytes = QFileInfo(path).size();
   const QString decimal = QString::number(bytes);
-  const QString megabytes = QString::number(decimal.toDouble() / 1024 / 1024, 'g', 6);
+  const QString megabytes = MegabytesText(decimal.toDouble() / 1024 / 1024);
   ui->sizelabel->setText(tr("图形大小:") + tr("%1MB(%2字节)").arg(megabytes, decimal));
 }
 

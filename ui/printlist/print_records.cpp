@@ -9,6 +9,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlTableModel>
+#include <QTimer>
+
+#include "app/message_box.h"
 
 #include "engine/settings/log.h"
 #include "ui/printlist/print_history_db.h"
@@ -25,8 +28,12 @@ printRecords::printRecords(QWidget* parent) : QWidget(parent), ui(new Ui::printR
 
   m_model = new QSqlTableModel(this);
   ui->recoderTableWidget->setModel(m_model);
-  m_model->setTable("printList");
-  if (!m_model->select()) showSelectError();
+  // A file another program holds locked past the wait is read when the
+  // page is next shown; the program starts meanwhile.
+  if (!PrintHistoryWasLocked()) {
+    m_model->setTable("printList");
+    if (!m_model->select()) showSelectError();
+  }
 
   QTableView* view = ui->recoderTableWidget;
   const int widths[] = {200, 300, 180, 180, 180, 180, 180};
@@ -39,18 +46,34 @@ printRecords::printRecords(QWidget* parent) : QWidget(parent), ui(new Ui::printR
   createRightMenu();
   connect(view, &QWidget::customContextMenuRequested, this, &printRecords::clicked_rightMenu);
 
-  const QString headers[] = {tr("打印时间"), tr("记录文件路径"), tr("已打印份数"), tr("分辨率"),
-                             tr("颜色数"),   tr("宽度"),         tr("高度")};
-  for (int column = 0; column < 7; ++column)
-    m_model->setHeaderData(column, Qt::Horizontal, headers[column]);
+  setHeaders();
 
   // Takes effect at the next select.
   m_model->setSort(0, Qt::AscendingOrder);
   connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
           &printRecords::sortByPrintTime);
+
+  // A damaged file: the operator is told once, in front of the window.
+  const QString problem = PrintHistoryProblem();
+  if (!problem.isEmpty()) QTimer::singleShot(0, this, [problem] { ShowMessageBox(problem, tr("打印记录")); });
 }
 
-printRecords::~printRecords() { delete ui; }
+printRecords::~printRecords() {
+  // The program ends: nothing reads the table any more, and the file takes
+  // every row.
+  ui->recoderTableWidget->setModel(nullptr);
+  delete m_model;
+  m_model = nullptr;
+  ClosePrintHistoryDb();
+  delete ui;
+}
+
+void printRecords::setHeaders() {
+  const QString headers[] = {tr("打印时间"), tr("记录文件路径"), tr("已打印份数"), tr("分辨率"),
+                             tr("颜色数"),   tr("宽度"),         tr("高度")};
+  for (int column = 0; column < 7; ++column)
+    m_model->setHeaderData(column, Qt::Horizontal, headers[column]);
+}
 
 void printRecords::createRightMenu() {
   m_menu = new QMenu(ui->recoderTableWidget);
@@ -65,6 +88,14 @@ void printRecords::createRightMenu() {
 }
 
 void printRecords::refreshRecords() {
+  if (PrintHistoryWasLocked()) {
+    // Locked at the start: the file is checked again now.
+    OpenPrintHistoryDb();
+    if (PrintHistoryWasLocked()) return;  // still locked: logged, tried at the next refresh
+    m_model->setTable("printList");
+    setHeaders();
+    m_model->setSort(0, Qt::AscendingOrder);
+  }
   if (!m_model->select()) showSelectError();
 }
 

@@ -36,6 +36,7 @@ class printRecords : public QWidget {
 
  private:
   void createRightMenu();
+  void setHeaders();
   void sortByPrintTime(int section);
   void clearRecords();
   void showSelectError();

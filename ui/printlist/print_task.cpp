@@ -208,32 +208,39 @@ bool PrintTask::printEntry(PrintTaskItem* entry) {
   g_taskVSpacing = entry->getVSpacing();
   g_taskHCount = entry->readHCount();
   g_taskHSpacing = entry->readHSpacing();
-  writeHistoryRow(entry);
+  const QString historyTime = writeHistoryRow(entry);
 
   entry->setProgress(0);
   g_taskRowsFed = 0;
   g_taskCopiesTotal = g_taskCopies;
+  const int32_t copies = std::max(g_taskCopies, 1);
   LogPrintf("Zorn_PrintPrnFile start\n");
-  bool ok = false;
+  EntryEnd end;
   if (IsStepAndRepeatEnabled()) {
     Feed feed{Calls(), {}, {}, nullptr, 0, 0, 0, entry};
     feed.lastReport = platform::GetTickCount();
-    ok = stepRepeatFeed(entry, feed);
+    end = stepRepeatFeed(entry, feed);
   } else {
-    ok = perCopyFeed(entry);
+    end = perCopyFeed(entry);
   }
   entry->setProgress(100);
-  if (ok) {
+  // The entry says what it printed: finished only with every copy, else
+  // cancelled or failed.
+  if (end.kind == EntryEnd::Failed) {
+    LogPrintf("11111coisnbc\n");
+    entry->setTaskState(PrintTaskItem::Failed);
+  } else if (end.copiesDone >= copies) {
     LogPrintf("coisnbc\n");
     entry->setTaskState(PrintTaskItem::Finished);
   } else {
-    LogPrintf("11111coisnbc\n");
-    entry->setTaskState(PrintTaskItem::Failed);
+    LogPrintf("print entry cancelled after %d of %d copies\n", end.copiesDone, copies);
+    entry->setTaskState(PrintTaskItem::Cancelled);
   }
-  return ok;
+  finishHistoryRow(entry, historyTime, end, copies);
+  return end.kind != EntryEnd::Failed;
 }
 
-bool PrintTask::stepRepeatFeed(PrintTaskItem* entry, Feed& feed) {
+PrintTask::EntryEnd PrintTask::stepRepeatFeed(PrintTaskItem* entry, Feed& feed) {
   const JobCalls& calls = feed.calls;
   LogPrintf("Enter@@@qweqw");
   LogPrintf("Zorn_PrintPrnFile end\n");
@@ -242,15 +249,18 @@ bool PrintTask::stepRepeatFeed(PrintTaskItem* entry, Feed& feed) {
   const bool reverse = Zorn_GetWcSeq() == 1 && Zorn_GetYSame() == 1;
   const std::string path = entry->getFilePath();
   int32_t copiesLeft = copies;
-  bool ok = false;
+  EntryEnd end;
   for (int32_t i = 0; i < copies; ++i) {
     // The window's stop request ends the job as a cancel would.
-    if (i > 0 && stopRequested()) break;
+    if (i > 0 && stopRequested()) {
+      end.kind = EntryEnd::Cancelled;
+      break;
+    }
     LogPrintf("InitFromFile444\n");
     PrnJobHeader header{};
     std::FILE* file = calls.readPrnHeader(path.c_str(), &header);
     if (!file) {
-      ok = false;
+      end.kind = EntryEnd::Failed;
       break;
     }
     EntryJobPlan plan;
@@ -261,7 +271,7 @@ bool PrintTask::stepRepeatFeed(PrintTaskItem* entry, Feed& feed) {
       LogPrintf(planned ? "prn file changed between copies\n" : "prn job too large: %d x %d dots, %d copies\n",
                 header.Width, g_taskHCount, copies);
       std::fclose(file);
-      ok = false;
+      end.kind = EntryEnd::Failed;
       break;
     }
     feed.header = header;
@@ -278,13 +288,13 @@ bool PrintTask::stepRepeatFeed(PrintTaskItem* entry, Feed& feed) {
       } catch (const std::bad_alloc&) {
         LogPrintf("no memory for the row buffers (%d bytes)\n", static_cast<uint32_t>(plan.outRowBytes));
         std::fclose(file);
-        ok = false;
+        end.kind = EntryEnd::Failed;
         break;
       }
       calls.initPrinter(0);
       if (!calls.startPrint(&feed.plan.job, nullptr)) {
         std::fclose(file);
-        ok = false;
+        end.kind = EntryEnd::Failed;
         break;
       }
     }
@@ -314,11 +324,19 @@ bool PrintTask::stepRepeatFeed(PrintTaskItem* entry, Feed& feed) {
     if (rows == Feed::Rows::Failed) {
       // A refused row without a cancel, or a file shorter than its header.
       std::fclose(file);
-      ok = false;
+      end.kind = EntryEnd::Failed;
       break;
     }
-    ok = true;
-    bool last = rows == Feed::Rows::Cancelled;
+    // A copy counts once all its rows went to the job; a cancelled one
+    // does not.
+    const bool copyDone = rows == Feed::Rows::Done;
+    bool last = !copyDone;
+    if (copyDone) {
+      end.kind = EntryEnd::Done;
+      ++end.copiesDone;
+    } else {
+      end.kind = EntryEnd::Cancelled;
+    }
 
     std::memset(m_outRow.data(), 0, m_outRow.size());
     if (i != copies - 1 && !last) {
@@ -326,7 +344,7 @@ bool PrintTask::stepRepeatFeed(PrintTaskItem* entry, Feed& feed) {
       const uint64_t blank = uint64_t{plan.gapLines} * header.Colors;
       for (uint64_t b = 0; b < blank; ++b) {
         if (calls.writeRipData(m_outRow.data(), len) != len) {
-          ok = calls.checkPrintCancel();
+          end.kind = calls.checkPrintCancel() ? EntryEnd::Cancelled : EntryEnd::Failed;
           last = true;
           break;
         }
@@ -334,36 +352,49 @@ bool PrintTask::stepRepeatFeed(PrintTaskItem* entry, Feed& feed) {
     }
     std::fclose(file);
     LogPrintf("Reach file end slcie:%d\n", static_cast<uint32_t>(planesFed));
-    --copiesLeft;
-    entry->setVCount(copiesLeft);
-    entry->setVCountChange(i + 1);
+    if (copyDone) {
+      --copiesLeft;
+      entry->setVCount(copiesLeft);
+      entry->setVCountChange(end.copiesDone);
+    }
     if (last) break;
   }
-  LogPrintf("END-PRINT:%d\n", ok ? 1 : 0);
+  LogPrintf("END-PRINT:%d\n", end.kind != EntryEnd::Failed ? 1 : 0);
   calls.sleepMs(1000);
   calls.endRipData();
   calls.exitPrinter();
-  return ok;
+  return end;
 }
 
-bool PrintTask::perCopyFeed(PrintTaskItem* entry) {
+PrintTask::EntryEnd PrintTask::perCopyFeed(PrintTaskItem* entry) {
   const JobCalls& calls = Calls();
   LogPrintf("Enter@@@###qweqwadsasd");
   const int32_t copies = std::max(g_taskCopies, 1);
   int32_t copiesLeft = copies;
-  bool ok = false;
+  EntryEnd end;
   for (int32_t l = 0; l < copies; ++l) {
-    if (l > 0 && stopRequested()) break;
-    ok = calls.lockPrintPrnFile(entry) != 0;
-    if (!ok || calls.checkPrintCancel()) break;
+    if (l > 0 && stopRequested()) {
+      end.kind = EntryEnd::Cancelled;
+      break;
+    }
+    if (calls.lockPrintPrnFile(entry) == 0) {
+      end.kind = EntryEnd::Failed;
+      break;
+    }
+    if (calls.checkPrintCancel()) {  // this copy was cut short
+      end.kind = EntryEnd::Cancelled;
+      break;
+    }
+    end.kind = EntryEnd::Done;
+    ++end.copiesDone;
     --copiesLeft;
     entry->setVCount(copiesLeft);
-    entry->setVCountChange(l + 1);
+    entry->setVCountChange(end.copiesDone);
   }
-  return ok;
+  return end;
 }
 
-void PrintTask::writeHistoryRow(PrintTaskItem* entry) {
+QString PrintTask::writeHistoryRow(PrintTaskItem* entry) {
   QString time = QDateTime::currentDateTime().toString("yyyy-MM-dd-hh:mm:ss");
   // The print time is the table's key: a second entry within the same
   // second waits for the next one rather than lose its row.
@@ -375,13 +406,32 @@ void PrintTask::writeHistoryRow(PrintTaskItem* entry) {
   const QStringList row = {
       time,
       QFile::decodeName(QByteArray::fromStdString(entry->getFilePath())),
-      QString::number(g_taskCopies),
+      QStringLiteral("0"),
       QString::number(entry->getXDpi()) + "X" + QString::number(entry->getYDpi()),
       QString::number(entry->getColorCount()),
       QString::number(entry->getWidthMm(), 'g', 6) + "mm",
       QString::number(entry->getHeightMm(), 'g', 6) + "mm",
   };
-  InsertPrintRecord(row);
+  return InsertPrintRecord(row) ? time : QString();
+}
+
+void PrintTask::finishHistoryRow(PrintTaskItem* entry, const QString& printTime, const EntryEnd& end,
+                                 int32_t copies) {
+  QString text;
+  if (end.kind == EntryEnd::Failed)
+    text = tr("%1/%2（失败）").arg(end.copiesDone).arg(copies);
+  else if (end.copiesDone < copies)
+    text = tr("%1/%2（已取消）").arg(end.copiesDone).arg(copies);
+  else
+    text = QString::number(copies);
+  if (printTime.isEmpty()) {
+    // The row itself was not stored (and was logged): its end goes to the
+    // log beside it.
+    LogPrintf("print history row not stored: %s ended with copies %s\n", entry->getFilePath(),
+              text.toUtf8().toStdString());
+    return;
+  }
+  UpdatePrintRecordCopies(printTime, text);
 }
 
 PrintTaskItem* PrintTask::findEntryBelow(PrintTaskItem* current) {

@@ -88,11 +88,22 @@ class PrintTask : public QThread {
 
  private:
   struct Feed;
+  // How an entry's print ended: the copies whose rows all went to the job,
+  // and whether it ran to its end, was cancelled (by the operator, the
+  // printer's panel or the window's stop) or failed.
+  struct EntryEnd {
+    enum Kind { Done, Cancelled, Failed } kind = Failed;
+    int32_t copiesDone = 0;
+  };
   void runEntries();
   bool printEntry(PrintTaskItem* entry);
-  bool stepRepeatFeed(PrintTaskItem* entry, Feed& feed);
-  bool perCopyFeed(PrintTaskItem* entry);
-  void writeHistoryRow(PrintTaskItem* entry);
+  EntryEnd stepRepeatFeed(PrintTaskItem* entry, Feed& feed);
+  EntryEnd perCopyFeed(PrintTaskItem* entry);
+  // The entry's history row as it is taken up (no copy printed yet); the
+  // print time of the stored row, empty when it was not stored.
+  QString writeHistoryRow(PrintTaskItem* entry);
+  // The copies the entry really printed, and how it ended, into its row.
+  void finishHistoryRow(PrintTaskItem* entry, const QString& printTime, const EntryEnd& end, int32_t copies);
   // The entry below `current` in the list, looked up on the GUI thread
   // under the list's lock; null at the list's end or on a stop request.
   PrintTaskItem* nextEntry(PrintTaskItem* current);

@@ -126,7 +126,7 @@ void PrintTaskItem::TaskStateSlot(int state) {
   static const Look kLooks[] = {
       {QT_TR_NOOP("就绪"), "color:green;"},      {QT_TR_NOOP("打印中..."), "color:green;"},
       {QT_TR_NOOP("暂停中..."), "color:red;"}, {QT_TR_NOOP("结束"), "color:red;"},
-      {QT_TR_NOOP("取消"), "color:red;"},
+      {QT_TR_NOOP("失败"), "color:red;"},      {QT_TR_NOOP("取消"), "color:red;"},
   };
   m_taskState = state;
   if (state < 0 || state >= static_cast<int>(std::size(kLooks))) return;  // label kept

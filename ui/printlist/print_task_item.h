@@ -25,8 +25,9 @@ class PrintTaskItem : public QWidget, public PrnPrintEntry {
   Q_OBJECT
 
  public:
-  // Task states.
-  enum State { Ready = 0, Printing = 1, Paused = 2, Finished = 3, Failed = 4 };
+  // Task states. Finished: every copy printed; Cancelled: stopped by the
+  // operator or the printer before the last copy.
+  enum State { Ready = 0, Printing = 1, Paused = 2, Finished = 3, Failed = 4, Cancelled = 5 };
 
   explicit PrintTaskItem(QWidget* parent = nullptr);
   ~PrintTaskItem() override;

@@ -1,4 +1,5 @@
 #include "tests/e2e/support/program_run.h"
+#include "tests/e2e/support/x_click.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include "app/startup.h"
 #include "platform/command_runner.h"
 #include "platform/message.h"
+#include "tests/support/free_port.h"
 #include "tests/support/prn_header_bytes.h"
 #include "ui/cleaning/cleanheadoptiondlg.h"
 #include "ui/mainwindow/connect_threads.h"
@@ -126,22 +128,6 @@ class ModalWatcher final {
   QPointer<QWidget> handled_;
 };
 
-// A port no one listens on now: the system's choice for port 0. Cases run
-// in parallel, so none may keep the standard print-data port.
-uint16_t FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_ANY);
-  socklen_t len = sizeof a;
-  uint16_t port = 0;
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  if (fd >= 0) ::close(fd);
-  return port;
-}
-
 }  // namespace
 
 bool WaitForBoardAddress(const std::string& address) {
@@ -194,7 +180,9 @@ int RunProgram(Session& session, const Scenario& scenario) {
   }
   // The settings file start-up reads: only the print-data port is ours, the
   // program completes the rest with its defaults.
-  const uint16_t port = FreePort();
+  // A port no one listens on now: cases run in parallel, so none may keep
+  // the standard print-data port.
+  const uint16_t port = testnet::FreeTcpPort(INADDR_ANY);
   if (port == 0) {
     ADD_FAILURE() << "no free port";
     return -1;
@@ -264,6 +252,13 @@ UISetupPara PrintingBoardSetting() {
   s.d4c = 0;
   s.PrintDir = 10;
   return s;
+}
+
+bool ScreenClick(const QPoint& global) {
+  const bool made = XServerClick(global.x(), global.y());
+  // Qt reads the events from its own connection.
+  QTest::qWait(50);
+  return made;
 }
 
 bool Connect(MainDlg& window) {
@@ -365,11 +360,11 @@ uint64_t InputDots(const std::string& file, uint32_t bpl, uint32_t lines, uint32
   return n;
 }
 
-std::vector<QStringList> HistoryRows() {
+std::vector<QStringList> HistoryRows(const QString& file) {
   std::vector<QStringList> rows;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e-history");
-    db.setDatabaseName("PRINTHISTRY.db");
+    db.setDatabaseName(file);
     if (db.open()) {
       QSqlQuery q(db);
       q.exec("select * from printList order by 1");

@@ -119,6 +119,12 @@ bool WaitForBoardAddress(const std::string& address);
 // that is not there.
 std::unique_ptr<simboard::SimBoard> StartBoard(connectenv::ConnectEnv& env, const std::string& net3);
 
+// A left click at a position of the screen, made by the X server as if the
+// mouse did it (it reaches whatever window the server shows there), then
+// the event loop runs until the server has handled it. False when the X
+// server's test extension cannot be used.
+bool ScreenClick(const QPoint& global);
+
 // The connect button, as the operator presses it; true once connected.
 bool Connect(MainDlg& window);
 
@@ -143,7 +149,8 @@ std::array<uint64_t, 16> DotsPerChannel(const std::vector<simboard::ReceivedSwat
 uint64_t InputDots(const std::string& file, uint32_t bpl, uint32_t lines, uint32_t width, uint16_t colors,
                    uint32_t plane);
 
-// Rows of ./PRINTHISTRY.db read through a connection of its own.
-std::vector<QStringList> HistoryRows();
+// Rows of ./PRINTHISTRY.db (or another history file) read through a
+// connection of its own.
+std::vector<QStringList> HistoryRows(const QString& file = "PRINTHISTRY.db");
 
 }  // namespace e2e

@@ -284,7 +284,8 @@ TEST(PassJobCheckTest, RefusesWhatThePassProcessesCannotPrint) {
     ASSERT_EQ(msgs.size(), c.ok ? 0u : 1u);
     if (!c.ok) {
       EXPECT_EQ(msgs[0].caption, "Error");
-      EXPECT_EQ(msgs[0].text.rfind("Job refused: ", 0), 0u);
+      // In the engine's own words (the program's lookup translates them).
+      EXPECT_EQ(msgs[0].text.rfind("作业被拒绝：", 0), 0u) << msgs[0].text;
     }
   }
   passtest::SetSettings(0);
@@ -312,7 +313,7 @@ TEST(PassJobCheckTest, RefusesFourColoursThatWouldPrintHalfTheirLines) {
     const auto msgs = testenv::Messages();
     ASSERT_EQ(msgs.size(), c.ok ? 0u : 1u);
     if (!c.ok) {
-      EXPECT_NE(msgs[0].text.find("four colours"), std::string::npos);
+      EXPECT_NE(msgs[0].text.find("单喷头以每英寸 360 行喷嘴打印四色"), std::string::npos) << msgs[0].text;
     }
   }
   passtest::SetSettings(0);

@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,7 @@
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "platform/message.h"
 #include "platform/paths.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
@@ -118,6 +121,11 @@ class PrintDataServer : public ::testing::Test {
   // The board link keeps its standard waits unless a test needs the abort
   // path's long waits shortened: a loaded machine answers late, not never.
   void Start(int k, uint32_t timingDivisor = 50, double linkScale = 1.0) {
+    StartAt("127.0.1" + std::to_string(k) + ".25", timingDivisor, linkScale);
+  }
+  // `port` 0: the print-data port the system chooses.
+  void StartAt(const std::string& boardAddress, uint32_t timingDivisor = 50, double linkScale = 1.0,
+               uint16_t port = 0) {
     ScaleLinkTimingForTests(linkScale * testenv::SlowFactor());
     Zorn_ScaleBoardJobTimingForTests(100);
     Zorn_ScalePrnDataTimingForTests(timingDivisor);
@@ -127,11 +135,11 @@ class PrintDataServer : public ::testing::Test {
     raw[64] = 32;  // two heads
     raw[232] = 200;
     raw[105] = 0;
-    board_.reset(new simboard::SimBoard("127.0.1" + std::to_string(k) + ".25"));
+    board_.reset(new simboard::SimBoard(boardAddress));
     ASSERT_TRUE(board_->Start());
     UpdateIPAddr(board_->Address().c_str());
     InitLog();
-    gPrnDataPort.store(0);
+    gPrnDataPort.store(port);
     server_ = std::thread(GetPrnDataThread);
     ASSERT_TRUE(WaitUntil([] { return Zorn_PrnDataServerListening(); }));
     port_ = Zorn_PrnDataServerPort();
@@ -272,6 +280,34 @@ TEST_F(PrintDataServer, ShortStreamEndsEveryCopy) {
   EXPECT_LE(Zorn_PrnDataPrintedRows(), 350u);
 }
 
+// A RIP that closes its stream mid-job against a board that never confirms
+// the stop: the stop wait ends the job on this side, the operator is told
+// once, and the server takes the next stream, which prints whole.
+TEST_F(PrintDataServer, UnconfirmedStopEndsThePushedJobAndTheNextStreamPrints) {
+  StartAt("127.82.4.25", 50, 0.01);
+  RestoreLinkDeadlinesForTests();  // the board answers; only the stop goes unconfirmed
+  board_->SetConfirmsStops(false);
+  ASSERT_TRUE(Push(Header(kZelk, 100, 4, 0) + Rows(350)));
+  ASSERT_TRUE(JobsDone(1));
+  EXPECT_TRUE(Logged("prn height error\n"));
+  EXPECT_GE(board_->CountFrames(NET_CMD_DEBUG, NET_DEBUG_STOP), 1u);
+  const std::string log = Log();
+  const std::string line = "stop not confirmed by the board";
+  ASSERT_NE(log.find(line), std::string::npos);
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "one line";
+  ASSERT_EQ(testenv::Messages().size(), 1u);
+  EXPECT_EQ(testenv::Messages()[0].text, "主板没有确认停止，作业已在电脑端结束，请检查打印机。");
+  EXPECT_EQ(g_sock.sock.load(), kNoSocket);
+  EXPECT_EQ(g_sock.TxDone.load(), 1);
+
+  testenv::ClearMessages();
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(2));
+  EXPECT_TRUE(WaitUntil([&] { return board_->CountCommandsIgnoringResends(NET_CMD_PRINT_END) == 1; }));
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+  EXPECT_TRUE(testenv::Messages().empty());
+}
+
 // 65,535 separate copies, ended by the operator's abort (from a thread of
 // its own, as the window's button) or by the server's stop.
 class PushedJobEnd : public PrintDataServer {
@@ -379,7 +415,7 @@ TEST_F(PrintDataServer, TricklingSenderIsDroppedAndTheNextRipPrints) {
 }
 
 // Connections that send no header wait side by side: a RIP behind six of
-// them is served while they still wait (the design's 10 s header wait runs
+// them is served while they still wait (the standard header wait runs
 // here), and each is closed when its own wait ends.
 TEST_F(PrintDataServer, SilentConnectionsDoNotHoldBackTheNextRip) {
   Start(86, 1);
@@ -408,6 +444,99 @@ TEST_F(PrintDataServer, SilentConnectionsDoNotHoldBackTheNextRip) {
   const std::string log = Log();
   for (size_t at = 0; (at = log.find("print data: no header from 127.0.0.1:", at)) != std::string::npos; ++at) ++closed;
   EXPECT_EQ(closed, 6u);
+}
+
+// Sixteen connections that send nothing hold every waiting slot; a RIP's
+// job that comes then still prints (the standard header wait runs here),
+// and the connection that made room for it is named in the log.
+TEST_F(PrintDataServer, IdleConnectionsInEverySlotDoNotKeepARipOut) {
+  StartAt("127.84.1.25", 1, 1.0, 41400);
+  std::vector<int> idle;
+  for (int i = 0; i < 16; ++i) {
+    idle.push_back(Connect(port_));
+    ASSERT_GE(idle.back(), 0);
+  }
+  auto accepted = [&] {
+    const std::string log = Log();
+    size_t n = 0;
+    for (size_t at = 0; (at = log.find("print data from 127.0.0.1:", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return accepted() >= 16; }));
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  const bool printed = JobsDone(1);
+  for (int fd : idle) ::close(fd);
+  ASSERT_TRUE(printed);
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+  EXPECT_TRUE(Logged("print data: connection from 127.0.0.1:"));
+  EXPECT_TRUE(Logged(" closed for want of a slot (16 connections wait for their header)\n"));
+  EXPECT_FALSE(Logged("print data refused: 16 connections"));
+}
+
+// The operator is away: every box the hook is asked to show stays open
+// until the test lets it go, as a message box nobody answers.
+class UnansweredBoxes final {
+ public:
+  UnansweredBoxes() {
+    platform::SetMessageHook([this](const std::string& text, const std::string&) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      shown_.push_back(text);
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return answered_; });
+    });
+  }
+  ~UnansweredBoxes() {
+    Answer();
+    WaitUntil([] { return platform::NoWaitMessagesIdle(); });
+    platform::SetMessageHook(nullptr);
+  }
+  void Answer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answered_ = true;
+    changed_.notify_all();
+  }
+  std::vector<std::string> Shown() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return shown_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> shown_;
+  bool answered_ = false;
+};
+
+// A pushed job the engine refuses never holds the port: its box is shown
+// without any engine thread waiting on it, the next refusal counts into
+// that box, and a good job pushed right behind them prints while nobody
+// has answered.
+TEST_F(PrintDataServer, RefusedJobsDoNotHoldThePortWhileTheirBoxIsOpen) {
+  StartAt("127.84.2.25", 50, 1.0, 41401);
+  UnansweredBoxes boxes;
+  // 300 lines per inch: not a resolution the job start takes.
+  ASSERT_TRUE(Push(RawHeader({kZelk, 720, 300, 400, 10, 1600, 4, 0}) + Rows(40)));
+  // A crafted record whose buffers exceed what a job may take.
+  ASSERT_TRUE(Push(RawHeader({kZelk, 720, 2880, 32500, 10, 130000, 6, 0}) + Rows(40)));
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(WaitUntil([&] { return Zorn_PrnDataPrintedRows() == 40u && Idle() && Logged("prn recv ok\n"); }));
+  EXPECT_GE(board_->CountFrames(NET_CMD_SWATH_CREATE), 1u) << "the good job reached the board";
+  EXPECT_EQ(boxes.Shown().size(), 1u) << "one box at a time";
+  const std::string log = Log();
+  size_t named = 0;
+  for (size_t at = 0; (at = log.find("print data refused: StartPrint refused the job from 127.0.0.1:", at)) !=
+                      std::string::npos;
+       ++at)
+    ++named;
+  EXPECT_EQ(named, 2u);
+  // Answered, the box is followed by one for the refusal that came while
+  // it was open, with the count.
+  boxes.Answer();
+  ASSERT_TRUE(WaitUntil([] { return platform::NoWaitMessagesIdle(); }));
+  const auto shown = boxes.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].rfind("Memory Fail\n\n", 0), 0u) << shown[1];
+  EXPECT_NE(shown[1].find(" 1 "), std::string::npos) << shown[1];
 }
 
 // A field of /proc/self/status in kB.
@@ -458,7 +587,8 @@ TEST_F(PrintDataServer, OversizedJobIsRefusedBeforeItsBuffersExist) {
     ASSERT_TRUE(done);
     EXPECT_TRUE(Logged("print data refused: the job from 127.0.0.1:"));
     EXPECT_TRUE(Logged("more than the "));
-    ASSERT_FALSE(testenv::Messages().empty());
+    // The box of a pushed job is shown without the print thread waiting.
+    ASSERT_TRUE(WaitUntil([] { return platform::NoWaitMessagesIdle() && !testenv::Messages().empty(); }));
     EXPECT_EQ(testenv::Messages().back().text, "Memory Fail");
   }
   // Without the lowered limit the everyday job prints.

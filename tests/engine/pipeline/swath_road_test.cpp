@@ -503,7 +503,8 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
 }
 
 // A job the pass processes cannot print is refused at its start with one
-// message, before the board hears of it: print mode 9 prints at most four
+// message (in the engine's own Chinese: no translation is installed here),
+// before the board hears of it: print mode 9 prints at most four
 // colours; four colours on one head at the 360-row pitch would leave half
 // the lines of a colour blank (each colour has one channel of a pair).
 TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
@@ -513,9 +514,9 @@ TEST(SwathRoadStart, JobThePassProcessesCannotPrintIsRefused) {
     const char* why;
   };
   const Refused cases[] = {
-      {{"Mode9_6C", 2, 0, 360, 720, 6, 1, false, 4, 226}, 360, 720, 6, 4, "print mode 9"},
-      {{"OneHead_4C", 1, 0, 360, 360, 4, 0, false, 1, 222}, 360, 360, 4, 1, "four colours on one head"},
-      {{"OneHead_4C_720", 1, 0, 720, 720, 4, 0, false, 4, 222}, 720, 720, 4, 4, "four colours on one head"},
+      {{"Mode9_6C", 2, 0, 360, 720, 6, 1, false, 4, 226}, 360, 720, 6, 4, "打印模式 9"},
+      {{"OneHead_4C", 1, 0, 360, 360, 4, 0, false, 1, 222}, 360, 360, 4, 1, "单喷头以每英寸 360 行喷嘴打印四色"},
+      {{"OneHead_4C_720", 1, 0, 720, 720, 4, 0, false, 4, 222}, 720, 720, 4, 4, "单喷头以每英寸 360 行喷嘴打印四色"},
   };
   for (const Refused& r : cases) {
     SCOPED_TRACE(r.machine.name);

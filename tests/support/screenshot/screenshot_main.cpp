@@ -7,14 +7,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -26,13 +30,19 @@
 #include <QTranslator>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+#include "app/app_settings.h"
 #include "app/head_choice.h"
 #include "app/ip_line_edit.h"
 #include "app/language_dialog.h"
@@ -70,8 +80,100 @@
 #include "ui/cleaning/cleansetupdlg.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "platform/gui/message_presenter_qt.h"
 
 namespace {
+// How long one window may take to be built and drawn.
+constexpr std::chrono::seconds kDrawLimit(60);
+
+// The board address the tool's link uses: a loopback address where nothing
+// listens, so a window that asks the board while it is built is refused at
+// once (and talks to no printer of any network).
+constexpr const char kNoBoardAddress[] = "127.255.0.25";
+
+// Closes every modal box that comes up while a window is built and drawn
+// (an engine message, a failure the window reports), and says so: the
+// picture is of the window, and a box nobody answers would stop the tool.
+class BoxCloser final {
+ public:
+  BoxCloser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(20);
+  }
+  // The window being drawn is no box, even when it is a modal dialog.
+  void Spare(QWidget* window) { spared_ = window; }
+
+ private:
+  static QString TextOf(QWidget* box) {
+    if (auto* message = qobject_cast<QMessageBox*>(box)) return message->text();
+    QStringList texts;
+    for (QLabel* label : box->findChildren<QLabel*>())
+      if (label->isVisible() && !label->text().trimmed().isEmpty()) texts << label->text().trimmed();
+    return texts.join(" | ");
+  }
+
+  void Poll() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box == spared_ || !box->isVisible()) return;
+    // A window's own driver (the password typed for the settings page)
+    // answers its box at once; only a box left open is closed.
+    if (box != seen_) {
+      seen_ = box;
+      open_.start();
+      return;
+    }
+    if (open_.elapsed() < kUnansweredMs) return;
+    seen_ = nullptr;
+    std::fprintf(stderr, "screenshot: closed a box \"%s\": %s\n", qPrintable(box->windowTitle()),
+                 qPrintable(TextOf(box).replace('\n', ' ')));
+    if (auto* dialog = qobject_cast<QDialog*>(box))
+      dialog->reject();
+    else
+      box->close();
+  }
+
+  static constexpr qint64 kUnansweredMs = 1000;
+  QTimer timer_;
+  QPointer<QWidget> spared_;
+  QPointer<QWidget> seen_;
+  QElapsedTimer open_;
+};
+
+// Ends the process when a window is not drawn within the limit, whatever
+// the GUI thread is doing.
+class DrawDeadline final {
+ public:
+  explicit DrawDeadline(const char* name) : name_(name), thread_([this] { Watch(); }) {}
+  ~DrawDeadline() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  DrawDeadline(const DrawDeadline&) = delete;
+  DrawDeadline& operator=(const DrawDeadline&) = delete;
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wake_.wait_for(lock, kDrawLimit, [this] { return done_; })) return;
+    std::fprintf(stderr, "screenshot: %s was not drawn within %lld s\n", name_,
+                 static_cast<long long>(kDrawLimit.count()));
+    std::fflush(stderr);
+    std::_Exit(3);
+  }
+
+  const char* name_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
 // A PRN file with a header (XDPI, YDPI, height, width, colours) and no rows.
 void WriteSamplePrn(const QString& name, uint32_t dpi, uint32_t height, uint32_t width, uint16_t colors) {
   unsigned char h[48] = {'z', 'e', 'l', 'k'};
@@ -373,6 +475,16 @@ const std::map<QString, Factory>& Windows() {
          // As the print page asks it, translated in the window's context.
          return std::make_unique<MessageDlg>(QCoreApplication::translate("MainDlg", "请确认机器没有进行列印作业"), "");
        }},
+      {"MessageDlg.history",
+       [] {
+         // What the operator is told of a history file that is no database.
+         QFile garbage("PRINTHISTRY.db");
+         if (garbage.open(QIODevice::WriteOnly)) garbage.write(QByteArray(4096, 'x'));
+         garbage.close();
+         OpenPrintHistoryDb();
+         return std::make_unique<MessageDlg>(PrintHistoryProblem(),
+                                             QCoreApplication::translate("printRecords", "打印记录"));
+       }},
       {"manualdlg", [] { return std::make_unique<manualdlg>(); }},
       {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }},
       {"SetupDlg", [] { return SettingsPage("baseSetBtn", false); }},
@@ -509,6 +621,16 @@ const std::map<QString, Factory>& Windows() {
          item->setTaskState(PrintTaskItem::Printing);
          return item;
        }},
+      {"PrintTaskItem.failed",
+       [] {
+         auto item = std::make_unique<PrintTaskItem>();
+         item->setFileName("poster_A1.prn");
+         item->setSubmitTime("2026.12.14 16:30:05");
+         item->setVCount(3);
+         item->setProgress(100);
+         item->setTaskState(PrintTaskItem::Failed);
+         return item;
+       }},
       {"QIPLineEdit",
        [] {
          auto edit = std::make_unique<QIPLineEdit>();
@@ -543,11 +665,19 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale("zh_CN"));  // as start-up sets it
   InitLumoraResources();
   LoadStyleSheetFile(":/resource/style/app.qss");
+  LoadAppSettings();  // as start-up: the window checks the print-data port
   QTranslator translator;
   translator.load(TranslationFile(GetLanguageSetting()));
   app.installTranslator(&translator);
 
+  // Engine messages come up as boxes, as in the program.
+  platform::QtMessagePresenter presenter;
+  UpdateIPAddr(kNoBoardAddress);
+  ScaleLinkTimingForTests(0.01);
+  DrawDeadline deadline(argv[1]);
+  BoxCloser closer;
   std::unique_ptr<QWidget> window = Windows().at(argv[1])();
+  closer.Spare(window.get());
   window->show();
   for (int i = 0; i < 20; ++i) app.processEvents();
   const bool saved = window->grab().save(argv[2], "PNG");

@@ -37,6 +37,7 @@ inline std::ostream& operator<<(std::ostream& os, const ShownBox& b) {
 class CalibPageFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    MainDialog::recordPushesForTests(true);  // the mirrored values are checked
     InitLumoraResources();  // the translations
     ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
     RestoreLinkDeadlinesForTests();

@@ -12,16 +12,26 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/app_settings.h"
 #include "app/message_box.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/network_repair.h"
 #include "engine/link/second_channel.h"
 #include "engine/pipeline/print_data_server.h"
+#include "engine/settings/parameter_files.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/status_tick.h"
 #include "platform/command_runner.h"
@@ -54,6 +64,20 @@ class DemoSetup : public ::testing::Test {
     if (board) board->Stop();
     SetMessageBoxHookForTests(nullptr);
     env.Restore();
+  }
+  // The demo's board program on `address`, once it says it listens.
+  static void StartStandaloneBoard(const std::string& address, QProcess& boardProcess) {
+    boardProcess.setProcessChannelMode(QProcess::MergedChannels);
+    boardProcess.start(LUMORA_SIM_BOARD, {QString::fromStdString(address), "4000"});
+    ASSERT_TRUE(boardProcess.waitForStarted(kBoundMs));
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          said += boardProcess.readAll();
+          return said.contains("simulated mainboard on");
+        },
+        kBoundMs))
+        << "the board listens: " << said.constData();
   }
   // Runs the tool into the test's folder (its system root and working
   // folder alike); returns its exit status.
@@ -129,17 +153,7 @@ TEST_F(DemoSetup, TheWindowListsTheSamplesAndConnectsToTheBoardAtTheToolsAddress
 TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
   const std::string address = "127.63.1.25";
   QProcess boardProcess;
-  boardProcess.setProcessChannelMode(QProcess::MergedChannels);
-  boardProcess.start(LUMORA_SIM_BOARD, {QString::fromStdString(address), "4000"});
-  ASSERT_TRUE(boardProcess.waitForStarted(kBoundMs));
-  QByteArray said;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        said += boardProcess.readAll();
-        return said.contains("simulated mainboard on");
-      },
-      kBoundMs))
-      << "the board listens: " << said.constData();
+  ASSERT_NO_FATAL_FAILURE(StartStandaloneBoard(address, boardProcess));
   std::string out;
   ASSERT_EQ(RunTool(address, &out), 0) << out;
 
@@ -170,6 +184,77 @@ TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
   EXPECT_TRUE(boardProcess.waitForFinished(kBoundMs));
   EXPECT_EQ(boardProcess.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(boardProcess.exitCode(), 0);
+}
+
+// The session's print-data port is one that nothing listened on when the
+// tool ran, never the standard 9100 that another program (or another
+// session) may hold: the window opens without the port-in-use box.
+TEST_F(DemoSetup, TheSessionGetsAPrintDataPortOfItsOwn) {
+  std::string out;
+  ASSERT_EQ(RunTool("127.81.3.25", &out), 0) << out;
+  LoadAppSettings();  // what start-up reads from the working folder
+  const uint32_t port = g_SettingsBlock.Port;
+  EXPECT_NE(port, 9100u);
+  EXPECT_GT(port, 0u);
+  EXPECT_STREQ(g_SettingsBlock.IP, "127.0.0.1");
+  EXPECT_NE(out.find("print-data port 127.0.0.1:" + std::to_string(port) + "\n"), std::string::npos) << out;
+  SetMessageBoxHookForTests([this](const QString& message, const QString&) {
+    shown << message;
+    return 1;
+  });
+  window = std::make_unique<MainDlg>();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+}
+
+// The demo's board confirms a stop as a working board does: the stop's
+// reply reports the job cancelled (DEBUG reply bytes 4-5 = 1) while a job
+// is on the board; without one there is nothing to cancel.
+TEST_F(DemoSetup, TheStandaloneBoardConfirmsAStopDuringAJob) {
+  const std::string address = "127.82.5.25";
+  QProcess boardProcess;
+  ASSERT_NO_FATAL_FAILURE(StartStandaloneBoard(address, boardProcess));
+
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(4000);
+  ASSERT_EQ(::inet_pton(AF_INET, address.c_str(), &to.sin_addr), 1);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  // One 64-byte command frame (code in byte 0, DEBUG sub-command in bytes
+  // 4-5), then its reply of `length` bytes (with its two sum bytes).
+  auto exchange = [fd](uint8_t code, uint16_t sub, size_t length) {
+    uint8_t frame[64] = {};
+    frame[0] = code;
+    frame[4] = static_cast<uint8_t>(sub);
+    frame[5] = static_cast<uint8_t>(sub >> 8);
+    std::vector<uint8_t> reply;
+    if (::send(fd, frame, sizeof frame, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof frame)) return reply;
+    uint8_t buffer[64];
+    while (reply.size() < length) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, kBoundMs) != 1) break;
+      const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, length - reply.size()), 0);
+      if (n <= 0) break;
+      reply.insert(reply.end(), buffer, buffer + n);
+    }
+    return reply;
+  };
+  constexpr uint8_t kDebug = 1, kJobCreate = 2;
+  constexpr uint16_t kStop = 22;
+  std::vector<uint8_t> idle = exchange(kDebug, kStop, 18);
+  ASSERT_EQ(idle.size(), 18u);
+  EXPECT_EQ(idle[2], 0);  // accepted
+  EXPECT_EQ(idle[4] | idle[5] << 8, 0) << "no job to cancel";
+  ASSERT_EQ(exchange(kJobCreate, 0, 14).size(), 14u);
+  std::vector<uint8_t> stopped = exchange(kDebug, kStop, 18);
+  ASSERT_EQ(stopped.size(), 18u);
+  EXPECT_EQ(stopped[0], kDebug);
+  EXPECT_EQ(stopped[2], 0);
+  EXPECT_EQ(stopped[4] | stopped[5] << 8, 1) << "the job cancelled";
+  ::close(fd);
+  boardProcess.terminate();
+  EXPECT_TRUE(boardProcess.waitForFinished(kBoundMs));
 }
 
 TEST_F(DemoSetup, OnlyALoopbackBoardAddressIsTaken) {

@@ -49,6 +49,7 @@ struct ShownBox {
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    MainDialog::recordPushesForTests(true);  // the mirrored values are checked
     g_isPrinting.store(0);
     g_passwordOk = 0;
     SetMessageBoxHookForTests([this](const QString& message, const QString& title) {

@@ -159,6 +159,10 @@ TEST_F(PrintList, FilesBecomeEntriesByTheirSuffixAndTheirHeaderFillsThePanel) {
   EXPECT_EQ(list->count(), 5);
   list->setCurrentRow(4);
   EXPECT_EQ(Label("sizelabel"), "图形大小:1.5MB(1572864字节)");
+  // A size far below a megabyte reads in fixed point, never with an
+  // exponent.
+  list->setCurrentRow(0);
+  EXPECT_EQ(Label("sizelabel"), "图形大小:0MB(48字节)");
 }
 
 TEST_F(PrintList, TheListComesBackInOrderAndAVanishedFileIsDropped) {

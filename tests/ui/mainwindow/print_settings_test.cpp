@@ -54,6 +54,7 @@ void SetPageByte(size_t at, uint8_t value) {
 class PrintSettings : public ::testing::Test {
  protected:
   void SetUp() override {
+    MainDialog::recordPushesForTests(true);  // the mirrored values are checked
     ResetSettingsForTest();
     ResetWhiteFuncForTest();
     ResetSettingsChangesForTest();

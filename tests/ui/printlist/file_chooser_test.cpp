@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/message_box.h"
+#include "tests/support/gui/english.h"
 #include "tests/support/test_env.h"
 #include "ui/printlist/file_chooser.h"
 #include "ui/printlist/file_entry.h"
@@ -203,15 +204,21 @@ TEST_F(FileChooser, PanelShowsTheHeaderFacts) {
   };
   QByteArray big = Header(720, 600, 7200, 3600, 4);
   big.append(QByteArray(1572864 - 48, '\0'));
+  QByteArray odd = Header(720, 600, 7200, 3600, 4);
+  odd.append(QByteArray(12345678 - 48, '\0'));
+  // Sizes in fixed point, never in exponent notation: a file of a few
+  // bytes reads 0 MB beside its byte count.
   const Case cases[] = {
       {"job.prn", big, "颜色数:4", "宽度:254mm", "高度:152mm", "分辨率:720X600",
        "图形大小:1.5MB(1572864字节)"},
+      {"odd.prn", odd, "颜色数:4", "宽度:254mm", "高度:152mm", "分辨率:720X600",
+       "图形大小:11.7738MB(12345678字节)"},
       {"many.PRT", Header(360, 360, 360, 720, 32768), "颜色数:-32768", "宽度:25mm", "高度:50mm",
-       "分辨率:360X360", "图形大小:4.57764e-05MB(48字节)"},
+       "分辨率:360X360", "图形大小:0MB(48字节)"},
       {"short.prn", Header(720, 600, 7200, 3600, 4).left(12), "颜色数:0", "宽度:0mm", "高度:0mm",
-       "分辨率:720X600", "图形大小:1.14441e-05MB(12字节)"},
+       "分辨率:720X600", "图形大小:0MB(12字节)"},
       {"nodpi.prt", Header(0, 0, 7200, 3600, 4), "颜色数:4", "宽度:0mm", "高度:0mm", "分辨率:0X0",
-       "图形大小:4.57764e-05MB(48字节)"},
+       "图形大小:0MB(48字节)"},
       {"missing.prn", QByteArray(), "颜色数:0", "宽度:0mm", "高度:0mm", "分辨率:0X0",
        "图形大小:0MB(0字节)"},
   };
@@ -237,6 +244,21 @@ TEST_F(FileChooser, PanelShowsTheHeaderFacts) {
   Click(chooser, desktop_);
   emit Grid(chooser)->cellClicked(0, 1);
   EXPECT_EQ(Label(&chooser, "colorslabel"), "颜色数:-32768");
+}
+
+TEST_F(FileChooser, SizesReadInEnglishWithoutExponents) {
+  testgui::English english;
+  addPrnFiles chooser;
+  const std::pair<QByteArray, const char*> files[] = {
+      {Header(720, 600, 7200, 3600, 4), "PrnSzie:0MB(48byte)"},
+      {Header(720, 600, 7200, 3600, 4) + QByteArray(1024 * 1024 * 3 / 4 - 48, '\0'), "PrnSzie:0.75MB(786432byte)"},
+  };
+  for (const auto& [bytes, shown] : files) {
+    const QString path = desktop_ + "/english.prn";
+    Write(path, bytes);
+    chooser.showPrnInfo(path);
+    EXPECT_EQ(Label(&chooser, "sizelabel"), shown);
+  }
 }
 
 TEST_F(FileChooser, HideButtonHidesAndShowsThePanel) {

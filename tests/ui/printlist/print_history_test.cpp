@@ -6,7 +6,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,7 +20,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/message_box.h"
 #include "engine/settings/log.h"
+#include "tests/support/gui/english.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/test_env.h"
 #include "ui/printlist/print_history_db.h"
@@ -37,9 +41,19 @@ class Peek final {
     db.setDatabaseName(QString::fromStdString(testenv::TempDir()) + "/PRINTHISTRY.db");
     EXPECT_TRUE(db.open());
   }
+  // Another file than the history (a copy of it, a file of another kind).
+  explicit Peek(const QString& file) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+  }
   ~Peek() {
     { QSqlDatabase::database("peek").close(); }
     QSqlDatabase::removeDatabase("peek");
+  }
+  void Exec(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database("peek"));
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
   }
   QStringList Column(const QString& sql) {
     QSqlQuery q(QSqlDatabase::database("peek"));
@@ -78,6 +92,7 @@ class PrintHistory : public ::testing::Test {
   void TearDown() override {
     // The next test opens its own folder's file.
     QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+    SetPrintHistoryBusyTimeoutForTests(0);
   }
 };
 
@@ -298,8 +313,241 @@ TEST_F(PrintHistory, ClearRemovesEveryRowNotOnlyThoseFetched) {
   EXPECT_EQ(ShownColumn(page, 1), QStringList{"/jobs/after.prn"});
 }
 
-TEST_F(PrintHistory, TableThatCannotBeReadShowsTheErrorBox) {
+// Another program that holds the history file's exclusive lock until it
+// is let go.
+class LockHolder final {
+ public:
+  // Held until Release, or for `holdMs` when that is above 0.
+  explicit LockHolder(const QString& file, int holdMs = 0) {
+    QStringList args{file};
+    if (holdMs > 0) args << QString::number(holdMs);
+    process_.start(LUMORA_HISTORY_LOCK_PROBE, args);
+    locked_ = process_.waitForReadyRead(60000 * testenv::SlowFactor()) &&
+              process_.readAllStandardOutput().startsWith("locked");
+  }
+  ~LockHolder() { Release(); }
+  bool Locked() const { return locked_; }
+  void Release() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();
+    EXPECT_TRUE(process_.waitForFinished(60000 * testenv::SlowFactor()));
+  }
+
+ private:
+  QProcess process_;
+  bool locked_ = false;
+};
+
+// Records and closes every modal window that comes up meanwhile (a Qt box
+// of the page), and every box of the program's own.
+class BoxCatcher final {
+ public:
+  BoxCatcher() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      modals << (box ? box->text() : QString(modal->metaObject()->className()));
+      modal->close();
+    });
+    timer_.start(10);
+    SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
+      boxes << message;
+      titles << title;
+      return 1;
+    });
+  }
+  ~BoxCatcher() { SetMessageBoxHookForTests(nullptr); }
+  QStringList modals;  // Qt message boxes and other modal windows
+  QStringList boxes;   // the program's message box
+  QStringList titles;
+
+ private:
+  QTimer timer_;
+};
+
+// Settles the page's deferred work (its message comes once the event loop
+// runs, in front of the window).
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+QString HistoryFile() { return QString::fromStdString(testenv::TempDir()) + "/PRINTHISTRY.db"; }
+
+// An insert of the print thread, on a thread of its own.
+bool InsertFromAThread(const QStringList& row) {
+  bool stored = false;
+  std::thread printThread([&] { stored = InsertPrintRecord(row); });
+  printThread.join();
+  return stored;
+}
+
+// Another program holds the history file's lock past the wait: the page
+// waits a few seconds and goes on without a box; a row meanwhile is logged
+// with its values; once the lock is gone the page shows the table and rows
+// are stored again.
+TEST_F(PrintHistory, LockedFileIsWaitedForThenThePageGoesOnWithoutABox) {
+  InitLog();
+  SetPrintHistoryBusyTimeoutForTests(300);
+  {
+    Peek peek;  // a history of an earlier run, in the rollback journal
+    peek.Exec(QString::fromUtf8(kPrintHistoryCreateTable));
+    peek.Fill(3);
+  }
+  LockHolder holder(HistoryFile());
+  ASSERT_TRUE(holder.Locked());
+  BoxCatcher catcher;
+  {
+    printRecords page;
+    Settle();
+    EXPECT_TRUE(catcher.modals.isEmpty()) << catcher.modals.join("|").toStdString();
+    EXPECT_TRUE(catcher.boxes.isEmpty()) << catcher.boxes.join("|").toStdString();
+    const std::string log = testenv::ReadFile(LogFilePath());
+    EXPECT_NE(log.find("print history: " + HistoryFile().toStdString() + " is locked by another program"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(InsertFromAThread(Row("2026-12-14-16:30:05", "/jobs/while-locked.prn")));
+    EXPECT_NE(testenv::ReadFile(LogFilePath()).find("print history row not stored: database is locked"),
+              std::string::npos);
+    EXPECT_NE(testenv::ReadFile(LogFilePath()).find("/jobs/while-locked.prn"), std::string::npos);
+
+    holder.Release();
+    page.refreshRecords();
+    EXPECT_EQ(ShownColumn(page, 1), (QStringList{"/jobs/0.prn", "/jobs/1.prn", "/jobs/2.prn"}));
+    EXPECT_EQ(Model(page)->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("已打印份数"));
+    EXPECT_TRUE(InsertFromAThread(Row("2026-12-14-16:30:06", "/jobs/after.prn")));
+    page.refreshRecords();
+    EXPECT_EQ(Model(page)->rowCount(), 4);
+  }
+  EXPECT_TRUE(catcher.modals.isEmpty()) << catcher.modals.join("|").toStdString();
+}
+
+// A lock that goes within the wait is simply waited for.
+TEST_F(PrintHistory, ShortLockIsWaitedFor) {
+  {
+    Peek peek;
+    peek.Exec(QString::fromUtf8(kPrintHistoryCreateTable));
+    peek.Fill(3);
+  }
+  LockHolder holder(HistoryFile(), 300);  // within the standard wait
+  ASSERT_TRUE(holder.Locked());
+  BoxCatcher catcher;
+  printRecords page;
+  Settle();
+  EXPECT_TRUE(catcher.modals.isEmpty()) << catcher.modals.join("|").toStdString();
+  EXPECT_EQ(Model(page)->rowCount(), 3);
+}
+
+std::string ValidHistoryBytes(int rows) {
+  {
+    Peek peek(QString::fromStdString(testenv::TempDir()) + "/valid.db");
+    peek.Exec(QString::fromUtf8(kPrintHistoryCreateTable));
+    peek.Fill(rows);
+  }
+  return testenv::ReadFile("valid.db");
+}
+
+std::string OtherDatabaseBytes(const char* create) {
+  std::remove("other.db");
+  {
+    Peek peek(QString::fromStdString(testenv::TempDir()) + "/other.db");
+    peek.Exec(create);
+  }
+  return testenv::ReadFile("other.db");
+}
+
+// A history file that is no database, is cut short or belongs to another
+// program: one message names the file and what is wrong, the file stays as
+// it is, the page opens empty without an error box, and this run's rows go
+// to the log.
+TEST_F(PrintHistory, DamagedFileIsNamedKeptAndThisRunsRowsGoToTheLog) {
+  InitLog();
+  const std::string valid = ValidHistoryBytes(600);
+  ASSERT_GT(valid.size(), 16384u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"garbage", std::string(4096, 'x'), "不是数据库文件"},
+      {"text file", "print history\n2026-01-01 a.prn 3 copies\n", "不是数据库文件"},
+      {"cut in half", valid.substr(0, valid.size() / 2), "不完整（文件被截断）"},
+      {"cut inside its header", valid.substr(0, 60), "不完整（文件被截断）"},
+      {"a table of that name with other columns",
+       OtherDatabaseBytes("create table printList(name text, size integer)"), "不是打印记录数据库"},
+      {"tables of another program", OtherDatabaseBytes("create table jobs(id integer primary key, path text)"),
+       "不是打印记录数据库"},
+  };
+  int second = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testenv::WriteFile("PRINTHISTRY.db", c.bytes);
+    BoxCatcher catcher;
+    const QString path = QStringLiteral("/jobs/%1.prn").arg(c.name);
+    {
+      printRecords page;
+      Settle();
+      ASSERT_EQ(catcher.boxes.size(), 1);
+      const QString text = catcher.boxes[0];
+      EXPECT_TRUE(text.contains(HistoryFile())) << text.toStdString();
+      EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QString::fromStdString(LogFilePath()))) << text.toStdString();
+      EXPECT_TRUE(catcher.modals.isEmpty()) << catcher.modals.join("|").toStdString();
+      EXPECT_EQ(Model(page)->rowCount(), 0);
+      EXPECT_FALSE(InsertFromAThread(Row(Peek::TimeOf(second++), path)));
+      page.refreshRecords();
+      EXPECT_TRUE(catcher.modals.isEmpty()) << catcher.modals.join("|").toStdString();
+    }
+    QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+    EXPECT_TRUE(testenv::ReadFile("PRINTHISTRY.db") == c.bytes) << "the file was changed";
+    EXPECT_FALSE(QFile::exists("PRINTHISTRY.db-wal"));
+    EXPECT_FALSE(QFile::exists("PRINTHISTRY.db-journal"));
+    const std::string log = testenv::ReadFile(LogFilePath());
+    EXPECT_NE(log.find("print history row not stored: the history is off for this run: " +
+                       Peek::TimeOf(second - 1).toStdString() + " | " + path.toStdString() + " | 3 | 720X600"),
+              std::string::npos)
+        << log;
+  }
+  // In English.
+  testgui::English english;
   testenv::WriteFile("PRINTHISTRY.db", std::string(4096, 'x'));
+  BoxCatcher catcher;
+  {
+    printRecords page;
+    Settle();
+  }
+  ASSERT_EQ(catcher.boxes.size(), 1);
+  EXPECT_EQ(catcher.boxes[0], "The print history file " + HistoryFile() +
+                                  " is not a database.\nThe file is kept as it is. This run's print records are "
+                                  "not stored in it: each is written to the program log " +
+                                  QString::fromStdString(LogFilePath()) + " instead.");
+  EXPECT_EQ(catcher.titles[0], "Print history");
+}
+
+// When the page goes (the program ends) the file alone holds every row: a
+// copy of it without its -wal loses nothing.
+TEST_F(PrintHistory, AfterThePageIsGoneTheFileAloneHoldsEveryRow) {
+  {
+    printRecords page;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(InsertFromAThread(Row(Peek::TimeOf(i), "/jobs/x.prn")));
+    ASSERT_TRUE(InsertPrintRecord(Row(Peek::TimeOf(5), "/jobs/gui.prn")));  // a connection that stays open
+    page.refreshRecords();
+    EXPECT_EQ(Model(page)->rowCount(), 6);
+  }
+  ASSERT_TRUE(QFile::copy(HistoryFile(), QString::fromStdString(testenv::TempDir()) + "/copy.db"));
+  Peek peek(QString::fromStdString(testenv::TempDir()) + "/copy.db");
+  EXPECT_EQ(peek.Column("select count(*) from printList"), QStringList{"6"});
+}
+
+// A select that fails later (here: the table was dropped by another
+// program meanwhile) shows the error box.
+TEST_F(PrintHistory, TableThatCannotBeReadShowsTheErrorBox) {
+  printRecords page;
+  {
+    Peek peek;
+    peek.Exec("drop table printList");
+  }
   testgui::ModalDriver driver;
   QString title, text;
   int buttons = 0;
@@ -312,7 +560,7 @@ TEST_F(PrintHistory, TableThatCannotBeReadShowsTheErrorBox) {
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     box->accept();
   });
-  printRecords page;
+  page.refreshRecords();
   EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_EQ(title, "错误信息");
   EXPECT_TRUE(text.startsWith("打开数据表错误,错误信息\n")) << text.toStdString();

@@ -110,7 +110,8 @@ const StateCase kStates[] = {
     {1, "打印中...", "Printing...", "color:green;"},
     {2, "暂停中...", "Paused...", "color:red;"},
     {3, "结束", "Finished", "color:red;"},
-    {4, "取消", "Cancel", "color:red;"},
+    {4, "失败", "Failed", "color:red;"},
+    {5, "取消", "Cancel", "color:red;"},
 };
 
 TEST(PrintTaskItem, EachStateShowsItsTextAndColourAndOthersLeaveTheLabel) {
@@ -120,8 +121,8 @@ TEST(PrintTaskItem, EachStateShowsItsTextAndColourAndOthersLeaveTheLabel) {
     EXPECT_EQ(Text(item, "TaskStateLabel"), c.chinese) << c.state;
     EXPECT_EQ(item.findChild<QLabel*>("TaskStateLabel")->styleSheet(), c.style) << c.state;
   }
-  item.setTaskState(5);
-  EXPECT_EQ(item.getTaskState(), 5);
+  item.setTaskState(6);
+  EXPECT_EQ(item.getTaskState(), 6);
   EXPECT_EQ(Text(item, "TaskStateLabel"), "取消");
   EXPECT_EQ(item.findChild<QLabel*>("TaskStateLabel")->styleSheet(), "color:red;");
 }

@@ -33,6 +33,7 @@
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
+#include "engine/pipeline/job_api.h"
 #include "engine/pipeline/print_data_server.h"
 #include "engine/pipeline/prn_file.h"
 #include "engine/settings/config_accessors.h"
@@ -488,7 +489,9 @@ TEST_F(PrintRun, FailedEntriesAreMarkedAndTheRunGoesOnWithEntriesAsTheListStands
   EXPECT_NE(testenv::ReadFile(LogFilePath()).find("prn file ends before its 3 lines"), std::string::npos);
 }
 
-TEST_F(PrintRun, AnAbortInTheSecondOfFourCopiesFinishesTheEntryAndEndsTheRun) {
+// The entry, its copies done and its history row say what was printed:
+// one whole copy of four, cancelled.
+TEST_F(PrintRun, AnAbortInTheSecondOfFourCopiesCancelsTheEntryAndEndsTheRun) {
   window->m_printSingleFlag = false;
   Add("a.prn", JobFile(720, 720, 2, 5, 8, 2, 5));
   Add("b.prn", JobFile(720, 720, 2, 5, 8, 2, 5));
@@ -496,14 +499,17 @@ TEST_F(PrintRun, AnAbortInTheSecondOfFourCopiesFinishesTheEntryAndEndsTheRun) {
   g_rec.cancelAtRow = 13;  // copy 1 has 10 rows, then its blank rows (none: no gap)
   Start(0);
   WaitEnd();
-  EXPECT_EQ(RunState(0), PrintTaskItem::Finished);
+  EXPECT_EQ(RunState(0), PrintTaskItem::Cancelled);
+  EXPECT_EQ(Entry(0)->findChild<QLabel*>("TaskStateLabel")->text(), "取消");
   EXPECT_EQ(Entry(0)->getProgress(), 100);
   EXPECT_EQ(RunState(1), -1);
   EXPECT_EQ(g_rec.calls, (std::vector<std::string>{"init", "start", "sleep1000", "end", "exit"}));
-  EXPECT_EQ(Entry(0)->getVCount(), 2);
-  EXPECT_EQ(CopiesDone(Entry(0)), "完成份数:2");
+  EXPECT_EQ(Entry(0)->getVCount(), 3);
+  EXPECT_EQ(CopiesDone(Entry(0)), "完成份数:1");
   EXPECT_EQ(g_isPrinting.load(), 0);
   EXPECT_EQ(HistoryFiles(), std::vector<QString>{"a.prn"});
+  ASSERT_EQ(HistoryRows().size(), 1u);
+  EXPECT_EQ(HistoryRows()[0][2], "1/4（已取消）");
 }
 
 TEST_F(PrintRun, WithoutStepAndRepeatEachCopyIsAJobOfItsOwn) {
@@ -611,6 +617,104 @@ TEST_F(PrintRun, TwoEntriesPrintOnTheSimulatedBoardAndLeaveTheirHistoryRows) {
   board.Stop();
   ScaleLinkTimingForTests(1.0);
   Zorn_ScaleBoardJobTimingForTests(1);
+}
+
+// The print task against the simulated board, with the engine's own job
+// calls.
+class PrintRunOnBoard : public PrintRun {
+ protected:
+  void StartBoard(const std::string& address) {
+    PrintTask::SetJobCallsForTests(nullptr);
+    board = std::make_unique<simboard::SimBoard>(address);
+    ASSERT_TRUE(board->Start());
+    UpdateIPAddr(address.c_str());
+    UpdateLocalIPAddr("127.0.0.1");
+    ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+    RestoreLinkDeadlinesForTests();
+    Zorn_ScaleBoardJobTimingForTests(100);
+  }
+  void TearDown() override {
+    PrintRun::TearDown();
+    if (board) board->Stop();
+    ScaleLinkTimingForTests(1.0);
+    Zorn_ScaleBoardJobTimingForTests(1);
+  }
+  std::unique_ptr<simboard::SimBoard> board;
+};
+
+// The operator aborts while the second of four copies prints: the entry,
+// its copies done and its history row say one copy was printed and the
+// entry cancelled; the run ends there.
+TEST_F(PrintRunOnBoard, AnAbortInTheSecondOfFourCopiesLeavesOneCopyInTheEntryAndItsRow) {
+  StartBoard("127.84.3.25");
+  // The board takes its time with each swath, so a copy's rows take the
+  // print thread several progress reports to feed.
+  board->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(30)), -1);
+  window->m_printSingleFlag = false;
+  Add("a.prn", JobFile(720, 720, 400, 1200, 1600, 6, 1200));  // about 60 swaths a copy
+  Add("b.prn", JobFile(720, 720, 400, 5, 1600, 6, 5));
+  PrintTaskItem* entry = Entry(0);
+  entry->setVCount(4);
+  QApplication::processEvents();
+  // A progress report between a quarter and a half of the rows comes while
+  // the second copy is fed: the operator's abort comes then, from a thread
+  // of its own.
+  std::atomic<int> abortedAt{-1};
+  QObject::connect(
+      entry, &PrintTaskItem::progressSignal, entry,
+      [&abortedAt](int percent) {
+        if (percent <= 25 || percent >= 50 || abortedAt.load() >= 0) return;
+        abortedAt = percent;
+        std::thread([] { API_AbortPrint(); }).join();
+      },
+      Qt::DirectConnection);
+  Start(0);
+  WaitEnd();
+  ASSERT_GT(abortedAt.load(), 25) << "no report came while the second copy was fed";
+  EXPECT_EQ(RunState(0), PrintTaskItem::Cancelled);
+  EXPECT_EQ(entry->findChild<QLabel*>("TaskStateLabel")->text(), "取消");
+  EXPECT_EQ(CopiesDone(entry), "完成份数:1");
+  EXPECT_EQ(entry->getVCount(), 3);
+  EXPECT_EQ(RunState(1), -1) << "the abort ends the run";
+  EXPECT_EQ(board->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 1u);
+  const auto history = HistoryRows();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(QFileInfo(history[0][1]).fileName(), "a.prn");
+  EXPECT_EQ(history[0][2], "1/4（已取消）");
+}
+
+// A file shorter than its header says fails, fed as one job or copy by
+// copy: the entry, its copies done and its history row say so.
+TEST_F(PrintRunOnBoard, AFileShorterThanItsHeaderFailsAndItsRowSaysSo) {
+  StartBoard("127.84.4.25");
+  struct Case {
+    bool stepAndRepeat;
+    const char* name;
+  };
+  for (const Case c : {Case{true, "short.prn"}, Case{false, "short-per-copy.prn"}}) {
+    SCOPED_TRACE(c.name);
+    runStates.clear();
+    g_SettingsBlock.NoStepAndRepeat = c.stepAndRepeat ? 0 : 1;
+    Add(c.name, JobFile(720, 720, 400, 5, 1600, 6, 3));  // two of five lines missing
+    const int row = list->count() - 1;
+    Entry(row)->setVCount(2);
+    QApplication::processEvents();
+    Start(row);
+    WaitEnd();
+    EXPECT_EQ(RunState(row), PrintTaskItem::Failed);
+    EXPECT_EQ(Entry(row)->findChild<QLabel*>("TaskStateLabel")->text(), "失败");
+    EXPECT_EQ(CopiesDone(Entry(row)), "完成份数:0");
+    EXPECT_EQ(Entry(row)->getVCount(), 2);
+    const auto history = HistoryRows();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(QFileInfo(history.back()[1]).fileName(), c.name);
+    EXPECT_EQ(history.back()[2], "0/2（失败）");
+  }
+  // Both failed for the missing lines, after their jobs had started.
+  const std::string log = testenv::ReadFile(LogFilePath());
+  EXPECT_NE(log.find("prn file ends before its 5 lines"), std::string::npos);
+  EXPECT_NE(log.find("prn file short: 18 of 30 planes"), std::string::npos);
+  EXPECT_EQ(board->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 2u);
 }
 
 }  // namespace

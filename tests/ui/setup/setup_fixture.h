@@ -55,6 +55,7 @@ class SetupFixture : public ::testing::Test {
   SetupFixture(const char* range, unsigned uses) : range_(range), uses_(uses) {}
 
   void SetUp() override {
+    MainDialog::recordPushesForTests(true);  // the mirrored values are checked
     if (uses_ & kLog) InitLog();
     ScaleLinkTimingForTests(0.01 * testenv::SlowFactor());
     RestoreLinkDeadlinesForTests();

@@ -46,6 +46,7 @@ using keypadframes::KeyCmd;
 class Forward : public ConnectedWindowFixture {
  protected:
   void SetUp() override {
+    MainDialog::recordPushesForTests(true);  // the mirrored values are checked
     ConnectedWindowFixture::SetUp();
     MainDialog::instance()->clearPushesForTests();
   }

@@ -190,7 +190,7 @@ TEST_F(Motion, EveryButtonSendsItsKeypadCommand) {
       {"autocleanbtn", 0, 0, 2, true, {4, 1, 2, 0}},
       {"flashbtn", 0, 0, 2, true, {4, 5, 2, 0}},
       {"flashbtn", 0, 0, 0, true, {4, 5, 3, 0}},
-      {"flashbtn", 0, 0, 3, true, {4, 5, 0, 0}},
+      {"flashbtn", 0, 0, 3, false, {}},
       {"stopcleanbtn", 0, 0, -1, true, {4, 6, 0, 0}},
       {"stopflashbtn", 0, 0, -1, true, {4, 6, 0, 0}},
       {"scraperbtn", 0, 0, -1, true, {4, 2, 0, 0}},
@@ -221,7 +221,8 @@ TEST_F(Motion, EveryButtonSendsItsKeypadCommand) {
     if (c.sends) expected.push_back(c.expected);
     WaitForKeyCommands(expected.size());
   }
-  // A cancelled clean sent nothing: the frames are exactly the expected ones.
+  // A cancelled clean or flash sent nothing: the frames are exactly the
+  // expected ones.
   EXPECT_EQ(KeyCommands(), expected);
   // One connection per command; no frame but the keypad frames.
   EXPECT_EQ(board->ConnectionsAccepted(), static_cast<int>(expected.size()));

@@ -46,6 +46,7 @@ std::string RecordB() {
 class ConfigThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    MainDialog::recordPushesForTests(true);  // the mirrored values are checked
     InitLog();
     SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
     MainDialog::instance()->clearPushesForTests();

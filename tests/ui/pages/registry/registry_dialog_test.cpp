@@ -38,11 +38,31 @@ TEST(RegistryDialog, WritesWhereNoWidgetIsRegisteredChangeNothing) {
   dialog->refreshUi(uikey::kStepAlignFactorSpinbox, 9.0, "no.such.page");
   EXPECT_EQ(paper->currentIndex(), 1);
   EXPECT_EQ(factor->value(), 5.0);
+  MainDialog::recordPushesForTests(true);
   dialog->refreshUiDouble(uikey::kStepAlignFactorSpinbox, 9.5, uipage::kMain);
   EXPECT_EQ(factor->value(), 9.5);
-  // Every write is still recorded for the tests of the mirroring windows.
+  // Every write is recorded for the tests of the mirroring windows once a
+  // test asks for the record.
   ASSERT_FALSE(dialog->pushesForTests().empty());
   EXPECT_EQ(dialog->pushesForTests().back().key, uikey::kStepAlignFactorSpinbox);
+  MainDialog::recordPushesForTests(false);
+  dialog->clearPushesForTests();
+}
+
+// A connected window pushes several values a second for as long as the
+// program runs: unless a test asks for the record, none is kept.
+TEST(RegistryDialog, PushesLeaveNoRecordInTheRunningProgram) {
+  MainDialog* dialog = MainDialog::instance();
+  dialog->clearPushesForTests();
+  auto* factor = NamedChild<QDoubleSpinBox>(dialog, "alignFactorSpinBox");
+  // Pushes of one value (the widget raises its event once) and to a page
+  // that has no such widget.
+  for (int i = 0; i < 50000; ++i) {
+    dialog->refreshUiDouble(uikey::kStepAlignFactorSpinbox, 3.5, uipage::kMain);
+    dialog->refreshUi(uikey::kStepAlignFactorSpinbox, 9.0, "no.such.page");
+  }
+  EXPECT_EQ(factor->value(), 3.5);  // the pushes still reach the widget
+  EXPECT_TRUE(dialog->pushesForTests().empty()) << dialog->pushesForTests().size() << " pushes kept";
 }
 
 TEST(RegistryDialog, TypedReadsConvertOrDefault) {

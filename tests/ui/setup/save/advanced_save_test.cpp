@@ -463,8 +463,8 @@ TEST_F(AdvancedSave, MachineLengthSave) {
   }
 }
 
-// With the English translation the save's outcome reads in English; the
-// three colour-order refusals have no translation and stay Chinese.
+// With the English translation the save's outcome and the three
+// colour-order refusals read in English.
 TEST_F(AdvancedSave, MessagesInEnglish) {
   testgui::English english;
   StartBoard(90);
@@ -482,7 +482,8 @@ TEST_F(AdvancedSave, MessagesInEnglish) {
     Edit("inkorderlineEdit")->setText(r[1]);
     Save();
   }
-  EXPECT_EQ(boxes, (QStringList{"Saving failed", "Saved successfully", "颜色总数错误", "颜色不存在", "颜色排列错误"}));
+  EXPECT_EQ(boxes, (QStringList{"Saving failed", "Saved successfully", "Ink count error", "Ink dose not exist",
+                                 "Ink rank error"}));
 }
 
 }  // namespace
