@@ -18,20 +18,10 @@ namespace {
 
 using Argv = std::vector<std::string>;
 
-platform::NetAdapter Adapter(const char* name, const char* address) {
-  platform::NetAdapter a;
-  a.name = name;
-  uint32_t pc = 0, mask = 0;
-  platform::ParseIpv4(address, &pc);
-  platform::ParseIpv4("255.255.255.0", &mask);
-  a.addresses.push_back({pc, mask});
-  return a;
-}
-
 class NeighbourEntry : public ::testing::Test {
  protected:
   void SetUp() override {
-    net_.adapters = {Adapter("eth1", "196.12.0.188"), Adapter("eth2", "10.20.0.188")};
+    net_.adapters = {testenv::OneAdapter("eth1", "196.12.0.188"), testenv::OneAdapter("eth2", "10.20.0.188")};
     // What `ip neigh replace A lladdr M dev D nud permanent` does to the
     // table, unless the system refuses.
     runner_.reply = [this](const Argv& argv, std::string*) {
