@@ -1,5 +1,6 @@
 #include "app/app_settings.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 #include <cmath>
 #include <cstring>
@@ -43,10 +44,20 @@ bool IsComplete(const QJsonObject& root) {
   return ip.contains("IP") && ip.contains("Port");
 }
 
+// True when "config" or "ipconfig" is there but is no object: the defaults
+// would replace what it holds.
+bool HasMemberOfWrongType(const QJsonObject& root) {
+  for (const char* name : {"config", "ipconfig"})
+    if (root.contains(name) && !root.value(name).isObject()) return true;
+  return false;
+}
+
 // The file's object with every default key it lacks added. Text that is
-// not an object is first kept as the .bak file. False when the file cannot
-// be read, or its text cannot be kept.
-bool LoadDocument(QJsonObject* root, bool* changed) {
+// not an object, or an object whose "config" or "ipconfig" is of another
+// type, is first kept as the .bak file (`*keptAsBak` true). False when the
+// file cannot be read, or its text cannot be kept.
+bool LoadDocument(QJsonObject* root, bool* changed, bool* keptAsBak) {
+  *keptAsBak = false;
   QByteArray bytes;
   const FileReadResult read = ReadWholeFile(kAppSettingsFile, &bytes);
   if (read == FileReadResult::Failed) {
@@ -55,9 +66,11 @@ bool LoadDocument(QJsonObject* root, bool* changed) {
   }
   bool isObject = false;
   *root = read == FileReadResult::Read ? ParseJsonObject(bytes, &isObject) : QJsonObject();
-  if (read == FileReadResult::Read && !isObject) {
-    LogPrintf("LumoraSetting.json: not a JSON object; kept as LumoraSetting.json.bak\n");
+  if (read == FileReadResult::Read && (!isObject || HasMemberOfWrongType(*root))) {
+    LogPrintf(isObject ? "LumoraSetting.json: config or ipconfig is not an object; kept as LumoraSetting.json.bak\n"
+                       : "LumoraSetting.json: not a JSON object; kept as LumoraSetting.json.bak\n");
     if (!ReplaceFileAtomically(QString(kAppSettingsFile) + ".bak", bytes)) return false;
+    *keptAsBak = true;
   }
   *changed = read != FileReadResult::Read || !IsComplete(*root);
   for (const auto& [name, defaults] : {std::pair{"config", DefaultConfig()},
@@ -111,21 +124,28 @@ void FillSettings(const QJsonObject& root) {
 }
 }  // namespace
 
-void LoadAppSettings() {
+AppSettingsReset LoadAppSettings() {
   QJsonObject root;
   bool changed = false;
-  if (!LoadDocument(&root, &changed)) {
+  bool keptAsBak = false;
+  AppSettingsReset reset;
+  if (!LoadDocument(&root, &changed, &keptAsBak)) {
     root = QJsonObject{{"config", DefaultConfig()}, {"ipconfig", DefaultIpConfig()}};
   } else if (changed && !ReplaceFileAtomically(kAppSettingsFile, IndentedJson(root))) {
     LogPrintf("LumoraSetting.json: the file cannot be written\n");
+  } else if (keptAsBak) {
+    reset.file = QFileInfo(kAppSettingsFile).absoluteFilePath();
+    reset.backup = reset.file + ".bak";
   }
   FillSettings(root);
+  return reset;
 }
 
 bool WriteAppSettings(const QList<AppSettingChange>& changes) {
   QJsonObject root;
   bool changed = false;
-  if (!LoadDocument(&root, &changed)) return false;
+  bool keptAsBak = false;
+  if (!LoadDocument(&root, &changed, &keptAsBak)) return false;
   for (const AppSettingChange& change : changes) {
     QJsonObject member = root.value(change.object).toObject();
     member.insert(change.key, change.value);

@@ -7,12 +7,22 @@
 #include <QList>
 #include <QString>
 
+// What start-up tells the operator about the file: empty when nothing of
+// it was lost.
+struct AppSettingsReset {
+  QString file;    // the settings file that was replaced by the defaults
+  QString backup;  // where its old text is kept
+  bool happened() const { return !file.isEmpty(); }
+};
+
 // Start-up: reads the file into the settings. Missing keys get their
 // defaults and are added to the file; keys present keep their values; a
-// complete file is not rewritten. Text that is not a JSON object is kept
-// as LumoraSetting.json.bak before the defaults replace it. A file that
-// cannot be read is left alone and the defaults are used.
-void LoadAppSettings();
+// complete file is not rewritten. Text that is not a JSON object, or an
+// object whose "config" or "ipconfig" is not an object, is kept as
+// LumoraSetting.json.bak before the defaults replace it; the result then
+// names both files. A file that cannot be read is left alone and the
+// defaults are used.
+AppSettingsReset LoadAppSettings();
 
 struct AppSettingChange {
   QString object;  // "config" or "ipconfig"

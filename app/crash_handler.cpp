@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <execinfo.h>
@@ -21,17 +22,20 @@ char g_dumpId[64];
 std::atomic<bool> g_handling{false};
 alignas(16) char g_altStack[64 * 1024];
 
-void WriteText(int fd, const char* text) {
+// False when not every byte was written (a full disk).
+bool WriteText(int fd, const char* text) {
   size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = ::write(fd, text, left);
-    if (n <= 0) return;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     text += n;
     left -= static_cast<size_t>(n);
   }
+  return true;
 }
 
-void WriteNumber(int fd, unsigned long long value, int base) {
+bool WriteNumber(int fd, unsigned long long value, int base) {
   char digits[32];
   int i = sizeof digits - 1;
   digits[i] = '\0';
@@ -39,7 +43,7 @@ void WriteNumber(int fd, unsigned long long value, int base) {
     digits[--i] = "0123456789abcdef"[value % static_cast<unsigned>(base)];
     value /= static_cast<unsigned>(base);
   } while (value && i > 0);
-  WriteText(fd, digits + i);
+  return WriteText(fd, digits + i);
 }
 
 const char* SignalName(int sig) {
@@ -55,23 +59,27 @@ const char* SignalName(int sig) {
 
 void OnCrash(int sig, siginfo_t* info, void*) {
   if (!g_handling.exchange(true)) {
+    // A new file of its own name, so no earlier report can be harmed; it
+    // is written with async-signal-safe calls only (the program's checked
+    // write allocates). A report cut short is removed, never claimed.
     const int fd = ::open(g_dumpFile, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
     if (fd >= 0) {
-      WriteText(fd, "signal ");
-      WriteNumber(fd, static_cast<unsigned>(sig), 10);
-      WriteText(fd, " (");
-      WriteText(fd, SignalName(sig));
-      WriteText(fd, ")\nfault address 0x");
-      WriteNumber(fd, reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16);
-      WriteText(fd, "\nthread ");
-      WriteNumber(fd, static_cast<unsigned long long>(::gettid()), 10);
-      WriteText(fd, "\nback-trace:\n");
-      void* frames[64];
-      const int count = ::backtrace(frames, 64);
-      ::backtrace_symbols_fd(frames, count, fd);
-      ::close(fd);
+      written = WriteText(fd, "signal ") && WriteNumber(fd, static_cast<unsigned>(sig), 10) &&
+                WriteText(fd, " (") && WriteText(fd, SignalName(sig)) && WriteText(fd, ")\nfault address 0x") &&
+                WriteNumber(fd, reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16) &&
+                WriteText(fd, "\nthread ") && WriteNumber(fd, static_cast<unsigned long long>(::gettid()), 10) &&
+                WriteText(fd, "\nback-trace:\n");
+      if (written) {
+        void* frames[64];
+        const int count = ::backtrace(frames, 64);
+        ::backtrace_symbols_fd(frames, count, fd);
+        written = ::fsync(fd) == 0;
+      }
+      if (::close(fd) != 0) written = false;
+      if (!written) ::unlink(g_dumpFile);
     }
-    WriteText(STDERR_FILENO, fd >= 0 ? "Succeed to write minidump" : "Failed to write minidump");
+    WriteText(STDERR_FILENO, written ? "Succeed to write minidump" : "Failed to write minidump");
     WriteText(STDERR_FILENO, ", dump path: ");
     WriteText(STDERR_FILENO, g_dumpFolder);
     WriteText(STDERR_FILENO, "/");

@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
+
+#include "platform/checked_write.h"
 
 FileReadResult ReadWholeFile(const QString& path, QByteArray* bytes) {
   QFile file(path);
@@ -31,11 +32,5 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes) {
   // A read-only file stays as it is (also for a process that could write it anyway).
   if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner)))
     return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return platform::WriteFileAtomically(path, bytes);
 }

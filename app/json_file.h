@@ -18,7 +18,7 @@ QJsonObject ParseJsonObject(const QByteArray& bytes, bool* isObject = nullptr);
 // in ascending byte order of their keys, a line feed after the last brace.
 QByteArray IndentedJson(const QJsonObject& object);
 
-// Writes the bytes to a temporary file beside `path`, then renames it over
-// `path`, so a reader sees the old or the new file whole. Refuses (false,
+// Replaces the file whole through platform::WriteFileAtomically (false,
+// logged, the old file unchanged, when the write fails). Refuses (false,
 // nothing changed) when `path` exists without its owner's write bit.
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes);

@@ -12,7 +12,7 @@ manualdlg::manualdlg(QWidget* parent) : WidgetBase(parent), ui(new Ui::manualdlg
       "点击“开始打印”，软件把文件发送到打印机。\n"
       "\n"
       "2.打印列表\n"
-      "列表中的文件按顺序打印，可以暂停、继续或取消当前任务。\n"
+      "列表中的文件按顺序打印。要停止正在打印的任务，关闭窗口并确认，或在RIP中取消。\n"
       "打印完成的文件可以手动删除（delete），或勾选“删除打印完成的项”自动删除。\n"
       "\n"
       "3.校准与设置\n"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QIcon>
 #include <QLocale>
 #include <QTextCodec>
@@ -13,6 +14,7 @@
 #include "app/help_texts.h"
 #include "app/language_dialog.h"
 #include "app/language_setting.h"
+#include "app/message_box.h"
 #include "app/style_sheets.h"
 #include "app/wheel_guard.h"
 #include "engine/link/reply_parser.h"
@@ -35,6 +37,19 @@ QString TranslationFile(int language) {
     default: return ":/qt/etc/en_us.qm";
   }
 }
+
+QString SettingsResetMessage(const AppSettingsReset& reset) {
+  return QCoreApplication::translate("LumoraMain", "设置文件无法读取，已恢复为默认设置：\n%1\n原文件已保存为：\n%2")
+      .arg(QDir::toNativeSeparators(reset.file), QDir::toNativeSeparators(reset.backup));
+}
+
+namespace {
+// The operator learns once, at the start that replaced it, that the
+// settings file was unreadable and where its old text is.
+void TellSettingsReset(const AppSettingsReset& reset) {
+  if (reset.happened()) ShowMessageBox(SettingsResetMessage(reset), QCoreApplication::translate("LumoraMain", "提示"));
+}
+}  // namespace
 
 void StopEngineThreads() {
   StopStatusTickThread();
@@ -70,7 +85,7 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   SetLanguageSetting(language);
   app.setWindowIcon(QIcon("APPIcon.ico"));
   Zorn_LoadWhiteFuncConfig();
-  LoadAppSettings();
+  TellSettingsReset(LoadAppSettings());
   LoadHelpTexts();
 
   // Engine threads reach the windows through these two from now on, and

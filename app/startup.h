@@ -6,6 +6,7 @@
 
 class QApplication;
 class LanguageDlg;
+struct AppSettingsReset;
 
 struct StartupHooks {
   // Builds the main window once settings and help texts are loaded; without
@@ -33,6 +34,10 @@ void InitLumoraResources();
 
 // Loads the translation of a language: 0 zh_cn, 2 zh_hk, else en_us.
 QString TranslationFile(int language);
+
+// What start-up tells the operator when the settings file was replaced by
+// the defaults (translated; names the file and its kept copy).
+QString SettingsResetMessage(const AppSettingsReset& reset);
 
 // Stops and joins the engine threads the windows may have started.
 void StopEngineThreads();

@@ -1,12 +1,12 @@
 #include "platform/ini_file.h"
 
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/checked_write.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -122,22 +122,9 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
       lines.push_back(entry);
     }
   }
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto& l : lines) out << l << "\r\n";
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  return WriteFileAtomically(path, text.data(), text.size());
 }
 
 }  // namespace platform

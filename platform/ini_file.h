@@ -17,7 +17,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
                                     const std::string& defaultValue, const std::string& file);
 
 // Sets the key, adding the section and the file as needed; other lines stay
-// as they were. The file is replaced through a temporary file and a rename.
+// as they were. The file is replaced whole through WriteFileAtomically.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file);
 

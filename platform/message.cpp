@@ -144,13 +144,15 @@ void SetMessageLogSink(MessageFn sink) {
   g_logSink = std::move(sink);
 }
 
-void WriteToMessageLog(const std::string& text, const std::string& caption) {
+bool WriteToMessageLog(const std::string& text, const std::string& caption) {
   MessageFn sink;
   {
     std::lock_guard<std::mutex> guard(g_mutex);
     sink = g_logSink;
   }
-  if (sink) sink(text, caption);
+  if (!sink) return false;
+  sink(text, caption);
+  return true;
 }
 
 void SetTextLookup(TextLookup lookup) {

@@ -46,8 +46,9 @@ void SetMessageHook(MessageFn hook);
 // Where headless messages are logged besides standard error; the engine log
 // installs itself here.
 void SetMessageLogSink(MessageFn sink);
-// Writes one line to that sink (when one is installed) and shows nothing.
-void WriteToMessageLog(const std::string& text, const std::string& caption);
+// Writes one line to that sink (when one is installed) and shows nothing;
+// false when no sink took it.
+bool WriteToMessageLog(const std::string& text, const std::string& caption);
 
 // The texts the engine shows the operator, in the language the operator
 // chose. The engine writes them in Chinese; the desktop program installs

@@ -1,5 +1,6 @@
 #include "engine/link/memory_dump.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/settings/log.h"
+#include "platform/checked_write.h"
 #include "platform/paths.h"
 #include "platform/tick.h"
 
@@ -49,18 +51,17 @@ int StartRecvMainBoardData(uint32_t start, uint32_t count) {
   LogPrintf("StartRecvMainBoardData\n");
   if (!DoPCKeyPadCmdStart()) return 0;
 
-  // Written beside the file and renamed over it when complete, so a dump
-  // that breaks off never leaves half a file under the name.
+  // Put in place only when complete: a dump that breaks off never leaves
+  // half a file under the name.
   const std::string path = platform::MapPath(kMemoryDumpPath);
-  const std::string temp = path + ".tmp";
   platform::EnsureDir(platform::DirName(path));
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
+  platform::CheckedFileWriter out(path);
+  if (!out.ok()) {
     LogPrintf("\n open file fail:%s", path);
     DoPCKeyPadCmdEnd();
     return 0;
   }
-  std::fputs("Uint16 databuf[]={\n", f);
+  out.Write("Uint16 databuf[]={\n");
   const uint32_t firstAddress = start;
   std::this_thread::sleep_for(g_timing.beforeFirst);
 
@@ -85,9 +86,9 @@ int StartRecvMainBoardData(uint32_t start, uint32_t count) {
         char text[8];
         for (uint32_t i = 0; i < got; ++i) {
           FormatHexWord(static_cast<uint16_t>(reply[4 + 2 * i] | reply[5 + 2 * i] << 8), text);
-          std::fputs(text, f);
-          std::fputc(',', f);
-          if ((i + 1) % 16 == 0) std::fputc('\n', f);
+          text[6] = ',';
+          out.Write(text, 7);
+          if ((i + 1) % 16 == 0) out.Write("\n");
         }
         LogPrintf("\nrecv data %d:%d total:0x%x(%xkw)", replies, received, words, words / 1024);
       } else {
@@ -103,14 +104,12 @@ int StartRecvMainBoardData(uint32_t start, uint32_t count) {
   const uint32_t seconds = (platform::GetTickCount() - startTick) / 1000;  // unsigned: wraps correctly
 
   const uint32_t errors = recvErrors + replyErrors;
-  std::fprintf(f, "};//recv%udatablock,startaddr:0x%x Size:0x%x(%uKwords)er:%u time:%us\n", replies,
-               firstAddress, words, words / 1024, errors, seconds);
-  bool written = std::fflush(f) == 0;
-  written = std::fclose(f) == 0 && written;
-  if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    LogPrintf("\n open file fail:%s", path);
-    std::remove(temp.c_str());
-  }
+  char tail[160];
+  const int tailLength = std::snprintf(tail, sizeof tail,
+                                       "};//recv%udatablock,startaddr:0x%x Size:0x%x(%uKwords)er:%u time:%us\n",
+                                       replies, firstAddress, words, words / 1024, errors, seconds);
+  out.Write(tail, static_cast<size_t>(std::max(0, std::min<int>(tailLength, sizeof tail - 1))));
+  if (!out.Commit()) LogPrintf("\n open file fail:%s", path);
   LogPrintf("\nsend CMD_SYNCY completed,recv%d datablock,startaddr:0x%x Size:0x%x(%dKwords)err:%d time:%ds\n\n",
             replies, firstAddress, words, words / 1024, errors, seconds);
   return recvErrors == 0 ? 1 : 0;

@@ -8,8 +8,9 @@
 
 #include "engine/passes/seam_masks.h"
 #include "engine/passes/soften_masks.h"
-#include "platform/paths.h"
 #include "engine/settings/log.h"
+#include "platform/checked_write.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -75,19 +76,6 @@ uint32_t CounterLow16() {
   return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) & 0xFFFFu;
 }
 
-// Replaces the file whole through a temporary file beside it.
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-  const std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !written || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
 struct TableRef {
   uint8_t* table;
   uint8_t pass;
@@ -149,7 +137,7 @@ bool WriteRandomPassMaskFile() {
     }
   }
   const std::string path = platform::MapPath("tt.bin");
-  const bool ok = WriteWholeFile(path, text);
+  const bool ok = platform::WriteFileAtomically(path, text.data(), text.size());
   LogBatch log;
   if (!ok) log.Printf("WriteRandomPassMaskFile: cannot write %s\n", path.c_str());
   log.Printf("\n\n\n");

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,6 +20,7 @@
 #include "engine/pipeline/prn_file.h"
 #include "engine/pipeline/rip_calls.h"
 #include "engine/settings/log.h"
+#include "platform/checked_write.h"
 #include "platform/message.h"
 #include "platform/paths.h"
 
@@ -416,26 +416,6 @@ std::chrono::steady_clock::time_point After(uint32_t ms) {
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
 }
 
-// Creates tmp.prt afresh for one stream: an old file, or a link of that
-// name, is removed (never its target), and the new file is made
-// exclusively without following a link. Null with errno set on failure.
-std::FILE* CreateTmpPrn() {
-  const std::string path = TmpPath();
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    // Left as it is (a folder, a read-only folder): the exclusive create
-    // below then fails and names the cause.
-  }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-  }
-  return f;
-}
-
 // Receives one stream whose header is `head` on `conn` (closed here), and
 // starts its print thread in `printer`.
 void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeaderBytes], std::thread& printer,
@@ -462,19 +442,21 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
 
   std::printf("filename:%s\n", kTmpPrn);
   std::fflush(stdout);
-  std::FILE* f = CreateTmpPrn();
-  if (!f) {
+  // Made afresh for this stream: an old file, or a link of that name, is
+  // removed (never its target). Each piece is checked as it is written, as
+  // the print thread reads the file while it grows.
+  platform::CheckedStreamFile f(TmpPath());
+  if (!f.ok()) {
     // The next RIP may find the folder in order again: keep serving.
     LogPrintf("print data: %s cannot be created (%s), connection from %s dropped\n", kTmpPrn,
-              ErrnoText(errno), peer);
+              ErrnoText(f.errorNumber()), peer);
     ::close(conn);
     return;
   }
-  if (std::fwrite(head, 1, kPrnHeaderBytes, f) != kPrnHeaderBytes || std::fflush(f) != 0) {
-    LogPrintf("print data: writing %s failed (%s)\n", kTmpPrn, ErrnoText(errno));
+  if (!f.Append(head, kPrnHeaderBytes)) {
+    LogPrintf("print data: writing %s failed (%s)\n", kTmpPrn, ErrnoText(f.errorNumber()));
     std::fputs("fwrit error\n", stdout);
     ::close(conn);
-    std::fclose(f);
     return;
   }
 
@@ -492,7 +474,6 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
     LogPrintf("print data: print thread not started\n");
     SetReceiveState(RECV_IDLE);
     gPrinterDone.store(true);
-    std::fclose(f);
     ::close(conn);
     return;
   }
@@ -530,8 +511,8 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
       dropped += take - (fileBytes - written);
       take = fileBytes - written;
     }
-    if (std::fwrite(buffer.data(), 1, take, f) != take || std::fflush(f) != 0) {
-      LogPrintf("print data: writing %s failed (%s)\n", kTmpPrn, ErrnoText(errno));
+    if (!f.Append(buffer.data(), take)) {
+      LogPrintf("print data: writing %s failed (%s)\n", kTmpPrn, ErrnoText(f.errorNumber()));
       break;
     }
     written += take;
@@ -559,7 +540,6 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
     LogPrintf("prn recv ok\n");
   }
   gStreamEnded.store(true);
-  std::fclose(f);
   ::close(conn);
   LogPrintf("sendlines:%s\n", Dec(total));
   LogPrintf("maxH:%s\n", Dec(expectedPublished));

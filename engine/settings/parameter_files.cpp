@@ -11,6 +11,7 @@
 #include "engine/settings/settings_file_io.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "platform/checked_write.h"
 #include "platform/paths.h"
 
 SettingsBlock::SettingsBlock()
@@ -48,7 +49,7 @@ bool ReadWhole(const std::string& path, uint8_t* out, size_t size, const char* w
 }
 
 bool WriteFile(const std::string& path, const void* data, size_t size) {
-  if (!settingsfile::WriteWhole(path, data, size)) {
+  if (!platform::WriteFileAtomically(path, data, size)) {
     LogPrintf("\ncreate:%s failed ***", path.c_str());
     return false;
   }

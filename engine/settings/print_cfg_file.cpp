@@ -6,6 +6,7 @@
 #include "engine/link/frames.h"
 #include "engine/settings/log.h"
 #include "engine/settings/settings_file_io.h"
+#include "platform/checked_write.h"
 #include "platform/file_attr.h"
 #include "platform/paths.h"
 
@@ -50,7 +51,7 @@ bool SumMatches(const PrintCfgFile& record) { return PrintCfgSum(record) == reco
 int WriteRecord(const std::string& path, PrintCfgFile* record) {
   record->sum = PrintCfgSum(*record);
   platform::EnsureDir(platform::DirName(path));
-  return settingsfile::WriteWhole(path, record, sizeof *record) ? 1 : -1;
+  return platform::WriteFileAtomically(path, record, sizeof *record) ? 1 : -1;
 }
 
 // The marker check shared by checkPrintCfgIdle and readPrintCfg: 1 idle,

@@ -7,6 +7,7 @@
 
 #include "engine/settings/log.h"
 #include "platform/dynamic_library.h"
+#include "platform/checked_write.h"
 #include "platform/file_attr.h"
 #include "platform/paths.h"
 
@@ -158,33 +159,21 @@ int UpdateRipDriverDescription(const std::string& pathTemplate) {
 
 int CopyFileBytes(const std::string& source, const std::string& destination) {
   const std::string from = platform::MapPath(source);
-  const std::string to = platform::MapPath(destination);
-  const std::string temp = to + ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) {
+  platform::CheckedFileWriter out(platform::MapPath(destination));
+  if (!out.ok()) {
     LogPrintf("open:%s fail\n", destination);
     return -5;
   }
   std::FILE* in = std::fopen(from.c_str(), "rb");
-  if (!in) {
-    std::fclose(out);
-    std::remove(temp.c_str());
-    return -6;
-  }
+  if (!in) return -6;  // the writer drops its temporary file
   char buffer[4096];
   int result = 1;
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-    if (std::fwrite(buffer, 1, n, out) != n) {
-      result = -7;
-      break;
-    }
-  }
+  while (result == 1 && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    if (!out.Write(buffer, n)) result = -7;
   if (result == 1 && std::ferror(in)) result = -6;
   std::fclose(in);
-  if (std::fclose(out) != 0 && result == 1) result = -7;
-  if (result == 1 && std::rename(temp.c_str(), to.c_str()) != 0) result = -5;
-  if (result != 1) std::remove(temp.c_str());
+  if (result == 1 && !out.Commit()) result = -7;
   return result;
 }
 

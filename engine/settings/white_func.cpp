@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/settings/log.h"
-#include "engine/settings/settings_file_io.h"
 #include "engine/settings/setup_record.h"
+#include "platform/checked_write.h"
 #include "platform/paths.h"
 
 WhiteFuncSettings g_WhiteFuncTemp = {};
@@ -124,7 +124,7 @@ bool WriteDocument(const std::string& path, cJSON* doc) {
   char* text = cJSON_Print(doc);
   if (text == nullptr) return false;
   platform::EnsureDir(platform::DirName(path));
-  const bool ok = settingsfile::WriteWhole(path, text, std::strlen(text));
+  const bool ok = platform::WriteFileAtomically(path, text, std::strlen(text));
   cJSON_free(text);
   return ok;
 }

@@ -68,7 +68,7 @@ LUMORA_FUZZ_TARGET(app_settings)(const uint8_t* data, size_t size) {
   bool wasObject = false;
   ParseJsonObject(original, &wasObject);
 
-  LoadAppSettings();
+  const AppSettingsReset reset = LoadAppSettings();
   CheckUsable(Snapshot());
   bool isObject = false;
   const QJsonObject before = FileObject(&isObject);
@@ -76,6 +76,12 @@ LUMORA_FUZZ_TARGET(app_settings)(const uint8_t* data, size_t size) {
   if (!wasObject) {
     fuzz::Check(fuzz::ReadWorkFile(QString(kAppSettingsFile) + ".bak") == original,
                 "a file that was no object is kept whole");
+    fuzz::Check(reset.happened(), "a file that was no object is told as reset");
+  }
+  if (reset.happened()) {
+    fuzz::Check(reset.backup == reset.file + ".bak", "the reset names its copy");
+    fuzz::Check(fuzz::ReadWorkFile(QString(kAppSettingsFile) + ".bak") == original,
+                "a file the defaults replaced is kept whole");
   }
 
   fuzz::Check(WriteAppSettings({{key.object, key.key, value}}), "the write succeeds");

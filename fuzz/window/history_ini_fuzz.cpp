@@ -6,16 +6,29 @@
 // chooser's write, then the file.
 //  - the list read from any file is written back and reads the same;
 //  - the chooser's list reads back after its write, whatever was there.
+#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 
+#include "app/ini_list_file.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/window_support.h"
 
 namespace {
 const char kPrintList[] = "./printHistory2H.ini";
 const char kOpenHistory[] = "./OPENHISTORY.ini";
+
+// The store's own write of the list into a fresh file gives the writer's text.
+void CheckTheStoreWritesTheSame(const QString& key, const QStringList& values) {
+  const QString path = "./store-" + key + ".ini";
+  QFile::remove(path);
+  {
+    QSettings store(path, QSettings::IniFormat);
+    store.setValue(key, values);
+  }
+  fuzz::Check(fuzz::ReadWorkFile(path) == IniStringListText(key, values), "the text is the store's");
+}
 }  // namespace
 
 LUMORA_FUZZ_TARGET(history_ini)(const uint8_t* data, size_t size) {
@@ -35,13 +48,10 @@ LUMORA_FUZZ_TARGET(history_ini)(const uint8_t* data, size_t size) {
       QSettings store(kPrintList, QSettings::IniFormat);
       paths = store.value("printList").toStringList();
     }
-    {
-      QSettings store(kPrintList, QSettings::IniFormat);
-      store.setValue("printList", paths);
-      store.sync();
-    }
+    fuzz::Check(WriteIniStringList(kPrintList, "printList", paths), "the print list is written");
     QSettings store(kPrintList, QSettings::IniFormat);
     fuzz::Check(store.value("printList").toStringList() == paths, "the print list reads back");
+    CheckTheStoreWritesTheSame("printList", paths);
   } else {
     fuzz::WriteWorkFile(kOpenHistory, text);
     QStringList folders;
@@ -50,12 +60,13 @@ LUMORA_FUZZ_TARGET(history_ini)(const uint8_t* data, size_t size) {
                                    .split(QChar(0)))
       folders << part;
     if (mode & 2) folders.clear();
-    {
-      QSettings history(kOpenHistory, QSettings::IniFormat);
-      history.setValue("openFilesRecoder", folders);
-    }
+    fuzz::Check(WriteIniStringList(kOpenHistory, "openFilesRecoder", folders), "the folders are written");
     QSettings history(kOpenHistory, QSettings::IniFormat);
-    fuzz::Check(history.value("openFilesRecoder").toStringList() == folders, "the opened folders read back");
+    const QStringList back = history.value("openFilesRecoder").toStringList();
+    // The store reads a list of one empty text as an empty list.
+    fuzz::Check(back == folders || (folders == QStringList{QString()} && back.isEmpty()),
+                "the opened folders read back");
+    CheckTheStoreWritesTheSame("openFilesRecoder", folders);
   }
   return 0;
 }

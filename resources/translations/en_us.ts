@@ -13,6 +13,23 @@
     </message>
 </context>
 <context>
+    <name>LumoraMain</name>
+    <message>
+        <source>设置文件无法读取，已恢复为默认设置：
+%1
+原文件已保存为：
+%2</source>
+        <translation>The settings file could not be read and has been reset to the defaults:
+%1
+The old file is kept as:
+%2</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
     <name>manualdlg</name>
     <message>
         <source>Dialog</source>
@@ -21,6 +38,30 @@
     <message>
         <source>软件说明文档</source>
         <translation>Software documentation</translation>
+    </message>
+    <message>
+        <source>1.打印文件
+在打印页面点击“添加文件”，选择RIP输出的prn文件（扩展名.prn），prn文件会加入打印列表。
+选中列表中的文件，可以查看预览、文件尺寸和打印参数。
+点击“开始打印”，软件把文件发送到打印机。
+
+2.打印列表
+列表中的文件按顺序打印。要停止正在打印的任务，关闭窗口并确认，或在RIP中取消。
+打印完成的文件可以手动删除（delete），或勾选“删除打印完成的项”自动删除。
+
+3.校准与设置
+更换喷头或介质后，先在校准页面打印校准图案，再在设置页面保存参数。</source>
+        <translation>1.Print files
+On the print page click "File" and choose a prn file from the RIP (extension .prn): the prn file joins the print list.
+Select a file in the list to see its preview, its size and its print settings.
+Click "Start" and the program sends the file to the printer.
+
+2.Print list
+The files of the list print in order. To stop the job being printed, close the window and confirm, or stop it from the RIP.
+Finished files can be deleted by hand (delete), or automatically with "Delete finished items".
+
+3.Calibration and settings
+After changing a head or the media, print the calibration patterns on the Align page, then save the values on the Setup page.</translation>
     </message>
 </context>
 <context>
@@ -514,7 +555,7 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
     </message>
     <message>
         <source>彩条宽度(mm)</source>
-        <translation>Strip width(mm)</translation>
+        <translation>Bar width(mm)</translation>
     </message>
     <message>
         <source>图案X偏移(mm)</source>
@@ -831,6 +872,10 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
     <message>
         <source>listen</source>
         <translation>listen</translation>
+    </message>
+    <message>
+        <source>羽化值(%)</source>
+        <translation>Soften(%)</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +1197,10 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
         <source>导入失败！</source>
         <translation>Import erro!</translation>
     </message>
+    <message>
+        <source>打印起点    </source>
+        <translation>Start pos</translation>
+    </message>
 </context>
 <context>
     <name>SearchPrinterDlg</name>
@@ -1306,7 +1355,7 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
     </message>
     <message>
         <source>垂直间距：</source>
-        <translation>Vertical spacing:</translation>
+        <translation>Vert spacing:</translation>
     </message>
     <message>
         <source>纸张类型：</source>
@@ -1500,6 +1549,37 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
         <source>无</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>右往左</source>
+        <translation>R to L</translation>
+    </message>
+    <message>
+        <source>左往右</source>
+        <translation>L to R</translation>
+    </message>
+</context>
+<context>
+    <name>aboutUsDialog</name>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>版权：</source>
+        <translation>Copyright:</translation>
+    </message>
+    <message>
+        <source>网站：</source>
+        <translation>Website:</translation>
+    </message>
+    <message>
+        <source>发布时间：</source>
+        <translation>Released:</translation>
+    </message>
+    <message>
+        <source>Lumora 项目组 版权所有</source>
+        <translation>Lumora project team, all rights reserved</translation>
+    </message>
 </context>
 <context>
     <name>TestExcel</name>
@@ -1570,7 +1650,7 @@ Enter network and sharing center-&gt;adapter setting-&gt;right click local conne
     </message>
     <message>
         <source>双向校准:</source>
-        <translation>Two-way calibration para:</translation>
+        <translation>Bidi value:</translation>
     </message>
     <message>
         <source>保存</source>
@@ -1636,7 +1716,7 @@ Sets Basic align parameters</translation>
         <source>喷嘴检查
 请在校准前进行基本检测，打印后，图形横纹出现断开现象检查对应喷孔是否故障或者堵塞</source>
         <translation>Head check
-Do it before alignment. Check the pattern. If there are faults between stripes. It means some nozzles are blocked or break down</translation>
+Do it before calibration. Broken stripes mean blocked or faulty nozzles</translation>
     </message>
     <message>
         <source>双向校准
@@ -1796,7 +1876,7 @@ When the pattern is shown as &quot;❌&quot;:
     </message>
     <message>
         <source>单头内部垂直间距</source>
-        <translation>One-head Vert-spacing </translation>
+        <translation>One Head Inside</translation>
     </message>
     <message>
         <source>保存</source>
@@ -1974,6 +2054,22 @@ When the pattern is shown as &quot;❌&quot;:
     <message>
         <source>纸张3</source>
         <translation>Paper 3</translation>
+    </message>
+    <message>
+        <source>1.点击"打印步进校准图案"打印图案</source>
+        <translation>1.Click "Step align" to print the step pattern.</translation>
+    </message>
+    <message>
+        <source>2.测量图形高度是否等于101.6mm，若不等于请输入实际测量距离并点击"计算校准系数"</source>
+        <translation>2.Measure the height of the pattern. If it is not 101.6mm, enter the measured distance and click "Calculation".</translation>
+    </message>
+    <message>
+        <source>3.点击"打印步进微调图案",观察交叉线重叠处加减相应系数,输入到微调系数中,点击"计算校准系数"</source>
+        <translation>3.Click "Tune. Step", read the value where the crossing lines overlap, enter it as the finetune value and click "Calculation".</translation>
+    </message>
+    <message>
+        <source>4.可以重新打印校准图案验证计算结果,最后点击"保存纸张类型和校准系数"</source>
+        <translation>4.Print the pattern again to check the result, then click "Save" to keep the paper type and the step value.</translation>
     </message>
 </context>
 <context>
@@ -2618,7 +2714,7 @@ When the pattern is shown as &quot;❌&quot;:
     </message>
     <message>
         <source>空数据闪喷间隔</source>
-        <translation>Empty Spit Spacing</translation>
+        <translation>Empty Spit Gap</translation>
     </message>
     <message>
         <source>起点一致</source>
@@ -2630,7 +2726,7 @@ When the pattern is shown as &quot;❌&quot;:
     </message>
     <message>
         <source>跳白</source>
-        <translation>Print Empty Pass</translation>
+        <translation>Skip Blank</translation>
     </message>
     <message>
         <source>uv灯偏移</source>
@@ -2702,7 +2798,7 @@ When the pattern is shown as &quot;❌&quot;:
     </message>
     <message>
         <source>不跳白</source>
-        <translation>NO Empty Pass</translation>
+        <translation>No Skip</translation>
     </message>
     <message>
         <source>白墨功能</source>
@@ -2974,7 +3070,7 @@ When the pattern is shown as &quot;❌&quot;:
     </message>
     <message>
         <source>测量距离(mm)</source>
-        <translation>Measuring dis(mm)</translation>
+        <translation>Measured(mm)</translation>
     </message>
     <message>
         <source>步进校准</source>

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/app/probe_runner.h"
+#include "tests/support/full_folder.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -65,6 +66,18 @@ TEST(CrashHookFolder, WhenTheFolderCannotBeMadeThereIsALineAndNoHandler) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.err.find("minidump"), std::string::npos);
+}
+
+TEST(CrashHookFolder, AReportThatCannotBeWrittenIsNotClaimed) {
+  testenv::FullFolder full(testenv::TempDir() + "/crashes");
+  if (!full.mounted()) GTEST_SKIP() << full.skipReason();
+  ASSERT_TRUE(full.Fill());
+  const probe::Result r = probe::Run(LUMORA_CRASH_PROBE, {"segv"});
+  EXPECT_EQ(r.signal, SIGSEGV);
+  EXPECT_NE(r.out.find("installed=1"), std::string::npos);
+  EXPECT_NE(r.err.find("Failed to write minidump, dump path: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Succeed"), std::string::npos) << r.err;
+  EXPECT_TRUE(Dumps().empty()) << "no empty report left behind";
 }
 
 }  // namespace

@@ -66,7 +66,13 @@ TEST_P(SettingsFile, LoadsValuesAndLeavesTheFileAsItShould) {
   const std::string path = testenv::TempDir() + "/LumoraSetting.json";
   if (c.before) testenv::WriteFile(path, *c.before);
   SetBlockToNoise();
-  LoadAppSettings();
+  const AppSettingsReset reset = LoadAppSettings();
+  // The operator is told exactly when the old text was kept aside.
+  EXPECT_EQ(reset.happened(), c.bak.has_value());
+  if (c.bak) {
+    EXPECT_EQ(reset.file.toStdString(), path);
+    EXPECT_EQ(reset.backup.toStdString(), path + ".bak");
+  }
   const SettingsBlock& s = g_SettingsBlock;
   EXPECT_EQ(s.DpiFlag, c.values.dpiFlag);
   EXPECT_EQ(s.DPI, c.values.dpiFlag ? 360 : 300);
@@ -99,6 +105,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyObject", "{}", kDefaultValues, kDefaults, std::nullopt},
         Case{"NotJson", "DPI=300\n", kDefaultValues, kDefaults, "DPI=300\n"},
         Case{"ArrayIsNotAnObject", "[1,2]", kDefaultValues, kDefaults, "[1,2]"},
+        // Members of another type: the defaults replace them, the text is kept first.
+        Case{"ConfigIsNoObject", "{\"config\":5,\"ipconfig\":{\"IP\":\"10.0.0.5\",\"Port\":9200}}",
+             Expect{1, 0, 0, 0, 0, 0, 0, "10.0.0.5", 9200},
+             "{\n    \"config\": {\n        \"DPI\": 360,\n        \"Hori_Bidi_Double\": 0,\n"
+             "        \"Hori_Double\": 0,\n        \"Hori_L_R_Flag\": 0,\n        \"UVMode\": 0,\n"
+             "        \"itemDelete\": 0\n    },\n    \"ipconfig\": {\n        \"IP\": \"10.0.0.5\",\n"
+             "        \"Port\": 9200\n    }\n}\n",
+             "{\"config\":5,\"ipconfig\":{\"IP\":\"10.0.0.5\",\"Port\":9200}}"},
+        Case{"IpconfigIsAList",
+             "{\"config\":{\"DPI\":300,\"Hori_L_R_Flag\":0,\"Hori_Bidi_Double\":0,\"Hori_Double\":0,"
+             "\"UVMode\":1},\"ipconfig\":[\"10.0.0.5\",9200]}",
+             Expect{0, 0, 0, 0, 0, 1, 0, "127.0.0.1", 9100},
+             "{\n    \"config\": {\n        \"DPI\": 300,\n        \"Hori_Bidi_Double\": 0,\n"
+             "        \"Hori_Double\": 0,\n        \"Hori_L_R_Flag\": 0,\n        \"UVMode\": 1,\n"
+             "        \"itemDelete\": 0\n    },\n    \"ipconfig\": {\n        \"IP\": \"127.0.0.1\",\n"
+             "        \"Port\": 9100\n    }\n}\n",
+             "{\"config\":{\"DPI\":300,\"Hori_L_R_Flag\":0,\"Hori_Bidi_Double\":0,\"Hori_Double\":0,"
+             "\"UVMode\":1},\"ipconfig\":[\"10.0.0.5\",9200]}"},
         // Every key but Hori_Double, UVMode 1: the keys present keep their values.
         Case{"Incomplete",
              "{\"config\":{\"DPI\":300,\"Hori_L_R_Flag\":1,\"Hori_Bidi_Double\":1,\"UVMode\":1,"

@@ -82,4 +82,31 @@ TEST(StartUp, UnwritableLanguageFileLeavesTheLanguageUnset) {
   EXPECT_TRUE(Has(r.out, "translated=Choose nozzle\n"));
 }
 
+TEST(StartUp, ASettingsFileResetByTheDefaultsIsToldOnceWithWhereTheOldTextIs) {
+  testenv::WriteFile(Dir() + "/language.ini", "[Config]\r\nLanguage=1\r\n");
+  testenv::WriteFile(Dir() + "/LumoraSetting.json", "{\"config\": 300");
+  probe::Result r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string file = Dir() + "/LumoraSetting.json";
+  EXPECT_TRUE(Has(r.out, "box=Notice|The settings file could not be read and has been reset to the defaults:\n" +
+                             file + "\nThe old file is kept as:\n" + file + ".bak\n"))
+      << r.out;
+  EXPECT_EQ(testenv::ReadFile(file + ".bak"), "{\"config\": 300");
+  // Before the main window: the box comes first.
+  EXPECT_LT(r.out.find("box="), r.out.find("g_language="));
+
+  // The next start finds the defaults it wrote and says nothing.
+  r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(Has(r.out, "box=")) << r.out;
+
+  // In Chinese, and for members of the wrong type too.
+  testenv::WriteFile(Dir() + "/language.ini", "[Config]\r\nLanguage=0\r\n");
+  testenv::WriteFile(file, "{\"config\": [], \"ipconfig\": {\"IP\": \"10.0.0.5\", \"Port\": 9200}}");
+  r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
+  EXPECT_TRUE(Has(r.out, "box=提示|设置文件无法读取，已恢复为默认设置：\n" + file + "\n原文件已保存为：\n" + file + ".bak\n"))
+      << r.out;
+  EXPECT_EQ(testenv::ReadFile(file + ".bak"), "{\"config\": [], \"ipconfig\": {\"IP\": \"10.0.0.5\", \"Port\": 9200}}");
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include "ui/calibration/align_scroll_stepalign.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +65,31 @@ AlignScrollStepalign::AlignScrollStepalign(QWidget* parent) : QDialog(parent), u
   MirrorToMainPage(kPaperTypeKey, ui->paratypecomboBox->currentIndex());
   ui->label_3->hide();
   ui->CalibrateBox->hide();
+  TranslateHelpText();
+}
+
+// The form's help text is a rich-text document that the form does not
+// translate; its four paragraphs are translated here one by one, each in
+// place with its own format, so the Chinese document stays as the form
+// wrote it.
+void AlignScrollStepalign::TranslateHelpText() {
+  static const char* const kParagraphs[4] = {
+      QT_TR_NOOP("1.点击\"打印步进校准图案\"打印图案"),
+      QT_TR_NOOP("2.测量图形高度是否等于101.6mm，若不等于请输入实际测量距离并点击\"计算校准系数\""),
+      QT_TR_NOOP("3.点击\"打印步进微调图案\",观察交叉线重叠处加减相应系数,输入到微调系数中,点击\"计算校准系数\""),
+      QT_TR_NOOP("4.可以重新打印校准图案验证计算结果,最后点击\"保存纸张类型和校准系数\"")};
+  QTextDocument* document = ui->textBrowser->document();
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (const char* source : kParagraphs) {
+      if (block.text() != QString::fromUtf8(source)) continue;
+      const QString text = tr(source);
+      if (text == block.text()) break;
+      QTextCursor cursor(block);
+      cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      cursor.insertText(text);  // keeps the format of the paragraph's first character
+      break;
+    }
+  }
 }
 
 AlignScrollStepalign::~AlignScrollStepalign() { delete ui; }

@@ -44,6 +44,7 @@ class AlignScrollStepalign : public QDialog {
 
  private:
   void UpdateSaveButton();
+  void TranslateHelpText();
   void ShowFactor(uint32_t factor);
   Ui::AlignScrollStepalign* ui;
 };

@@ -2,13 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <cstring>
 #include <memory>
 
 #include "app/board_action.h"
 #include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
+#include "platform/checked_write.h"
 #include "ui/cleaning/clean_transfer.h"
 
 namespace {
@@ -118,21 +118,11 @@ CleanFileRead ReadSeqFile(const QString& path, CleanSeqData* seq) {
 
 CleanFileWrite WriteCleanFile(const QString& path, const QByteArray& block) {
   if (path.isEmpty()) return CleanFileWrite::CannotOpen;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    LogPrintf("clean file: cannot open %s\n", path.toUtf8().constData());
-    return CleanFileWrite::CannotOpen;
-  }
+  platform::CheckedFileWriter file(QFile::encodeName(path).toStdString());
+  if (!file.ok()) return CleanFileWrite::CannotOpen;
   const QByteArray framed = FrameCleanFile(block);
-  // The explicit flush matters: a write the system cut short (disk full,
-  // size limit) leaves data in the buffer without an error, and the commit
-  // alone would then put a truncated file in place of the old one.
-  if (file.write(framed) != framed.size() || !file.flush() || !file.commit()) {
-    LogPrintf("clean file: writing %s failed: %s\n", path.toUtf8().constData(),
-              file.errorString().toUtf8().constData());
-    file.cancelWriting();
+  if (!file.Write(framed.constData(), static_cast<size_t>(framed.size())) || !file.Commit())
     return CleanFileWrite::WriteFailed;
-  }
   return CleanFileWrite::Ok;
 }
 

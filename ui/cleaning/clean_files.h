@@ -48,10 +48,11 @@ CleanFileRead ReadGcpFile(const QString& path, CleanGeneralPara* rec);
 CleanFileRead ReadSeqFile(const QString& path, CleanSeqData* seq);
 
 enum class CleanFileWrite { Ok, CannotOpen, WriteFailed };
-// Writes the framed block to `path` through QSaveFile: the file appears
-// whole or not at all. CannotOpen covers an empty name (a cancelled
-// dialog); WriteFailed a write or commit that failed (disk full, file
-// size limit), which leaves any earlier file as it was.
+// Writes the framed block to `path` through the checked write: the file
+// appears whole or not at all. CannotOpen covers an empty name (a cancelled
+// dialog) and a folder where no file can be made; WriteFailed a write that
+// failed (disk full, file size limit), which leaves any earlier file as it
+// was. Either failure is logged with the path and the reason.
 CleanFileWrite WriteCleanFile(const QString& path, const QByteArray& block);
 
 // The *.seq import once the operator has confirmed: the file's sequence

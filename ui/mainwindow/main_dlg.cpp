@@ -20,6 +20,7 @@
 
 #include "app/board_action.h"
 #include "app/help_texts.h"
+#include "app/ini_list_file.h"
 #include "app/manual_window.h"
 #include "app/message_box.h"
 #include "app/password_lock.h"
@@ -259,9 +260,8 @@ void MainDlg::savePrintList() {
   for (int row = 0; row < list->count(); ++row) {
     if (auto* entry = static_cast<PrintListItem*>(list->item(row))->item()) paths << entryFilePath(entry);
   }
-  QSettings store(kPrintListFile, QSettings::IniFormat);
-  store.setValue("printList", paths);
-  store.sync();
+  // Nothing is reported when it fails (the write logs it); the old list stays.
+  WriteIniStringList(kPrintListFile, "printList", paths);
 }
 
 void MainDlg::closeEvent(QCloseEvent* event) {

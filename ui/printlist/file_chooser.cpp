@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QSettings>
 #include <QStandardPaths>
 
+#include "app/ini_list_file.h"
 #include "engine/pipeline/prn_file.h"
 #include "ui/printlist/file_entry.h"
 #include "ui/printlist/file_size_text.h"
@@ -89,10 +89,7 @@ addPrnFiles::addPrnFiles(QWidget* parent) : QDialog(parent), ui(new Ui::addPrnFi
 }
 
 addPrnFiles::~addPrnFiles() {
-  {
-    QSettings history("./OPENHISTORY.ini", QSettings::IniFormat);
-    history.setValue("openFilesRecoder", m_openFolders);
-  }
+  WriteIniStringList("./OPENHISTORY.ini", "openFilesRecoder", m_openFolders);
   delete ui;
 }
 

@@ -1,7 +1,9 @@
 #include "ui/printlist/prn_previews.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QThread>
 #include <algorithm>
 #include <climits>
@@ -10,6 +12,7 @@
 
 #include "engine/pipeline/prn_file.h"
 #include "engine/settings/log.h"
+#include "platform/checked_write.h"
 #include "ui/mainwindow/main_dlg.h"
 
 namespace {
@@ -293,7 +296,16 @@ void prnToBmp::readPrn(QString path) {
   emit getPic(result);
   // Only a true sibling name is written: a path without ".prn" or ".prt"
   // names the job itself.
-  if (name != path) result.save(name);
+  if (name != path) {
+    // Encoded in memory first (in the format its suffix names, as a save
+    // by file name would), so the picture reaches the disk whole or not at
+    // all: a cut-off picture would stand in for the preview from then on.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QFileInfo(name).suffix().toLower().toLatin1());
+    if (writer.write(result)) platform::WriteFileAtomically(name, encoded);
+  }
 }
 
 // --- Prn2Rgb -------------------------------------------------------------------

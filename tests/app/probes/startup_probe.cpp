@@ -1,6 +1,7 @@
 // Runs the program's start-up with test answers and reports what it saw.
 // LUMORA_PROBE_ANSWER: "refuse", "chinese" or "english" for the language
-// dialog; LUMORA_PROBE_EXIT: the code the event loop ends with.
+// dialog; LUMORA_PROBE_EXIT: the code the event loop ends with. The
+// program's message boxes are printed ("box=title|text") and answered OK.
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -11,10 +12,16 @@
 
 #include "app/help_texts.h"
 #include "app/language_dialog.h"
+#include "app/message_box.h"
 #include "app/startup.h"
 #include "engine/link/reply_parser.h"
 
 int main(int argc, char** argv) {
+  // The program's message boxes: written out and answered OK.
+  SetMessageBoxHookForTests([](const QString& message, const QString& title) {
+    std::printf("box=%s|%s\n", qUtf8Printable(title), qUtf8Printable(message));
+    return 1;
+  });
   StartupHooks hooks;
   hooks.languageAnswer = [](LanguageDlg& dialog) {
     const char* answer = std::getenv("LUMORA_PROBE_ANSWER");

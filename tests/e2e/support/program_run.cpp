@@ -231,6 +231,7 @@ int RunProgram(Session& session, const Scenario& scenario) {
     return app.exec();
   };
 
+  if (session.beforeStart) session.beforeStart();
   static int argc = 1;
   static char arg0[] = "lumora";
   static char* argv[] = {arg0, nullptr};

@@ -68,6 +68,9 @@ struct Session {
   // Called for each program message box before it is answered.
   std::function<void(const QString& text)> onBox;
   bool languageAsked = false;
+  // Called once the working folder holds the settings file start-up reads,
+  // right before the program starts.
+  std::function<void()> beforeStart;
   GapMeter gaps;
 };
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/link/memory_dump.h"
 #include "engine/settings/log.h"
+#include "platform/checked_write.h"
 #include "platform/paths.h"
 #include "tests/engine/link/link_fixture.h"
 #include "tests/support/test_env.h"
@@ -39,8 +41,8 @@ class MemoryDump : public LinkFixture {
     LinkFixture::TearDown();
   }
   // The board answers command 57 with the asked words: value = address low bits.
-  simboard::SimBoard& DumpBoard(int k) {
-    auto& b = Board(k);
+  simboard::SimBoard& DumpBoard(int k) { return Answer(Board(k)); }
+  static simboard::SimBoard& Answer(simboard::SimBoard& b) {
     b.SetResponder(57, [](const simboard::Frame& f, const simboard::Reply&) {
       const uint32_t start = static_cast<uint32_t>(f.head[22] | f.head[23] << 8) |
                              static_cast<uint32_t>(f.head[38] | f.head[39] << 8) << 16;
@@ -74,6 +76,27 @@ TEST_F(MemoryDump, ThousandWordsAreTwoPiecesWrittenAsACArray) {
   EXPECT_NE(file.find("0x03e7,};//recv2datablock,startaddr:0x10000 Size:0x3e8(0Kwords)er:0 time:0s\n"),
             std::string::npos);
   EXPECT_FALSE(platform::FileExists(platform::MapPath(kMemoryDumpPath) + ".tmp"));
+}
+
+TEST_F(MemoryDump, ADumpThatCannotBeWrittenLeavesTheEarlierOne) {
+  board_ = std::make_unique<simboard::SimBoard>("127.93.1.25");
+  ASSERT_TRUE(board_->Start());
+  UpdateIPAddr("127.93.1.25");
+  UpdateLocalIPAddr("127.0.0.1");
+  Answer(*board_);
+  const std::string path = platform::MapPath(kMemoryDumpPath);
+  platform::EnsureDir(platform::DirName(path));
+  testenv::WriteFile(path, "Uint16 databuf[]={\n0x1234,};//an earlier dump\n");
+  // The disk fills after 700 bytes of the new dump.
+  platform::SetWriteFaultForTests({platform::WriteFaultForTests::Step::Write, 700, ENOSPC, "/debugdata.h"});
+  const int result = StartRecvMainBoardData(0x10000, 1000);
+  platform::ClearWriteFaultForTests();
+  EXPECT_EQ(result, 1) << "every reply came";
+  EXPECT_EQ(DumpFile(), "Uint16 databuf[]={\n0x1234,};//an earlier dump\n");
+  const std::string log = testenv::ReadFile(LogFilePath());
+  EXPECT_NE(log.find(path + ": No space left on device (write)"), std::string::npos) << log;
+  for (const auto& e : std::filesystem::directory_iterator(platform::DirName(path)))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(MemoryDump, RangeIsCutAtTheTopOfTheAddressSpace) {

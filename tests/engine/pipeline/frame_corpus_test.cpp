@@ -51,11 +51,12 @@
 #include "engine/pipeline/strip_buffers.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/printing_flag.h"
-#include "engine/settings/settings_file_io.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "platform/checked_write.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
+#include "tests/support/rip_socket.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_job.h"
@@ -403,8 +404,8 @@ Recording Reduce(const std::vector<simboard::Frame>& frames, const std::string& 
   r.framesSha = heads.result().toHex().toStdString();
   r.dataSha = data.result().toHex().toStdString();
   if (!dumpBase.empty()) {
-    EXPECT_TRUE(settingsfile::WriteWhole(dumpBase + ".frames", headBytes.data(), headBytes.size()));
-    EXPECT_TRUE(settingsfile::WriteWhole(dumpBase + ".data", dataBytes.data(), dataBytes.size()));
+    EXPECT_TRUE(platform::WriteFileAtomically(dumpBase + ".frames", headBytes.data(), headBytes.size()));
+    EXPECT_TRUE(platform::WriteFileAtomically(dumpBase + ".data", dataBytes.data(), dataBytes.size()));
   }
   return r;
 }
@@ -462,7 +463,7 @@ void WriteRecord(const std::string& name, const Recording& r) {
     if (it == m.end()) continue;
     text += it->second.summary + "\n" + it->second.each + "\n";
   }
-  EXPECT_TRUE(settingsfile::WriteWhole(kCorpusPath, text.data(), text.size())) << kCorpusPath;
+  EXPECT_TRUE(platform::WriteFileAtomically(kCorpusPath, text.data(), text.size())) << kCorpusPath;
   ::flock(lock, LOCK_UN);
   ::close(lock);
 }
@@ -665,40 +666,13 @@ void RunFile(const CorpusCase& c) {
 }
 
 // A RIP's socket: connects to the print-data port, sends and closes.
-bool Push(uint16_t port, const std::string& bytes) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  ::inet_pton(AF_INET, "127.85.0.1", &a.sin_addr);
-  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  for (size_t sent = 0; ok && sent < bytes.size();) {
-    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    ok = n > 0;
-    if (ok) sent += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return ok;
-}
+bool Push(uint16_t port, const std::string& bytes) { return testrip::Push("127.85.0.1", port, bytes); }
 
 // The print-data server on a port of this test's range. The range lies
 // among the system's ephemeral ports, where a loopback connection of another
 // test may hold a port for a moment: the next port is then tried.
 uint16_t StartServer(size_t index, std::thread* server) {
-  for (size_t attempt = 0; attempt < 20; ++attempt) {
-    const uint16_t port = static_cast<uint16_t>(41500 + (index + 7 * attempt) % 100);
-    gPrnDataPort.store(port);
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    *server = std::thread([ended] {
-      GetPrnDataThread();
-      ended->store(true);
-    });
-    if (!testenv::WaitUntil([&] { return Zorn_PrnDataServerListening() || ended->load(); })) return 0;
-    if (Zorn_PrnDataServerListening()) return port;
-    server->join();
-  }
-  return 0;
+  return testrip::StartPrintDataServer(41500, 100, index, server);
 }
 
 void RunPushed(const CorpusCase& c, size_t index, const simboard::SimBoard& board) {

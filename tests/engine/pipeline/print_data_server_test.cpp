@@ -450,7 +450,7 @@ TEST_F(PrintDataServer, SilentConnectionsDoNotHoldBackTheNextRip) {
 // job that comes then still prints (the standard header wait runs here),
 // and the connection that made room for it is named in the log.
 TEST_F(PrintDataServer, IdleConnectionsInEverySlotDoNotKeepARipOut) {
-  StartAt("127.84.1.25", 1, 1.0, 41400);
+  StartAt("127.84.1.25", 1, 1.0);
   std::vector<int> idle;
   for (int i = 0; i < 16; ++i) {
     idle.push_back(Connect(port_));
@@ -512,7 +512,7 @@ class UnansweredBoxes final {
 // that box, and a good job pushed right behind them prints while nobody
 // has answered.
 TEST_F(PrintDataServer, RefusedJobsDoNotHoldThePortWhileTheirBoxIsOpen) {
-  StartAt("127.84.2.25", 50, 1.0, 41401);
+  StartAt("127.84.2.25", 50, 1.0);
   UnansweredBoxes boxes;
   // 300 lines per inch: not a resolution the job start takes.
   ASSERT_TRUE(Push(RawHeader({kZelk, 720, 300, 400, 10, 1600, 4, 0}) + Rows(40)));
@@ -537,6 +537,25 @@ TEST_F(PrintDataServer, RefusedJobsDoNotHoldThePortWhileTheirBoxIsOpen) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].rfind("Memory Fail\n\n", 0), 0u) << shown[1];
   EXPECT_NE(shown[1].find(" 1 "), std::string::npos) << shown[1];
+}
+
+// A pushed job whose stop the board never confirms ends on the PC, and the
+// box that tells the operator so holds no thread of the port either: the
+// next job prints while nobody has answered it.
+TEST_F(PrintDataServer, AnUnconfirmedStopsBoxDoesNotHoldThePort) {
+  StartAt("127.84.5.25", 50, 0.01);
+  RestoreLinkDeadlinesForTests();
+  board_->SetConfirmsStops(false);
+  UnansweredBoxes boxes;
+  ASSERT_TRUE(Push(Header(kZelk, 100, 4, 0) + Rows(350)));
+  ASSERT_TRUE(JobsDone(1));
+  ASSERT_TRUE(WaitUntil([&] { return boxes.Shown().size() == 1u; }));
+  EXPECT_EQ(boxes.Shown()[0], "主板没有确认停止，作业已在电脑端结束，请检查打印机。");
+  ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
+  ASSERT_TRUE(JobsDone(2));
+  EXPECT_TRUE(WaitUntil([&] { return board_->CountCommandsIgnoringResends(NET_CMD_PRINT_END) == 1; }));
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+  EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
 // A field of /proc/self/status in kB.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/settings/white_func.h"
 #include "platform/paths.h"
 #include "tests/support/test_env.h"
+#include "tests/support/write_failure.h"
 
 namespace {
 
@@ -278,16 +280,15 @@ TEST_F(WhiteFuncTest, SaveRecreatesAVanishedFile) {
 // the new values, so the next save writes every member, also those it did
 // not change itself.
 TEST_F(WhiteFuncTest, FailedSaveReportsZeroAndTheNextSaveWritesEveryMember) {
-  const std::string blocker = path_ + ".tmp" + std::to_string(::getpid());
+  std::unique_ptr<testenv::WriteFailure> failing;
   struct Failure {
     const char* name;
     std::function<void()> make;
     std::function<void()> clear;
   };
   const std::vector<Failure> failures = {
-      // The temporary file cannot be created (a folder stands in its place).
-      {"write", [&] { std::filesystem::create_directory(blocker); },
-       [&] { std::filesystem::remove(blocker); }},
+      // The temporary file cannot be created.
+      {"write", [&] { failing = std::make_unique<testenv::WriteFailure>(path_); }, [&] { failing.reset(); }},
       {"parse", [&] { testenv::WriteFile(path_, "{ not json"); },
        [&] { testenv::WriteFile(path_, Json(AllZero())); }},
   };

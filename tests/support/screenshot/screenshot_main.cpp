@@ -83,6 +83,7 @@
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "platform/gui/message_presenter_qt.h"
+#include "tests/support/gui/text_fit.h"
 
 namespace {
 // How long one window may take to be built and drawn.
@@ -475,6 +476,15 @@ const std::map<QString, Factory>& Windows() {
          // As the print page asks it, translated in the window's context.
          return std::make_unique<MessageDlg>(QCoreApplication::translate("MainDlg", "请确认机器没有进行列印作业"), "");
        }},
+      {"MessageDlg.settingsReset",
+       [] {
+         // The box at start after an unreadable settings file was replaced.
+         AppSettingsReset reset;
+         reset.file = "/home/operator/.local/share/lumora/work/LumoraSetting.json";
+         reset.backup = reset.file + ".bak";
+         return std::make_unique<MessageDlg>(SettingsResetMessage(reset),
+                                             QCoreApplication::translate("LumoraMain", "提示"));
+       }},
       {"MessageDlg.history",
        [] {
          // What the operator is told of a history file that is no database.
@@ -681,6 +691,9 @@ int main(int argc, char** argv) {
   window->show();
   for (int i = 0; i < 20; ++i) app.processEvents();
   const bool saved = window->grab().save(argv[2], "PNG");
+  // Texts cut off or, in English, still Chinese: said for the review.
+  for (const QString& problem : testgui::TextProblems(window.get(), GetLanguageSetting() == 1))
+    std::fprintf(stderr, "screenshot: text %s\n", qPrintable(QString(problem).replace('\n', ' ')));
   // The page-based dialog is the process's own and goes with it.
   if (qobject_cast<MainDialog*>(window.get())) window.release();
   if (!saved) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/patterns/pattern_line.h"
+#include "tests/support/write_failure.h"
 #include "tests/ui/calibration/calib_fixture.h"
 #include "tests/ui/calibration/mirrored.h"
 #include "ui/calibration/align_scroll_base_setup.h"
@@ -211,15 +212,13 @@ TEST_F(BaseSetupPage, ColourCommandSetsThePlaneByTheBoxTable) {
 // A record that cannot be written: the operator is told, no success box.
 TEST_F(BaseSetupPage, UnwritableRecordShowsSavingFailed) {
   Start();
-  const std::string blocker = cfgPath + ".tmp" + std::to_string(::getpid());
-  std::filesystem::create_directory(blocker);
+  testenv::WriteFailure failing(cfgPath);
   const std::string before = testenv::ReadFile(cfgPath);
   Colour()->setCurrentIndex(2);
   page->findChild<QPushButton*>("savebasesetuppushButton")->click();
   EXPECT_EQ(boxes, (std::vector<ShownBox>{{"保存失败", ""}}));
   EXPECT_EQ(testenv::ReadFile(cfgPath), before);
   EXPECT_EQ(gBaseColorPlane.load(), 1) << "the choice holds until the program ends";
-  std::filesystem::remove(blocker);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "tests/support/gui/named_child.h"
 #include "engine/settings/white_func.h"
+#include "tests/support/write_failure.h"
 #include "tests/ui/calibration/calib_fixture.h"
 #include "tests/ui/calibration/mirrored.h"
 #include "ui/calibration/align_scroll_vertspacing.h"
@@ -273,15 +274,14 @@ TEST_F(VertSpacingPage, PatternButtonsRequestTheirPatternsAndApplyTheRegistratio
 TEST_F(VertSpacingPage, FailedFileWriteShowsSavingFailedAndKeepsTheButton) {
   Stored(0, 0, 0);
   Build();
-  const std::string blocker = filePath + ".tmp" + std::to_string(::getpid());
-  std::filesystem::create_directory(blocker);
+  testenv::WriteFailure failing(filePath);
   Child<QDoubleSpinBox>("VertSpacingCBX_2")->setValue(12);
   SaveButton(1)->click();
   EXPECT_EQ(boxes, (std::vector<ShownBox>{{"保存失败", ""}}));
   EXPECT_TRUE(SaveButton(1)->isVisible());
   EXPECT_EQ(FileValue("Head1InsideVertoffset"), 0);
 
-  std::filesystem::remove(blocker);
+  failing.Clear();
   SaveButton(1)->click();
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(SaveButton(1)->isVisible());

@@ -60,10 +60,10 @@ TEST_F(DeviceDialogsTest, AboutBoxShowsItsCaptionsAndValuesInEveryLanguage) {
     EXPECT_EQ(dlg.size(), QSize(469, 100));
     EXPECT_EQ(dlg.windowTitle(), "Lumora");
     EXPECT_FALSE(dlg.windowIcon().pixmap(32, 32).isNull());
-    EXPECT_EQ(LabelText(dlg, "label_24"), "名称：");
-    EXPECT_EQ(LabelText(dlg, "label_81"), "版权：");
-    EXPECT_EQ(LabelText(dlg, "label_82"), "网站：");
-    EXPECT_EQ(LabelText(dlg, "label_85"), "发布时间：");
+    EXPECT_EQ(LabelText(dlg, "label_24"), english ? "Name:" : "名称：");
+    EXPECT_EQ(LabelText(dlg, "label_81"), english ? "Copyright:" : "版权：");
+    EXPECT_EQ(LabelText(dlg, "label_82"), english ? "Website:" : "网站：");
+    EXPECT_EQ(LabelText(dlg, "label_85"), english ? "Released:" : "发布时间：");
     EXPECT_EQ(LabelText(dlg, "label_9"), "Lumora 109");
     EXPECT_EQ(LabelText(dlg, "label_86"), "2021/01/06");
     EXPECT_FALSE(LabelText(dlg, "label_83").isEmpty());

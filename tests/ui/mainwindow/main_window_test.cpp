@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -18,10 +19,12 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTranslator>
+#include <filesystem>
 #include <memory>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/message_box.h"
 #include "app/startup.h"
@@ -32,6 +35,7 @@
 #include "platform/gui/window_messages_qt.h"
 #include "platform/window_message.h"
 #include "tests/support/gui/named_child.h"
+#include "tests/support/full_folder.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
@@ -293,6 +297,29 @@ TEST_F(MainWindow, AFailedBrandingWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(0, std::memcmp(file.data(), old.bytes.data(), 16652));
 }
 
+TEST_F(MainWindow, ABrandingRecordOnAFullDiskIsRefusedAndTheOldFileStays) {
+  MainDlg& w = Build();
+  testenv::FullFolder full(testenv::TempDir() + "/full");
+  if (!full.mounted()) GTEST_SKIP() << full.skipReason();
+  ASSERT_EQ(::chdir(full.path().c_str()), 0);
+  const ConfigData old = Record(0, 0);
+  const std::string oldBytes(reinterpret_cast<const char*>(old.bytes.data()), 16652);
+  testenv::WriteFile("config.txt", oldBytes);
+  ASSERT_TRUE(full.Fill());
+  testgui::ModalDriver driver;
+  QString warning;
+  driver.Then([&warning](QWidget* box) {
+    auto* message = qobject_cast<QMessageBox*>(box);
+    warning = box->windowTitle() + "|" + (message ? message->text() : QString());
+    box->close();
+  });
+  w.onConfigSlot(QVariant::fromValue(Record(2, 0)));
+  EXPECT_EQ(warning, "警告|保存配置文本失败");
+  EXPECT_EQ(testenv::ReadFile("config.txt"), oldBytes);
+  full.Unfill();
+  EXPECT_EQ(std::filesystem::directory_iterator(".")->path().filename(), "config.txt") << "nothing beside it";
+}
+
 TEST_F(MainWindow, LanguageMenuStoresTheChoiceForTheNextStart) {
   MainDlg& w = Build();
   ASSERT_NE(w.m_actEnglish, nullptr);
@@ -374,7 +401,7 @@ TEST_F(MainWindow, EnglishTextsComeFromTheTranslationAndTheOthersStay) {
   EXPECT_EQ(Child<QPushButton>("conncetbtn")->text(), "Connect");
   EXPECT_EQ(Child<QPushButton>("Manualbtn")->text(), "Manual");
   EXPECT_EQ(Child<QLabel>("label_StripInkQua")->text(), "Bar InkQua:");
-  EXPECT_EQ(Child<QLabel>("label_soften")->text(), "羽化值(%)");
+  EXPECT_EQ(Child<QLabel>("label_soften")->text(), "Soften(%)");
   EXPECT_EQ(Child<QLabel>("listenlabel")->text(), "");
   EXPECT_EQ(Child<QComboBox>("printsinglecomboBox")->itemText(1), "Print Task List From Top To Bottom");
   EXPECT_EQ(Child<QComboBox>("comboBox_StripInkQua")->itemText(0), "100%");

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/full_folder.h"
 #include "tests/support/prn_header_bytes.h"
 #include "tests/support/test_env.h"
 #include "ui/mainwindow/main_dlg.h"
@@ -245,6 +246,28 @@ TEST(PrnToBmp, ThePictureIsSavedBesideTheJobAndReusedButNeverOverTheJob) {
   EXPECT_EQ(ReadPrn(renderer, bare).picture.size(), QSize(550, 550));
   ReadPrn(renderer, "");
   EXPECT_TRUE(testenv::ReadFile("job.bin") == job) << "the job file was rewritten";
+}
+
+// A picture the disk has no room for is not left half-written beside the
+// job, where it would stand in for the preview from then on.
+TEST(PrnToBmp, APictureThatCannotBeSavedLeavesNoFile) {
+  testenv::FullFolder full(testenv::TempDir() + "/full");
+  if (!full.mounted()) GTEST_SKIP() << full.skipReason();
+  ASSERT_EQ(::chdir(full.path().c_str()), 0);
+  QObject owner;
+  Prn2Rgb renderer(&owner);
+  std::string job = Header(10, 720, 25, 200, 100, 4);
+  for (int r = 0; r < 200; ++r)
+    for (int k = 0; k < 4; ++k) job += std::string(25, static_cast<char>(k == 1 && r < 100 ? Dots(3) : 0));
+  const QString path = Write("job.prn", job);
+  ASSERT_TRUE(full.Fill());
+  for (int round = 0; round < 2; ++round) {
+    const BmpOutcome out = ReadPrn(renderer, path);
+    ASSERT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+    EXPECT_EQ(out.picture.size(), QSize(550, 550)) << "round " << round;
+    ReadPrn(renderer, "");
+    EXPECT_FALSE(QFile::exists("job.png")) << "round " << round;
+  }
 }
 
 TEST(PrnToBmp, BadFilesGetTheirErrorTexts) {

@@ -70,8 +70,7 @@ TEST(IndexPage, TextsInBothLanguages) {
   EXPECT_EQ(page.windowTitle(), "Overlap Nozzlee Confirm");
   EXPECT_EQ(page.findChild<QLabel*>("label_2")->text(), "Please choose item as below.And click \"Next\".");
   EXPECT_EQ(page.findChild<QRadioButton*>("headCheckRadioButton")->text(),
-            "Head check\nDo it before alignment. Check the pattern. If there are faults between stripes. It means "
-            "some nozzles are blocked or break down");
+            "Head check\nDo it before calibration. Broken stripes mean blocked or faulty nozzles");
   EXPECT_EQ(page.findChild<QRadioButton*>("horiSpacingRadioButton")->text(),
             "Horizontal-spacing align\nDo it when there are fringes on the picture's left or right side");
 }

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "engine/link/link.h"
+#include "engine/settings/log.h"
+#include "platform/checked_write.h"
+#include "tests/support/full_folder.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/cleaning/board_message_reply.h"
 #include "tests/ui/cleaning/clean_seq_fixture.h"
@@ -222,6 +225,40 @@ TEST(CleanFiles, ExportsThatCannotBeWrittenSaySo) {
   EXPECT_EQ(fresh, CleanFileWrite::WriteFailed);
   EXPECT_EQ(testenv::ReadFile(Path("kept.gcp")), before);
   EXPECT_FALSE(std::filesystem::exists(Path("fresh.gcp")));
+}
+
+// A full disk, and a device that fails part-way: the earlier file stays
+// byte for byte, nothing else appears, and the log names file and reason.
+TEST(CleanFiles, AFullDiskOrAFailingWriteKeepsTheEarlierFile) {
+  const QByteArray block = GoodGcpBlock();
+  {
+    testenv::FullFolder full(testenv::TempDir() + "/full");
+    if (!full.mounted()) GTEST_SKIP() << full.skipReason();
+    const QString path = QString::fromStdString(full.path() + "/kept.gcp");
+    ASSERT_EQ(WriteCleanFile(path, block), CleanFileWrite::Ok);
+    const std::string before = testenv::ReadFile(path.toStdString());
+    ASSERT_TRUE(full.Fill());
+    CleanGeneralPara other{};
+    other.spitType = 1;
+    EXPECT_EQ(WriteCleanFile(path, GcpBlock(other)), CleanFileWrite::WriteFailed);
+    EXPECT_EQ(testenv::ReadFile(path.toStdString()), before);
+    full.Unfill();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(full.path()), {}), 1);
+  }
+  InitLog();
+  ASSERT_EQ(WriteCleanFile(QPath("seq.seq"), block), CleanFileWrite::Ok);
+  const std::string before = testenv::ReadFile(Path("seq.seq"));
+  platform::SetWriteFaultForTests({platform::WriteFaultForTests::Step::Write, 4000, ENOSPC, ".seq"});
+  auto seq = std::make_unique<CleanSeqData>();
+  const QByteArray seqBlock = SeqBlockWith(200, 6912);
+  std::memcpy(seq->record, seqBlock.constData(), 6912);
+  seq->recordLength = 6912;
+  const CleanFileWrite result = WriteCleanFile(QPath("seq.seq"), SeqBlock(*seq));
+  platform::ClearWriteFaultForTests();
+  EXPECT_EQ(result, CleanFileWrite::WriteFailed);
+  EXPECT_EQ(testenv::ReadFile(Path("seq.seq")), before);
+  EXPECT_NE(testenv::ReadFile(LogFilePath()).find(Path("seq.seq") + ": No space left on device (write)"),
+            std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

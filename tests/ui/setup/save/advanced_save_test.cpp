@@ -10,6 +10,7 @@
 
 #include "tests/support/keypad_frames.h"
 #include "tests/support/gui/english.h"
+#include "tests/support/write_failure.h"
 #include "tests/ui/setup/save/save_fixture.h"
 
 namespace savetest {
@@ -404,8 +405,7 @@ TEST_F(AdvancedSave, ApplyVoltageChangeReportsTheBoard) {
 // board took everything; the next save writes the file whole.
 TEST_F(AdvancedSave, UnwritableWhiteFileFailsTheSave) {
   InStep(70);
-  const std::string blocker = WhiteFilePath() + ".tmp" + std::to_string(::getpid());
-  std::filesystem::create_directory(blocker);
+  testenv::WriteFailure failing(WhiteFilePath());
   Edit("whiteinkorder")->setText("KCMYNG");
   W<QSpinBox>("FlushPointsspinBox")->setValue(12);
   Save();
@@ -413,7 +413,7 @@ TEST_F(AdvancedSave, UnwritableWhiteFileFailsTheSave) {
   EXPECT_EQ(UI_BakSetting.FlushPoints, 12) << "the board's group is saved";
   EXPECT_EQ(WhiteFile().value("w_colorarr1").toInt(), 0);
 
-  std::filesystem::remove(blocker);
+  failing.Clear();
   boxes.clear();
   Save();
   EXPECT_EQ(boxes, QStringList{"保存成功"});

@@ -9,6 +9,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "tests/support/write_failure.h"
 #include "tests/ui/setup/save/save_fixture.h"
 
 namespace savetest {
@@ -156,11 +157,9 @@ TEST_F(PageSlots, WhiteFunctionStepTakesEveryControl) {
   EXPECT_EQ(PcAlignPara.vertoffset[1], 0x81);
   EXPECT_TRUE(boxes.isEmpty());
 
-  const std::string blocker = WhiteFilePath() + ".tmp" + std::to_string(::getpid());
-  std::filesystem::create_directory(blocker);
+  testenv::WriteFailure failing(WhiteFilePath());
   dlg->ParseWhiteColorArray();
   EXPECT_EQ(boxes, QStringList{"保存失败"});
-  std::filesystem::remove(blocker);
 }
 
 // The white group shows only for layouts with white, varnish or glue.
@@ -177,13 +176,12 @@ TEST_F(PageSlots, ChannelLayoutShowsOrHidesTheWhiteGroup) {
 TEST_F(PageSlots, UnwritableWhiteFileIsReportedAndWrittenWholeLater) {
   Combo("cutdots")->setCurrentIndex(2);
   ASSERT_EQ(WhiteFile().value("cutdots").toInt(-1), 2);
-  const std::string blocker = WhiteFilePath() + ".tmp" + std::to_string(::getpid());
-  std::filesystem::create_directory(blocker);
+  testenv::WriteFailure failing(WhiteFilePath());
   Combo("whiteper")->setCurrentIndex(5);
   EXPECT_EQ(boxes, QStringList{"保存失败"});
   EXPECT_EQ(WhiteFile().value("whiteper").toInt(-1), 0);
 
-  std::filesystem::remove(blocker);
+  failing.Clear();
   boxes.clear();
   Combo("glueper")->setCurrentIndex(3);
   EXPECT_TRUE(boxes.isEmpty());
