@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/link/board_address.h"
+#include "engine/link/link_events.h"
 #include "engine/link/swath_queue.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/pass_geometry.h"
@@ -43,6 +44,7 @@ void MarkCommandDone(uint32_t serial) {
   if (g_CommandSlot.serial.load() != serial) return;  // rebuilt meanwhile: still pending
   g_CommandSlot.doneSerial = serial;
   g_CommandSlot.status = NET_COMMAND_DONE;
+  TxOutcomeEvent().Signal();
 }
 
 void ResetCommandSlot() {
@@ -82,6 +84,12 @@ int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
   uint32_t serial = 0;
   // A command without a frame has nothing to wait for.
   if (!BuildNetCommandEx(link, command, &serial)) return 0;
+  // What ends the wait below; the transmit thread signals every change of it.
+  auto settled = [link, serial] {
+    const uint32_t status = g_CommandSlot.status.load();
+    return link->PrintEndFlag == 1 || link->PrintStopFlag == 1 || status == NET_COMMAND_END_ERROR ||
+           (status == NET_COMMAND_DONE && g_CommandSlot.doneSerial.load() == serial);
+  };
   int polls = 0, overruns = 0;
   for (;;) {
     if (link->PrintEndFlag == 1) {
@@ -99,7 +107,7 @@ int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
       LogPrintf("err: Net_Command status : NET_COMMAND_END_ERROR\r\n");
       return 0;
     }
-    LinkSleep(t.excusePoll);
+    TxOutcomeEvent().WaitFor(t.excusePoll, settled);
     if (++polls >= t.excusePollsPerRound) {
       polls = 0;
       if (++overruns >= t.excuseRounds) {

@@ -8,6 +8,7 @@
 #include "engine/link/command_jobs.h"
 #include "engine/link/link.h"
 #include "engine/link/board_address.h"
+#include "engine/link/link_events.h"
 #include "engine/link/swath_queue.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/pass_geometry.h"
@@ -394,6 +395,7 @@ int BuildNetCommandEx(LinkRecord* link, uint8_t command, uint32_t* serial) {
   slot.serial = s;
   if (serial) *serial = s;
   slot.status = NET_COMMAND_READY;  // the hand-over, written last
+  TxWorkEvent().Signal();
   return 1;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/settings_changes.h"
+#include "engine/link/link_events.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/reply_parser.h"
 #include "engine/settings/log.h"
@@ -98,6 +99,42 @@ int SendAll(int sock, const uint8_t* data, size_t length, int flags) {
 }
 
 bool IsLoopback(uint32_t lowFirst) { return (lowFirst & 0xFF) == 127; }
+
+// The static neighbour entry is set once while the board's address stays:
+// a connect finds it in the neighbour table and runs nothing. It is set
+// again when the table has lost it (the network repair deletes static
+// entries) or another address, hardware address or adapter is wanted. An
+// entry the system refused is not asked for at every connect: only when
+// another one is wanted.
+struct NeighbourEntryKey {
+  uint32_t printer = 0;
+  platform::MacAddress mac{};
+  std::string dev;
+  bool operator==(const NeighbourEntryKey& o) const { return printer == o.printer && mac == o.mac && dev == o.dev; }
+};
+std::mutex g_pinLock;
+bool g_pinRefused = false;
+NeighbourEntryKey g_refusedPin;
+
+bool TableHolds(const NeighbourEntryKey& k) {
+  for (const auto& e : platform::Net().Neighbours())
+    if (e.address == k.printer && e.adapter == k.dev && e.permanent && e.mac == k.mac) return true;
+  return false;
+}
+
+int PinNeighbourOnce(const NeighbourEntryKey& k) {
+  std::lock_guard<std::mutex> guard(g_pinLock);
+  if (TableHolds(k)) return 1;
+  if (g_pinRefused && g_refusedPin == k) return 0;
+  std::string out;
+  const int rc = platform::Runner().Run({"ip", "neigh", "replace", platform::FormatIpv4(k.printer), "lladdr",
+                                         platform::FormatMac(k.mac), "dev", k.dev, "nud", "permanent"},
+                                        &out);
+  g_pinRefused = rc != 0;
+  g_refusedPin = k;
+  if (rc != 0) LogPrintf("arp: entry for %s not set (%d): %s\n", platform::FormatIpv4(k.printer), rc, out);
+  return rc == 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -192,11 +229,7 @@ int Kq_PinPrinterNeighbour(const char* printerAddr, const char* macText, const c
     LogPrintf("arp: %s has no neighbour table, no entry for %s\n", dev, printerAddr);
     return 0;
   }
-  std::string out;
-  int rc = platform::Runner().Run({"ip", "neigh", "replace", platform::FormatIpv4(printer), "lladdr",
-                                   platform::FormatMac(mac), "dev", dev, "nud", "permanent"},
-                                  &out);
-  return rc == 0 ? 1 : 0;
+  return PinNeighbourOnce({printer, mac, dev});
 }
 
 int ConnectPrinterLink(LinkRecord* link, const char* pcAddr, const char* printerAddr) {
@@ -627,6 +660,7 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
       continue;
     }
     int r = Kq_TxSendCommand(link);
+    if (r != 0) TxOutcomeEvent().Signal();
     if (Kq_TxThreadOrphaned(link)) continue;
     if (r == 1) {
       idle = 0;
@@ -642,9 +676,14 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
       continue;
     }
     int s = Kq_TxSendSwath(link);
+    if (s != 0) TxOutcomeEvent().Signal();
     if (Kq_TxThreadOrphaned(link)) continue;
     if (s == 0) {
-      LinkSleep(t.txIdlePoll);
+      // Idle: a command built meanwhile is sent at once, and a stop is seen
+      // at once, not after the poll.
+      TxWorkEvent().WaitFor(t.txIdlePoll, [link] {
+        return g_CommandSlot.status.load() == NET_COMMAND_READY || link->TxEnable == 0 || link->PrintEndFlag == 1;
+      });
       if (idle++ > t.idlePollsBeforeSync) {
         idle = 0;
         LogPrintf("timeout(%d s) no communicateion,send tx syn:NET_DEBUG_SYNCY\n", 15);
@@ -664,6 +703,7 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
   if (Kq_TxThreadOrphaned(link)) return;
   LogPrintf("errorcode:%d = Tx thread end!\r\n", link->ErrorCode.load());
   link->TxDone = 1;
+  TxOutcomeEvent().Signal();
 }
 }  // namespace
 
@@ -693,7 +733,9 @@ void Kq_CloseAllThread(LinkRecord* link) {
   const LinkTiming& t = LinkTimes();
   if (link->TxDone != 1) {
     link->TxEnable = 0;
-    for (int polls = 0; link->TxDone != 1 && polls < t.threadStopPolls; ++polls) LinkSleep(t.threadStopPoll);
+    TxWorkEvent().Signal();
+    for (int polls = 0; link->TxDone != 1 && polls < t.threadStopPolls; ++polls)
+      TxOutcomeEvent().WaitFor(t.threadStopPoll, [link] { return link->TxDone == 1; });
     if (link->TxDone != 1) {
       // A thread cannot be killed safely: wake any blocked send or read by
       // shutting the socket down, then give it the longest step it can be

@@ -126,7 +126,9 @@ void Kq_CloseSocket(LinkRecord* link);
 void Kq_DrainReceive(int sock);
 // The static neighbour entry for the printer before connecting (through the
 // platform command runner; skipped for loopback addresses and when no
-// adapter serves the printer's subnet). Returns 1 when the entry was set.
+// adapter serves the printer's subnet). Nothing runs while the neighbour
+// table holds the entry, nor again for an entry the system refused. Returns
+// 1 when the entry is set.
 int Kq_PinPrinterNeighbour(const char* printerAddr, const char* macText, const char* pcAddr);
 void Kq_InitLinkState(LinkRecord* link);
 

@@ -44,6 +44,8 @@ void RestoreLinkDeadlinesForTests() {
   g_timing.replyWait = base.replyWait;
 }
 
+void SetLinkTimingForTests(const LinkTiming& timing) { g_timing = timing; }
+
 void SetLinkSleepObserverForTests(void (*observer)(std::chrono::microseconds)) { g_sleepObserver = observer; }
 
 void LinkSleep(std::chrono::microseconds d) {

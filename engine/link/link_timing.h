@@ -54,6 +54,10 @@ void ScaleLinkTimingForTests(double factor);
 // reconnect the test does not expect, while the pauses stay short.
 void RestoreLinkDeadlinesForTests();
 
+// Tests only: the table as given (a test that must tell a wait woken at
+// once from one that runs its whole bound makes the bound long).
+void SetLinkTimingForTests(const LinkTiming& timing);
+
 // Sleeps for one of the table's durations.
 void LinkSleep(std::chrono::microseconds d);
 // Tests only: `observer` hears of every LinkSleep before it sleeps, so a test

@@ -67,6 +67,7 @@ uint32_t g_ringRowBytes = 0;
 uint32_t g_jobColours = 0;         // plane calls per raster line
 uint32_t g_stripBytes = 0;         // S: one strip
 bool g_passBufsZero = false;       // every pass buffer is known to hold only zeros
+bool g_buffersFresh = false;       // allocated (all zero) and not used yet
 uint8_t g_softenFallback[737280];  // soften area before the main block exists
 
 constexpr uint32_t kSoftenBytes = 737280;
@@ -667,10 +668,14 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     gSwathQueue.Slot[i].Buffer = g_slotBuf[i];
     gSwathQueue.Slot[i].BufferSize = gSwathSlotBytes;
   }
+  g_buffersFresh = true;
+  // Blocks an earlier job of another shape left for reuse are not wanted.
+  platform::DropKeptBlocks();
   return 1;
 }
 
 void Zorn_FreePrintBuffers() {
+  g_buffersFresh = false;
   FreeBlock(OneLinePassOutBuf);
   if (g_mainBlock) FreeBlock(g_mainBlock);
   for (VertRing& r : gVertRing) r.rows = nullptr;
@@ -738,16 +743,20 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
   const uint32_t R = std::max<uint32_t>(1, job->YDPI / nydpi);
   const uint32_t N = Zorn_GetOutputNozzles();
   const uint32_t colours = std::min<uint32_t>(8, job->Colors);
-  for (uint32_t k = 0; k < colours; ++k) {
+  // Strips and rings fresh from Zorn_AllocPrintBuffers are zero already:
+  // clearing them again would only make every page of them at once.
+  const bool clear = !g_buffersFresh;
+  g_buffersFresh = false;
+  for (uint32_t k = 0; k < colours && clear; ++k) {
     if (pSrc[k]) std::memset(pSrc[k], 0, g_stripBytes);
     if (pSrc2[k]) std::memset(pSrc2[k], 0, g_stripBytes);
   }
   for (VertRing& r : gVertRing2) {
-    if (r.rows) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
+    if (r.rows && clear) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
     r.in = r.out = 0;
   }
   for (VertRing& r : gVertRing) {
-    if (r.rows) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
+    if (r.rows && clear) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
     r.in = r.out = 0;
   }
   const int32_t vd = VertDist();

@@ -17,6 +17,7 @@
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "platform/memory.h"
 #include "platform/message.h"
 
 PassInfo gPassInfo = {};
@@ -34,8 +35,34 @@ uint32_t* gByteOffsetTable[2][16];
 
 namespace {
 
-// Four blocks of eight tables: channels 0-7 and 8-15, each per direction.
-alignas(64) uint32_t gOffsetTables[2][2][8][MAX_SLICE_NUMBER];
+// Four blocks of eight tables: channels 0-7 and 8-15, each per direction
+// (15 MB). Their storage is taken once, from the allocator of the print
+// buffers, whose large blocks come in huge pages where the system has them:
+// the first job of a process then makes a handful of pages instead of
+// thousands. The static tables stand in when that allocation fails.
+using OffsetTables = uint32_t[2][2][8][MAX_SLICE_NUMBER];
+alignas(64) OffsetTables gStaticOffsetTables;
+
+OffsetTables& TableStorage() {
+  static OffsetTables* const tables = [] {
+    void* block = platform::AllocZeroed(sizeof(OffsetTables));
+    return block ? static_cast<OffsetTables*>(block) : &gStaticOffsetTables;
+  }();
+  return *tables;
+}
+
+// What the tables now hold were built from: the column block size and the
+// channel offsets per direction. A job start that computes the same values
+// finds the tables as it would build them.
+struct OffsetTableKey {
+  bool built = false;
+  uint32_t block = 0;
+  uint32_t offsets[2][16] = {};
+  bool operator==(const OffsetTableKey& o) const {
+    return built == o.built && block == o.block && std::memcmp(offsets, o.offsets, sizeof offsets) == 0;
+  }
+};
+OffsetTableKey gOffsetTablesKey;
 
 constexpr int kBase[8] = {1012, 1350, 2025, 2700, 4050, 5400, 8100, 10800};
 constexpr uint32_t kStartShift[8] = {450, 600, 900, 1200, 1800, 2400, 3600, 4800};
@@ -300,19 +327,28 @@ void Zorn_BuildByteOffsetTable(JobProp* job, UISetupPara* s) {
   if (!gByteOffsetRebuild) return;
   gByteOffsetRebuild = 0;
   LogPrintf("Zorn_BuildByteOffsetTable\n");
-  const uint32_t block = Zorn_GetColumnBlockSize();
+  OffsetTableKey key;
+  key.built = true;
+  key.block = Zorn_GetColumnBlockSize();
+  OffsetTables& tables = TableStorage();
   for (uint32_t c = 0; c < 16; ++c) {
-    uint32_t* t0 = gOffsetTables[c / 8][0][c % 8];
-    uint32_t* t1 = gOffsetTables[c / 8][1][c % 8];
-    gByteOffsetTable[0][c] = t0;
-    gByteOffsetTable[1][c] = t1;
-    const uint32_t o0 = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 0, s));
-    const uint32_t o1 = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 1, s));
+    gByteOffsetTable[0][c] = tables[c / 8][0][c % 8];
+    gByteOffsetTable[1][c] = tables[c / 8][1][c % 8];
+    key.offsets[0][c] = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 0, s));
+    key.offsets[1][c] = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 1, s));
+  }
+  if (key == gOffsetTablesKey) return;
+  gOffsetTablesKey = OffsetTableKey();  // not valid while half written
+  for (uint32_t c = 0; c < 16; ++c) {
+    uint32_t* t0 = gByteOffsetTable[0][c];
+    uint32_t* t1 = gByteOffsetTable[1][c];
+    const uint32_t o0 = key.offsets[0][c], o1 = key.offsets[1][c];
     for (uint32_t i = 0; i < MAX_SLICE_NUMBER; ++i) {
-      t0[i] = block * (o0 + i);
-      t1[i] = block * (o1 - i);
+      t0[i] = key.block * (o0 + i);
+      t1[i] = key.block * (o1 - i);
     }
   }
+  gOffsetTablesKey = key;
 }
 
 // --- swaths ------------------------------------------------------------------

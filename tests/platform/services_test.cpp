@@ -199,6 +199,24 @@ TEST(CommandRunnerTest, ArgumentsAreNeverInterpretedByAShell) {
   EXPECT_EQ(runner.Run({}, &out), -1);
 }
 
+// The child writes to the caller through one pipe for both of its output
+// streams, reads nothing (its input is empty), and its status comes back
+// however fast it ends; many in a row leave no child behind.
+TEST(CommandRunnerTest, OutputOfBothStreamsEmptyInputAndStatusOfEveryRun) {
+  platform::ProcessRunner runner;
+  std::string out;
+  EXPECT_EQ(runner.Run({"sh", "-c", "echo out; echo err >&2; cat; exit 5"}, &out), 5);
+  EXPECT_EQ(out, "out\nerr\n");
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(runner.Run({"sh", "-c", "printf $0", std::to_string(i)}, &out), 0);
+    ASSERT_EQ(out, std::to_string(i));
+  }
+  EXPECT_EQ(runner.Run({"sh", "-c", "kill -9 $$"}, &out), -1) << "killed by a signal";
+  // A background descendant that keeps the pipe open is not waited for.
+  EXPECT_EQ(runner.Run({"sh", "-c", "sleep 3 & echo started"}, &out), 0);
+  EXPECT_EQ(out, "started\n");
+}
+
 TEST(CommandRunnerTest, AChildOverItsTimeLimitIsKilledByItsId) {
   // The child writes its id and then hangs; the runner must give up on it
   // and end exactly that process.

@@ -18,4 +18,18 @@ inline void RestoreNetSeams() {
   ScaleNetRepairTimingForTests(1.0);
 }
 
+// One made-up adapter holding `address`/24.
+inline platform::NetAdapter OneAdapter(const char* name, const char* address, bool loopback = false,
+                                       bool noArp = false) {
+  platform::NetAdapter a;
+  a.name = name;
+  a.loopback = loopback;
+  a.noArp = noArp;
+  uint32_t pc = 0, mask = 0;
+  platform::ParseIpv4(address, &pc);
+  platform::ParseIpv4("255.255.255.0", &mask);
+  a.addresses.push_back({pc, mask});
+  return a;
+}
+
 }  // namespace testenv

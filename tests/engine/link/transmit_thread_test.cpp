@@ -6,6 +6,7 @@
 
 #include "engine/link/reply_parser.h"
 #include "tests/engine/link/link_fixture.h"
+#include "tests/support/net_seams.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -176,23 +177,10 @@ TEST(LinkAddresses, DottedTextToValue) {
   EXPECT_EQ(IPAddrToUInt("1.2.3.256"), 0u);
 }
 
-// One made-up adapter holding `address`/24.
-platform::NetAdapter OneAdapter(const char* name, const char* address, bool loopback = false, bool noArp = false) {
-  platform::NetAdapter a;
-  a.name = name;
-  a.loopback = loopback;
-  a.noArp = noArp;
-  uint32_t pc = 0, mask = 0;
-  platform::ParseIpv4(address, &pc);
-  platform::ParseIpv4("255.255.255.0", &mask);
-  a.addresses.push_back({pc, mask});
-  return a;
-}
-
 TEST(LinkAddresses, NeighbourEntryGoesThroughTheRunnerWithCheckedValues) {
   platform::RecordingRunner runner;
   platform::FakeNetQuery net;
-  net.adapters.push_back(OneAdapter("eth1", "196.12.0.188"));
+  net.adapters.push_back(testenv::OneAdapter("eth1", "196.12.0.188"));
   platform::SetRunnerForTests(&runner);
   platform::SetNetQueryForTests(&net);
   EXPECT_EQ(Kq_PinPrinterNeighbour("196.12.0.25", "00-60-03-6e-21-04", "196.12.0.188"), 1);
@@ -229,7 +217,7 @@ TEST(LinkAddresses, NoNeighbourEntryOnLoopbackOrNoArpAdapters) {
     SCOPED_TRACE(c.adapter);
     platform::RecordingRunner runner;
     platform::FakeNetQuery net;
-    net.adapters.push_back(OneAdapter(c.adapter, "10.20.0.188", c.loopback, c.noArp));
+    net.adapters.push_back(testenv::OneAdapter(c.adapter, "10.20.0.188", c.loopback, c.noArp));
     platform::SetRunnerForTests(&runner);
     platform::SetNetQueryForTests(&net);
     EXPECT_EQ(Kq_PinPrinterNeighbour("10.20.0.25", "00-60-03-6e-21-04", c.pc), c.calls == 1 ? 1 : 0);

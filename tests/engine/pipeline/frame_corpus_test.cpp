@@ -35,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/link/frames.h"
@@ -47,11 +48,13 @@
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/print_data_server.h"
 #include "engine/pipeline/prn_file.h"
+#include "engine/pipeline/strip_buffers.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/printing_flag.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "platform/checked_write.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "tests/support/rip_socket.h"
 #include "tests/support/sim_board.h"
@@ -637,13 +640,16 @@ class Entry final : public PrnPrintEntry {
   double gap_;
 };
 
-void RunLines(const CorpusCase& c) {
+// `strips`, when given, learns where the job's first strip buffer of each
+// set lay.
+void RunLines(const CorpusCase& c, std::pair<const uint8_t*, const uint8_t*>* strips = nullptr) {
   JobProp job = HeaderOf(c);
   const std::string planes = Planes(c);
   const bool other = c.feed == Feed::RipData;
   auto line = other ? WriteRipData : PrintALine;
   ASSERT_EQ(other ? InitPrinterMul(0) : InitPrinter(0), 1);
   ASSERT_EQ(StartPrint(&job, nullptr), 1) << (testenv::Messages().empty() ? "" : testenv::Messages()[0].text);
+  if (strips) *strips = {pSrc[0], pSrc2[0]};
   const int32_t len = static_cast<int32_t>(RowBytes(c));
   for (size_t at = 0; at < planes.size(); at += static_cast<size_t>(len))
     ASSERT_EQ(line(reinterpret_cast<const unsigned char*>(planes.data()) + at, len), len);
@@ -754,6 +760,66 @@ TEST_P(FrameCorpus, FramesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FrameCorpus, ::testing::Range<size_t>(0, Cases().size()),
                          [](const ::testing::TestParamInfo<size_t>& i) { return Cases()[i.param].name; });
+
+// Jobs back to back in one process, as a RIP or the print list sends them:
+// a job of the same shape as the one before takes that job's buffers (where
+// the allocator keeps freed blocks), a narrow job follows a wide one, and
+// each job still puts exactly its recorded frames on the wire, so nothing an
+// earlier job left in a buffer reaches a later job's swaths.
+TEST(FrameCorpusBackToBack, EachJobKeepsItsFramesWhateverRanBefore) {
+  const std::vector<CorpusCase> cases = Cases();
+  auto byName = [&](const std::string& name) {
+    for (const CorpusCase& c : cases)
+      if (c.name == name) return c;
+    ADD_FAILURE() << "no case " << name;
+    return CorpusCase{};
+  };
+  const CorpusCase wide = Job("Wide_Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 4).Size(6000, 300);
+  const std::vector<CorpusCase> runs = {
+      byName("Cfg0_720x720_6C_P4_Feather"),     byName("Cfg0_720x720_6C_P4_Bidi"),
+      byName("Origin_Cfg0_720x720_6C_P4"),      wide,
+      byName("Cfg0_720x720_6C_P4_LateFirmware"), byName("WholeFeed_Cfg0_720x720_6C_P4"),
+      byName("Cfg2_360x720_6C_P4"),             byName("PaperReverse_Cfg2_360x720_6C_P4"),
+      byName("EmptyPasses_Cfg2_360x720_6C_P4"), wide,
+      byName("Cfg0_720x720_6C_P4_Bidi"),
+      // This job reads parts of its buffers before writing them: a second
+      // run shows anything the first one left there.
+      byName("OneHead_Cfg3_360x720_6C_P4"),     byName("OneHead_Cfg3_360x720_6C_P4"),
+  };
+  const std::map<std::string, Stored> stored = ReadCorpus();
+  std::pair<const uint8_t*, const uint8_t*> lastStrips{};
+  int reused = 0;
+  bool kept = false;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const CorpusCase& c = runs[i];
+    SCOPED_TRACE(c.name);
+    SetUpMachine(c);
+    if (c.settings) c.settings();
+    simboard::SimBoard board("127.86." + std::to_string(100 + i) + ".25");
+    ASSERT_TRUE(board.Start());
+    UpdateIPAddr(board.Address().c_str());
+    std::pair<const uint8_t*, const uint8_t*> strips{};
+    RunLines(c, &strips);
+    SetLinkClockForTests(nullptr);
+    board.Stop();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+    // A block of the same size as one the last job freed is that block.
+    reused += kept && (strips.first == lastStrips.first || strips.first == lastStrips.second);
+    lastStrips = strips;
+    kept = platform::KeptBlockBytes() > 0;
+    const auto it = stored.find(c.name);
+    if (it == stored.end()) continue;  // the wide job has no record
+    const Recording r = Reduce(board.Frames(), "");
+    EXPECT_TRUE(it->second.summary == r.SummaryLine(c.name) && it->second.each == r.EachLine(c.name))
+        << c.name << " after " << (i ? runs[i - 1].name : "nothing")
+        << ": the frames on the wire differ from the recorded ones\n"
+        << Difference(it->second, r, c.name);
+  }
+  if (kept) {
+    EXPECT_GE(reused, 3) << "jobs of one shape did not take the buffers of the job before";
+  }
+}
 
 // The file holds one record for each case of the table, and no other.
 TEST(FrameCorpusFile, OneRecordPerCase) {

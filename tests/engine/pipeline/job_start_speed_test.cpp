@@ -1,0 +1,219 @@
+// The job start hands the job to the RIP as soon as the board has taken
+// PRINT_START: the print buffers of even a 1.6 m wide job are not written
+// when they are made (a second job of the same shape gets the first one's,
+// cleared), nothing on the way waits for a poll, and the static neighbour
+// entry of the board is set once while the board's address stays.
+// Figures of the job start are in bench/ (job_start_bench); the bounds here
+// only tell a start that waits for its buffers or for polls from one that
+// does not, with room for a loaded, sanitized machine.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/link/frames.h"
+#include "engine/link/link.h"
+#include "engine/link/link_timing.h"
+#include "engine/pipeline/board_job.h"
+#include "engine/pipeline/job_api.h"
+#include "engine/pipeline/line_input.h"
+#include "engine/pipeline/strip_buffers.h"
+#include "platform/command_runner.h"
+#include "platform/memory.h"
+#include "platform/net_query.h"
+#include "tests/support/private_network.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint64_t ResidentBytes() {
+  std::ifstream in("/proc/self/statm");
+  uint64_t size = 0, resident = 0;
+  in >> size >> resident;
+  return resident * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// 1.6 m at 720 dpi, six colours, four passes, two heads (configuration 0).
+JobProp WideJob() {
+  const uint32_t width = 1600u * 720u * 10u / 254u;
+  return testjob::Job(720, 720, width, (width + 3) / 4, 2000, 6, 4);
+}
+
+// Dense planes for `lines` raster lines.
+void PrintLines(const JobProp& job, uint32_t lines) {
+  std::vector<uint8_t> plane(job.BytesPerLine);
+  for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>(i * 29 + 3);
+  for (uint32_t l = 0; l < lines; ++l)
+    for (uint32_t p = 0; p < job.Colors; ++p) ASSERT_GE(API_PrintALine(plane.data(), job.BytesPerLine), 0);
+}
+
+Clock::time_point PrintStartReceived(const simboard::SimBoard& board) {
+  const auto frames = board.FramesWithCode(NET_CMD_PRINT_START);
+  return frames.empty() ? Clock::time_point{} : frames.back().time;
+}
+
+// A job start of the 1.6 m job, then a second one of the same shape after
+// the first has printed into its buffers.
+TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();
+  Zorn_ScaleBoardJobTimingForTests(100);
+  testjob::Machine(0, 0, 2);
+  simboard::SimBoard board("127.86.1.25");
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  const auto bound = std::chrono::seconds(3) * testenv::SlowFactor();
+  platform::DropKeptBlocks();
+
+  const uint8_t* firstStrips[2] = {};
+  bool kept = false;  // the allocator keeps freed blocks (not under AddressSanitizer)
+  for (int job = 1; job <= 2; ++job) {
+    SCOPED_TRACE("job " + std::to_string(job));
+    JobProp j = WideJob();
+    API_InitPrinter();
+    const uint64_t before = ResidentBytes();
+    ASSERT_EQ(API_StartPrint(&j), 1);
+    const auto returned = Clock::now();
+    const uint64_t grown = ResidentBytes() > before ? ResidentBytes() - before : 0;
+    const auto received = PrintStartReceived(board);
+    ASSERT_NE(received, Clock::time_point{});
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    EXPECT_LT(ms(returned - received), ms(bound)) << "ms from the board's PRINT_START to StartPrint's return";
+    // The job's buffers take hundreds of megabytes; the start makes next to
+    // none of their pages.
+    EXPECT_LT(grown, uint64_t{128} << 20) << "the job start made " << (grown >> 20) << " MB of pages";
+    if (job == 1) {
+      firstStrips[0] = pSrc[0];
+      firstStrips[1] = pSrc2[0];
+    }
+    // Both strip sets have one size: either of the first job's is taken.
+    if (job == 2 && kept) {
+      EXPECT_TRUE(pSrc[0] == firstStrips[0] || pSrc[0] == firstStrips[1])
+          << "the first job's buffers were not taken again";
+    }
+    PrintLines(j, 300);
+    EXPECT_EQ(API_EndPrint(), 1);
+    EXPECT_EQ(API_ClosePrint(), 1);
+    kept = platform::KeptBlockBytes() > 0;
+  }
+  EXPECT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_END), 2u);
+  EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+}
+
+// With every poll of the link a minute long, a job start (the set-up record
+// read first, then JOB_CREATE and PRINT_START) and the job's end take no
+// poll: each hand-over between the caller and the transmit thread wakes
+// the other side.
+TEST(JobStartSpeed, TheJobStartAndEndWaitForNoPoll) {
+  Zorn_ScaleBoardJobTimingForTests(100);
+  LinkTiming t;
+  t.beforeCommandSend = LinkTiming::us(0);
+  t.excusePoll = t.txIdlePoll = t.threadStopPoll = std::chrono::minutes(1);
+  SetLinkTimingForTests(t);
+  testjob::Machine(0, 0, 2);
+  simboard::SimBoard board("127.86.3.25");
+  testjob::SettingsOnlyOnTheBoard(board);
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  for (int job = 1; job <= 2; ++job) {
+    SCOPED_TRACE("job " + std::to_string(job));
+    JobProp j = testjob::Job(720, 720, 800, 200, 40, 6, 4);
+    API_InitPrinter();
+    int32_t started = 0;
+    EXPECT_TRUE(testenv::Returns([&] { started = API_StartPrint(&j); }, std::chrono::seconds(30)))
+        << "the job start waited for a poll";
+    ASSERT_EQ(started, 1);
+    int32_t closed = 0;
+    EXPECT_TRUE(testenv::Returns([&] { closed = API_ClosePrint(); }, std::chrono::seconds(30)))
+        << "the job end waited for a poll";
+    EXPECT_EQ(closed, 1);
+  }
+  EXPECT_EQ(board.CountFrames(NET_CMD_GET_PARA), 1u);
+  EXPECT_EQ(board.CountFrames(NET_CMD_PRINT_START), 2u);
+  EXPECT_EQ(board.CountFrames(NET_CMD_PRINT_END), 2u);
+  ScaleLinkTimingForTests(1.0);
+}
+
+// Runs the commands through the real runner and counts the neighbour
+// entries among them.
+class CountingRunner final : public platform::CommandRunner {
+ public:
+  int Run(const std::vector<std::string>& argv, std::string* output) override {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (argv.size() > 2 && argv[0] == "ip" && argv[1] == "neigh") entries.push_back(argv[3]);
+    }
+    return real_.Run(argv, output);
+  }
+  std::vector<std::string> Entries() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return entries;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> entries;
+  platform::ProcessRunner real_;
+};
+
+// Real connects over a real adapter: a network namespace of the test's own
+// (its thread's) with a veth pair, the boards' addresses on one end, the
+// PC's on the other, where `ip neigh` sets real entries. The set-up record
+// read and the job each connect; only the first connect to a board sets
+// its entry.
+TEST(JobStartSpeed, TheNeighbourEntryIsSetOncePerBoardAddress) {
+  std::string why;
+  bool entered = false;
+  std::vector<std::string> entries, table;
+  std::thread inside([&] {
+    entered = testnet::EnterPrivateNetwork("10.86.0.1", {"10.86.0.25", "10.86.0.26"}, &why);
+    if (!entered) return;
+    ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+    RestoreLinkDeadlinesForTests();
+    Zorn_ScaleBoardJobTimingForTests(100);
+    CountingRunner runner;
+    platform::SetRunnerForTests(&runner);
+    UpdateLocalIPAddr("10.86.0.1");
+    struct Job {
+      const char* board;
+      bool neverRead;
+    };
+    for (const Job& job : {Job{"10.86.0.25", true}, Job{"10.86.0.25", false}, Job{"10.86.0.25", true},
+                           Job{"10.86.0.26", false}, Job{"10.86.0.25", false}}) {
+      SCOPED_TRACE(job.board);
+      testjob::Machine(0, 0, 2);
+      simboard::SimBoard board(job.board);
+      if (job.neverRead) testjob::SettingsOnlyOnTheBoard(board);
+      ASSERT_TRUE(board.Start());
+      UpdateIPAddr(job.board);
+      JobProp j = testjob::Job(720, 720, 800, 200, 40, 6, 4);
+      API_InitPrinter();
+      ASSERT_EQ(API_StartPrint(&j), 1);
+      EXPECT_EQ(API_ClosePrint(), 1);
+      EXPECT_EQ(board.CountFrames(NET_CMD_GET_PARA), job.neverRead ? 1u : 0u);
+      board.Stop();
+    }
+    entries = runner.Entries();
+    for (const auto& e : platform::Net().Neighbours())
+      if (e.permanent) table.push_back(platform::FormatIpv4(e.address));
+    platform::SetRunnerForTests(nullptr);
+  });
+  inside.join();
+  if (!entered) GTEST_SKIP() << "no network of the test's own: " << why;
+  EXPECT_EQ(entries, (std::vector<std::string>{"10.86.0.25", "10.86.0.26"}));
+  std::sort(table.begin(), table.end());
+  EXPECT_EQ(table, (std::vector<std::string>{"10.86.0.25", "10.86.0.26"}));
+}
+
+}  // namespace
