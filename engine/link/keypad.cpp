@@ -19,6 +19,10 @@ namespace {
 const KeyPadTiming kDesignTiming{};
 KeyPadTiming g_timing{};
 
+// Keypad sequences this thread has started and not yet ended; each holds
+// the link's use lock.
+thread_local int t_keypadSequences = 0;
+
 // Where each pair value of a half goes: data offset, pair (relative to the
 // half), 0 first / 1 second. The board expects this order.
 struct VDataSlot {
@@ -91,21 +95,32 @@ void BuildVDataHalf(const VDATA_ARRAY& table, uint8_t half, uint8_t data[kKeyPad
 
 int DoPCKeyPadCmdStart() {
   UL_LogTime("DoPCKeyPadCmdStart");
-  // A job or a command job holds the link: opening it here would replace
-  // their socket under them.
+  // A keypad sequence owns the link from its start to its end, as a command
+  // job does: a job start that comes meanwhile waits for it, and one that
+  // has begun refuses it. Without this a job could open its link over the
+  // sequence's socket (leaving that one open) and the sequence's end would
+  // close the job's.
+  LinkUseLock().lock();
+  auto refuse = [] {
+    LinkUseLock().unlock();
+    return 0;
+  };
+  if (Kq_RefuseWhileJobHoldsLink("DoPCKeyPadCmdStart")) return refuse();
+  // A command job holds the link: opening it here would replace its socket.
   if (Kq_IsLinkOpen(&g_sock)) {
     LogPrintf("DoPCKeyPadCmdStart refused: the link is in use\n");
-    return 0;
+    return refuse();
   }
   const LinkTiming& t = LinkTimes();
   for (int tries = 1;; ++tries) {
     if (Kq_OpenLink(&g_sock)) break;
     if (tries >= t.connectTries) {
       LogPrintf("ERROR!!! CreateConnection Fail!!\r\n");
-      return 0;
+      return refuse();
     }
     LinkSleep(t.connectRetryPause);
   }
+  ++t_keypadSequences;
   LogPrintf("StartOK....\n");
   return 1;
 }
@@ -124,7 +139,14 @@ int DoPCKeyPadDataSend(uint8_t command, const uint8_t data[kKeyPadDataSize]) {
   return sent;
 }
 
-int DoPCKeyPadCmdEnd() { return Kq_CloseLink(&g_sock); }
+int DoPCKeyPadCmdEnd() {
+  const int closed = Kq_CloseLink(&g_sock);
+  if (t_keypadSequences > 0) {
+    --t_keypadSequences;
+    LinkUseLock().unlock();
+  }
+  return closed;
+}
 
 int DoPCKeyPadCmd(uint8_t command, uint16_t group, uint16_t code, uint16_t value) {
   LogPrintf("DoPCKeyPadCmd\n");

@@ -3,11 +3,14 @@
 // job keeps its socket, its queue and its transmit thread and completes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "engine/link/board_message.h"
 #include "engine/link/command_jobs.h"
+#include "engine/link/keypad.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
@@ -108,6 +111,54 @@ TEST(LinkHeldByJob, AJobStartingDuringACommandJobWaitsForIt) {
   EXPECT_GT(board.CountFrames(9), 0u);
   EXPECT_EQ(board.CountFrames(18), 1u) << "the job ended on the board";
   // The command's connection, then the job's.
+  EXPECT_EQ(board.ConnectionsAccepted(), 2);
+  ScaleLinkTimingForTests(1.0);
+}
+
+// A keypad sequence (a lamp, a carriage move or a setting sent from the
+// window) is on the link when a job starts on another thread. The job waits
+// for the sequence to end instead of opening its link over the sequence's
+// socket, which the sequence's end would then close under the job.
+TEST(LinkHeldByJob, AJobStartingDuringAKeypadSequenceWaitsForIt) {
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  RestoreLinkDeadlinesForTests();
+  Zorn_ScaleBoardJobTimingForTests(100);
+  testjob::Machine(0, 0);
+  simboard::SimBoard board("127.97.1.25");
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  UpdateLocalIPAddr("127.0.0.1");
+
+  std::atomic<int> opened{-1};
+  std::atomic<bool> jobStarting{false};
+  std::thread window([&] {
+    opened = DoPCKeyPadCmdStart();
+    if (opened != 1) return;
+    // The job start is under way on the other thread before this sequence
+    // sends and ends.
+    while (!jobStarting.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    DoPCKeyPadCmdSend(12, 0, 236, 21000);
+    DoPCKeyPadCmdEnd();
+  });
+  ASSERT_TRUE(testenv::WaitUntil([&] { return opened.load() != -1; }));
+  ASSERT_EQ(opened.load(), 1);
+
+  JobProp job = testjob::Job(720, 720, 1600, 400, 50, 4, 4);
+  API_InitPrinter();
+  jobStarting = true;
+  const int started = API_StartPrint(&job);
+  window.join();
+  ASSERT_EQ(started, 1);
+  const int jobSocket = g_sock.sock.load();
+  std::vector<unsigned char> plane(job.BytesPerLine, 0x55);
+  for (uint32_t line = 0; line < 50; ++line)
+    for (uint32_t p = 0; p < job.Colors; ++p) ASSERT_EQ(PrintALine(plane.data(), 400), 400) << line;
+  API_EndPrint();
+  EXPECT_EQ(g_sock.sock.load(), jobSocket) << "the job kept one link to its end";
+  EXPECT_EQ(API_ClosePrint(), 1);
+  EXPECT_EQ(board.CountFrames(18), 1u) << "the job ended on the board";
+  // The sequence's connection, then the job's: no reconnect.
   EXPECT_EQ(board.ConnectionsAccepted(), 2);
   ScaleLinkTimingForTests(1.0);
 }
