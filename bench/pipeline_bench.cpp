@@ -127,7 +127,8 @@ void Pipeline(benchmark::State& state, BenchJob j) {
   Settings(j);
   const uint32_t width = j.widthDots ? j.widthDots : Meters16(j.xdpi);
   const uint32_t bytes = (width + 3) / 4;
-  simboard::SimBoard board("127.0.230.25");
+  // An address no test uses, so the benchmark can run beside the suite.
+  simboard::SimBoard board("127.97.9.25");
   if (!board.Start()) {  // address of this benchmark
     state.SkipWithError("no board address");
     return;
