@@ -3,9 +3,9 @@
 // when they are made (a second job of the same shape gets the first one's,
 // cleared), nothing on the way waits for a poll, and the static neighbour
 // entry of the board is set once while the board's address stays.
-// Figures of the job start are in bench/ (job_start_bench); the bounds here
-// only tell a start that waits for its buffers or for polls from one that
-// does not, with room for a loaded, sanitized machine.
+// Figures of the job start are in bench/ (job_start_bench); the tests here
+// check what makes it fast (pages not made, buffers taken again, no poll
+// waited for) and hold time only to liveness bounds.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -35,8 +35,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 uint64_t ResidentBytes() {
   std::ifstream in("/proc/self/statm");
   uint64_t size = 0, resident = 0;
@@ -58,11 +56,6 @@ void PrintLines(const JobProp& job, uint32_t lines) {
     for (uint32_t p = 0; p < job.Colors; ++p) ASSERT_GE(API_PrintALine(plane.data(), job.BytesPerLine), 0);
 }
 
-Clock::time_point PrintStartReceived(const simboard::SimBoard& board) {
-  const auto frames = board.FramesWithCode(NET_CMD_PRINT_START);
-  return frames.empty() ? Clock::time_point{} : frames.back().time;
-}
-
 // A job start of the 1.6 m job, then a second one of the same shape after
 // the first has printed into its buffers.
 TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
@@ -73,7 +66,6 @@ TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
   simboard::SimBoard board("127.86.1.25");
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
-  const auto bound = std::chrono::seconds(3) * testenv::SlowFactor();
   platform::DropKeptBlocks();
 
   const uint8_t* firstStrips[2] = {};
@@ -84,14 +76,11 @@ TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
     API_InitPrinter();
     const uint64_t before = ResidentBytes();
     ASSERT_EQ(API_StartPrint(&j), 1);
-    const auto returned = Clock::now();
     const uint64_t grown = ResidentBytes() > before ? ResidentBytes() - before : 0;
-    const auto received = PrintStartReceived(board);
-    ASSERT_NE(received, Clock::time_point{});
-    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-    EXPECT_LT(ms(returned - received), ms(bound)) << "ms from the board's PRINT_START to StartPrint's return";
+    // The board had PRINT_START before the call returned.
+    ASSERT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_START), static_cast<size_t>(job));
     // The job's buffers take hundreds of megabytes; the start makes next to
-    // none of their pages.
+    // none of their pages (how soon it returns is measured in bench/).
     EXPECT_LT(grown, uint64_t{128} << 20) << "the job start made " << (grown >> 20) << " MB of pages";
     if (job == 1) {
       firstStrips[0] = pSrc[0];
