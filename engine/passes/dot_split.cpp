@@ -1,6 +1,7 @@
 #include "engine/passes/dot_split.h"
 
 #include "engine/passes/pass_rows.h"
+#include "platform/cpu_features.h"
 
 #include <cstring>
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -104,19 +105,12 @@ __attribute__((target("avx2"))) void SplitAvx2(uint8_t* dst, const uint8_t* src,
   SplitSse2<kOdd>(dst + j, src + 2 * j, n - j, mask ? mask + j : nullptr);
 }
 
-bool HaveAvx2() {
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return have;
-}
 #endif
 
 template <bool kOdd>
 void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
 #if defined(LUMORA_SPLIT_X86)
-  if (kernel == Kernel::Avx2 && HaveAvx2()) return SplitAvx2<kOdd>(dst, src, n, mask);
+  if (kernel == Kernel::Avx2 && platform::CpuHasAvx2()) return SplitAvx2<kOdd>(dst, src, n, mask);
   if (kernel != Kernel::Scalar) return SplitSse2<kOdd>(dst, src, n, mask);
 #else
   (void)kernel;
@@ -128,7 +122,7 @@ void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const 
 
 bool Runs(Kernel kernel) {
 #if defined(LUMORA_SPLIT_X86)
-  return kernel != Kernel::Avx2 || HaveAvx2();
+  return kernel != Kernel::Avx2 || platform::CpuHasAvx2();
 #else
   return kernel == Kernel::Scalar;
 #endif
@@ -136,7 +130,7 @@ bool Runs(Kernel kernel) {
 
 Kernel Best() {
 #if defined(LUMORA_SPLIT_X86)
-  return HaveAvx2() ? Kernel::Avx2 : Kernel::Sse2;
+  return platform::CpuHasAvx2() ? Kernel::Avx2 : Kernel::Sse2;
 #else
   return Kernel::Scalar;
 #endif
@@ -215,13 +209,6 @@ void CountPlain(const uint8_t* p, size_t n, uint64_t c[4]) { CountWords(p, n, c)
 __attribute__((target("popcnt"))) void CountWithInstruction(const uint8_t* p, size_t n, uint64_t c[4]) {
   CountWords(p, n, c);
 }
-bool HavePopcnt() {
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") != 0;
-  }();
-  return have;
-}
 #endif
 
 }  // namespace
@@ -229,7 +216,7 @@ bool HavePopcnt() {
 void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]) {
   uint64_t c[4] = {};
 #if defined(LUMORA_SPLIT_X86)
-  if (HavePopcnt())
+  if (platform::CpuHasPopcnt())
     CountWithInstruction(p, n, c);
   else
 #endif

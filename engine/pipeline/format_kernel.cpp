@@ -10,6 +10,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/cpu_features.h"
+
 namespace {
 
 constexpr int kTileBytes = 64;  // byte positions formatted at once (a cache line of each row)
@@ -114,8 +116,7 @@ std::atomic<int> gVectorBytes{0};  // set by tests; 0: what the processor has
 
 int DetectVectorBytes() {
 #if defined(LUMORA_FORMAT_AVX2)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? 32 : 16;
+  return platform::CpuHasAvx2() ? 32 : 16;
 #else
   return 16;
 #endif

@@ -6,6 +6,7 @@
 #endif
 
 #include "engine/settings/log.h"
+#include "platform/cpu_features.h"
 #include "platform/tick.h"
 
 PrintSwathState gPrintSwath;
@@ -86,13 +87,6 @@ __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t*
   return i;
 }
 
-bool HaveSsse3() {
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") != 0;
-  }();
-  return have;
-}
 #endif
 
 }  // namespace
@@ -101,7 +95,7 @@ uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
   uint8_t* o = out;
   const uint8_t* i = in;
 #if defined(LUMORA_PACK_SSSE3)
-  if (HaveSsse3()) {
+  if (platform::CpuHasSsse3()) {
     const uint32_t done = PackSsse3(out, in, size);
     i += done;
     o += done / 8 * 6;
