@@ -4,24 +4,14 @@
 // one of its size.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "platform/memory.h"
+#include "tests/support/test_env.h"
 
 namespace {
-
-// Resident memory of this process, in bytes.
-uint64_t ResidentBytes() {
-  std::ifstream in("/proc/self/statm");
-  uint64_t size = 0, resident = 0;
-  in >> size >> resident;
-  return resident * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-}
 
 bool AllZero(const uint8_t* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -89,10 +79,10 @@ TEST_F(Memory, ALargeBlockMakesNoPagesUntilTouched) {
   GTEST_SKIP() << "the sanitizer's allocator decides";
 #endif
   const size_t bytes = size_t{256} << 20;
-  const uint64_t before = ResidentBytes();
+  const uint64_t before = testenv::ResidentBytes();
   auto* block = static_cast<uint8_t*>(platform::AllocZeroed(bytes));
   ASSERT_NE(block, nullptr);
-  const uint64_t grown = ResidentBytes() - before;
+  const uint64_t grown = testenv::ResidentBytes() - before;
   EXPECT_LT(grown, uint64_t{16} << 20) << "a 256 MB block made " << (grown >> 20) << " MB of pages";
   EXPECT_EQ(block[bytes / 2], 0);
   platform::FreeZeroed(block);

@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,6 +28,9 @@ void ClearMessages();
 // Reads a whole file (empty when missing).
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+
+// Resident memory of this process, in bytes.
+uint64_t ResidentBytes();
 
 // How much slower this build runs than a plain one: 10 under
 // ThreadSanitizer, else 1. Tests that scale the design's waits down (reply

@@ -8,11 +8,8 @@
 // waited for) and hold time only to liveness bounds.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,13 +31,6 @@
 #include "tests/support/test_job.h"
 
 namespace {
-
-uint64_t ResidentBytes() {
-  std::ifstream in("/proc/self/statm");
-  uint64_t size = 0, resident = 0;
-  in >> size >> resident;
-  return resident * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-}
 
 // 1.6 m at 720 dpi, six colours, four passes, two heads (configuration 0).
 JobProp WideJob() {
@@ -74,9 +64,9 @@ TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
     SCOPED_TRACE("job " + std::to_string(job));
     JobProp j = WideJob();
     API_InitPrinter();
-    const uint64_t before = ResidentBytes();
+    const uint64_t before = testenv::ResidentBytes();
     ASSERT_EQ(API_StartPrint(&j), 1);
-    const uint64_t grown = ResidentBytes() > before ? ResidentBytes() - before : 0;
+    const uint64_t grown = testenv::ResidentBytes() > before ? testenv::ResidentBytes() - before : 0;
     // The board had PRINT_START before the call returned.
     ASSERT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_START), static_cast<size_t>(job));
     // The job's buffers take hundreds of megabytes; the start makes next to

@@ -65,14 +65,7 @@ size_t CountDir(const char* path) {
 }
 size_t OpenFds() { return CountDir("/proc/self/fd"); }
 size_t Threads() { return CountDir("/proc/self/task"); }
-size_t RssKb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE)) / 1024;
-}
+size_t RssKb() { return static_cast<size_t>(testenv::ResidentBytes() / 1024); }
 
 // Bytes the heap holds in use (small blocks and mapped ones).
 size_t HeapInUse() {
