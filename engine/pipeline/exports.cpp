@@ -6,6 +6,7 @@
 
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/line_input.h"
+#include "engine/pipeline/rip_calls.h"
 
 #define LUMORA_EXPORT extern "C" __attribute__((visibility("default")))
 

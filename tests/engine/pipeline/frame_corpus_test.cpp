@@ -48,6 +48,7 @@
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/print_data_server.h"
 #include "engine/pipeline/prn_file.h"
+#include "engine/pipeline/rip_calls.h"
 #include "engine/pipeline/strip_buffers.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/printing_flag.h"
@@ -60,18 +61,6 @@
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_job.h"
-
-extern "C" {
-int32_t InitPrinter(int32_t unused);
-int32_t InitPrinterMul(int32_t unused);
-int32_t StartPrint(JobProp* job, void* unused);
-int32_t PrintALine(const unsigned char* plane, int32_t len);
-int32_t WriteRipData(const unsigned char* plane, int32_t len);
-int32_t EndPrint();
-int32_t EndRipData();
-int32_t ClosePrint();
-int32_t ExitPrinter();
-}
 
 namespace {
 

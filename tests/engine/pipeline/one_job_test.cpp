@@ -15,6 +15,7 @@
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
+#include "engine/pipeline/rip_calls.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
@@ -22,16 +23,6 @@
 #include "tests/support/test_env.h"
 #include "tests/support/test_job.h"
 
-extern "C" {
-int32_t PrintALine(const unsigned char* plane, int32_t len);
-int32_t WriteRipData(const unsigned char* plane, int32_t len);
-int32_t EndPrint();
-int32_t EndRipData();
-int32_t ClosePrint();
-int32_t ExitPrinter();
-int32_t PausePrint();
-int32_t ContinuePrint();
-}
 
 namespace {
 

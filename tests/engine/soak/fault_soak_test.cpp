@@ -35,20 +35,13 @@
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
+#include "engine/pipeline/rip_calls.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_job.h"
 
-extern "C" {
-int32_t InitPrinter(int32_t);
-int32_t StartPrint(JobProp* job, void*);
-int32_t PrintALine(const unsigned char* plane, int32_t len);
-int32_t EndPrint();
-int32_t ClosePrint();
-int32_t AbortPrint();
-}
 
 namespace {
 
