@@ -18,6 +18,7 @@
 #include "engine/pipeline/board_job.h"
 #include "engine/link/link.h"
 #include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/layer_density_mask.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/pipeline/strip_buffers.h"
@@ -285,7 +286,8 @@ int ProducePass(uint32_t len) {
   LogPrintf("API_PrintALine size:%d curline:%d gTotalLines:%d line:%d collet:%d gLineInPtr:%d\n", len,
             0, gTotalLines, gPassInfo.linesperpass, gPassInfo.collet, gLineInPtr);
   Zorn_BuildByteOffsetTable(&gJobProp, &UI_CurSetting);
-  const uint8_t layers = std::max<uint8_t>(1, Zorn_GetLayerPassCount());
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint8_t layers = std::max<uint8_t>(1, plan.layerPasses);
   const uint8_t mode = gPassInfo.passmode;
   // A pass of the job end's blank lines alone prints nothing: the pass
   // processes only work out its paper feed (every row it would write is
@@ -336,7 +338,7 @@ int ProducePass(uint32_t len) {
       st = st > s0 ? (st - s0) & ~15u : 0;
     }
     if (Zorn_GetMargePrint()) {
-      const uint8_t emptyPasses = static_cast<uint8_t>(Zorn_GetPrintEmptyPass());
+      const uint8_t emptyPasses = plan.emptyPasses;
       if (gPrintSwath.m_maxminFlg == 0) {
         if (ed != 0) {
           gPrintSwath.st = st;
@@ -824,10 +826,11 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
                           uint32_t colours) {
   if (gJobOrigin.ylines + gJobProp.Height < gTotalLines) g_barPattern = g_barPatterns[4];
   const uint32_t H = std::max<uint32_t>(1, std::min<uint32_t>(colours, 8));
+  const JobPlan& plan = Zorn_JobPlan();
   uint32_t Lb = 0, Lg = 0, Tb = 0, Tg = 0;
-  if (!Zorn_IsTestPatternPrint()) {
-    const uint8_t mode = Zorn_GetColorStripMode(&UI_CurSetting);
-    const uint32_t w = Zorn_GetColorStripWidthBytes(), g = Zorn_GetColorStripDistBytes();
+  if (!plan.testPattern) {
+    const uint8_t mode = plan.stripMode;
+    const uint32_t w = plan.stripWidthBytes, g = plan.stripDistBytes;
     if (mode == 2 || mode == 3) { Lb = w; Lg = g; }
     if (mode == 1 || mode == 3) { Tb = w; Tg = g; }
   }
@@ -839,7 +842,7 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
   const uint8_t* pattern = g_barPattern ? g_barPattern : g_barPatterns[4];
   const uint32_t patOff = (gTotalLines % 100) * 30;
   const uint32_t patLeft = kBarPatternBytes - patOff;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t cfg = plan.chanConfig;
   const uint8_t mode = gPassInfo.passmode;
   const uint32_t maskRow = (gTotalLines + 359) % 360;
   // Whether a plane's row comes out wholly blank: asked only of the job
@@ -924,9 +927,11 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
     else std::memset(slot, 0, n);
     std::memset(slot + n, 0, g_planeLen - n);
   }
+  // Past this point the job is open: its plan holds what the line needs.
+  const JobPlan& plan = Zorn_JobPlan();
   ++gPlaneCounter;
   if (gPlaneCounter < g_jobColours) {
-    if (Zorn_GetHighPass()) ++gHighPassPlaneCount;
+    if (plan.highPass) ++gHighPassPlaneCount;
     return static_cast<int32_t>(len);
   }
 
@@ -934,15 +939,15 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   gPlaneCounter = 0;
   uint8_t* slots[8];
   for (int k = 0; k < 8; ++k) slots[k] = g_lineBuf + uint64_t{static_cast<uint32_t>(k)} * g_planeLen;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t cfg = plan.chanConfig;
   if (cfg == 2 && g_jobColours == 7) slots[7] = slots[6];
   if (cfg == 1 && g_jobColours == 5) slots[5] = slots[4];
   uint8_t* first[8];
   uint8_t* second[8];
   for (int k = 0; k < 8; ++k) first[k] = second[k] = slots[k];
-  const uint32_t colours = gJobProp.Colors;
-  if (!Zorn_IsTestPatternPrint()) {
-    const bool both = Zorn_GetHeadSel() == 0;
+  const uint32_t colours = plan.job.Colors;
+  if (!plan.testPattern) {
+    const bool both = plan.headSel == 0;
     if (both && cfg >= 1 && cfg <= 8) {
       for (uint32_t k = 0; k < 8; ++k)
         if (k < 4 || k < colours) WriteRing(gVertRing[k], slots[k], g_planeLen);
@@ -966,11 +971,9 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
     }
   }
   ++gTotalLines;
-  const uint8_t layers = Zorn_GetLayerPassCount();
-  (void)layers;
-  gFormatInfo.wmulpass = Zorn_GetWhiteMulPass();
-  gFormatInfo.vmulpass = Zorn_GetVarnishMulPass();
-  gFormatInfo.gmulpass = Zorn_GetGlueMulPass();
+  gFormatInfo.wmulpass = plan.whiteMulPass;
+  gFormatInfo.vmulpass = plan.varnishMulPass;
+  gFormatInfo.gmulpass = plan.glueMulPass;
   Zorn_CollectStripLine(first, second, g_planeLen, colours);
   if (Zorn_IsPassCollected(gPassInfo.linesperpass)) {
     const int r = ProducePass(len);
@@ -992,7 +995,7 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
       const int32_t r = FeedCarryLines(std::min(len, g_planeLen));
       if (r < 1) return r;
     }
-  } else if (Zorn_GetHighPass()) {
+  } else if (plan.highPass) {
     ++gHighPassPlaneCount;
   }
   return static_cast<int32_t>(len);
