@@ -361,7 +361,7 @@ bool Zorn_CreatePrintJob(const JobPlan& plan) {
     gLinkHeldByJob.store(0);
     return false;
   }
-  if (!Zorn_IsWhiteSupported()) {
+  if (!plan.whiteSupported) {
     platform::ShowMessage("The board doesn't support white!", "Error Tip");
     Kq_CloseAllThread(&g_sock);
     Kq_CloseLink(&g_sock);

@@ -187,6 +187,67 @@ void LogModeLine(uint32_t xdpi) {
             static_cast<uint8_t>(Zorn_IsMidFeatherMode1()), xdpi);
 }
 
+// Writes the job records the line input and the board job read from the
+// plan: the up-conversion (also into the caller's record), the swath
+// state's resolution and plane calls, the stored line, the print resolution
+// record and the engine's job record.
+void RecordJobOfPlan(const JobPlan& plan, JobProp* caller) {
+  Zorn_ClearVertOutPtrs();
+  gColorStripBytes = 0;
+  if (plan.highPass) {
+    FreeHighPassLines();
+    gHighPassPlaneCount = 0;
+    LogPrintf("change prn\n");
+    gHighPassTwoBit = plan.highPassTwoBit;
+  }
+  gHighPass3 = plan.highPass3;
+  gHighPass4 = plan.highPass4;
+  *caller = plan.caller;  // the caller's record carries the up-conversion
+  gPrintSwath.XDPI = plan.caller.XDPI;
+  gPrintSwath.YDPI = plan.caller.YDPI;
+  gPrintSwath.Colors = plan.planeCalls;
+  gLineBytes = plan.lineBytes;
+  LogPrintf("API_StartPrint\n");
+  Zorn_LogJobProp(caller);
+
+  gSingleDotMode = plan.singleDot ? 1 : 0;
+  Zorn_SetColumnBlockMode(plan.columnBlockMode);
+  if (plan.singleDot) {
+    LogPrintf("sigle dot\n");
+    Zorn_DotExpandInit();
+  }
+  gPassForce = 0;
+  LogPrintf("Zorn_GetHeadSel:%d, Zorn_GetNozzleYDPI:%d, TmpJobProp.Pass:%d\n", plan.headSel, plan.nozzleYdpi,
+            plan.nozzleYdpi ? plan.working.YDPI / plan.nozzleYdpi : 0);
+  Zorn_RecordJobResolution(plan.resolution);
+  gJobProp = plan.working;
+}
+
+// The pass rows of the plan: the leading colour bars, one plane behind
+// them, and the layer density masks.
+void RecordPassRowsOfPlan(const JobPlan& plan) {
+  gColorStripBytes = plan.colorStripBytes;
+  gPassLineBytes = plan.passLineBytes;
+
+  // The image inside a pass-buffer row: behind the leading bars, one plane
+  // row long.
+  gImageByteFirst = gColorStripBytes;
+  gImageByteWidth = gPassLineBytes;
+
+  gWhiteMaskTable = Zorn_SelectLayerDensityMask(plan.whitePer);
+  gVarnishMaskTable = Zorn_SelectLayerDensityMask(plan.varnishPer);
+  gGlueMaskTable = Zorn_SelectLayerDensityMask(plan.gluePer);
+}
+
+// A job refused once the board job exists: the job is closed on the board
+// (and what it allocated released), then the operator is told.
+int32_t CloseRefusedJob(StartMessage message) {
+  gJobOpen.store(1);
+  API_ClosePrint();
+  ShowStartMessage(message);
+  return 0;
+}
+
 // The pass processes' check with the pass count the board job will fix.
 bool PassJobPrintable(const JobPlan& plan) {
   return Zorn_CheckPassJob(plan.printMode, plan.pass, plan.working.YDPI, plan.nozzleYdpi, plan.nozzles,
@@ -474,35 +535,7 @@ int32_t API_StartPrint(JobProp* job) {
   const JobPlan plan = Zorn_PlanJob(*job, settings);
   Zorn_SetJobPlan(plan);
 
-  Zorn_ClearVertOutPtrs();
-  gColorStripBytes = 0;
-  if (plan.highPass) {
-    FreeHighPassLines();
-    gHighPassPlaneCount = 0;
-    LogPrintf("change prn\n");
-    gHighPassTwoBit = plan.highPassTwoBit;
-  }
-  gHighPass3 = plan.highPass3;
-  gHighPass4 = plan.highPass4;
-  *job = plan.caller;  // the caller's record carries the up-conversion
-  gPrintSwath.XDPI = plan.caller.XDPI;
-  gPrintSwath.YDPI = plan.caller.YDPI;
-  gPrintSwath.Colors = plan.planeCalls;
-  gLineBytes = plan.lineBytes;
-  LogPrintf("API_StartPrint\n");
-  Zorn_LogJobProp(job);
-
-  gSingleDotMode = plan.singleDot ? 1 : 0;
-  Zorn_SetColumnBlockMode(plan.columnBlockMode);
-  if (plan.singleDot) {
-    LogPrintf("sigle dot\n");
-    Zorn_DotExpandInit();
-  }
-  gPassForce = 0;
-  LogPrintf("Zorn_GetHeadSel:%d, Zorn_GetNozzleYDPI:%d, TmpJobProp.Pass:%d\n", plan.headSel, plan.nozzleYdpi,
-            plan.nozzleYdpi ? plan.working.YDPI / plan.nozzleYdpi : 0);
-  Zorn_RecordJobResolution(plan.resolution);
-  gJobProp = plan.working;
+  RecordJobOfPlan(plan, job);
 
   // The pass processes must be able to print this job, with the pass count
   // the board job will fix: refused before the board hears of it. The check
@@ -522,20 +555,12 @@ int32_t API_StartPrint(JobProp* job) {
   gJobProp.Colors = plan.job.Colors;
 
   LogStartChecks(plan);
-  if (plan.refusal != JobStartRefusal::None) {
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(MessageForRefusal(plan.refusal));
-    return 0;
-  }
+  if (plan.refusal != JobStartRefusal::None) return CloseRefusedJob(MessageForRefusal(plan.refusal));
   // The pass records keep the pass count in 8 bits; more would wrap and
   // divide by zero in the soften table.
-  if (!Zorn_JobPassCountFits(gJobProp.Pass)) {
-    LogPrintf("API_StartPrint refused: %d passes\n", gJobProp.Pass);
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(StartMessage::ChooseResolution);
-    return 0;
+  if (!Zorn_JobPassCountFits(plan.pass)) {
+    LogPrintf("API_StartPrint refused: %d passes\n", plan.pass);
+    return CloseRefusedJob(StartMessage::ChooseResolution);
   }
 
   gMaxoffset = plan.maxOffset;
@@ -545,12 +570,7 @@ int32_t API_StartPrint(JobProp* job) {
   // Every check that can refuse the job runs before the first buffer is
   // allocated.
   const uint32_t allocWidth = plan.allocWidth;
-  if (!JobBuffersFit(job->XDPI, job->YDPI, allocWidth, job)) {
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(StartMessage::Memory);
-    return 0;
-  }
+  if (!JobBuffersFit(job->XDPI, job->YDPI, allocWidth, job)) return CloseRefusedJob(StartMessage::Memory);
 
   {
     SetupRecordGuard guard;
@@ -560,17 +580,9 @@ int32_t API_StartPrint(JobProp* job) {
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
   if (!Zorn_CheckSwathLayout()) {
     // A channel would be formatted outside the swath image: never print it.
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(StartMessage::SwathLayout);
-    return 0;
+    return CloseRefusedJob(StartMessage::SwathLayout);
   }
-  if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, allocWidth)) {
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(StartMessage::Memory);
-    return 0;
-  }
+  if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, allocWidth)) return CloseRefusedJob(StartMessage::Memory);
   Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
   if (Zorn_StepParaIsZero(gPassInfo.pass, &UI_CurSetting))
     LogPrintf("step parameter for %d passes is 0: the default %d is used\n", gPassInfo.pass,
@@ -584,18 +596,7 @@ int32_t API_StartPrint(JobProp* job) {
   Zorn_BuildDotSplitTables();
   Zorn_LogJobProp(&gJobProp);
 
-  gColorStripBytes = plan.colorStripBytes;
-  gPassLineBytes = plan.passLineBytes;
-
-  // The image inside a pass-buffer row: behind the leading bars, one plane
-  // row long.
-  gImageByteFirst = gColorStripBytes;
-  gImageByteWidth = gPassLineBytes;
-
-  gWhiteMaskTable = Zorn_SelectLayerDensityMask(plan.whitePer);
-  gVarnishMaskTable = Zorn_SelectLayerDensityMask(plan.varnishPer);
-  gGlueMaskTable = Zorn_SelectLayerDensityMask(plan.gluePer);
-
+  RecordPassRowsOfPlan(plan);
   gJobOpen.store(1);
   if (gHighPass3 || gHighPass4) {
     // A carry line holds what a stored plane gives up: the plane as the

@@ -166,6 +166,7 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   Zorn_SetOriginY(&p.origin, s.white.yoffset, p.working.YDPI);
   p.allSteps = AllStepsOf(p, s, view);
   p.refusal = RefusalOf(p, p.job.Colors);
+  p.whiteSupported = Zorn_IsWhiteSupportedOf(view);
 
   // Channel offsets, slices and the largest swath.
   uint32_t maxOffset = 0, maxFirstHead = 0;

@@ -89,6 +89,7 @@ struct JobPlan {
   uint32_t allSteps = 0;              // PRINT_START's total paper feed word, flags included
   JobOrigin origin = {};
   JobStartRefusal refusal = JobStartRefusal::None;
+  bool whiteSupported = false;        // the board prints the configuration's white layer
 
   // --- swaths and pass geometry --------------------------------------------------------
   uint32_t maxOffset = 0;      // the largest channel start offset + 256, a multiple of 4

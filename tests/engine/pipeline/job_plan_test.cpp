@@ -171,6 +171,7 @@ TEST_P(JobPlanCases, FollowsTheTables) {
   EXPECT_EQ(p.colorStripBytes, 0u);
   EXPECT_EQ(p.speedIps, c.speedIps);
   EXPECT_EQ(p.refusal, JobStartRefusal::None);
+  EXPECT_TRUE(p.whiteSupported);
   EXPECT_FALSE(p.singleDot);
   EXPECT_EQ(p.lineBytes, 200u);
   EXPECT_EQ(p.highPass3 | p.highPass4, 0);
@@ -336,6 +337,12 @@ TEST(JobPlan, Refusals) {
         Zorn_PlanJob(testjob::Job(c.xdpi, c.ydpi, 800, 200, 300, c.colors, 4), MachineSettings(c.channel, 0, c.heads));
     EXPECT_EQ(p.refusal, c.refusal);
   }
+  // A board without white support prints the plain configurations only.
+  JobSettings s = MachineSettings(7, 0, 2);
+  s.setup.funcFlg = 0;
+  EXPECT_FALSE(Zorn_PlanJob(testjob::Job(360, 720, 800, 200, 300, 6, 4), s).whiteSupported);
+  s.white.channel = 9;
+  EXPECT_TRUE(Zorn_PlanJob(testjob::Job(360, 720, 800, 200, 300, 6, 4), s).whiteSupported);
 }
 
 // Computing a plan writes no engine record, no setting and no log line;
@@ -405,12 +412,6 @@ struct StartCase {
   void (*settings)();
 };
 
-void OneHeadBoard() {
-  SetupRecordGuard guard;
-  UI_CurSetting.headnum = 1;
-  UI_CurSetting.b1Rev2 = 0;
-  UI_CurSetting.d4c = 0;
-}
 void StripAndSteps() {
   SetupRecordGuard guard;
   Zorn_SetColorStripMode(&UI_CurSetting, 3);
@@ -448,8 +449,8 @@ const StartCase kStarts[] = {
     {"Cfg7_360x720_6C_P4_Layers", 7, 0, 2, 360, 720, 800, 200, 6, 4, LayersAndHeadDistance},
     {"OneHead_Cfg10_360x720_4C_P2_UpConvert", 10, 0, 1, 360, 720, 800, 200, 4, 2, UpConvertAndFeed},
     {"OneBit_Cfg0_720x720_6C_P4", 0, 0, 2, 720, 720, 1600, 200, 6, 4, nullptr},
-    {"OneHeadMachine_540x720_6C_P4", 0, 0, 2, 540, 720, 800, 200, 6, 4, OneHeadBoard},
-    {"OneHeadMachine_180x360_6C_P2", 0, 0, 2, 180, 360, 800, 200, 6, 2, OneHeadBoard},
+    {"OneHeadMachine_540x720_6C_P4", 0, 0, 2, 540, 720, 800, 200, 6, 4, testjob::OneMechanicalHead},
+    {"OneHeadMachine_180x360_6C_P2", 0, 0, 2, 180, 360, 800, 200, 6, 2, testjob::OneMechanicalHead},
 };
 
 TEST(JobPlanStart, TheJobStartSetsAndSendsWhatThePlanHolds) {
@@ -607,6 +608,36 @@ TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
   const std::vector<uint8_t> changed = run("127.105.3.25", true);
   EXPECT_FALSE(steady.empty());
   EXPECT_TRUE(steady == changed) << steady.size() << " bytes against " << changed.size();
+}
+
+}  // namespace
+
+namespace {
+
+// A board without white support and a white configuration: JOB_CREATE is
+// accepted, the box is shown, PRINT_START is never sent, the job is closed.
+TEST(JobPlanStart, BoardWithoutWhiteSupportHearsNoPrintStart) {
+  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  Zorn_ScaleBoardJobTimingForTests(100);
+  simboard::SimBoard board("127.105.4.25");
+  ASSERT_TRUE(board.Start());
+  UpdateIPAddr(board.Address().c_str());
+  testjob::Machine(7, 0, 2);
+  {
+    SetupRecordGuard guard;
+    UI_CurSetting.funcFlg = 0;
+  }
+  testenv::ClearMessages();
+  JobProp job = testjob::Job(360, 720, 800, 200, 20, 6, 4);
+  API_InitPrinter();
+  EXPECT_EQ(API_StartPrint(&job), 0);
+  EXPECT_EQ(gJobOpen.load(), 0);
+  EXPECT_EQ(board.CountFrames(NET_CMD_JOB_CREATE), 1u);
+  EXPECT_EQ(board.CountFrames(NET_CMD_PRINT_START), 0u);
+  const auto messages = testenv::Messages();
+  ASSERT_GE(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "The board doesn't support white!");
+  EXPECT_EQ(messages[0].caption, "Error Tip");
 }
 
 }  // namespace
