@@ -230,6 +230,9 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   p.wcSeq = Zorn_WcSeqOf(view);
   p.ySame = s.white.ysame != 0;
   p.vertDist = static_cast<int16_t>(static_cast<uint16_t>(s.white.twoheadv));
+  p.headInsideVertOffset = p.boardHeads > 1 && p.headSel == 1 ? s.white.Head1InsideVertoffset
+                                                              : s.white.Head2InsideVertoffset;
+  p.printModeFlag = Zorn_PrintModeFlagOf(view);
   p.emptyPasses = static_cast<uint8_t>(s.white.emptypass + 1);
   p.emptyPassNozzles = Zorn_EmptyPassNozzlesOf(printed);
   return p;

@@ -120,6 +120,8 @@ struct JobPlan {
   uint8_t wcSeq = 0;             // paper-reverse order
   bool ySame = false;            // the paper's whole feed is sent with PRINT_START
   int16_t vertDist = 0;          // head distance in 180-dpi rows
+  int32_t headInsideVertOffset = 0;  // the printing head's inside vertical offset (one-head white)
+  uint8_t printModeFlag = 0;     // the high-pass print modes are chosen
   uint8_t emptyPasses = 0;       // trailing empty passes (the setting + 1)
   uint32_t emptyPassNozzles = 0; // nozzles per head of a trailing empty pass
 };

@@ -499,8 +499,9 @@ PrintBufferPlan g_bufferPlan;
 
 uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   PrintBufferPlan p;
-  const uint32_t N = Zorn_GetOutputNozzles();
-  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint32_t N = plan.nozzles;
+  const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
   const uint32_t tmpBytesPerLine = ((gJobProp.Width / 4 + 31) / 32) * 32;
   LogPrintf("Zorn_GetOutputNozzles:%d, tmpBytesPerLine%d\n", N, tmpBytesPerLine);
   g_ringRowBytes = std::max(gJobProp.BytesPerLine, gLineBytes);
@@ -514,9 +515,9 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   p.rows = std::max<uint32_t>(1, static_cast<uint32_t>(uint64_t{ydpi} * N / nydpi));
   p.S = RowsBlock(p.rows, width, gJobProp.BytesPerLine);
   p.F = Blocks64K(uint64_t{std::max(tmpBytesPerLine, gJobProp.BytesPerLine)} * 720);
-  const uint32_t heads = Zorn_GetHeadCount() == 2 ? 2 : 1;
+  const uint32_t heads = plan.headCount == 2 ? 2 : 1;
   const uint32_t shift = gXdpiHalved ? 1 : 0;
-  const uint64_t q = ((uint64_t{(width + 1024) >> shift} * Zorn_GetColumnBlockSize() / 65536) + 1) * 262144 / 3;
+  const uint64_t q = ((uint64_t{(width + 1024) >> shift} * plan.columnBlock / 65536) + 1) * 262144 / 3;
   p.Q = q * heads;
   uint64_t ringBytes = 0;
   for (int k = 0; k < 8; ++k) {
@@ -524,7 +525,7 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     ringBytes += p.ringSize[k];
   }
   p.main = uint64_t{kSoftenBytes} + ringBytes + 8ull * p.F;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t cfg = plan.chanConfig;
   p.secondSet = cfg == 0 || cfg == 9 || cfg == 10;
   uint64_t second = 0;
   if (p.secondSet) {
@@ -534,9 +535,9 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     }
     second += uint64_t{p.S} * p.colours;
   }
-  p.passOutHigh = Zorn_GetPrintModeFlag() == 1;
-  const uint32_t slices = Zorn_GetSliceNum(&gJobProp, &UI_CurSetting);
-  const uint64_t maxSwath = uint64_t{Zorn_GetColumnBlockSize()} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
+  p.passOutHigh = plan.printModeFlag == 1;
+  const uint32_t slices = plan.sliceNum;
+  const uint64_t maxSwath = uint64_t{plan.columnBlock} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
   p.slotBytes = static_cast<uint32_t>((maxSwath * 3 / 4 + 319) / 320 * 320);
   p.total = p.lineOutBytes + p.main + uint64_t{p.S} * p.colours + second + 4 * p.Q + 64 +
             RowsBlock(1, width, gJobProp.BytesPerLine) + (p.passOutHigh ? 8ull * p.F : 0) +
@@ -741,9 +742,10 @@ uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupP
 }
 
 void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
-  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
   const uint32_t R = std::max<uint32_t>(1, job->YDPI / nydpi);
-  const uint32_t N = Zorn_GetOutputNozzles();
+  const uint32_t N = plan.nozzles;
   const uint32_t colours = std::min<uint32_t>(8, job->Colors);
   // Strips and rings fresh from Zorn_AllocPrintBuffers are zero already:
   // clearing them again would only make every page of them at once.
@@ -761,9 +763,9 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
     if (r.rows && clear) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
     r.in = r.out = 0;
   }
-  const int32_t vd = VertDist();
-  const bool wc = Zorn_GetWcSeq() == 1;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const int32_t vd = plan.vertDist;
+  const bool wc = plan.wcSeq == 1;
+  const uint8_t cfg = plan.chanConfig;
   int64_t start[8] = {};
   bool set[8] = {};
   auto at = [&](int k, int64_t v) { start[k] = v; set[k] = true; };
@@ -783,9 +785,7 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
       break;
     }
     case 3: {
-      const int32_t h = (Zorn_GetMechHeadNum() > 1 && Zorn_GetHeadSel() == 1)
-                            ? g_WhiteFunc.Head1InsideVertoffset : g_WhiteFunc.Head2InsideVertoffset;
-      const int64_t o = (int64_t{N} + h) * R;
+      const int64_t o = (int64_t{N} + plan.headInsideVertOffset) * R;
       if (job->Colors == 6 && !wc) for (int k = 0; k < 4; ++k) at(k, o);
       else if (job->Colors == 6 && wc) { at(4, o); at(5, o); }
       else for (int k = 0; k < 4; ++k) at(k, 0);

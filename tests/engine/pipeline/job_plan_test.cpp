@@ -543,6 +543,7 @@ TEST(JobPlanStart, TheJobStartSetsAndSendsWhatThePlanHolds) {
     EXPECT_EQ(Zorn_GetWcSeq(), plan.wcSeq);
     EXPECT_EQ(static_cast<int16_t>(Zorn_GetVertDistDots()), plan.vertDist);
     EXPECT_EQ(Zorn_GetPrintEmptyPass(), plan.emptyPasses);
+    EXPECT_EQ(Zorn_GetPrintModeFlag(), plan.printModeFlag);
     EXPECT_EQ(Zorn_GetEmptyPassNozzles(), plan.emptyPassNozzles);
     EXPECT_EQ(Zorn_GetColorStripWidthBytes(), plan.stripWidthBytes);
     EXPECT_EQ(Zorn_GetColorStripDistBytes(), plan.stripDistBytes);
