@@ -180,6 +180,9 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   p.columnBlockMode = 0;
   p.columnBlock = Zorn_ColumnBlockSizeOf(p.columnBlockMode);
   p.sliceNum = (p.job.Width + maxFirstHead + 96 + 31) & ~31u;
+  for (uint32_t d = 0; d < 2; ++d)
+    for (uint32_t c = 0; c < 16; ++c)
+      p.chanOffset[d][c] = Zorn_ChanOffsetOf(c, p.job.XDPI, d, s.setup, p.vsdMode, p.sliceNum, p.boardHeads);
   const uint32_t slices = std::min<uint32_t>(p.sliceNum + 128, MAX_SLICE_NUMBER);
   p.maxSwathSize = p.columnBlock * slices * p.headCount;
   const uint64_t maxSwath = uint64_t{p.columnBlock} * slices * (p.headCount == 2 ? 2 : 1);

@@ -92,6 +92,7 @@ struct JobPlan {
   bool whiteSupported = false;        // the board prints the configuration's white layer
 
   // --- swaths and pass geometry --------------------------------------------------------
+  int32_t chanOffset[2][16] = {};  // start offset of each head channel, per direction
   uint32_t maxOffset = 0;      // the largest channel start offset + 256, a multiple of 4
   uint8_t columnBlockMode = 0; // set to 0 by every job start
   uint16_t columnBlock = 0;

@@ -1046,7 +1046,8 @@ int Zorn_CheckSwathLayout() {
   const uint32_t image = std::min(gFormatInfo.swathsize, gSwathImageBytes);
   // A dot column is what the swath fill cuts per column: one column block
   // per head.
-  const uint32_t perColumn = uint32_t{Zorn_GetColumnBlockSize()} * (Zorn_GetHeadCount() == 2 ? 2 : 1);
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint32_t perColumn = uint32_t{plan.columnBlock} * (plan.headCount == 2 ? 2 : 1);
   const int64_t columns = image / std::max<uint32_t>(1, perColumn);
   // Every channel's first dot column must lie in the image; the far end of
   // a reverse row (the blank strip margin) may run past column 0, where the
@@ -1054,7 +1055,7 @@ int Zorn_CheckSwathLayout() {
   for (uint32_t c = 0; c < 14; ++c) {
     if (c == 6 || c == 7) continue;
     for (uint32_t dir = 0; dir < 2; ++dir) {
-      const int64_t off = Zorn_GetChanOffset(c, gJobProp.XDPI, dir, &UI_CurSetting);
+      const int64_t off = plan.chanOffset[dir][c];
       if (off < 0 || off >= columns) {
         LogPrintf("swath layout: chan %d dir %d offset %d outside the swath image (%d columns)\n", c, dir,
                   static_cast<int32_t>(off), static_cast<int32_t>(columns));

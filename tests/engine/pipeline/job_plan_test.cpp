@@ -192,6 +192,30 @@ TEST_P(JobPlanCases, FollowsTheTables) {
 INSTANTIATE_TEST_SUITE_P(Kinds, JobPlanCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
+// Channel start offsets with spacings and alignments 0: direction 0 is the
+// class base; direction 1 is the slice count - base - the resolution's
+// alignment constant (25 at 360 dpi, 38 at 540). The head offset of the
+// 300/360 class moves head 1's channels (0 to 7) on a two-head machine.
+TEST(JobPlan, ChannelOffsets) {
+  const JobPlan p = Zorn_PlanJob(testjob::Job(720, 720, 800, 200, 300, 6, 4), MachineSettings(0, 0, 2));
+  for (int c = 0; c < 16; ++c) {
+    EXPECT_EQ(p.chanOffset[0][c], 1350) << c;
+    EXPECT_EQ(p.chanOffset[1][c], 2432 - 1350 - 25) << c;
+  }
+  JobSettings one = MachineSettings(0, 0, 2);
+  OneHeadMachine(one);
+  const JobPlan q = Zorn_PlanJob(testjob::Job(540, 720, 800, 200, 300, 6, 4), one);
+  EXPECT_EQ(q.chanOffset[0][3], 2025);
+  EXPECT_EQ(q.chanOffset[1][3], 3808 - 2025 - 38);
+  JobSettings shifted = MachineSettings(0, 0, 2);
+  shifted.setup.twoheadoffset[0] = 10;
+  const JobPlan r = Zorn_PlanJob(testjob::Job(720, 720, 800, 200, 300, 6, 4), shifted);
+  EXPECT_EQ(r.chanOffset[0][0], 1360);
+  EXPECT_EQ(r.chanOffset[0][7], 1360);
+  EXPECT_EQ(r.chanOffset[0][8], 1350);
+  EXPECT_EQ(r.maxOffset, (1360u + 256u) & ~3u);
+}
+
 // The Y up-conversion: 3 for 2 lines from 720 and 1440, 4 for 3 from 1080
 // and 2160; the caller's Height truncates before the multiplication.
 TEST(JobPlan, UpConversionRewritesTheCallersRecord) {
@@ -491,6 +515,9 @@ TEST(JobPlanStart, TheJobStartSetsAndSendsWhatThePlanHolds) {
     EXPECT_EQ(gMaxoffset, plan.maxOffset);
     EXPECT_EQ(gPrintSliceNum, Zorn_GetSliceNum(&gJobProp, &UI_CurSetting));
     EXPECT_EQ(gPrintSliceNum, plan.sliceNum);
+    for (uint32_t d = 0; d < 2; ++d)
+      for (uint32_t ch = 0; ch < 16; ++ch)
+        EXPECT_EQ(Zorn_GetChanOffset(ch, gJobProp.XDPI, d, &UI_CurSetting), plan.chanOffset[d][ch]) << d << " " << ch;
     EXPECT_EQ(MaxSwathSize, plan.maxSwathSize);
     EXPECT_EQ(gSwathSlotBytes, plan.swathSlotBytes);
     EXPECT_EQ(gColorStripBytes, plan.colorStripBytes);
