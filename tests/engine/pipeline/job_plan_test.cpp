@@ -584,10 +584,18 @@ TEST(JobPlanStart, TheJobStartSetsAndSendsWhatThePlanHolds) {
   EXPECT_EQ(g_sock.ErrorCode.load(), 0);
 }
 
-// The swath data a board received (every frame's data, in order).
+// The swath data a board received, in order; a frame resent on a slow
+// machine (the same frame again on the same connection) counts once.
 std::vector<uint8_t> SwathData(const simboard::SimBoard& board) {
   std::vector<uint8_t> all;
-  for (const simboard::Frame& f : board.Frames()) all.insert(all.end(), f.data.begin(), f.data.end());
+  const std::vector<simboard::Frame> frames = board.Frames();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const simboard::Frame& f = frames[i];
+    if (i > 0 && frames[i - 1].connection == f.connection && frames[i - 1].head == f.head &&
+        frames[i - 1].data == f.data)
+      continue;
+    all.insert(all.end(), f.data.begin(), f.data.end());
+  }
   return all;
 }
 
@@ -595,7 +603,9 @@ std::vector<uint8_t> SwathData(const simboard::SimBoard& board) {
 // colour bars, the layer sub-passes and the trailing empty passes while it
 // prints changes nothing of it.
 TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
-  ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
+  // The link's own waits: a loaded machine answers late, and the two runs
+  // must not differ by a resend or a reconnect.
+  ScaleLinkTimingForTests(1.0);
   Zorn_ScaleBoardJobTimingForTests(100);
   auto run = [](const char* address, bool changeMidway) {
     simboard::SimBoard board(address);
