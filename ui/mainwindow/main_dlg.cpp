@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QEventLoop>
 #include <QFile>
@@ -13,9 +14,12 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QSharedMemory>
+#include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTime>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 #include "app/board_action.h"
@@ -88,6 +92,9 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowMaximizeButtonHint);
+  // The calibration page, built later, shows its save buttons as they stood
+  // here, before the print set-up below initialises the records.
+  m_alignUnsavedAtStart = AlignDlg::CurrentUnsavedState();
   ui = new Ui::MainDlg;
   ui->setupUi(this);
   ui->Statuslabel->hide();
@@ -106,11 +113,6 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
   if (g_SettingsBlock.itemDelete != 0) ui->PrintType1checkBox_2->setChecked(true);
   ui->mainTitleTextLabel_1->setStyleSheet("border-image:url(./Logo.png)");
 
-  connect(ui->page_3, &SetupDlg::refreshAllSignal, this, [this] {
-    refreshPrintSetup();
-    initPrintSetup(true, g_isPrinting.load() != 0);
-  });
-
   // The white/colour controls exist only for a channel set-up with white.
   const int channel = g_WhiteFunc.channel;
   const bool white = !(channel == 0 || channel == 9 || channel == 10);
@@ -118,7 +120,7 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
                      static_cast<QWidget*>(ui->wcsetcomboBox), static_cast<QWidget*>(ui->wcseqcomboBox)})
     w->setVisible(white);
   for (const char* key : {uikey::kColorWhiteLabel, uikey::kColorWhiteCombox, uikey::kColorWhiteOrderLabel, uikey::kColorWhiteOrderCombox})
-    MainDialog::instance()->refreshUiBool(key, white, uipage::kMain);
+    MainDialog::mirror(key, white, uipage::kMain);
 
   setWindowTitle("Lumora");
   wcseqfirst = 1;
@@ -195,6 +197,82 @@ MainDlg::~MainDlg() {
   delete m_langMenu;
   delete m_langSubMenu;
   delete ui;
+}
+
+AlignDlg* MainDlg::alignPage() {
+  if (!m_alignPage) {
+    // Built as the form built it: without a parent, then put in the stack.
+    m_alignPage = new AlignDlg();
+    m_alignPage->setObjectName(QStringLiteral("page_2"));
+    placePage(1, m_alignPage);
+    m_alignPage->ShowUnsavedState(m_alignUnsavedAtStart);
+    // The form's by-name connection found the mechanism page's head choice
+    // before any other widget of that name.
+    if (auto* head = m_alignPage->findChild<QComboBox*>(QStringLiteral("selectheadcomboBox")))
+      connect(head, SIGNAL(activated(QString)), this, SLOT(on_selectheadcomboBox_activated(QString)));
+  }
+  return m_alignPage;
+}
+
+SetupDlg* MainDlg::setupPage() {
+  if (!m_setupPage) {
+    m_setupPage = new SetupDlg();
+    m_setupPage->setObjectName(QStringLiteral("page_3"));
+    placePage(2, m_setupPage);
+    connect(m_setupPage, &SetupDlg::refreshAllSignal, this, [this] {
+      refreshPrintSetup();
+      initPrintSetup(true, g_isPrinting.load() != 0);
+    });
+  }
+  return m_setupPage;
+}
+
+void MainDlg::placePage(int index, QWidget* page) {
+  QStackedWidget* pages = ui->stackedWidget;
+  QWidget* placeholder = pages->widget(index);
+  QWidget* current = pages->currentWidget();
+  {
+    // The page shown stays shown (the page itself where its placeholder
+    // was): no page change is reported.
+    const QSignalBlocker block(pages);
+    pages->insertWidget(index, page);
+    pages->removeWidget(placeholder);
+    pages->setCurrentWidget(current == placeholder ? page : current);
+  }
+  delete placeholder;
+  if (index < m_pagePolicies.size()) {
+    m_pagePolicies[index] = page->sizePolicy();
+    sizePagesForCurrent(pages->currentIndex());
+  }
+}
+
+void MainDlg::buildDeferredPages() {
+  MainDialog::instance();
+  alignPage();
+  setupPage();
+}
+
+void MainDlg::buildNextDeferred() {
+  // One build per pass, so input and paints are served between them.
+  if (!MainDialog::exists())
+    MainDialog::instance();
+  else if (!m_alignPage)
+    alignPage();
+  else if (!m_setupPage)
+    setupPage();
+  else
+    return;
+  QTimer::singleShot(0, this, &MainDlg::buildNextDeferred);
+}
+
+bool MainDlg::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && !m_deferredQueued) {
+    m_deferredQueued = true;
+    watched->removeEventFilter(this);
+    // After the expose has painted the window.
+    QTimer::singleShot(0, this, &MainDlg::buildNextDeferred);
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 void MainDlg::notifyPrintState() { emit printStateSignal(); }
@@ -321,6 +399,7 @@ void MainDlg::on_maxButton_clicked() {
 void MainDlg::on_minButton_clicked() { showMinimized(); }
 
 bool MainDlg::event(QEvent* e) {
+  if (e->type() == QEvent::Show && !m_deferredQueued && windowHandle()) windowHandle()->installEventFilter(this);
   if (e->type() == platform::WindowMessageEvent::EventType()) {
     const uint32_t message = static_cast<platform::WindowMessageEvent*>(e)->message();
     if (message == kWmPrinterStatus) emit printerStatusChange();
@@ -360,8 +439,9 @@ void MainDlg::on_printtingBtn_clicked() {
 
 void MainDlg::on_alignbtn_clicked() {
   g_passwordOk = 0;
+  AlignDlg* page = alignPage();
   ui->stackedWidget->setCurrentIndex(1);
-  ui->page_2->RefreshPages(false);
+  page->RefreshPages(false);
 }
 
 void MainDlg::on_setbtn_clicked() {
@@ -369,9 +449,10 @@ void MainDlg::on_setbtn_clicked() {
     AskPassword();
     if (g_passwordOk != 1) return;
   }
+  SetupDlg* page = setupPage();
   ui->stackedWidget->setCurrentIndex(2);
-  connect(ui->page_3, &SetupDlg::refreshAllSignal, this, &MainDlg::refreshSlot);
-  ui->page_3->RefreshAllData(false);
+  connect(page, &SetupDlg::refreshAllSignal, this, &MainDlg::refreshSlot);
+  page->RefreshAllData(false);
 }
 
 void MainDlg::navButtonClick() {
