@@ -70,6 +70,16 @@ constexpr HelpTip kHelpTips[] = {
 };
 
 const char kPrintListFile[] = "./printHistory2H.ini";
+
+// While the form is built. The calibration page is built later, so the
+// form's by-name search finds no object for the slot that its head choice
+// reaches (connected when the page is built); that one warning is expected
+// and dropped, every other message passes on.
+QtMessageHandler g_formMessages = nullptr;
+void DropHeadChoiceWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.contains(QLatin1String("on_selectheadcomboBox_activated"))) return;
+  g_formMessages(type, context, text);
+}
 }  // namespace
 
 QString buildDateText() {
@@ -96,7 +106,9 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
   // here, before the print set-up below initialises the records.
   m_alignUnsavedAtStart = AlignDlg::CurrentUnsavedState();
   ui = new Ui::MainDlg;
+  g_formMessages = qInstallMessageHandler(DropHeadChoiceWarning);
   ui->setupUi(this);
+  qInstallMessageHandler(g_formMessages);
   ui->Statuslabel->hide();
 
   // A small desktop gets the window at once, at its smallest size; a

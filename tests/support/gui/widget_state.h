@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "app/ip_line_edit.h"
+
 namespace testgui {
 
 inline QString WidgetPath(const QWidget* w, const QWidget* top) {
@@ -30,6 +32,8 @@ inline QString WidgetValue(const QWidget* w) {
     return QString("index=%1 items=[%2]").arg(c->currentIndex()).arg(items.join('|'));
   }
   if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return "text=" + s->text();
+  // The address editor keeps its text beside the line edit's own.
+  if (auto* ip = dynamic_cast<const QIPLineEdit*>(w)) return "text=" + ip->text();
   if (auto* e = qobject_cast<const QLineEdit*>(w)) return "text=" + e->text();
   if (auto* b = qobject_cast<const QAbstractButton*>(w))
     return QString("checked=%1 text=%2").arg(b->isChecked()).arg(b->text());
