@@ -39,6 +39,7 @@
 #include "ui/mainwindow/ui_MainDlg.h"
 #include "ui/pages/config_thread.h"
 #include "ui/pages/main_dialog.h"
+#include "ui/printlist/file_chooser.h"
 #include "ui/printlist/print_task.h"
 #include "ui/printlist/prn_previews.h"
 #include "ui/setup/setupdlg.h"
@@ -239,6 +240,17 @@ SetupDlg* MainDlg::setupPage() {
   return m_setupPage;
 }
 
+addPrnFiles* MainDlg::fileChooserPage() {
+  if (!m_fileChooserPage) {
+    m_fileChooserPage = new addPrnFiles();
+    m_fileChooserPage->setObjectName(QStringLiteral("page_4"));
+    placePage(3, m_fileChooserPage);
+    connect(m_fileChooserPage, &addPrnFiles::addChoiceFile, m_fileChooserPage,
+            [this](QString file) { addPrintFile(file); }, Qt::DirectConnection);
+  }
+  return m_fileChooserPage;
+}
+
 void MainDlg::placePage(int index, QWidget* page) {
   QStackedWidget* pages = ui->stackedWidget;
   QWidget* placeholder = pages->widget(index);
@@ -262,6 +274,7 @@ void MainDlg::buildDeferredPages() {
   MainDialog::instance();
   alignPage();
   setupPage();
+  fileChooserPage();
 }
 
 void MainDlg::buildNextDeferred() {
@@ -272,6 +285,8 @@ void MainDlg::buildNextDeferred() {
     alignPage();
   else if (!m_setupPage)
     setupPage();
+  else if (!m_fileChooserPage)
+    fileChooserPage();
   else
     return;
   QTimer::singleShot(0, this, &MainDlg::buildNextDeferred);

@@ -23,6 +23,7 @@
 #include "ui/pages/page_event_target.h"
 
 class ConfigThread;
+class addPrnFiles;
 class SetupDlg;
 class PrintTask;
 class PrintTaskItem;
@@ -69,15 +70,16 @@ class MainDlg : public QDialog, public PageEventTarget {
   void notifyPrintState();
   void notifyNextPrintProgress();
 
-  // The calibration page (stackedWidget page 1) and the settings page
-  // (page 2). The window shows before they are built: once it has first
-  // been exposed they are built a slice per pass of the event loop, and a
-  // caller that needs one earlier builds it at once.
+  // The calibration page (stackedWidget page 1), the settings page (page
+  // 2) and the file chooser (page 3). The window shows before they are
+  // built: once it has first been exposed they are built one per pass of
+  // the event loop, and a caller that needs one earlier builds it at once.
   AlignDlg* alignPage();
   SetupDlg* setupPage();
+  addPrnFiles* fileChooserPage();
   // Builds at once whatever still waits for the window to show: the
-  // page-based dialog (taking the values mirrored to it so far) and both
-  // pages.
+  // page-based dialog (taking the values mirrored to it so far) and the
+  // three pages.
   void buildDeferredPages();
 
   // Adds a PRN/PRT file as a new entry at the end of the print list.
@@ -372,6 +374,7 @@ class MainDlg : public QDialog, public PageEventTarget {
   // window initialised them: what the page showed when the form built it.
   AlignDlg::UnsavedState m_alignUnsavedAtStart;
   SetupDlg* m_setupPage = nullptr;
+  addPrnFiles* m_fileChooserPage = nullptr;
   bool m_deferredQueued = false;
   bool m_closing = false;
   QScrollArea* m_pageScroll = nullptr;

@@ -6,8 +6,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -24,6 +27,7 @@
 #include "ui/calibration/align_scroll_horispacing.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/pages/main_dialog.h"
+#include "ui/printlist/file_chooser.h"
 #include "ui/setup/setupdlg.h"
 
 namespace {
@@ -46,6 +50,7 @@ class DeferredPages : public ::testing::Test {
   QStackedWidget* Pages() { return testgui::NamedChild<QStackedWidget>(window.get(), "stackedWidget"); }
   AlignDlg* AlignPage() { return qobject_cast<AlignDlg*>(Pages()->widget(1)); }
   SetupDlg* SetupPage() { return qobject_cast<SetupDlg*>(Pages()->widget(2)); }
+  addPrnFiles* FileChooserPage() { return qobject_cast<addPrnFiles*>(Pages()->widget(3)); }
   // What the window and the page-based dialog show, once the events
   // pending (a child's queued show) have been handled.
   QStringList State() {
@@ -69,19 +74,22 @@ TEST_F(DeferredPages, TheWindowShowsFirstAndThePagesFollowWithTheLoadedValues) {
   EXPECT_FALSE(MainDialog::exists());
   EXPECT_EQ(AlignPage(), nullptr);
   EXPECT_EQ(SetupPage(), nullptr);
+  EXPECT_EQ(FileChooserPage(), nullptr);
   EXPECT_EQ(Pages()->count(), 4);
 
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  QTRY_VERIFY_WITH_TIMEOUT(SetupPage() != nullptr, 10000 * testenv::SlowFactor());
+  QTRY_VERIFY_WITH_TIMEOUT(FileChooserPage() != nullptr, 10000 * testenv::SlowFactor());
   EXPECT_TRUE(MainDialog::exists());
   ASSERT_NE(AlignPage(), nullptr);
   EXPECT_EQ(AlignPage()->objectName(), "page_2");
   EXPECT_EQ(SetupPage()->objectName(), "page_3");
+  EXPECT_EQ(FileChooserPage()->objectName(), "page_4");
   EXPECT_EQ(Pages()->count(), 4);
   EXPECT_EQ(Pages()->currentIndex(), 0);
   EXPECT_TRUE(AlignPage()->isHidden());
   EXPECT_TRUE(SetupPage()->isHidden());
+  EXPECT_TRUE(FileChooserPage()->isHidden());
 
   // The settings page holds the loaded address.
   EXPECT_EQ(testgui::NamedChild<QIPLineEdit>(SetupPage(), "lineIpEdit")->text(), "127.101.0.9");
@@ -119,7 +127,7 @@ TEST_F(DeferredPages, BuiltLaterTheyShowWhatTheyShowBuiltAtOnce) {
   window = std::make_unique<MainDlg>();
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  QTRY_VERIFY_WITH_TIMEOUT(SetupPage() != nullptr, 10000 * testenv::SlowFactor());
+  QTRY_VERIFY_WITH_TIMEOUT(FileChooserPage() != nullptr, 10000 * testenv::SlowFactor());
   const QStringList later = State();
   ASSERT_GT(atOnce.size(), 900);
   ASSERT_EQ(later.size(), atOnce.size());
@@ -153,6 +161,24 @@ TEST_F(DeferredPages, AFirstNeedBuildsThePageInItsPlace) {
                      ? 1
                      : 0;
   EXPECT_EQ(connected, 1);
+
+  // The file button builds the file chooser and shows it; a file it
+  // chooses joins the print list.
+  window = std::make_unique<MainDlg>();
+  auto* files = testgui::NamedChild<QPushButton>(window.get(), "addfilebtn");
+  files->setEnabled(true);
+  files->click();
+  ASSERT_NE(FileChooserPage(), nullptr);
+  EXPECT_EQ(Pages()->currentWidget(), FileChooserPage());
+  auto* list = testgui::NamedChild<QListWidget>(window.get(), "printTaskListWidget");
+  const int before = list->count();
+  {
+    QFile chosen(QStringLiteral("chosen.prn"));
+    ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+    chosen.write(QByteArray(512, '\0'));
+  }
+  emit FileChooserPage()->addChoiceFile(QFileInfo(QStringLiteral("chosen.prn")).absoluteFilePath());
+  EXPECT_EQ(list->count(), before + 1);
 
   // A page shown while it is still a placeholder is the page shown once
   // built.
