@@ -105,18 +105,22 @@ TEST_F(DeferredPages, TheWindowShowsFirstAndThePagesFollowWithTheLoadedValues) {
   int speed = -2;
   MainDialog::instance()->readUiInt(uikey::kSpeedSettingCombox, speed, uipage::kMain);
   EXPECT_EQ(speed, testgui::NamedChild<QComboBox>(window.get(), "printspeedcomboBox")->currentIndex());
-  auto* speedBox = MainDialog::instance()->findChild<QComboBox*>("SpeedCombox");
-  ASSERT_NE(speedBox, nullptr);
-  EXPECT_EQ(speedBox->count(), 2);
+  auto* whiteLabel = MainDialog::instance()->findChild<QLabel*>("whiteColorSettingLabel");
+  ASSERT_NE(whiteLabel, nullptr);
+  EXPECT_EQ(whiteLabel->isHidden(), testgui::NamedChild<QWidget>(window.get(), "wcsetlabel")->isHidden());
 }
 
 // Built after the window shows or all at once right after the window is
 // built, the pages and the dialog end up showing the same.
 TEST_F(DeferredPages, BuiltLaterTheyShowWhatTheyShowBuiltAtOnce) {
-  // The print set-up's first run initialises the records once per
-  // process: done here, so both windows start from the same records.
-  MainDlg first;
-  first.buildDeferredPages();
+  // The print set-up's first run initialises the records and fills the
+  // dialog's lists once per process: done here, with a dialog of its own,
+  // so both windows below start from the same records and a new dialog.
+  {
+    MainDlg first;
+    first.buildDeferredPages();
+  }
+  MainDialog::destroyInstance();
 
   window = std::make_unique<MainDlg>();
   window->buildDeferredPages();
