@@ -216,8 +216,7 @@ AlignDlg* MainDlg::alignPage() {
   if (!m_alignPage) {
     // Built as the form built it: without a parent, then put in the stack.
     m_alignPage = new AlignDlg();
-    m_alignPage->setObjectName(QStringLiteral("page_2"));
-    placePage(1, m_alignPage);
+    placePage(1, m_alignPage, "page_2");
     m_alignPage->ShowUnsavedState(m_alignUnsavedAtStart);
     // The form's by-name connection found the mechanism page's head choice
     // before any other widget of that name.
@@ -230,8 +229,7 @@ AlignDlg* MainDlg::alignPage() {
 SetupDlg* MainDlg::setupPage() {
   if (!m_setupPage) {
     m_setupPage = new SetupDlg();
-    m_setupPage->setObjectName(QStringLiteral("page_3"));
-    placePage(2, m_setupPage);
+    placePage(2, m_setupPage, "page_3");
     connect(m_setupPage, &SetupDlg::refreshAllSignal, this, [this] {
       refreshPrintSetup();
       initPrintSetup(true, g_isPrinting.load() != 0);
@@ -243,15 +241,15 @@ SetupDlg* MainDlg::setupPage() {
 addPrnFiles* MainDlg::fileChooserPage() {
   if (!m_fileChooserPage) {
     m_fileChooserPage = new addPrnFiles();
-    m_fileChooserPage->setObjectName(QStringLiteral("page_4"));
-    placePage(3, m_fileChooserPage);
+    placePage(3, m_fileChooserPage, "page_4");
     connect(m_fileChooserPage, &addPrnFiles::addChoiceFile, m_fileChooserPage,
             [this](QString file) { addPrintFile(file); }, Qt::DirectConnection);
   }
   return m_fileChooserPage;
 }
 
-void MainDlg::placePage(int index, QWidget* page) {
+void MainDlg::placePage(int index, QWidget* page, const char* name) {
+  page->setObjectName(QString::fromLatin1(name));
   QStackedWidget* pages = ui->stackedWidget;
   QWidget* placeholder = pages->widget(index);
   QWidget* current = pages->currentWidget();

@@ -364,8 +364,9 @@ class MainDlg : public QDialog, public PageEventTarget {
   void UpdatePrintProgress(int progressValue, int exitFlag);
   void repeatCarriageMove();
 
-  // Puts a built page where its placeholder stands in the stacked pages.
-  void placePage(int index, QWidget* page);
+  // Names a built page as the form named it and puts it where its
+  // placeholder stands in the stacked pages.
+  void placePage(int index, QWidget* page, const char* name);
   // Builds the next thing still waiting and queues the one after it.
   void buildNextDeferred();
 
