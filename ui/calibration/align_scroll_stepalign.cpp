@@ -94,11 +94,14 @@ void AlignScrollStepalign::TranslateHelpText() {
 
 AlignScrollStepalign::~AlignScrollStepalign() { delete ui; }
 
-void AlignScrollStepalign::UpdateSaveButton() {
+bool AlignScrollStepalign::Unsaved() {
   // A per-type table that did not reach the board is still unsaved.
-  const bool unsaved = IsVertParaChanged() || IsVertParaTypeChanged() || GetStepTablePending() == 1;
-  ShowSaveButton(ui->savesteppushButton, unsaved, kSaveButtonKey);
+  return IsVertParaChanged() || IsVertParaTypeChanged() || GetStepTablePending() == 1;
 }
+
+void AlignScrollStepalign::ShowUnsaved(bool unsaved) { ShowSaveButton(ui->savesteppushButton, unsaved, kSaveButtonKey); }
+
+void AlignScrollStepalign::UpdateSaveButton() { ShowUnsaved(Unsaved()); }
 
 // Puts a factor into the box (its slot stores it when it changes) and
 // mirrors it.

@@ -77,18 +77,16 @@ bool Allowed(const MainDlg& window, const char* command, std::initializer_list<c
   return false;
 }
 
-AlignDlg* AlignPage(const MainDlg& window) { return qobject_cast<AlignDlg*>(window.ui->stackedWidget->widget(1)); }
-SetupDlg* SetupPage(const MainDlg& window) { return qobject_cast<SetupDlg*>(window.ui->stackedWidget->widget(2)); }
 
 // Runs `call` on the calibration page when the page and its navigation
 // button are enabled.
-void OnAlign(const MainDlg& window, const char* command, Kind kind, const std::function<void(AlignDlg*)>& call) {
-  AlignDlg* page = AlignPage(window);
+void OnAlign(MainDlg& window, const char* command, Kind kind, const std::function<void(AlignDlg*)>& call) {
+  AlignDlg* page = window.alignPage();
   if (Allowed(window, command, {window.ui->alignbtn, page}, kind)) call(page);
 }
 
-void OnSetup(const MainDlg& window, const char* command, Kind kind, const std::function<void(SetupDlg*)>& call) {
-  SetupDlg* page = SetupPage(window);
+void OnSetup(MainDlg& window, const char* command, Kind kind, const std::function<void(SetupDlg*)>& call) {
+  SetupDlg* page = window.setupPage();
   if (Allowed(window, command, {window.ui->setbtn, page}, kind)) call(page);
 }
 
@@ -100,7 +98,7 @@ void RefreshSetup(SetupDlg* page) {
   page->setFocus();
 }
 
-void Push(const char* key, const QVariant& value) { MainDialog::instance()->refreshUi(key, value, kPage); }
+void Push(const char* key, const QVariant& value) { MainDialog::mirror(key, value, kPage); }
 
 }  // namespace
 
@@ -110,7 +108,7 @@ void MainDlg::connectDevice() {
   if (!Allowed(*this, "connectDevice", {ui->conncetbtn}, Kind::Edit)) return;
   on_conncetbtn_clicked();
   // The connect's own refresh of the settings page, whatever the outcome.
-  RefreshSetup(SetupPage(*this));
+  RefreshSetup(setupPage());
 }
 
 void MainDlg::refreshSetupPage() { OnSetup(*this, "refreshSetupPage", Kind::Edit, RefreshSetup); }
