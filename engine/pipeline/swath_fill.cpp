@@ -63,23 +63,19 @@ ResolutionClass ClassOf(uint32_t xdpi) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LUMORA_PACK_SSSE3 1
-// Sixteen bytes in, twelve out: byte pairs joined into 12-bit lanes (b0 +
-// 64 b1), lane pairs into 24-bit lanes (w0 + 4096 w1), then the three low
-// bytes of each 32-bit lane gathered into the low twelve bytes; the top four
-// come out zero.
-__attribute__((target("ssse3"), always_inline)) inline __m128i Pack16(const uint8_t* in) {
-  const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), _mm_set1_epi8(0x3F));
-  const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  return _mm_shuffle_epi8(
-      _mm_madd_epi16(_mm_maddubs_epi16(x, _mm_set1_epi16(0x4001)), _mm_set1_epi32(0x10000001)), gather);
-}
-
-// Sixteen bytes a step. Returns the input bytes done (a multiple of 16);
-// the caller packs the rest.
+// Sixteen bytes in, twelve out, per step: byte pairs joined into 12-bit
+// lanes (b0 + 64 b1), lane pairs into 24-bit lanes (w0 + 4096 w1), then the
+// three low bytes of each 32-bit lane gathered. Returns the input bytes
+// done (a multiple of 16); the caller packs the rest.
 __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t* in, uint32_t size) {
+  const __m128i six = _mm_set1_epi8(0x3F);
+  const __m128i pairs = _mm_set1_epi16(0x4001);
+  const __m128i quads = _mm_set1_epi32(0x10000001);
+  const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   uint32_t i = 0;
   for (; i + 16 <= size; i += 16, out += 12) {
-    const __m128i v = Pack16(in + i);
+    const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), six);
+    const __m128i v = _mm_shuffle_epi8(_mm_madd_epi16(_mm_maddubs_epi16(x, pairs), quads), gather);
     if (i + 32 <= size) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);  // its last four bytes come again next step
     } else {
@@ -97,10 +93,18 @@ __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t*
 // from memory to be overwritten. `out` must be 16-byte aligned. Returns the
 // input bytes done (a multiple of 64).
 __attribute__((target("ssse3"))) uint32_t PackSsse3Stream(uint8_t* out, const uint8_t* in, uint32_t size) {
+  const __m128i six = _mm_set1_epi8(0x3F);
+  const __m128i pairs = _mm_set1_epi16(0x4001);
+  const __m128i quads = _mm_set1_epi32(0x10000001);
+  // twelve packed bytes in the low bytes, the top four zero
+  const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   uint32_t i = 0;
   for (; i + 64 <= size; i += 64, out += 48) {
     __m128i v[4];
-    for (int k = 0; k < 4; ++k) v[k] = Pack16(in + i + 16 * k);
+    for (int k = 0; k < 4; ++k) {
+      const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16 * k)), six);
+      v[k] = _mm_shuffle_epi8(_mm_madd_epi16(_mm_maddubs_epi16(x, pairs), quads), gather);
+    }
     const __m128i a = _mm_or_si128(v[0], _mm_slli_si128(v[1], 12));
     const __m128i b = _mm_or_si128(_mm_srli_si128(v[1], 4), _mm_slli_si128(v[2], 8));
     const __m128i c = _mm_or_si128(_mm_srli_si128(v[2], 8), _mm_slli_si128(v[3], 4));
