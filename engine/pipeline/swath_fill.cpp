@@ -87,38 +87,6 @@ __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t*
   return i;
 }
 
-// The same for outputs too large to stay in the cache (a swath slot, read
-// again only when it is sent): 64 input bytes become three aligned 16-byte
-// stores written past the cache, so the slot's lines are not first read
-// from memory to be overwritten. `out` must be 16-byte aligned. Returns the
-// input bytes done (a multiple of 64).
-__attribute__((target("ssse3"))) uint32_t PackSsse3Stream(uint8_t* out, const uint8_t* in, uint32_t size) {
-  const __m128i six = _mm_set1_epi8(0x3F);
-  const __m128i pairs = _mm_set1_epi16(0x4001);
-  const __m128i quads = _mm_set1_epi32(0x10000001);
-  // twelve packed bytes in the low bytes, the top four zero
-  const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  uint32_t i = 0;
-  for (; i + 64 <= size; i += 64, out += 48) {
-    __m128i v[4];
-    for (int k = 0; k < 4; ++k) {
-      const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16 * k)), six);
-      v[k] = _mm_shuffle_epi8(_mm_madd_epi16(_mm_maddubs_epi16(x, pairs), quads), gather);
-    }
-    const __m128i a = _mm_or_si128(v[0], _mm_slli_si128(v[1], 12));
-    const __m128i b = _mm_or_si128(_mm_srli_si128(v[1], 4), _mm_slli_si128(v[2], 8));
-    const __m128i c = _mm_or_si128(_mm_srli_si128(v[2], 8), _mm_slli_si128(v[3], 4));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out), a);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + 16), b);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + 32), c);
-  }
-  _mm_sfence();  // the streamed stores are seen before the slot is handed on
-  return i;
-}
-
-// From this input size on the output goes past the cache.
-constexpr uint32_t kStreamFrom = 256 * 1024;
-
 #endif
 
 }  // namespace
@@ -127,14 +95,8 @@ uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
   uint8_t* o = out;
   const uint8_t* i = in;
 #if defined(LUMORA_PACK_SSSE3)
-  if (platform::CpuHasSsse3() && size >= kStreamFrom && reinterpret_cast<uintptr_t>(out) % 16 == 0) {
-    const uint32_t done = PackSsse3Stream(out, in, size);
-    i += done;
-    o += done / 8 * 6;
-    size -= done;
-  }
   if (platform::CpuHasSsse3()) {
-    const uint32_t done = PackSsse3(o, i, size);
+    const uint32_t done = PackSsse3(out, in, size);
     i += done;
     o += done / 8 * 6;
     size -= done;

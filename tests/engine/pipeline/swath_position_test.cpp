@@ -28,14 +28,12 @@ TEST(ConvertData8To6bit, IgnoresTheTopTwoBitsAndHandlesManyGroups) {
   EXPECT_EQ(out, want);
 }
 
-// Long inputs of every length around the 16-byte steps, and swath-sized
-// ones (which go past the cache in 64-byte steps): each value's six bits at
-// bit 6k of the output (built bit by bit), nothing written past the
+// Long inputs of every length around the 16-byte steps: each value's six
+// bits at bit 6k of the output (built bit by bit), nothing written past the
 // returned length.
 TEST(ConvertData8To6bit, LongRunsMatchTheBitLayoutAndStopAtTheirEnd) {
   std::mt19937 rng(3);
-  for (uint32_t size : {16u, 24u, 32u, 40u, 48u, 56u, 64u, 200u, 720u, 1440u, 4104u, 262144u, 262144u + 64 + 16 + 8,
-                        300000u + 8}) {
+  for (uint32_t size : {16u, 24u, 32u, 40u, 48u, 56u, 64u, 200u, 720u, 1440u, 4104u}) {
     std::vector<uint8_t> in(size);
     for (auto& b : in) b = static_cast<uint8_t>(rng());
     std::vector<uint8_t> want(size / 8 * 6, 0);
