@@ -867,10 +867,12 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
     };
     // A row marked blank is never read (the pass processes take it as a
     // blank row), so the blank lines of the job end are not written out.
+    // (Only where the mark is kept: rows past the mark table are written.)
+    const bool marked = gLineInPtr < kLineIndexCapacity;
     const bool blank = first[k] && barsBlank && IsZero(first[k], L);
     Zorn_MarkStripLine(0, static_cast<int>(k), gLineInPtr, blank);
     const uint8_t* mask = LayerMaskFor(static_cast<int>(k), cfg);
-    if (!blank) {
+    if (!(blank && marked)) {
       bars(dst);
       if (mask && first[k]) CopyMasked(dst + lead, first[k], L, mask + maskRow * kLayerMaskRowBytes);
       else if (first[k]) std::memcpy(dst + lead, first[k], L);
@@ -879,7 +881,7 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
                            (k >= 5 && (mode == 5 || mode == 6));
     const bool blank2 = secondToo && pSrc2[k] && second[k] && barsBlank && IsZero(second[k], L);
     if (secondToo && pSrc2[k]) Zorn_MarkStripLine(1, static_cast<int>(k), gLineInPtr, blank2);
-    if (secondToo && pSrc2[k] && second[k] && !blank2) {
+    if (secondToo && pSrc2[k] && second[k] && !(blank2 && marked)) {
       uint8_t* d2 = pSrc2[k] + uint64_t{gLineInPtr} * row;
       bars(d2);
       std::memcpy(d2 + lead, second[k], L);
