@@ -14,11 +14,15 @@
 // Counters of each job:
 //   bytes_per_second  input (plane bytes) per CPU second
 //   swath/s           swaths with data made per CPU second
-//   cpuMs             CPU time of one job (both threads), milliseconds
+//   cpuMs             CPU time of one job (both threads), milliseconds, for a
+//                     job of a shape the process has printed before
 //   cpuXMemcpy        that CPU time over the CPU time of one memcpy of the
 //                     job's input plus output bytes between two buffers
 //                     touched beforehand, in the same process (the best of
 //                     three): the least memory traffic the job needs
+//   firstCpuMs,       the same for the first job of the shape in the process,
+//   firstXMemcpy      run before the timed ones: it also pays for the pages
+//                     of its new print buffers as it first writes them
 //   xCarriage         how far ahead of the printer one core runs it: the
 //                     carriage time of its swaths (job width in inches over
 //                     the fastest carriage speed of the resolution) over the
@@ -141,17 +145,24 @@ void Pipeline(benchmark::State& state, BenchJob j) {
   uint64_t swathBytes = 0, swaths = 0;
   double jobSeconds = 0, memcpySeconds = 0, carriageSeconds = 0;
   const clockid_t producerClock = ThreadClock(pthread_self());
-  for (auto _ : state) {
+  // One job: its CPU time, output bytes and swaths with data; false when it
+  // could not run.
+  struct JobRun {
+    double seconds = 0;
+    uint64_t out = 0, swaths = 0;
+    double swathCarriage = 0;
+  };
+  auto runJob = [&](JobRun* r, bool profiled) -> bool {
     JobProp job = testjob::Job(j.xdpi, j.ydpi, width, bytes, kLines, j.colours, j.pass);
     API_InitPrinter();
     if (API_StartPrint(&job) != 1) {
       state.SkipWithError("job refused");
-      return;
+      return false;
     }
     // The fastest carriage of the job's resolution and mode.
     const uint8_t ips = Zorn_CarriageSpeedIps(j.xdpi, 7, gPassInfo.passmode, Zorn_GetVsdMode(),
                                               Zorn_GetChanConfigSetting(), Zorn_GetBoardCode());
-    const double swathCarriage = static_cast<double>(width) / j.xdpi / ips;
+    r->swathCarriage = static_cast<double>(width) / j.xdpi / ips;
     Kq_CloseAllThread(&g_sock);  // the consumer below takes the transmit thread's place
     // Closing the threads marks the job ended, which would make the fill give
     // up on every slot: the job goes on with the consumer.
@@ -173,7 +184,7 @@ void Pipeline(benchmark::State& state, BenchJob j) {
       }
     });
     const clockid_t consumerClock = ThreadClock(consumer.native_handle());
-    PerfControl("enable\n");
+    if (profiled) PerfControl("enable\n");
     const double p0 = CpuSeconds(producerClock), c0 = CpuSeconds(consumerClock);
     for (uint32_t l = 0; l < kLines; ++l)
       for (uint32_t p = 0; p < j.colours; ++p)
@@ -186,17 +197,34 @@ void Pipeline(benchmark::State& state, BenchJob j) {
     while (gSwathQueue.QHead.load() != gSwathQueue.QTail.load())
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     const double t = (CpuSeconds(producerClock) - p0) + (CpuSeconds(consumerClock) - c0);
-    PerfControl("disable\n");
+    if (profiled) PerfControl("disable\n");
     API_ClosePrint();  // its pending empty swaths still go through the consumer
     stop.store(true, std::memory_order_release);
     consumer.join();
-    jobSeconds += t;
-    swathBytes += jobOut;
-    swaths += jobSwaths;
-    carriageSeconds += jobSwaths * swathCarriage;
-    memcpySeconds += MemcpyCpuSeconds(inBytes + jobOut);
-    state.SetIterationTime(t);
+    r->seconds = t;
+    r->out = jobOut;
+    r->swaths = jobSwaths;
+    return true;
+  };
+  // The first job of the shape in this process, untimed in the table: its
+  // print buffers are new mappings whose pages the system makes (and
+  // zeroes) as the job first writes them. Later jobs of the same shape get
+  // them back made; its figures are the counters first*.
+  JobRun first;
+  if (!runJob(&first, false)) return;
+  const double firstMemcpy = MemcpyCpuSeconds(inBytes + first.out);
+  for (auto _ : state) {
+    JobRun r;
+    if (!runJob(&r, true)) return;
+    jobSeconds += r.seconds;
+    swathBytes += r.out;
+    swaths += r.swaths;
+    carriageSeconds += r.swaths * r.swathCarriage;
+    memcpySeconds += MemcpyCpuSeconds(inBytes + r.out);
+    state.SetIterationTime(r.seconds);
   }
+  state.counters["firstCpuMs"] = first.seconds * 1e3;
+  state.counters["firstXMemcpy"] = firstMemcpy > 0 ? first.seconds / firstMemcpy : 0;
   const double n = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inBytes));
   state.counters["inMB"] = static_cast<double>(inBytes) / 1e6;

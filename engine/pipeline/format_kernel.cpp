@@ -100,7 +100,9 @@ constexpr int kVectorBytes = 16;
 namespace {
 namespace format32 {
 constexpr int kVectorBytes = 32;
+#define LUMORA_FORMAT_WIDE 1  // the row transpose takes 32 byte positions at once
 #include "engine/pipeline/format_kernel_body.inc"
+#undef LUMORA_FORMAT_WIDE
 }  // namespace format32
 }  // namespace
 #if defined(__clang__)

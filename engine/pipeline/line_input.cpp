@@ -678,33 +678,39 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
 }
 
 void Zorn_FreePrintBuffers() {
+  // Freed in the reverse order of Zorn_AllocPrintBuffers: a freed block is
+  // kept for the next job of the same shape and the newest kept block of a
+  // size is handed out first, so each buffer gets back the block it wrote
+  // (whose pages exist) and not one of the same size that stayed unwritten
+  // (the inverse buffer beside the swath slots), which would be made page
+  // by page as the next job first writes it.
   g_buffersFresh = false;
-  FreeBlock(OneLinePassOutBuf);
-  if (g_mainBlock) FreeBlock(g_mainBlock);
-  for (VertRing& r : gVertRing) r.rows = nullptr;
-  for (uint8_t*& p : gPassBuf) p = nullptr;
-  gPassBufBytes = 0;
-  FreeBlock(g_stripBlock);
-  FreeBlock(g_stripBlock2);
-  for (int k = 0; k < 8; ++k) pSrc[k] = pSrc2[k] = nullptr;
-  for (VertRing& r : gVertRing2) FreeBlock(r.rows);
-  FreeBlock(gSwathArea);
-  gSwathImageBytes = 0;
-  FreeBlock(OnePassOutBuf);
-  SetPassOutBufs(nullptr, 0);
-  for (uint8_t*& p : g_passOutHigh) FreeBlock(p);
-  FreeBlock(g_lineBuf);
-  FreeBlock(g_splitLine);
-  FreeBlock(g_leadBuf);
-  FreeBlock(g_splitHeld);
-  for (int i = 0; i < kSwathSlots; ++i) {
+  FreeBlock(gPrintSwath.inverse);
+  for (int i = kSwathSlots; i-- > 0;) {
     gSwathQueue.Slot[i].Buffer = nullptr;
     gSwathQueue.Slot[i].Data = nullptr;
     gSwathQueue.Slot[i].BufferSize = 0;
     FreeBlock(g_slotBuf[i]);
   }
-  FreeBlock(gPrintSwath.inverse);
   gSwathSlotBytes = 0;
+  FreeBlock(g_splitHeld);
+  FreeBlock(g_leadBuf);
+  FreeBlock(g_splitLine);
+  FreeBlock(g_lineBuf);
+  SetPassOutBufs(nullptr, 0);
+  for (int k = 8; k-- > 0;) FreeBlock(g_passOutHigh[k]);
+  FreeBlock(OnePassOutBuf);
+  FreeBlock(gSwathArea);
+  gSwathImageBytes = 0;
+  FreeBlock(g_stripBlock2);
+  for (int k = 6; k-- > 0;) FreeBlock(gVertRing2[k].rows);
+  FreeBlock(g_stripBlock);
+  for (int k = 0; k < 8; ++k) pSrc[k] = pSrc2[k] = nullptr;
+  if (g_mainBlock) FreeBlock(g_mainBlock);
+  for (VertRing& r : gVertRing) r.rows = nullptr;
+  for (uint8_t*& p : gPassBuf) p = nullptr;
+  gPassBufBytes = 0;
+  FreeBlock(OneLinePassOutBuf);
   gPrintSwath.gHeldSwath = nullptr;
   gPrintSwath.pCurSwath = nullptr;
   LogPrintf("\n Free Mem... ");
@@ -862,16 +868,23 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
         if (off < row) std::memcpy(d + off, pattern + patOff, std::min<uint64_t>({tw, row - off, patLeft}));
       }
     };
-    bars(dst);
+    // A row marked blank is never read (the pass processes take it as a
+    // blank row), so the blank lines of the job end are not written out.
+    // (Only where the mark is kept: rows past the mark table are written.)
+    const bool marked = gLineInPtr < kLineIndexCapacity;
+    const bool blank = first[k] && barsBlank && IsZero(first[k], L);
+    Zorn_MarkStripLine(0, static_cast<int>(k), gLineInPtr, blank);
     const uint8_t* mask = LayerMaskFor(static_cast<int>(k), cfg);
-    Zorn_MarkStripLine(0, static_cast<int>(k), gLineInPtr, first[k] && barsBlank && IsZero(first[k], L));
-    if (mask && first[k]) CopyMasked(dst + lead, first[k], L, mask + maskRow * kLayerMaskRowBytes);
-    else if (first[k]) std::memcpy(dst + lead, first[k], L);
+    if (!(blank && marked)) {
+      bars(dst);
+      if (mask && first[k]) CopyMasked(dst + lead, first[k], L, mask + maskRow * kLayerMaskRowBytes);
+      else if (first[k]) std::memcpy(dst + lead, first[k], L);
+    }
     const bool secondToo = (k <= 4 && (mode == 5 || mode == 6 || mode == 9)) ||
                            (k >= 5 && (mode == 5 || mode == 6));
-    if (secondToo && pSrc2[k])
-      Zorn_MarkStripLine(1, static_cast<int>(k), gLineInPtr, second[k] && barsBlank && IsZero(second[k], L));
-    if (secondToo && pSrc2[k] && second[k]) {
+    const bool blank2 = secondToo && pSrc2[k] && second[k] && barsBlank && IsZero(second[k], L);
+    if (secondToo && pSrc2[k]) Zorn_MarkStripLine(1, static_cast<int>(k), gLineInPtr, blank2);
+    if (secondToo && pSrc2[k] && second[k] && !(blank2 && marked)) {
       uint8_t* d2 = pSrc2[k] + uint64_t{gLineInPtr} * row;
       bars(d2);
       std::memcpy(d2 + lead, second[k], L);
