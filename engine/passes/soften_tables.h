@@ -16,6 +16,12 @@ extern uint32_t g_softenlines;       // soften height of the last built table
 
 uint32_t GetSoftenHeight(uint32_t pass, uint8_t softenMode);
 
+// Makes the pages of the two ramp buffers (2 MB), once per process: a job
+// start that picks its ramps then writes to pages that exist. Every ramp
+// selector calls it first, so a ramp is never copied in while another
+// thread still makes the pages.
+void Zorn_MakeSoftenRampPages();
+
 uint16_t Zorn_GetPassSoftDots360_W880(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots360_W900(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots180_W900(uint32_t pass, uint8_t softenMode);

@@ -43,10 +43,16 @@ namespace {
 using OffsetTables = uint32_t[2][2][8][MAX_SLICE_NUMBER];
 alignas(64) OffsetTables gStaticOffsetTables;
 
+//
+// The storage is taken with every page made (written once): whoever asks
+// first, the thread that makes the job tables ahead or a job start, makes
+// them, and a second caller meanwhile waits for the first.
 OffsetTables& TableStorage() {
   static OffsetTables* const tables = [] {
     void* block = platform::AllocZeroed(sizeof(OffsetTables));
-    return block ? static_cast<OffsetTables*>(block) : &gStaticOffsetTables;
+    OffsetTables* t = block ? static_cast<OffsetTables*>(block) : &gStaticOffsetTables;
+    std::memset(t, 0, sizeof(OffsetTables));
+    return t;
   }();
   return *tables;
 }
@@ -238,7 +244,11 @@ uint8_t Zorn_GetXResIndex(uint32_t x) {
   }
 }
 
-int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
+namespace {
+
+// The offset of head channel c at XDPI x in direction d, for a swath of
+// `slices` slices (the job's slice count); logged when `log`.
+int32_t ChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s, uint32_t slices, bool log) {
   const uint8_t r = Zorn_GetXResIndex(x);
   const int32_t b = kBase[r];
   // The 450/540 class takes the 600/720 class's spacings for these bytes.
@@ -281,7 +291,7 @@ int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
   if (d == 0) {
     offset = v - lalign + b;
   } else if (d == 1) {
-    rl = static_cast<int32_t>(gPrintSliceNum) - l2r;
+    rl = static_cast<int32_t>(slices) - l2r;
     switch (x) {
       case 300: a = 7; break;
       case 360: a = 25; break;
@@ -293,21 +303,67 @@ int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
   } else {
     offset = l2r;
   }
-  LogPrintf("Chan:%d Dir:%d offset:%d  gPrintSliceNum:%d L2ROffset:%d RLOffset:%d alignoffset:%d Hori2offset:%d\n",
-            c, d, offset, gPrintSliceNum, l2r, rl, a, hori2);
+  if (log)
+    LogPrintf("Chan:%d Dir:%d offset:%d  gPrintSliceNum:%d L2ROffset:%d RLOffset:%d alignoffset:%d Hori2offset:%d\n",
+              c, d, offset, slices, l2r, rl, a, hori2);
   return offset;
 }
 
-uint32_t Zorn_GetMaxChanOffset(JobProp* job, UISetupPara* s) {
+uint32_t MaxChanOffset(JobProp* job, UISetupPara* s, bool log) {
   uint32_t best = 0;
-  for (uint32_t c = 0; c < 8; ++c) best = std::max(best, static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 0, s)));
+  for (uint32_t c = 0; c < 8; ++c)
+    best = std::max(best, static_cast<uint32_t>(ChanOffset(c, job->XDPI, 0, s, gPrintSliceNum, log)));
   return best;
 }
 
-uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* s) {
-  const uint32_t n = job->Width + Zorn_GetMaxChanOffset(job, s) + 96;
+uint32_t SliceNum(JobProp* job, UISetupPara* s, bool log) {
+  const uint32_t n = job->Width + MaxChanOffset(job, s, log) + 96;
   return (n + 31) & ~31u;
 }
+
+// What the tables of a job are built from, with the job's slice count.
+OffsetTableKey KeyOf(JobProp* job, UISetupPara* s, uint32_t slices, bool log) {
+  OffsetTableKey key;
+  key.built = true;
+  key.block = Zorn_GetColumnBlockSize();
+  for (uint32_t c = 0; c < 16; ++c) {
+    key.offsets[0][c] = static_cast<uint32_t>(ChanOffset(c, job->XDPI, 0, s, slices, log));
+    key.offsets[1][c] = static_cast<uint32_t>(ChanOffset(c, job->XDPI, 1, s, slices, log));
+  }
+  return key;
+}
+
+// Points the tables at their storage and, unless they hold `key` already,
+// fills them from it.
+void MakeTables(const OffsetTableKey& key) {
+  OffsetTables& tables = TableStorage();
+  for (uint32_t c = 0; c < 16; ++c) {
+    gByteOffsetTable[0][c] = tables[c / 8][0][c % 8];
+    gByteOffsetTable[1][c] = tables[c / 8][1][c % 8];
+  }
+  if (key == gOffsetTablesKey) return;
+  gOffsetTablesKey = OffsetTableKey();  // not valid while half written
+  for (uint32_t c = 0; c < 16; ++c) {
+    uint32_t* t0 = gByteOffsetTable[0][c];
+    uint32_t* t1 = gByteOffsetTable[1][c];
+    const uint32_t o0 = key.offsets[0][c], o1 = key.offsets[1][c];
+    for (uint32_t i = 0; i < MAX_SLICE_NUMBER; ++i) {
+      t0[i] = key.block * (o0 + i);
+      t1[i] = key.block * (o1 - i);
+    }
+  }
+  gOffsetTablesKey = key;
+}
+
+}  // namespace
+
+int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
+  return ChanOffset(c, x, d, s, gPrintSliceNum, true);
+}
+
+uint32_t Zorn_GetMaxChanOffset(JobProp* job, UISetupPara* s) { return MaxChanOffset(job, s, true); }
+
+uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* s) { return SliceNum(job, s, true); }
 
 void Zorn_SetupSliceNum(JobProp* job, UISetupPara* s) {
   gPrintSliceNum = Zorn_GetSliceNum(job, s);
@@ -327,28 +383,13 @@ void Zorn_BuildByteOffsetTable(JobProp* job, UISetupPara* s) {
   if (!gByteOffsetRebuild) return;
   gByteOffsetRebuild = 0;
   LogPrintf("Zorn_BuildByteOffsetTable\n");
-  OffsetTableKey key;
-  key.built = true;
-  key.block = Zorn_GetColumnBlockSize();
-  OffsetTables& tables = TableStorage();
-  for (uint32_t c = 0; c < 16; ++c) {
-    gByteOffsetTable[0][c] = tables[c / 8][0][c % 8];
-    gByteOffsetTable[1][c] = tables[c / 8][1][c % 8];
-    key.offsets[0][c] = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 0, s));
-    key.offsets[1][c] = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 1, s));
-  }
-  if (key == gOffsetTablesKey) return;
-  gOffsetTablesKey = OffsetTableKey();  // not valid while half written
-  for (uint32_t c = 0; c < 16; ++c) {
-    uint32_t* t0 = gByteOffsetTable[0][c];
-    uint32_t* t1 = gByteOffsetTable[1][c];
-    const uint32_t o0 = key.offsets[0][c], o1 = key.offsets[1][c];
-    for (uint32_t i = 0; i < MAX_SLICE_NUMBER; ++i) {
-      t0[i] = key.block * (o0 + i);
-      t1[i] = key.block * (o1 - i);
-    }
-  }
-  gOffsetTablesKey = key;
+  MakeTables(KeyOf(job, s, gPrintSliceNum, true));
+}
+
+void Zorn_MakeByteOffsetTablePages() { TableStorage(); }
+
+void Zorn_BuildByteOffsetTableAhead(JobProp* job, UISetupPara* s) {
+  MakeTables(KeyOf(job, s, SliceNum(job, s, false), false));
 }
 
 // --- swaths ------------------------------------------------------------------
