@@ -60,24 +60,27 @@ std::chrono::nanoseconds ProcessCpu() {
 
 // The most CPU time the whole process (the job start, the link's threads,
 // the simulated board) may spend from the board's receipt of PRINT_START to
-// StartPrint's return for the 1.6 m job. The job start takes 10-50 ms of
-// it (bench/README.md); a job start that clears the job's hundreds of
-// megabytes of buffers, or makes the masks and tables of the first job,
-// after PRINT_START takes 150 ms to several seconds. Sanitizers make every
-// instruction and page dearer.
-std::chrono::milliseconds AfterPrintStartCpuBound() {
+// StartPrint's return for the 1.6 m job. The job start takes 5-20 ms of it
+// (bench/README.md); a job start that makes the first job's masks and
+// tables after PRINT_START takes 350-750 ms, one that clears the job's
+// hundreds of megabytes of buffers seconds.
+constexpr std::chrono::milliseconds kAfterPrintStartCpu{100};
+
+// Under the sanitizers the allocator itself writes the shadow of the job's
+// hundreds of megabytes as the job start takes them: about a second of CPU
+// time the program does not spend. The bound holds in the plain build.
+constexpr bool kSanitized =
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return std::chrono::milliseconds(300);
+    true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return std::chrono::milliseconds(300);
+    true;
 #else
-  return std::chrono::milliseconds(100);
+    false;
 #endif
 #else
-  return std::chrono::milliseconds(100);
+    false;
 #endif
-}
 
 // A job start of the 1.6 m job as the first job of the process, then a
 // second one of the same shape after the first has printed into its
@@ -106,21 +109,23 @@ TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
     JobProp j = WideJob();
     API_InitPrinter();
     ASSERT_TRUE(testenv::WaitUntil(Zorn_JobTablesMade)) << "the printer initialisation made no tables";
-    const size_t framesBefore = board.Frames().size();
+    const size_t startsBefore = board.FramesWithCode(NET_CMD_PRINT_START).size();
     const uint64_t before = testenv::ResidentBytes();
     ASSERT_EQ(API_StartPrint(&j), 1);
     const auto returned = ProcessCpu();
     const uint64_t grown = testenv::ResidentBytes() > before ? testenv::ResidentBytes() - before : 0;
     // The board had PRINT_START before the call returned.
     ASSERT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_START), static_cast<size_t>(job));
-    const std::vector<simboard::Frame> frames = board.Frames();
-    const auto printStart = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(framesBefore), frames.end(),
-                                         [](const simboard::Frame& f) { return f.code() == NET_CMD_PRINT_START; });
-    ASSERT_NE(printStart, frames.end());
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(returned - printStart->processCpu);
+    // From the first PRINT_START of this job the board received (a resend
+    // would come later).
+    const std::vector<simboard::Frame> starts = board.FramesWithCode(NET_CMD_PRINT_START);
+    ASSERT_GT(starts.size(), startsBefore);
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(returned - starts[startsBefore].processCpu);
     std::printf("job %d: %lld ms of CPU time after PRINT_START\n", job, static_cast<long long>(spent.count()));
-    EXPECT_LT(spent, AfterPrintStartCpuBound())
-        << "ms of CPU time from the board's receipt of PRINT_START to StartPrint's return";
+    if (!kSanitized) {
+      EXPECT_LT(spent, kAfterPrintStartCpu)
+          << "ms of CPU time from the board's receipt of PRINT_START to StartPrint's return";
+    }
     // The job's buffers take hundreds of megabytes; the start makes next to
     // none of their pages (how soon it returns is measured in bench/).
     EXPECT_LT(grown, uint64_t{128} << 20) << "the job start made " << (grown >> 20) << " MB of pages";
