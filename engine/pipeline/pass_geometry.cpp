@@ -43,10 +43,9 @@ namespace {
 using OffsetTables = uint32_t[2][2][8][MAX_SLICE_NUMBER];
 alignas(64) OffsetTables gStaticOffsetTables;
 
-//
-// The storage is taken with every page made (written once): whoever asks
+// The storage, taken with every page made (written once): whoever asks
 // first, the thread that makes the job tables ahead or a job start, makes
-// them, and a second caller meanwhile waits for the first.
+// it, and a second caller meanwhile waits for the first.
 OffsetTables& TableStorage() {
   static OffsetTables* const tables = [] {
     void* block = platform::AllocZeroed(sizeof(OffsetTables));
