@@ -211,19 +211,10 @@ uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t pass, uint8_t mode) {
   return static_cast<uint16_t>(h);
 }
 
-uint32_t GetSoftenHeight(uint32_t pass, uint8_t mode) {
-  const uint32_t N = Zorn_GetOutputNozzles();
-  const uint8_t type = Zorn_GetSoftType();
-  if (type == 2) {
-    const uint32_t h = Zorn_GetPassSoftDots_QV_Soft100(pass, mode);
-    LogPrintf("@Zorn_GetOutputNozzles():%d  Zorn_GetSoftType():%d softheight:%d\n", N, type, h);
-    return h;
-  }
+uint32_t Zorn_SoftenHeightOf(uint32_t N, uint8_t type, uint16_t percent, uint32_t pass, uint8_t mode) {
+  if (type == 2) return Zorn_GetPassSoftDots_QV_Soft100(pass, mode);
   if (type == 3) {
-    const uint32_t h = Zorn_GetSoftPercent() <= 100 ? Zorn_GetPassSoftDots_QV_Soft(pass, mode)
-                                                    : Zorn_GetPassSoftDots_QV_Soft100(pass, mode);
-    LogPrintf("mode3@Zorn_GetOutputNozzles():%d  Zorn_GetSoftType():%d softheight:%d\n", N, type, h);
-    return h;
+    return percent <= 100 ? Zorn_GetPassSoftDots_QV_Soft(pass, mode) : Zorn_GetPassSoftDots_QV_Soft100(pass, mode);
   }
   switch (N) {
     case 360:
@@ -235,6 +226,15 @@ uint32_t GetSoftenHeight(uint32_t pass, uint8_t mode) {
     default:
       return 0;
   }
+}
+
+uint32_t GetSoftenHeight(uint32_t pass, uint8_t mode) {
+  const uint32_t N = Zorn_GetOutputNozzles();
+  const uint8_t type = Zorn_GetSoftType();
+  const uint32_t h = Zorn_SoftenHeightOf(N, type, Zorn_GetSoftPercent(), pass, mode);
+  if (type == 2) LogPrintf("@Zorn_GetOutputNozzles():%d  Zorn_GetSoftType():%d softheight:%d\n", N, type, h);
+  if (type == 3) LogPrintf("mode3@Zorn_GetOutputNozzles():%d  Zorn_GetSoftType():%d softheight:%d\n", N, type, h);
+  return h;
 }
 
 void LaySoftenSections(uint8_t* table, uint32_t N, size_t W, uint32_t sec0start, uint32_t h, const uint8_t* in,

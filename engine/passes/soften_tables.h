@@ -15,6 +15,10 @@ extern uint8_t g_SoftenRampOutBuf[kSoftenRampBufBytes];
 extern uint32_t g_softenlines;       // soften height of the last built table
 
 uint32_t GetSoftenHeight(uint32_t pass, uint8_t softenMode);
+// The same height from given values: output nozzles, soft type and soft
+// percentage of the set-up record.
+uint32_t Zorn_SoftenHeightOf(uint32_t nozzles, uint8_t softType, uint16_t softPercent, uint32_t pass,
+                             uint8_t softenMode);
 
 // Makes the pages of the two ramp buffers (2 MB), once per process: a job
 // start that picks its ramps then writes to pages that exist. Every ramp

@@ -13,6 +13,7 @@
 #include "engine/link/swath_queue.h"
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/job_tables_ahead.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/swath_fill.h"
@@ -71,54 +72,63 @@ void Zorn_InitJobState() {
 }
 
 void Zorn_SetJobVsdInfo(const JobProp* job) {
-  gPrintResolution.XDPI = job->XDPI;
-  gPrintResolution.YDPI = job->YDPI;
-  gPrintResolution.pass = static_cast<uint8_t>(job->Pass);
-  gPrintResolution.vsd = static_cast<uint8_t>(job->VsdMode);
-  gPrintResolution.cmdFlag = 0;
+  PrintResolution r = gPrintResolution;
+  r.XDPI = job->XDPI;
+  r.YDPI = job->YDPI;
+  r.pass = static_cast<uint8_t>(job->Pass);
+  r.vsd = static_cast<uint8_t>(job->VsdMode);
+  r.cmdFlag = 0;
   if (gPassForce && job->Reserved != 0xABCE) {
     switch (job->YDPI) {
-      case 540: gPrintResolution.pass = 3; break;
-      case 720: gPrintResolution.pass = 4; break;
-      case 1080: gPrintResolution.pass = 6; break;
-      case 1440: gPrintResolution.pass = 8; break;
+      case 540: r.pass = 3; break;
+      case 720: r.pass = 4; break;
+      case 1080: r.pass = 6; break;
+      case 1440: r.pass = 8; break;
       default: break;
     }
   }
+  Zorn_RecordJobResolution(r);
+}
+
+void Zorn_RecordJobResolution(const PrintResolution& r) {
+  gPrintResolution = r;
   LogPrintf("\nXXXXX X:%d Y:%d  pass:%d vsd:%d\n", gPrintResolution.XDPI, gPrintResolution.YDPI,
             gPrintResolution.pass, gPrintResolution.vsd);
+}
+
+uint8_t Zorn_PrintModeOf(uint32_t xdpi, uint32_t ydpi, bool testPattern, uint8_t headSel, uint8_t chanConfig,
+                        uint8_t printModeFlag) {
+  if (testPattern) return PRINT_MODE_NORMAL;
+  const bool bothHeads = headSel == 0;
+  const bool plain = IsPlainChanConfig(chanConfig);
+  if (xdpi == 720) return (bothHeads && plain) ? HIGH_XDPI_RESOLUTION_MODE : PRINT_MODE_HALF_X;
+  if (xdpi == 360) {
+    if (bothHeads && plain) {
+      if (ydpi % 360 != 0) return PRINT_MODE_NORMAL;
+      return printModeFlag == 1 ? HIGH_YDPI_HIGH_PASS_MODE : HIGH_YDPI_RESOLUTION_MODE;
+    }
+    return printModeFlag == 1 ? PRINT_MODE_DOUBLE_PASS : PRINT_MODE_NORMAL;
+  }
+  return PRINT_MODE_NORMAL;
 }
 
 uint8_t Zorn_GetPrintMode(JobProp*, UISetupPara*) {
   if (Zorn_IsTestPatternPrint()) return PRINT_MODE_NORMAL;
   const uint32_t xdpi = gPrintSwath.XDPI;
   const uint32_t ydpi = gPrintSwath.YDPI;
-  const bool bothHeads = Zorn_GetHeadSel() == 0;
-  const bool plain = IsPlainChanConfig(Zorn_GetChanConfig());
-  if (xdpi == 720) return (bothHeads && plain) ? HIGH_XDPI_RESOLUTION_MODE : PRINT_MODE_HALF_X;
-  if (xdpi == 360) {
-    if (bothHeads && plain) {
-      LogPrintf("=======BBBB=======");
-      if (ydpi % 360 != 0) return PRINT_MODE_NORMAL;
-      if (Zorn_GetPrintModeFlag() == 1) {
-        LogPrintf("======AAAAA======");
-        return HIGH_YDPI_HIGH_PASS_MODE;
-      }
-      return HIGH_YDPI_RESOLUTION_MODE;
-    }
-    return Zorn_GetPrintModeFlag() == 1 ? PRINT_MODE_DOUBLE_PASS : PRINT_MODE_NORMAL;
-  }
-  return PRINT_MODE_NORMAL;
+  const uint8_t headSel = Zorn_GetHeadSel();
+  const uint8_t chan = Zorn_GetChanConfig();
+  const bool bothPlain = xdpi == 360 && headSel == 0 && IsPlainChanConfig(chan);
+  if (bothPlain) LogPrintf("=======BBBB=======");
+  const uint8_t flag = bothPlain && ydpi % 360 != 0 ? 0 : Zorn_GetPrintModeFlag();
+  const uint8_t mode = Zorn_PrintModeOf(xdpi, ydpi, false, headSel, chan, flag);
+  if (mode == HIGH_YDPI_HIGH_PASS_MODE) LogPrintf("======AAAAA======");
+  return mode;
 }
 
-namespace {
-
-void HalveJobX() {
-  gJobProp.XDPI = gJobProp.XDPI / 2;
-  gJobProp.Width = (gJobProp.Width + 1) / 2;
+bool Zorn_PassModeHalvesX(uint8_t mode) {
+  return mode == PRINT_MODE_HALF_X || mode == HIGH_XDPI_RESOLUTION_MODE || mode == HIGH_SPEED_PASS_MODE;
 }
-
-}  // namespace
 
 uint32_t Zorn_JobPassOfMode(uint8_t mode, uint32_t ratio) {
   switch (mode) {
@@ -141,21 +151,22 @@ uint8_t Zorn_GetJobPassRatio() {
   return static_cast<uint8_t>(nozzle ? gJobProp.YDPI / nozzle : 0);
 }
 
-void Zorn_SetJobPass(UISetupPara* settings) {
-  LogPrintf("*********gJobProp.Pass:%d\n", gJobProp.Pass);
-  Zorn_SetPrintResoution(settings, 0);
-  LogPrintf("Zorn_SetPrintResoution(pUI, HIGH_RESOLUTION_MODE)\n");
+namespace {
+
+// Records the pass decision of the job in the engine's record (the pass
+// count, X halved in modes 1, 5 and 10) and in the print resolution record.
+void RecordPassDecision(uint8_t mode, uint8_t ratio, uint32_t pass) {
   const uint16_t nozzle = Zorn_GetNozzleYDPI();
-  const uint8_t ratio = Zorn_GetJobPassRatio();
-  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
   LogPrintf("Zorn_GetPrintMode:%d\n", mode);
-  const uint32_t pass = Zorn_JobPassOfMode(mode, ratio);
   if (mode == PRINT_MODE_HALF_X && gJobProp.Pass != pass)
     LogPrintf("print mode 1 prints %d passes per row phase pair: %d passes, not %d\n", 2, pass, gJobProp.Pass);
   gJobProp.Pass = pass;
+  if (Zorn_PassModeHalvesX(mode)) {
+    gJobProp.XDPI = gJobProp.XDPI / 2;
+    gJobProp.Width = (gJobProp.Width + 1) / 2;
+  }
   switch (mode) {
     case PRINT_MODE_HALF_X:
-      HalveJobX();
       gXdpiHalved = 1;
       LogPrintf("*******1");
       break;
@@ -163,7 +174,6 @@ void Zorn_SetJobPass(UISetupPara* settings) {
       LogPrintf("*******2");
       break;
     case HIGH_XDPI_RESOLUTION_MODE:
-      HalveJobX();
       gXdpiHalved = 1;
       LogPrintf("*******HIGH_XDPI_RESOLUTION_MODE\n");
       break;
@@ -176,9 +186,6 @@ void Zorn_SetJobPass(UISetupPara* settings) {
       DebugOut(text.c_str());
       break;
     }
-    case HIGH_SPEED_PASS_MODE:
-      HalveJobX();
-      break;
     default:
       break;
   }
@@ -188,23 +195,41 @@ void Zorn_SetJobPass(UISetupPara* settings) {
   LogPrintf("*********gJobProp.Pass:%d, Zorn_GetNozzleYDPI:%d\n", gJobProp.Pass, nozzle);
 }
 
-uint8_t Zorn_GetVsdMode() {
-  if (gJobProp.Reserved == 0xABCE || gJobProp.Reserved == 0xABCF) {
-    return static_cast<uint8_t>(gJobProp.VsdMode);
-  }
-  const uint32_t x = gPrintResolution.XDPI;
-  const uint32_t y = gPrintResolution.YDPI;
-  if (x < 600) return y <= 720 ? 2 : 1;
-  if (y <= 360) return 2;
-  if (y <= 1440) return 1;
-  if (y == 2160) return 4;
+void LogPassDecisionStart(UISetupPara* settings) {
+  LogPrintf("*********gJobProp.Pass:%d\n", gJobProp.Pass);
+  Zorn_SetPrintResoution(settings, 0);
+  LogPrintf("Zorn_SetPrintResoution(pUI, HIGH_RESOLUTION_MODE)\n");
+}
+
+}  // namespace
+
+void Zorn_SetJobPass(UISetupPara* settings) {
+  LogPassDecisionStart(settings);
+  const uint8_t ratio = Zorn_GetJobPassRatio();
+  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
+  RecordPassDecision(mode, ratio, Zorn_JobPassOfMode(mode, ratio));
+}
+
+void Zorn_SetJobPassOfPlan(const JobPlan& plan) {
+  LogPassDecisionStart(&UI_CurSetting);
+  RecordPassDecision(plan.printMode, plan.passRatio, plan.pass);
+}
+
+uint8_t Zorn_VsdModeOf(uint32_t xdpi, uint32_t ydpi, uint32_t reserved, uint32_t vsdMode) {
+  if (reserved == 0xABCE || reserved == 0xABCF) return static_cast<uint8_t>(vsdMode);
+  if (xdpi < 600) return ydpi <= 720 ? 2 : 1;
+  if (ydpi <= 360) return 2;
+  if (ydpi <= 1440) return 1;
+  if (ydpi == 2160) return 4;
   return 1;
 }
 
-uint16_t Zorn_GetVsdCode() {
-  const uint8_t vmode = Zorn_GetVsdMode();
-  const uint32_t x = gPrintResolution.XDPI;
-  const bool dpi300or360 = (x == 300 || x == 360);
+uint8_t Zorn_GetVsdMode() {
+  return Zorn_VsdModeOf(gPrintResolution.XDPI, gPrintResolution.YDPI, gJobProp.Reserved, gJobProp.VsdMode);
+}
+
+uint16_t Zorn_VsdCodeOf(uint8_t vmode, uint32_t xdpi) {
+  const bool dpi300or360 = (xdpi == 300 || xdpi == 360);
   uint16_t a, b, c;
   switch (vmode) {
     case 2: a = 7; b = dpi300or360 ? 3 : 4; c = 1; break;
@@ -212,47 +237,59 @@ uint16_t Zorn_GetVsdCode() {
     case 4: a = 2; b = 4; c = 1; break;
     default: a = 5; b = 4; c = 1; break;
   }
-  const uint16_t code = static_cast<uint16_t>(0x8000 | a << 8 | b << 4 | c);
+  return static_cast<uint16_t>(0x8000 | a << 8 | b << 4 | c);
+}
+
+uint16_t Zorn_GetVsdCode() {
+  const uint8_t vmode = Zorn_GetVsdMode();
+  const uint32_t x = gPrintResolution.XDPI;
+  const uint16_t code = Zorn_VsdCodeOf(vmode, x);
   LogPrintf("\nVSD:0x%x XDPI:%d YDPI:%d vmode:%d Vsd:%d\n", code & 0x7FFF, x, gPrintResolution.YDPI,
             vmode, gPrintResolution.vsd);
   return code;
 }
 
-uint8_t Zorn_GetXResCode() {
-  uint8_t code;
-  switch (gPrintResolution.XDPI) {
-    case 150: case 180: case 225: case 270: code = 1; break;
-    case 300: case 360: code = 2; break;
-    case 450: case 540: code = 3; break;
-    case 600: case 720: {
-      const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
-      code = (mode == PRINT_MODE_HALF_X || mode == HIGH_XDPI_RESOLUTION_MODE) ? 2 : 4;
-      break;
-    }
-    case 900: case 1080: code = 5; break;
-    case 1200: case 1440: code = 6; break;
-    case 1800: case 2160: code = 7; break;
-    case 2400: case 2880: code = 8; break;
-    default: code = 0; break;
+uint8_t Zorn_XResCodeOf(uint32_t xdpi, uint8_t printMode) {
+  switch (xdpi) {
+    case 150: case 180: case 225: case 270: return 1;
+    case 300: case 360: return 2;
+    case 450: case 540: return 3;
+    case 600: case 720:
+      return (printMode == PRINT_MODE_HALF_X || printMode == HIGH_XDPI_RESOLUTION_MODE) ? 2 : 4;
+    case 900: case 1080: return 5;
+    case 1200: case 1440: return 6;
+    case 1800: case 2160: return 7;
+    case 2400: case 2880: return 8;
+    default: return 0;
   }
+}
+
+uint8_t Zorn_GetXResCode() {
+  const uint32_t x = gPrintResolution.XDPI;
+  // The print mode matters (and is asked, with its log lines) at 600 and 720 only.
+  const uint8_t mode = (x == 600 || x == 720) ? Zorn_GetPrintMode(&gJobProp, &UI_CurSetting) : uint8_t{PRINT_MODE_NORMAL};
+  const uint8_t code = Zorn_XResCodeOf(x, mode);
   LogPrintf("\n XDPI:%d XRES:%d\n", gJobProp.XDPI, code);
   return code;
 }
 
-uint8_t Zorn_GetYResCode() {
-  uint8_t code;
-  switch (gPrintResolution.YDPI) {
-    case 150: case 180: code = 1; break;
-    case 300: case 360: code = 2; break;
-    case 540: code = 3; break;
-    case 600: case 720: code = 4; break;
-    case 1080: code = 5; break;
-    case 1200: case 1440: code = 6; break;
-    case 2160: code = 7; break;
-    case 2400: case 2880: code = 8; break;
-    default: code = 0; break;
+uint8_t Zorn_YResCodeOf(uint32_t ydpi, bool disabled) {
+  if (disabled) return 0;
+  switch (ydpi) {
+    case 150: case 180: return 1;
+    case 300: case 360: return 2;
+    case 540: return 3;
+    case 600: case 720: return 4;
+    case 1080: return 5;
+    case 1200: case 1440: return 6;
+    case 2160: return 7;
+    case 2400: case 2880: return 8;
+    default: return 0;
   }
-  if (Zorn_IsYResDisabled()) code = 0;
+}
+
+uint8_t Zorn_GetYResCode() {
+  const uint8_t code = Zorn_YResCodeOf(gPrintResolution.YDPI, Zorn_IsYResDisabled());
   LogPrintf("\n YDPI:%d YRES:%d\n", gJobProp.YDPI, code);
   return code;
 }
@@ -332,12 +369,10 @@ class WorkWhilePrintStartWaits {
 
 }  // namespace
 
-bool Zorn_CreatePrintJob() {
-  const int32_t xoffset = g_WhiteFunc.xoffset;
-  const int32_t yoffset = g_WhiteFunc.yoffset;
-  Zorn_SetOriginX180(&gJobOrigin, xoffset, gJobProp.XDPI);
-  Zorn_SetOriginXDots(&gJobOrigin, xoffset, gJobProp.XDPI);
-  Zorn_SetOriginY(&gJobOrigin, yoffset, gJobProp.YDPI);
+bool Zorn_CreatePrintJob(const JobPlan& plan) {
+  gJobOrigin.x180 = plan.origin.x180;
+  gJobOrigin.xdots = plan.origin.xdots;
+  gJobOrigin.ylines = plan.origin.ylines;
 
   // The link is the job's from here to its close: command jobs and board
   // messages are refused meanwhile. One still running is waited for.
@@ -366,14 +401,14 @@ bool Zorn_CreatePrintJob() {
     gLinkHeldByJob.store(0);
     return false;
   }
-  if (!Zorn_IsWhiteSupported()) {
+  if (!plan.whiteSupported) {
     platform::ShowMessage("The board doesn't support white!", "Error Tip");
     Kq_CloseAllThread(&g_sock);
     Kq_CloseLink(&g_sock);
     gLinkHeldByJob.store(0);
     return false;
   }
-  Zorn_SetJobPass(&UI_CurSetting);
+  Zorn_SetJobPassOfPlan(plan);
   int started;
   {
     // What the job start would do after PRINT_START is done meanwhile.

@@ -23,17 +23,34 @@ extern PrintResolution gPrintResolution;
 // Pass forcing by YDPI; cleared at every job and set by nothing.
 extern uint8_t gPassForce;
 
-bool Zorn_CreatePrintJob();
+struct JobPlan;
+
+// Opens the planned job on the board: the origin, the link, JOB_CREATE, the
+// pass decision, PRINT_START.
+bool Zorn_CreatePrintJob(const JobPlan& plan);
 bool Zorn_EndJobOnBoard();
 void Zorn_InitJobState();
 void Zorn_SetJobVsdInfo(const JobProp* job);
+// Records a print resolution record as the job's (with its log line).
+void Zorn_RecordJobResolution(const PrintResolution& resolution);
 void Zorn_SetJobPass(UISetupPara* settings);
+// The same decision as the plan made it.
+void Zorn_SetJobPassOfPlan(const JobPlan& plan);
+// True for the print modes that halve XDPI and Width (1, 5 and 10).
+bool Zorn_PassModeHalvesX(uint8_t mode);
 // The pass count a print mode prints with, from the job's interleave (YDPI
 // over the nozzle row pitch, Zorn_GetJobPassRatio); Zorn_SetJobPass sets it.
 uint32_t Zorn_JobPassOfMode(uint8_t mode, uint32_t ratio);
 uint8_t Zorn_GetJobPassRatio();
 uint8_t Zorn_GetPrintMode(JobProp* job, UISetupPara* settings);
 uint8_t Zorn_GetVsdMode();
+// The same answers from given values (the job plan's, or the records').
+uint8_t Zorn_PrintModeOf(uint32_t xdpi, uint32_t ydpi, bool testPattern, uint8_t headSel, uint8_t chanConfig,
+                        uint8_t printModeFlag);
+uint8_t Zorn_VsdModeOf(uint32_t xdpi, uint32_t ydpi, uint32_t reserved, uint32_t vsdMode);
+uint16_t Zorn_VsdCodeOf(uint8_t vmode, uint32_t xdpi);
+uint8_t Zorn_XResCodeOf(uint32_t xdpi, uint8_t printMode);
+uint8_t Zorn_YResCodeOf(uint32_t ydpi, bool disabled);
 uint16_t Zorn_GetVsdCode();
 uint8_t Zorn_GetXResCode();
 uint8_t Zorn_GetYResCode();

@@ -19,6 +19,7 @@
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/dot_tables.h"
 #include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/job_tables_ahead.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/swath_fill.h"
@@ -176,25 +177,6 @@ bool AllocHighPassLines(uint32_t planes, uint32_t bytes) {
   return true;
 }
 
-// The Y up-conversion of the HighPass setting: a 3/2 or 4/3 line split.
-void UpConvertJob(JobProp* job) {
-  struct Row {
-    uint32_t xdpi, ydpi, newYdpi, num, den;
-  };
-  static const Row kRows[] = {
-      {360, 720, 1080, 3, 2},  {360, 1080, 1440, 4, 3}, {360, 1440, 2160, 3, 2},
-      {360, 2160, 2880, 4, 3}, {720, 720, 1080, 3, 2},  {720, 1080, 1440, 4, 3},
-  };
-  for (const Row& r : kRows) {
-    if (job->XDPI == r.xdpi && job->YDPI == r.ydpi) {
-      job->YDPI = r.newYdpi;
-      job->Height = job->Height / r.den * r.num;
-      if (r.num == 3) gHighPass3 = 1; else gHighPass4 = 1;
-      return;
-    }
-  }
-}
-
 // One blank raster line of the job: one zero plane per plane call.
 void FeedBlankLine() {
   const uint32_t planeBytes = gSingleDotMode ? gLineBytes / 2 : gLineBytes;
@@ -206,74 +188,97 @@ void LogModeLine(uint32_t xdpi) {
             static_cast<uint8_t>(Zorn_IsMidFeatherMode1()), xdpi);
 }
 
-// The colours the job prints with: configuration 1 prints five as six,
-// configuration 2 seven as eight.
-uint32_t PrintedColors(uint8_t chan, uint32_t colors) {
-  if (chan == 1 && colors == 5) return 6;
-  if (chan == 2 && colors == 7) return 8;
-  return colors;
+// Writes the job records the line input and the board job read from the
+// plan: the up-conversion (also into the caller's record), the swath
+// state's resolution and plane calls, the stored line, the print resolution
+// record and the engine's job record.
+void RecordJobOfPlan(const JobPlan& plan, JobProp* caller) {
+  Zorn_ClearVertOutPtrs();
+  gColorStripBytes = 0;
+  if (plan.highPass) {
+    FreeHighPassLines();
+    gHighPassPlaneCount = 0;
+    LogPrintf("change prn\n");
+    gHighPassTwoBit = plan.highPassTwoBit;
+  }
+  gHighPass3 = plan.highPass3;
+  gHighPass4 = plan.highPass4;
+  *caller = plan.caller;  // the caller's record carries the up-conversion
+  gPrintSwath.XDPI = plan.caller.XDPI;
+  gPrintSwath.YDPI = plan.caller.YDPI;
+  gPrintSwath.Colors = plan.planeCalls;
+  gLineBytes = plan.lineBytes;
+  LogPrintf("API_StartPrint\n");
+  Zorn_LogJobProp(caller);
+
+  gSingleDotMode = plan.singleDot ? 1 : 0;
+  Zorn_SetColumnBlockMode(plan.columnBlockMode);
+  if (plan.singleDot) {
+    LogPrintf("sigle dot\n");
+    Zorn_DotExpandInit();
+  }
+  gPassForce = 0;
+  LogPrintf("Zorn_GetHeadSel:%d, Zorn_GetNozzleYDPI:%d, TmpJobProp.Pass:%d\n", plan.headSel, plan.nozzleYdpi,
+            plan.nozzleYdpi ? plan.working.YDPI / plan.nozzleYdpi : 0);
+  Zorn_RecordJobResolution(plan.resolution);
+  gJobProp = plan.working;
+}
+
+// The pass rows of the plan: the leading colour bars, one plane behind
+// them, and the layer density masks.
+void RecordPassRowsOfPlan(const JobPlan& plan) {
+  gColorStripBytes = plan.colorStripBytes;
+  gPassLineBytes = plan.passLineBytes;
+
+  // The image inside a pass-buffer row: behind the leading bars, one plane
+  // row long.
+  gImageByteFirst = gColorStripBytes;
+  gImageByteWidth = gPassLineBytes;
+
+  gWhiteMaskTable = Zorn_SelectLayerDensityMask(plan.whitePer);
+  gVarnishMaskTable = Zorn_SelectLayerDensityMask(plan.varnishPer);
+  gGlueMaskTable = Zorn_SelectLayerDensityMask(plan.gluePer);
+}
+
+// A job refused once the board job exists: the job is closed on the board
+// (and what it allocated released), then the operator is told.
+int32_t CloseRefusedJob(StartMessage message) {
+  gJobOpen.store(1);
+  API_ClosePrint();
+  ShowStartMessage(message);
+  return 0;
 }
 
 // The pass processes' check with the pass count the board job will fix.
-bool PassJobPrintable() {
-  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
-  return Zorn_CheckPassJob(mode, Zorn_JobPassOfMode(mode, Zorn_GetJobPassRatio()), gJobProp.YDPI,
-                           Zorn_GetNozzleYDPI(), Zorn_GetOutputNozzles(),
-                           PrintedColors(Zorn_GetChanConfig(), gJobProp.Colors)) == 1;
+bool PassJobPrintable(const JobPlan& plan) {
+  return Zorn_CheckPassJob(plan.printMode, plan.pass, plan.working.YDPI, plan.nozzleYdpi, plan.nozzles,
+                           plan.job.Colors) == 1;
 }
 
-// The job checks after the board job exists. Returns true when one fails
-// (its message is then in *message).
-bool JobCheckFails(uint32_t xdpi, uint32_t ydpi, StartMessage* message) {
-  const bool test = Zorn_IsTestPatternPrint();
-  const uint8_t chan = Zorn_GetChanConfig();
-  const bool plain = IsPlainChanConfig(chan);
-  const uint8_t head = Zorn_GetHeadSel();
-  const uint32_t colors = gJobProp.Colors;
-  if (xdpi > 720) {
-    LogModeLine(xdpi);
-    *message = StartMessage::ResolutionAbove720;
-    return true;
-  }
-  if (head == 0 && !test && plain && ydpi % 720 != 0) {
-    *message = StartMessage::ChooseResolution;
-    return true;
-  }
-  if (!test && ydpi % 360 != 0) {
-    *message = StartMessage::ChooseResolution;
-    return true;
-  }
-  if (chan == 1) {
+// The log lines of the job checks the plan decided.
+void LogStartChecks(const JobPlan& plan) {
+  const JobStartRefusal r = plan.refusal;
+  if (plan.chanConfig == kChanW4C && r != JobStartRefusal::ResolutionAbove720 &&
+      r != JobStartRefusal::ChooseResolution)
     LogPrintf("oasascbec\n");
-    if (colors < 4 || colors > 6) {
-      LogModeLine(xdpi);
-      *message = StartMessage::ChannelCount;
-      return true;
-    }
-    if (head == 1 || head == 2) {
-      *message = StartMessage::OneHeadWhite;
-      return true;
-    }
+  if (r == JobStartRefusal::ResolutionAbove720 || r == JobStartRefusal::ChannelCount) LogModeLine(plan.caller.XDPI);
+}
+
+StartMessage MessageForRefusal(JobStartRefusal r) {
+  switch (r) {
+    case JobStartRefusal::ResolutionAbove720: return StartMessage::ResolutionAbove720;
+    case JobStartRefusal::ChooseResolution: return StartMessage::ChooseResolution;
+    case JobStartRefusal::ChannelCount: return StartMessage::ChannelCount;
+    default: return StartMessage::OneHeadWhite;
   }
-  if (plain && colors > 6) {
-    LogModeLine(xdpi);
-    *message = StartMessage::ChannelCount;
-    return true;
-  }
-  if (chan == 2 && (colors < 6 || colors > 8)) {
-    LogModeLine(xdpi);
-    *message = StartMessage::ChannelCount;
-    return true;
-  }
-  return false;
 }
 
 // A negative head distance or head offset is a wrong setting, not a job:
 // taken as unsigned it would make the job end feed billions of lines or the
 // pass buffer gigabytes. True (and a log line) when one is negative.
-bool HeadSettingsRefused() {
-  const int32_t distance = SnapshotWhiteFunc().twoheadv;
-  const UISetupPara s = SnapshotCurSetting();
+bool HeadSettingsRefused(const JobSettings& settings) {
+  const int32_t distance = settings.white.twoheadv;
+  const UISetupPara& s = settings.setup;
   if (distance >= 0 && s.twoheadoffset[0] >= 0 && s.twoheadoffset[1] >= 0) return false;
   LogPrintf("API_StartPrint refused: head distance %d, head offsets %d %d\n", distance,
             int32_t{s.twoheadoffset[0]}, int32_t{s.twoheadoffset[1]});
@@ -528,124 +533,64 @@ int32_t API_StartPrint(JobProp* job) {
     return 0;
   }
 
-  if (HeadSettingsRefused()) {
+  // One copy of the settings, and every value of the job start from it.
+  const JobSettings settings = Zorn_TakeJobSettings();
+  if (HeadSettingsRefused(settings)) {
     ReleaseJobClaim();
     ShowStartMessage(StartMessage::SwathLayout);
     return 0;
   }
+  const JobPlan plan = Zorn_PlanJob(*job, settings);
+  Zorn_SetJobPlan(plan);
 
-  Zorn_ClearVertOutPtrs();
-  gColorStripBytes = 0;
-  if (Zorn_GetHighPass()) {
-    FreeHighPassLines();
-    gHighPass3 = 0;
-    gHighPass4 = 0;
-    gHighPassPlaneCount = 0;
-    LogPrintf("change prn\n");
-    UpConvertJob(job);
-    gHighPassTwoBit = job->Width / 4 <= job->BytesPerLine ? 1 : 0;
-  } else {
-    gHighPass3 = 0;
-    gHighPass4 = 0;
-  }
-  gPrintSwath.XDPI = job->XDPI;
-  gPrintSwath.YDPI = job->YDPI;
-  gPrintSwath.Colors = job->Colors;
-  Zorn_SetPrintWidth(job->Width);
-  gLineBytes = job->BytesPerLine;
-  LogPrintf("API_StartPrint\n");
-  Zorn_LogJobProp(job);
-
-  JobProp tmp = *job;
-  const uint16_t bits = static_cast<uint16_t>(tmp.BytesPerLine / (tmp.Width / 8));
-  gSingleDotMode = 0;
-  Zorn_SetColumnBlockMode(0);
-  if (bits == 1) {
-    gSingleDotMode = 1;
-    tmp.BytesPerLine *= 2;
-    gLineBytes = tmp.BytesPerLine;
-    LogPrintf("sigle dot\n");
-    Zorn_DotExpandInit();
-  }
-  gPassForce = 0;
-  const bool test = Zorn_IsTestPatternPrint() != 0;
-  if (!test) Zorn_WidenJobForColorStrip(&tmp);
-  const uint32_t bufferWidth = test ? job->Width : tmp.Width;
-  const uint16_t nozzle = Zorn_GetNozzleYDPI();
-  LogPrintf("Zorn_GetHeadSel:%d, Zorn_GetNozzleYDPI:%d, TmpJobProp.Pass:%d\n", Zorn_GetHeadSel(),
-            nozzle, nozzle ? tmp.YDPI / nozzle : 0);
-  Zorn_SetJobVsdInfo(&tmp);
-  gJobProp = tmp;
+  RecordJobOfPlan(plan, job);
 
   // The pass processes must be able to print this job, with the pass count
   // the board job will fix: refused before the board hears of it. The check
   // shows its own message; a resolution the job checks below refuse keeps
   // their message.
-  StartMessage resolutionMessage;
-  if (!JobCheckFails(job->XDPI, job->YDPI, &resolutionMessage) && !PassJobPrintable()) {
+  LogStartChecks(plan);
+  if (plan.refusal == JobStartRefusal::None && !PassJobPrintable(plan)) {
     ReleaseJobClaim();
     return 0;
   }
-  if (!Zorn_CreatePrintJob()) {
+  if (!Zorn_CreatePrintJob(plan)) {
     ReleaseJobClaim();
     ShowStartMessage(StartMessage::Connect);
     return 0;
   }
 
-  gJobProp.Colors = PrintedColors(Zorn_GetChanConfig(), gJobProp.Colors);
+  gJobProp.Colors = plan.job.Colors;
 
-  StartMessage message;
-  if (JobCheckFails(job->XDPI, job->YDPI, &message)) {
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(message);
-    return 0;
-  }
+  LogStartChecks(plan);
+  if (plan.refusal != JobStartRefusal::None) return CloseRefusedJob(MessageForRefusal(plan.refusal));
   // The pass records keep the pass count in 8 bits; more would wrap and
   // divide by zero in the soften table.
-  if (!Zorn_JobPassCountFits(gJobProp.Pass)) {
-    LogPrintf("API_StartPrint refused: %d passes\n", gJobProp.Pass);
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(StartMessage::ChooseResolution);
-    return 0;
+  if (!Zorn_JobPassCountFits(plan.pass)) {
+    LogPrintf("API_StartPrint refused: %d passes\n", plan.pass);
+    return CloseRefusedJob(StartMessage::ChooseResolution);
   }
 
-  uint32_t maxOffset = 0;
-  for (uint32_t ch = 0; ch < 16; ++ch) {
-    const uint32_t off = static_cast<uint32_t>(Zorn_GetChanOffset(ch, gJobProp.XDPI, 0, &UI_CurSetting));
-    if (off > maxOffset) maxOffset = off;
-  }
-  gMaxoffset = (maxOffset + 256) & ~3u;
+  gMaxoffset = plan.maxOffset;
   gPrintSwath.gMaxoffset = gMaxoffset;
   LogPrintf("gMaxoffset:%d\n", gMaxoffset);
 
   // Every check that can refuse the job runs before the first buffer is
   // allocated.
-  const uint32_t allocWidth = bufferWidth + 4 * job->XDPI;
-  if (!JobBuffersFit(job->XDPI, job->YDPI, allocWidth, job)) {
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(StartMessage::Memory);
-    return 0;
-  }
+  const uint32_t allocWidth = plan.allocWidth;
+  if (!JobBuffersFit(job->XDPI, job->YDPI, allocWidth, job)) return CloseRefusedJob(StartMessage::Memory);
 
-  Zorn_SetPrintSpeed(&gJobProp, &UI_CurSetting);
-  Zorn_SetupSliceNum(&gJobProp, &UI_CurSetting);
+  {
+    SetupRecordGuard guard;
+    Zorn_RecordPrintSpeed(&UI_CurSetting, plan.speedIps);
+  }
+  Zorn_RecordSliceNum(plan.sliceNum, plan.maxSwathSize);
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
   if (!Zorn_CheckSwathLayout()) {
     // A channel would be formatted outside the swath image: never print it.
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(StartMessage::SwathLayout);
-    return 0;
+    return CloseRefusedJob(StartMessage::SwathLayout);
   }
-  if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, allocWidth)) {
-    gJobOpen.store(1);
-    API_ClosePrint();
-    ShowStartMessage(StartMessage::Memory);
-    return 0;
-  }
+  if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, allocWidth)) return CloseRefusedJob(StartMessage::Memory);
   Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
   if (Zorn_StepParaIsZero(gPassInfo.pass, &UI_CurSetting))
     LogPrintf("step parameter for %d passes is 0: the default %d is used\n", gPassInfo.pass,
@@ -659,34 +604,12 @@ int32_t API_StartPrint(JobProp* job) {
   Zorn_BuildDotSplitTables();
   Zorn_LogJobProp(&gJobProp);
 
-  if (!test) {
-    const uint8_t stripMode = Zorn_GetColorStripMode(&UI_CurSetting);
-    if (stripMode == 2 || stripMode == 3) {
-      gColorStripBytes = Zorn_GetColorStripWidthBytes() + Zorn_GetColorStripDistBytes();
-    }
-  }
-  const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
-  if (mode == PRINT_MODE_HALF_X || mode == HIGH_XDPI_RESOLUTION_MODE) {
-    gPassLineBytes = (gLineBytes + 1) / 2;
-    gColorStripBytes = (gColorStripBytes + 1) / 2;
-  } else {
-    gPassLineBytes = gLineBytes;
-  }
-
-  // The image inside a pass-buffer row: behind the leading bars, one plane
-  // row long.
-  gImageByteFirst = gColorStripBytes;
-  gImageByteWidth = gPassLineBytes;
-
-  gWhiteMaskTable = Zorn_SelectLayerDensityMask(Zorn_GetWhitePer());
-  gVarnishMaskTable = Zorn_SelectLayerDensityMask(Zorn_GetVarnishPer());
-  gGlueMaskTable = Zorn_SelectLayerDensityMask(Zorn_GetGluePer());
-
+  RecordPassRowsOfPlan(plan);
   gJobOpen.store(1);
   if (gHighPass3 || gHighPass4) {
     // A carry line holds what a stored plane gives up: the plane as the
     // line input keeps it (twice the record's length for single dots).
-    if (!AllocHighPassLines(job->Colors, gLineBytes)) {
+    if (!AllocHighPassLines(plan.planeCalls, gLineBytes)) {
       FreeHighPassLines();
       API_ClosePrint();
       ShowStartMessage(StartMessage::Memory);
@@ -719,7 +642,8 @@ int32_t API_EndPrint() {
   if (!Zorn_MayActOnJob("API_EndPrint")) return 0;
   if (tRefusedJob) return 1;
   if (gJobOpen.load() == 0) return 1;
-  if (Zorn_IsTestPatternPrint() && gPassInfo.pass == 1) return 1;
+  const JobPlan& plan = Zorn_JobPlan();
+  if (plan.testPattern && gPassInfo.pass == 1) return 1;
   if (gJobFailed) return 1;  // a fatal swath failure ended the job
 
   // A job that ends inside a line pair (or triple) of the up-conversion
@@ -735,22 +659,22 @@ int32_t API_EndPrint() {
     gJobEndBlankLines = 1;
     for (uint32_t i = 0; i < missing; ++i) FeedBlankLine();
   }
-  const uint8_t emptyPasses = static_cast<uint8_t>(Zorn_GetPrintEmptyPass());
+  const uint8_t emptyPasses = plan.emptyPasses;
   if (Zorn_GetMargePrint() == 1 || emptyPasses > 1) gPrintSwath.m_maxminFlg = 2;
 
-  const uint8_t chan = Zorn_GetChanConfig();
+  const uint8_t chan = plan.chanConfig;
   uint32_t a = 1, b = 1;
   switch (chan) {
-    case 0: a = gJobProp.Colors == 4 ? 2 : 1; break;
+    case 0: a = plan.job.Colors == 4 ? 2 : 1; break;
     case 1: a = 2; break;
     case 4: case 5: b = 2; break;
-    case 6: case 7: case 8: b = Zorn_GetWcSeq() == 1 ? 1 : 2; break;
+    case 6: case 7: case 8: b = plan.wcSeq == 1 ? 1 : 2; break;
     default: break;
   }
-  const uint32_t heads = Zorn_GetHeadSel() == 0 ? 2 : 1;
-  const uint32_t nozzle = Zorn_GetNozzleYDPI();
-  const int32_t vd = static_cast<int16_t>(Zorn_GetVertDistDots());
-  const uint32_t emptyNozzles = Zorn_GetEmptyPassNozzles();
+  const uint32_t heads = plan.headCount;
+  const uint32_t nozzle = plan.nozzleYdpi;
+  const int32_t vd = plan.vertDist;
+  const uint32_t emptyNozzles = plan.emptyPassNozzles;
   uint32_t span;
   if (heads == 1) {
     span = emptyNozzles + static_cast<uint32_t>(vd);

@@ -19,6 +19,7 @@
 #include "engine/pipeline/board_job.h"
 #include "engine/link/link.h"
 #include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/layer_density_mask.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/pipeline/strip_buffers.h"
@@ -289,7 +290,8 @@ int ProducePass(uint32_t len) {
   LogPrintf("API_PrintALine size:%d curline:%d gTotalLines:%d line:%d collet:%d gLineInPtr:%d\n", len,
             0, gTotalLines, gPassInfo.linesperpass, gPassInfo.collet, gLineInPtr);
   Zorn_BuildByteOffsetTable(&gJobProp, &UI_CurSetting);
-  const uint8_t layers = std::max<uint8_t>(1, Zorn_GetLayerPassCount());
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint8_t layers = std::max<uint8_t>(1, plan.layerPasses);
   const uint8_t mode = gPassInfo.passmode;
   // A pass of the job end's blank lines alone prints nothing: the pass
   // processes only work out its paper feed (every row it would write is
@@ -340,7 +342,7 @@ int ProducePass(uint32_t len) {
       st = st > s0 ? (st - s0) & ~15u : 0;
     }
     if (Zorn_GetMargePrint()) {
-      const uint8_t emptyPasses = static_cast<uint8_t>(Zorn_GetPrintEmptyPass());
+      const uint8_t emptyPasses = plan.emptyPasses;
       if (gPrintSwath.m_maxminFlg == 0) {
         if (ed != 0) {
           gPrintSwath.st = st;
@@ -506,8 +508,9 @@ PrintBufferPlan g_bufferPlan;
 
 uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   PrintBufferPlan p;
-  const uint32_t N = Zorn_GetOutputNozzles();
-  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint32_t N = plan.nozzles;
+  const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
   const uint32_t tmpBytesPerLine = ((gJobProp.Width / 4 + 31) / 32) * 32;
   LogPrintf("Zorn_GetOutputNozzles:%d, tmpBytesPerLine%d\n", N, tmpBytesPerLine);
   g_ringRowBytes = std::max(gJobProp.BytesPerLine, gLineBytes);
@@ -521,9 +524,9 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   p.rows = std::max<uint32_t>(1, static_cast<uint32_t>(uint64_t{ydpi} * N / nydpi));
   p.S = RowsBlock(p.rows, width, gJobProp.BytesPerLine);
   p.F = Blocks64K(uint64_t{std::max(tmpBytesPerLine, gJobProp.BytesPerLine)} * 720);
-  const uint32_t heads = Zorn_GetHeadCount() == 2 ? 2 : 1;
+  const uint32_t heads = plan.headCount == 2 ? 2 : 1;
   const uint32_t shift = gXdpiHalved ? 1 : 0;
-  const uint64_t q = ((uint64_t{(width + 1024) >> shift} * Zorn_GetColumnBlockSize() / 65536) + 1) * 262144 / 3;
+  const uint64_t q = ((uint64_t{(width + 1024) >> shift} * plan.columnBlock / 65536) + 1) * 262144 / 3;
   p.Q = q * heads;
   uint64_t ringBytes = 0;
   for (int k = 0; k < 8; ++k) {
@@ -531,7 +534,7 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     ringBytes += p.ringSize[k];
   }
   p.main = uint64_t{kSoftenBytes} + ringBytes + 8ull * p.F;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t cfg = plan.chanConfig;
   p.secondSet = cfg == 0 || cfg == 9 || cfg == 10;
   uint64_t second = 0;
   if (p.secondSet) {
@@ -541,9 +544,9 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     }
     second += uint64_t{p.S} * p.colours;
   }
-  p.passOutHigh = Zorn_GetPrintModeFlag() == 1;
-  const uint32_t slices = Zorn_GetSliceNum(&gJobProp, &UI_CurSetting);
-  const uint64_t maxSwath = uint64_t{Zorn_GetColumnBlockSize()} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
+  p.passOutHigh = plan.printModeFlag == 1;
+  const uint32_t slices = plan.sliceNum;
+  const uint64_t maxSwath = uint64_t{plan.columnBlock} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
   p.slotBytes = static_cast<uint32_t>((maxSwath * 3 / 4 + 319) / 320 * 320);
   p.total = p.lineOutBytes + p.main + uint64_t{p.S} * p.colours + second + 4 * p.Q + 64 +
             RowsBlock(1, width, gJobProp.BytesPerLine) + (p.passOutHigh ? 8ull * p.F : 0) +
@@ -748,9 +751,10 @@ uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupP
 }
 
 void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
-  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
   const uint32_t R = std::max<uint32_t>(1, job->YDPI / nydpi);
-  const uint32_t N = Zorn_GetOutputNozzles();
+  const uint32_t N = plan.nozzles;
   const uint32_t colours = std::min<uint32_t>(8, job->Colors);
   // Strips and rings fresh from Zorn_AllocPrintBuffers are zero already:
   // clearing them again would only make every page of them at once.
@@ -768,9 +772,9 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
     if (r.rows && clear) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
     r.in = r.out = 0;
   }
-  const int32_t vd = VertDist();
-  const bool wc = Zorn_GetWcSeq() == 1;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const int32_t vd = plan.vertDist;
+  const bool wc = plan.wcSeq == 1;
+  const uint8_t cfg = plan.chanConfig;
   int64_t start[8] = {};
   bool set[8] = {};
   auto at = [&](int k, int64_t v) { start[k] = v; set[k] = true; };
@@ -790,9 +794,7 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
       break;
     }
     case 3: {
-      const int32_t h = (Zorn_GetMechHeadNum() > 1 && Zorn_GetHeadSel() == 1)
-                            ? g_WhiteFunc.Head1InsideVertoffset : g_WhiteFunc.Head2InsideVertoffset;
-      const int64_t o = (int64_t{N} + h) * R;
+      const int64_t o = (int64_t{N} + plan.headInsideVertOffset) * R;
       if (job->Colors == 6 && !wc) for (int k = 0; k < 4; ++k) at(k, o);
       else if (job->Colors == 6 && wc) { at(4, o); at(5, o); }
       else for (int k = 0; k < 4; ++k) at(k, 0);
@@ -833,10 +835,11 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
                           uint32_t colours) {
   if (gJobOrigin.ylines + gJobProp.Height < gTotalLines) g_barPattern = g_barPatterns[4];
   const uint32_t H = std::max<uint32_t>(1, std::min<uint32_t>(colours, 8));
+  const JobPlan& plan = Zorn_JobPlan();
   uint32_t Lb = 0, Lg = 0, Tb = 0, Tg = 0;
-  if (!Zorn_IsTestPatternPrint()) {
-    const uint8_t mode = Zorn_GetColorStripMode(&UI_CurSetting);
-    const uint32_t w = Zorn_GetColorStripWidthBytes(), g = Zorn_GetColorStripDistBytes();
+  if (!plan.testPattern) {
+    const uint8_t mode = plan.stripMode;
+    const uint32_t w = plan.stripWidthBytes, g = plan.stripDistBytes;
     if (mode == 2 || mode == 3) { Lb = w; Lg = g; }
     if (mode == 1 || mode == 3) { Tb = w; Tg = g; }
   }
@@ -848,7 +851,7 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
   const uint8_t* pattern = g_barPattern ? g_barPattern : g_barPatterns[4];
   const uint32_t patOff = (gTotalLines % 100) * 30;
   const uint32_t patLeft = kBarPatternBytes - patOff;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t cfg = plan.chanConfig;
   const uint8_t mode = gPassInfo.passmode;
   const uint32_t maskRow = (gTotalLines + 359) % 360;
   // Whether a plane's row comes out wholly blank: asked only of the job
@@ -933,9 +936,11 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
     else std::memset(slot, 0, n);
     std::memset(slot + n, 0, g_planeLen - n);
   }
+  // Past this point the job is open: its plan holds what the line needs.
+  const JobPlan& plan = Zorn_JobPlan();
   ++gPlaneCounter;
   if (gPlaneCounter < g_jobColours) {
-    if (Zorn_GetHighPass()) ++gHighPassPlaneCount;
+    if (plan.highPass) ++gHighPassPlaneCount;
     return static_cast<int32_t>(len);
   }
 
@@ -943,15 +948,15 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   gPlaneCounter = 0;
   uint8_t* slots[8];
   for (int k = 0; k < 8; ++k) slots[k] = g_lineBuf + uint64_t{static_cast<uint32_t>(k)} * g_planeLen;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t cfg = plan.chanConfig;
   if (cfg == 2 && g_jobColours == 7) slots[7] = slots[6];
   if (cfg == 1 && g_jobColours == 5) slots[5] = slots[4];
   uint8_t* first[8];
   uint8_t* second[8];
   for (int k = 0; k < 8; ++k) first[k] = second[k] = slots[k];
-  const uint32_t colours = gJobProp.Colors;
-  if (!Zorn_IsTestPatternPrint()) {
-    const bool both = Zorn_GetHeadSel() == 0;
+  const uint32_t colours = plan.job.Colors;
+  if (!plan.testPattern) {
+    const bool both = plan.headSel == 0;
     if (both && cfg >= 1 && cfg <= 8) {
       for (uint32_t k = 0; k < 8; ++k)
         if (k < 4 || k < colours) WriteRing(gVertRing[k], slots[k], g_planeLen);
@@ -975,11 +980,9 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
     }
   }
   ++gTotalLines;
-  const uint8_t layers = Zorn_GetLayerPassCount();
-  (void)layers;
-  gFormatInfo.wmulpass = Zorn_GetWhiteMulPass();
-  gFormatInfo.vmulpass = Zorn_GetVarnishMulPass();
-  gFormatInfo.gmulpass = Zorn_GetGlueMulPass();
+  gFormatInfo.wmulpass = plan.whiteMulPass;
+  gFormatInfo.vmulpass = plan.varnishMulPass;
+  gFormatInfo.gmulpass = plan.glueMulPass;
   Zorn_CollectStripLine(first, second, g_planeLen, colours);
   if (Zorn_IsPassCollected(gPassInfo.linesperpass)) {
     const int r = ProducePass(len);
@@ -1001,7 +1004,7 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
       const int32_t r = FeedCarryLines(std::min(len, g_planeLen));
       if (r < 1) return r;
     }
-  } else if (Zorn_GetHighPass()) {
+  } else if (plan.highPass) {
     ++gHighPassPlaneCount;
   }
   return static_cast<int32_t>(len);
@@ -1052,7 +1055,8 @@ int Zorn_CheckSwathLayout() {
   const uint32_t image = std::min(gFormatInfo.swathsize, gSwathImageBytes);
   // A dot column is what the swath fill cuts per column: one column block
   // per head.
-  const uint32_t perColumn = uint32_t{Zorn_GetColumnBlockSize()} * (Zorn_GetHeadCount() == 2 ? 2 : 1);
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint32_t perColumn = uint32_t{plan.columnBlock} * (plan.headCount == 2 ? 2 : 1);
   const int64_t columns = image / std::max<uint32_t>(1, perColumn);
   // Every channel's first dot column must lie in the image; the far end of
   // a reverse row (the blank strip margin) may run past column 0, where the
@@ -1060,7 +1064,7 @@ int Zorn_CheckSwathLayout() {
   for (uint32_t c = 0; c < 14; ++c) {
     if (c == 6 || c == 7) continue;
     for (uint32_t dir = 0; dir < 2; ++dir) {
-      const int64_t off = Zorn_GetChanOffset(c, gJobProp.XDPI, dir, &UI_CurSetting);
+      const int64_t off = plan.chanOffset[dir][c];
       if (off < 0 || off >= columns) {
         LogPrintf("swath layout: chan %d dir %d offset %d outside the swath image (%d columns)\n", c, dir,
                   static_cast<int32_t>(off), static_cast<int32_t>(columns));

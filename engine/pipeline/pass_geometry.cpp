@@ -104,11 +104,13 @@ uint8_t Zorn_GetColorStripDistMm() {
 }
 
 namespace {
-uint32_t StripBytes(uint32_t mm) {
-  const uint64_t dots = static_cast<uint64_t>(mm) * gJobProp.XDPI * 10 / 254;
+uint32_t StripBytes(uint32_t mm) { return Zorn_ColorStripBytesOf(mm, gJobProp.XDPI); }
+}  // namespace
+
+uint32_t Zorn_ColorStripBytesOf(uint32_t mm, uint32_t xdpi) {
+  const uint64_t dots = static_cast<uint64_t>(mm) * xdpi * 10 / 254;
   return static_cast<uint32_t>(((dots + 15) & ~uint64_t{15}) / 4);
 }
-}  // namespace
 
 uint32_t Zorn_GetColorStripWidthBytes() { return StripBytes(Zorn_GetColorStripWidthMm()); }
 uint32_t Zorn_GetColorStripDistBytes() { return StripBytes(Zorn_GetColorStripDistMm()); }
@@ -129,12 +131,17 @@ uint8_t Zorn_GetColorStripPattern() {
   return UI_CurSetting.rev0 >> 6;
 }
 
+uint16_t Zorn_SoftenDotsOf(uint32_t nozzles, uint32_t pass, uint32_t softlines) {
+  if (pass == 0) pass = 1;  // a pass count of 0 would divide by zero
+  return static_cast<uint16_t>(softlines < nozzles ? (nozzles - softlines) / pass : 0);
+}
+
 uint16_t Zorn_CalcSoftenDots(JobProp* job, UISetupPara* settings) {
   const uint32_t N = Zorn_GetOutputNozzles();
-  const uint32_t pass = job->Pass ? job->Pass : 1;  // a pass count of 0 would divide by zero
+  const uint32_t pass = job->Pass ? job->Pass : 1;
   const uint8_t mode = Zorn_GetSoftenMode(settings);
   const uint32_t softlines = GetSoftenHeight(pass, mode);
-  const uint16_t dots = static_cast<uint16_t>(softlines < N ? (N - softlines) / pass : 0);
+  const uint16_t dots = Zorn_SoftenDotsOf(N, pass, softlines);
   LogPrintf("%dSoftDots: pass:%d softlines:%d dots:%d mode:%d\n", N, pass, softlines, dots, mode);
   return dots;
 }
@@ -224,6 +231,10 @@ uint8_t Zorn_CarriageSpeedIps(uint32_t xdpi, uint8_t speedCode, uint8_t mode, ui
 void Zorn_SetPrintSpeed(JobProp* job, UISetupPara* s) {
   const uint8_t speed = Zorn_CarriageSpeedIps(job->XDPI, s->PrintSpeed, Zorn_GetPrintMode(job, s), Zorn_GetVsdMode(),
                                               Zorn_GetChanConfigSetting(), Zorn_GetBoardCode());
+  Zorn_RecordPrintSpeed(s, speed);
+}
+
+void Zorn_RecordPrintSpeed(UISetupPara* s, uint8_t speed) {
   s->SpeedIps = speed;
   LogPrintf("UpdateSpeed:%d\n", speed);
 }
@@ -245,29 +256,32 @@ uint8_t Zorn_GetXResIndex(uint32_t x) {
 
 namespace {
 
-// The offset of head channel c at XDPI x in direction d, for a swath of
-// `slices` slices (the job's slice count); logged when `log`.
-int32_t ChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s, uint32_t slices, bool log) {
+struct ChanOffsetParts {
+  int32_t offset, l2r, rl, a, hori2;
+};
+
+// The start offset and its parts (for the log line). Row 2 (450/540 dpi)
+// reads bytes vsd4, vsd3, H and L of row 3.
+ChanOffsetParts ChanOffsetOf(uint32_t c, uint32_t x, uint32_t d, const UISetupPara& s, uint8_t vsd,
+                             uint32_t sliceNum, uint8_t mechHeads) {
   const uint8_t r = Zorn_GetXResIndex(x);
   const int32_t b = kBase[r];
-  // The 450/540 class takes the 600/720 class's spacings for these bytes.
-  HeadSpacingRow& row2 = s->HeadSpacing[2];
-  const HeadSpacingRow& row3 = s->HeadSpacing[3];
-  row2.vsd4 = row3.vsd4;
-  row2.vsd3 = row3.vsd3;
-  row2.H = row3.H;
-  row2.L = row3.L;
-
-  const HeadSpacingRow& row = s->HeadSpacing[r];
+  HeadSpacingRow row = s.HeadSpacing[r];
+  if (r == 2) {
+    const HeadSpacingRow& row3 = s.HeadSpacing[3];
+    row.vsd4 = row3.vsd4;
+    row.vsd3 = row3.vsd3;
+    row.H = row3.H;
+    row.L = row3.L;
+  }
   const int32_t g = row.In;
   const int32_t h = row.Out;
   const bool low = x == 300 || x == 360;
   const uint32_t cm = c % 8;
-  const ChanAlignBlock& al = s->ChanAlign[c < 8 ? 0 : 1];
+  const ChanAlignBlock& al = s.ChanAlign[c < 8 ? 0 : 1];
   const int32_t lalign = low ? al.x360_lalign[cm] : al.x720_lalign[cm];
   const int32_t ralign = low ? al.x360_ralign[cm] : al.x720_ralign[cm];
-  const int32_t headOffset = low ? s->twoheadoffset[0] : s->twoheadoffset[1];
-  const uint8_t vsd = Zorn_GetVsdMode();
+  const int32_t headOffset = low ? s.twoheadoffset[0] : s.twoheadoffset[1];
   const int32_t hori2 = vsd == 2 ? row.L : vsd == 3 ? row.vsd3 : vsd == 4 ? row.vsd4 : row.H;
 
   int32_t v;
@@ -281,54 +295,83 @@ int32_t ChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s, uint32_t 
     case 6: v = g; break;
     default: v = 0; break;
   }
-  if (Zorn_GetMechHeadNum() > 1 && c < 8) v += headOffset;
+  if (mechHeads > 1 && c < 8) v += headOffset;
   if (cm != 6 && cm != 7) v -= g + h;
 
-  int32_t offset;
-  const int32_t l2r = v + b;
-  int32_t rl = 0, a = 0;
+  ChanOffsetParts p{0, v + b, 0, 0, hori2};
   if (d == 0) {
-    offset = v - lalign + b;
+    p.offset = v - lalign + b;
   } else if (d == 1) {
-    rl = static_cast<int32_t>(slices) - l2r;
+    p.rl = static_cast<int32_t>(sliceNum) - p.l2r;
     switch (x) {
-      case 300: a = 7; break;
-      case 360: a = 25; break;
-      case 540: a = 38; break;
-      case 600: case 720: a = -6; break;
-      default: a = 20; break;
+      case 300: p.a = 7; break;
+      case 360: p.a = 25; break;
+      case 540: p.a = 38; break;
+      case 600: case 720: p.a = -6; break;
+      default: p.a = 20; break;
     }
-    offset = rl - a + hori2 + ralign;
+    p.offset = p.rl - p.a + hori2 + ralign;
   } else {
-    offset = l2r;
+    p.offset = p.l2r;
   }
-  if (log)
-    LogPrintf("Chan:%d Dir:%d offset:%d  gPrintSliceNum:%d L2ROffset:%d RLOffset:%d alignoffset:%d Hori2offset:%d\n",
-              c, d, offset, slices, l2r, rl, a, hori2);
-  return offset;
+  return p;
 }
 
-uint32_t MaxChanOffset(JobProp* job, UISetupPara* s, bool log) {
+}  // namespace
+
+int32_t Zorn_ChanOffsetOf(uint32_t c, uint32_t x, uint32_t d, const UISetupPara& s, uint8_t vsd, uint32_t sliceNum,
+                          uint8_t mechHeads) {
+  return ChanOffsetOf(c, x, d, s, vsd, sliceNum, mechHeads).offset;
+}
+
+int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
+  // The 450/540 class takes the 600/720 class's spacings for these bytes,
+  // in the record as well.
+  HeadSpacingRow& row2 = s->HeadSpacing[2];
+  const HeadSpacingRow& row3 = s->HeadSpacing[3];
+  row2.vsd4 = row3.vsd4;
+  row2.vsd3 = row3.vsd3;
+  row2.H = row3.H;
+  row2.L = row3.L;
+  const ChanOffsetParts p = ChanOffsetOf(c, x, d, *s, Zorn_GetVsdMode(), gPrintSliceNum, Zorn_GetMechHeadNum());
+  LogPrintf("Chan:%d Dir:%d offset:%d  gPrintSliceNum:%d L2ROffset:%d RLOffset:%d alignoffset:%d Hori2offset:%d\n",
+            c, d, p.offset, gPrintSliceNum, p.l2r, p.rl, p.a, p.hori2);
+  return p.offset;
+}
+
+uint32_t Zorn_GetMaxChanOffset(JobProp* job, UISetupPara* s) {
   uint32_t best = 0;
-  for (uint32_t c = 0; c < 8; ++c)
-    best = std::max(best, static_cast<uint32_t>(ChanOffset(c, job->XDPI, 0, s, gPrintSliceNum, log)));
+  for (uint32_t c = 0; c < 8; ++c) best = std::max(best, static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 0, s)));
   return best;
 }
 
-uint32_t SliceNum(JobProp* job, UISetupPara* s, bool log) {
-  const uint32_t n = job->Width + MaxChanOffset(job, s, log) + 96;
+uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* s) {
+  const uint32_t n = job->Width + Zorn_GetMaxChanOffset(job, s) + 96;
   return (n + 31) & ~31u;
 }
 
-// What the tables of a job are built from, with the job's slice count.
-OffsetTableKey KeyOf(JobProp* job, UISetupPara* s, uint32_t slices, bool log) {
+namespace {
+
+// What the tables of a job are built from. The job start's build takes the
+// offsets as it logs them, with its slice count set; the build ahead finds
+// the slice count the job start will set and asks silently.
+OffsetTableKey KeyOf(JobProp* job, UISetupPara* s, bool ahead) {
   OffsetTableKey key;
   key.built = true;
   key.block = Zorn_GetColumnBlockSize();
-  for (uint32_t c = 0; c < 16; ++c) {
-    key.offsets[0][c] = static_cast<uint32_t>(ChanOffset(c, job->XDPI, 0, s, slices, log));
-    key.offsets[1][c] = static_cast<uint32_t>(ChanOffset(c, job->XDPI, 1, s, slices, log));
+  const uint8_t vsd = Zorn_GetVsdMode();
+  const uint8_t heads = Zorn_GetMechHeadNum();
+  uint32_t slices = gPrintSliceNum;
+  if (ahead) {
+    uint32_t best = 0;
+    for (uint32_t c = 0; c < 8; ++c)
+      best = std::max(best, static_cast<uint32_t>(Zorn_ChanOffsetOf(c, job->XDPI, 0, *s, vsd, 0, heads)));
+    slices = (job->Width + best + 96 + 31) & ~31u;
   }
+  for (uint32_t c = 0; c < 16; ++c)
+    for (uint32_t d = 0; d < 2; ++d)
+      key.offsets[d][c] = static_cast<uint32_t>(ahead ? Zorn_ChanOffsetOf(c, job->XDPI, d, *s, vsd, slices, heads)
+                                                      : Zorn_GetChanOffset(c, job->XDPI, d, s));
   return key;
 }
 
@@ -356,18 +399,15 @@ void MakeTables(const OffsetTableKey& key) {
 
 }  // namespace
 
-int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
-  return ChanOffset(c, x, d, s, gPrintSliceNum, true);
+void Zorn_SetupSliceNum(JobProp* job, UISetupPara* s) {
+  const uint32_t slices = Zorn_GetSliceNum(job, s);
+  Zorn_RecordSliceNum(slices, Zorn_GetColumnBlockSize() * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) *
+                                  Zorn_GetHeadCount());
 }
 
-uint32_t Zorn_GetMaxChanOffset(JobProp* job, UISetupPara* s) { return MaxChanOffset(job, s, true); }
-
-uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* s) { return SliceNum(job, s, true); }
-
-void Zorn_SetupSliceNum(JobProp* job, UISetupPara* s) {
-  gPrintSliceNum = Zorn_GetSliceNum(job, s);
-  MaxSwathSize = Zorn_GetColumnBlockSize() * std::min<uint32_t>(gPrintSliceNum + 128, MAX_SLICE_NUMBER) *
-                 Zorn_GetHeadCount();
+void Zorn_RecordSliceNum(uint32_t slices, uint32_t maxSwathSize) {
+  gPrintSliceNum = slices;
+  MaxSwathSize = maxSwathSize;
   Zorn_ClearSwathHold();
   gSwathNum = 0;
   LogPrintf("gPrintSliceNum:%d MAX_SLICE_NUMBER:%d MaxSwathSize:0x%x\n", gPrintSliceNum, MAX_SLICE_NUMBER,
@@ -382,13 +422,13 @@ void Zorn_BuildByteOffsetTable(JobProp* job, UISetupPara* s) {
   if (!gByteOffsetRebuild) return;
   gByteOffsetRebuild = 0;
   LogPrintf("Zorn_BuildByteOffsetTable\n");
-  MakeTables(KeyOf(job, s, gPrintSliceNum, true));
+  MakeTables(KeyOf(job, s, false));
 }
 
 void Zorn_MakeByteOffsetTablePages() { TableStorage(); }
 
 void Zorn_BuildByteOffsetTableAhead(JobProp* job, UISetupPara* s) {
-  MakeTables(KeyOf(job, s, SliceNum(job, s, false), false));
+  MakeTables(KeyOf(job, s, true));
 }
 
 // --- swaths ------------------------------------------------------------------
@@ -524,14 +564,14 @@ uint32_t Zorn_GetPatternStepDist() {
 void Zorn_SetPatternStepDist(uint32_t value) { gPatternStepDist.store(value); }
 uint8_t Zorn_GetJobVsdMode() { return gJobVsdMode; }
 
-uint32_t Zorn_GetEmptyPassNozzles() {
-  if (IsPatternPrinting()) return 180;
-  const uint8_t cfg = Zorn_GetChanConfig();
-  uint8_t cut = Zorn_GetCutDots();
+uint32_t Zorn_EmptyPassNozzlesOf(const ConfigView& v) {
+  if (v.testPattern) return 180;
+  const uint8_t cfg = Zorn_ChanConfigOf(v);
+  uint8_t cut = Zorn_CutDotsOf(v);
   if (cut > 2) cut = 0;  // only 0..2 are settable; anything else prints uncut
-  const bool four = Zorn_GetJobColors() == 4;
-  if (!TwoHeads()) {
-    if (cfg == 3) return (four && Zorn_GetWcSet() == 0 ? 180u : 90u) >> cut;
+  const bool four = v.jobColors == 4;
+  if (Zorn_HeadSelOf(v) != 0) {
+    if (cfg == 3) return (four && Zorn_WcSetOf(v) == 0 ? 180u : 90u) >> cut;
     return four ? 360 : 180;
   }
   switch (cfg) {
@@ -539,11 +579,16 @@ uint32_t Zorn_GetEmptyPassNozzles() {
     case 2: case 9: case 10: return 180;
     case 0: return four ? 360 : 180;
     case 4: case 6:
-      if (Zorn_GetWcSeqSetting()) return 180;
+      if (Zorn_WcSeqSettingOf(v)) return 180;
       return 90;
     case 5: case 7: case 8: return 90;
     default: return 180;
   }
+}
+
+uint32_t Zorn_GetEmptyPassNozzles() {
+  SetupRecordGuard guard;
+  return Zorn_EmptyPassNozzlesOf(Zorn_LiveConfigView());
 }
 
 namespace {

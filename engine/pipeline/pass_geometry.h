@@ -10,6 +10,7 @@
 #include "engine/pipeline/job_record.h"
 
 struct UISetupPara;
+struct ConfigView;
 
 // The pass set-up of the current job (the pass processes name it pmsg).
 // Print modes: the job's print mode and PassInfo::passmode.
@@ -77,6 +78,11 @@ extern uint32_t* gByteOffsetTable[2][16];
 // --- job set-up -----------------------------------------------------------
 void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings);
 uint16_t Zorn_CalcSoftenDots(JobProp* job, UISetupPara* settings);
+// Soften dots from the output nozzles, the pass count and the soften
+// height (GetSoftenHeight).
+uint16_t Zorn_SoftenDotsOf(uint32_t nozzles, uint32_t pass, uint32_t softlines);
+// Bytes of a colour-strip distance or width in millimetres at a resolution.
+uint32_t Zorn_ColorStripBytesOf(uint32_t mm, uint32_t xdpi);
 uint8_t Zorn_GetSoftenMode(const UISetupPara* settings);
 void Zorn_SetSoftenMode(UISetupPara* settings, uint8_t mode);
 uint8_t Zorn_GetColorStripMode(const UISetupPara* settings);
@@ -89,14 +95,24 @@ uint32_t Zorn_GetColorStripMarginDots(const JobProp* job);
 void Zorn_WidenJobForColorStrip(JobProp* job);
 uint8_t Zorn_GetColorStripPattern();
 void Zorn_SetPrintSpeed(JobProp* job, UISetupPara* settings);
+// Writes a carriage speed into the settings' speed byte (with its log line).
+void Zorn_RecordPrintSpeed(UISetupPara* settings, uint8_t speed);
 // The carriage speed in inches per second for a resolution, the speed code
 // of the settings (7 fast), the print mode, the vertical mode, the channel
 // configuration setting and the board code.
 uint8_t Zorn_CarriageSpeedIps(uint32_t xdpi, uint8_t speedCode, uint8_t mode, uint8_t vsd, uint8_t chanConfig,
                               uint16_t boardCode);
 void Zorn_SetupSliceNum(JobProp* job, UISetupPara* settings);
+// Records a job's slice count and largest swath and clears the swath
+// bookkeeping (the second half of Zorn_SetupSliceNum).
+void Zorn_RecordSliceNum(uint32_t slices, uint32_t maxSwathSize);
 uint8_t Zorn_GetXResIndex(uint32_t xdpi);
 int32_t Zorn_GetChanOffset(uint32_t chan, uint32_t xdpi, uint32_t dir, UISetupPara* settings);
+// The same offset from given values: the vertical mode (Zorn_GetVsdMode),
+// the job's slice count (direction 1) and the mechanical head count; the
+// record is only read.
+int32_t Zorn_ChanOffsetOf(uint32_t chan, uint32_t xdpi, uint32_t dir, const UISetupPara& settings, uint8_t vsdMode,
+                          uint32_t sliceNum, uint8_t mechHeads);
 uint32_t Zorn_GetMaxChanOffset(JobProp* job, UISetupPara* settings);
 uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* settings);
 uint32_t Zorn_GetStartShift(uint32_t chan, uint32_t xdpi, uint32_t dir, const UISetupPara* settings);
@@ -127,6 +143,8 @@ uint32_t Zorn_GetPatternStepDist();
 void Zorn_SetPatternStepDist(uint32_t value);
 uint8_t Zorn_GetJobVsdMode();
 uint32_t Zorn_GetEmptyPassNozzles();
+// The same count from a view of the settings.
+uint32_t Zorn_EmptyPassNozzlesOf(const ConfigView& view);
 uint32_t Zorn_GetPrintArea(uint32_t swaths);
 uint16_t Zorn_GetPrintLength(uint32_t swaths);
 

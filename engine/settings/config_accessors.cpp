@@ -1,6 +1,7 @@
 // The engine's configuration accessors.
 #include "engine/settings/config_accessors.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/pipeline/job_record.h"
@@ -33,28 +34,162 @@ bool IsPlainChanConfig(uint8_t code) {
   return code == kChanDoubleC || code == kChanSixCCS || code == kChanDoubleC180;
 }
 
+namespace {
+
+// The live records as one view; read its fields under the settings lock.
+ConfigView LiveView() {
+  return ConfigView{&UI_CurSetting, &g_WhiteFunc, TestPattern(), gPatternRequest.currentId.load(),
+                    static_cast<uint8_t>(gJobProp.Colors)};
+}
+
+template <typename T>
+T AskLive(T (*question)(const ConfigView&)) {
+  SetupRecordGuard guard;
+  return question(LiveView());
+}
+
+uint8_t Low(int32_t v) { return static_cast<uint8_t>(v); }
+
+}  // namespace
+
+// --- the questions over a view -------------------------------------------------
+
+uint8_t Zorn_ChanConfigOf(const ConfigView& v) { return v.testPattern ? 0 : Low(v.white->channel); }
+uint8_t Zorn_ChanConfigSettingOf(const ConfigView& v) { return Low(v.white->channel); }
+uint8_t Zorn_PrintModeFlagOf(const ConfigView& v) { return v.testPattern ? 0 : Low(v.white->printmode); }
+uint8_t Zorn_WcSetOf(const ConfigView& v) {
+  const uint8_t w = Low(v.white->wcset);
+  return (w >= 1 && w <= 4) ? w : 0;
+}
+uint8_t Zorn_WcSeqSettingOf(const ConfigView& v) { return Low(v.white->wcseq) != 0 ? 1 : 0; }
+uint8_t Zorn_WcSeqOf(const ConfigView& v) { return v.testPattern ? 0 : Zorn_WcSeqSettingOf(v); }
+uint8_t Zorn_WhitePerOf(const ConfigView& v) { return v.testPattern ? 0 : Low(v.white->whiteper); }
+uint8_t Zorn_VarnishPerOf(const ConfigView& v) { return v.testPattern ? 0 : Low(v.white->varnishper); }
+uint8_t Zorn_GluePerOf(const ConfigView& v) { return v.testPattern ? 0 : Low(v.white->glueper); }
+uint8_t Zorn_CutDotsOf(const ConfigView& v) { return v.testPattern ? 0 : Low(v.white->cutdots); }
+
+uint8_t Zorn_BoardHeadNumOf(const ConfigView& v) {
+  if (v.setup->b1Rev2 < 160) return 1;
+  return v.setup->headnum < 16 ? 1 : 2;
+}
+
+bool Zorn_IsWhiteSupportedOf(const ConfigView& v) {
+  return IsPlainChanConfig(Zorn_ChanConfigOf(v)) || v.setup->funcFlg == 1;
+}
+
+bool Zorn_IsWhiteConfigOf(const ConfigView& v) {
+  switch (Low(v.white->channel)) {
+    case kChanDoubleC:
+    case kChan1W4C2V:
+    case kChanSixCCS:
+    case kChanDoubleC180:
+      return false;
+    case kChanW4C:
+    case kChanW6C:
+      if (v.setup->MulHeadBlock[0] & 0x02) return true;
+      return v.white->wcseq == 0;
+    default:
+      return true;
+  }
+}
+
+uint8_t Zorn_HeadSelOf(const ConfigView& v) {
+  if (Zorn_BoardHeadNumOf(v) <= 1) return 2;
+  if (v.testPattern && v.patternId == 4) return Zorn_IsWhiteConfigOf(v) ? 2 : 1;
+  return v.setup->d4c;
+}
+
+uint16_t Zorn_OutputNozzlesOf(const ConfigView& v) {
+  const uint8_t head = Zorn_HeadSelOf(v);
+  if (v.testPattern) return head == 0 ? 360 : 180;
+  const uint8_t chan = Zorn_ChanConfigOf(v);
+  const uint8_t cut = Zorn_CutDotsOf(v);
+  const bool fourColors = v.jobColors == 4;
+  if (head != 0) {
+    if (chan == kChanOneHeadW4C) {
+      const uint16_t base = (Zorn_WcSetOf(v) != 0 || !fourColors) ? 90 : 180;
+      // Cut codes above 2 only come from a hand-edited file: no cut.
+      return cut == 1 ? base / 2 : cut == 2 ? base / 4 : base;
+    }
+    if (chan == kChanDoubleC180) return 180;
+    return fourColors ? 360 : 180;
+  }
+  switch (chan) {
+    case kChanDoubleC:
+      // Four colours print at the 180-row pitch as configuration 10 does
+      // (see Zorn_GetNozzleYDPI).
+      return 180;
+    case kChanW4C:
+      // At the 180-row pitch, as white and six colours (see
+      // Zorn_GetNozzleYDPI).
+      return cut == 1 ? 90 : cut == 2 ? 45 : 180;
+    case kChanW6C:
+      return cut == 1 ? 90 : cut == 2 ? 45 : 180;
+    case kChan2W4C1V:
+    case kChanGWCV:
+      return Zorn_WcSeqSettingOf(v) == 1 ? 180 : 90;
+    case kChan1W4C2V:
+    case kChan2G1W4C:
+    case kChanWCCV:
+      return 90;
+    default:
+      return 180;
+  }
+}
+
+uint16_t Zorn_NozzleYDPIOf(const ConfigView& v) {
+  if (v.testPattern) return 180;
+  const uint8_t head = Zorn_HeadSelOf(v);
+  const uint8_t chan = Zorn_ChanConfigOf(v);
+  const bool fourColors = v.jobColors == 4;
+  if (head != 0) {
+    if (chan == kChanOneHeadW4C || chan == kChanDoubleC180) return 180;
+    return fourColors ? 360 : 180;
+  }
+  // White and four colours print at the 180-row pitch as well: the colour
+  // head has six channels for four colours, so at the 360-row pitch (a
+  // colour on both channels of a pair) two colours had one channel and
+  // printed every other line.
+  // Two plain heads lay four colours out at the 180-row pitch, one 180-row
+  // half per head. At the 360-row pitch a colour reaches every row of a
+  // head only through both channels of a pair, and the board's colour list
+  // gives K and Y one pair each, on one head: each printed every other line.
+  return 180;
+}
+
+namespace {
+uint8_t LayerSubPasses(const ConfigView& v, int32_t setting) {
+  if (v.testPattern || IsPlainChanConfig(Zorn_ChanConfigOf(v))) return 1;
+  return SubPasses(Low(setting));
+}
+}  // namespace
+
+uint8_t Zorn_WhiteMulPassOf(const ConfigView& v) { return LayerSubPasses(v, v.white->wmulpass); }
+uint8_t Zorn_VarnishMulPassOf(const ConfigView& v) { return LayerSubPasses(v, v.white->vmulpass); }
+uint8_t Zorn_GlueMulPassOf(const ConfigView& v) { return LayerSubPasses(v, v.white->gmulpass); }
+
+uint8_t Zorn_LayerPassCountOf(const ConfigView& v) {
+  if (v.testPattern || IsPlainChanConfig(Zorn_ChanConfigOf(v))) return 1;
+  return SubPasses(std::max({Low(v.white->wmulpass), Low(v.white->vmulpass), Low(v.white->gmulpass)}));
+}
+
+ConfigView Zorn_LiveConfigView() { return LiveView(); }
+
 // --- white-function settings -----------------------------------------------
 
-uint8_t Zorn_GetChanConfig() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::channel); }
-uint8_t Zorn_GetChanConfigSetting() { return SavedLow(&WhiteFuncSettings::channel); }
-uint8_t Zorn_GetPrintModeFlag() {
-  return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::printmode);
-}
-uint8_t Zorn_GetWcSet() {
-  const uint8_t v = SavedLow(&WhiteFuncSettings::wcset);
-  return (v >= 1 && v <= 4) ? v : 0;
-}
-uint8_t Zorn_GetWcSeq() { return TestPattern() ? 0 : Zorn_GetWcSeqSetting(); }
-uint8_t Zorn_GetWcSeqSetting() { return SavedLow(&WhiteFuncSettings::wcseq) != 0 ? 1 : 0; }
+uint8_t Zorn_GetChanConfig() { return AskLive(Zorn_ChanConfigOf); }
+uint8_t Zorn_GetChanConfigSetting() { return AskLive(Zorn_ChanConfigSettingOf); }
+uint8_t Zorn_GetPrintModeFlag() { return AskLive(Zorn_PrintModeFlagOf); }
+uint8_t Zorn_GetWcSet() { return AskLive(Zorn_WcSetOf); }
+uint8_t Zorn_GetWcSeq() { return AskLive(Zorn_WcSeqOf); }
+uint8_t Zorn_GetWcSeqSetting() { return AskLive(Zorn_WcSeqSettingOf); }
 // The spacing patterns tell 1 from 0 from anything else, so they read the
 // whole stored word.
 int32_t Zorn_GetWcSeqStored() { return Saved(&WhiteFuncSettings::wcseq); }
-uint8_t Zorn_GetWhitePer() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::whiteper); }
-uint8_t Zorn_GetVarnishPer() {
-  return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::varnishper);
-}
-uint8_t Zorn_GetGluePer() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::glueper); }
-uint8_t Zorn_GetCutDots() { return TestPattern() ? 0 : SavedLow(&WhiteFuncSettings::cutdots); }
+uint8_t Zorn_GetWhitePer() { return AskLive(Zorn_WhitePerOf); }
+uint8_t Zorn_GetVarnishPer() { return AskLive(Zorn_VarnishPerOf); }
+uint8_t Zorn_GetGluePer() { return AskLive(Zorn_GluePerOf); }
+uint8_t Zorn_GetCutDots() { return AskLive(Zorn_CutDotsOf); }
 int32_t Zorn_GetYSame() { return Saved(&WhiteFuncSettings::ysame); }
 int32_t Zorn_GetYHome() { return Saved(&WhiteFuncSettings::yhome); }
 uint16_t Zorn_GetVertDistDots() {
@@ -62,28 +197,10 @@ uint16_t Zorn_GetVertDistDots() {
 }
 uint8_t Zorn_GetUVOffset() { return SavedLow(&WhiteFuncSettings::uvoffset); }
 
-uint8_t Zorn_GetWhiteMulPass() {
-  if (TestPattern() || IsPlainChanConfig(Zorn_GetChanConfig())) return 1;
-  return SubPasses(SavedLow(&WhiteFuncSettings::wmulpass));
-}
-uint8_t Zorn_GetVarnishMulPass() {
-  if (TestPattern() || IsPlainChanConfig(Zorn_GetChanConfig())) return 1;
-  return SubPasses(SavedLow(&WhiteFuncSettings::vmulpass));
-}
-uint8_t Zorn_GetGlueMulPass() {
-  if (TestPattern() || IsPlainChanConfig(Zorn_GetChanConfig())) return 1;
-  return SubPasses(SavedLow(&WhiteFuncSettings::gmulpass));
-}
-uint8_t Zorn_GetLayerPassCount() {
-  if (TestPattern() || IsPlainChanConfig(Zorn_GetChanConfig())) return 1;
-  SetupRecordGuard guard;
-  uint8_t v = static_cast<uint8_t>(g_WhiteFunc.wmulpass);
-  const uint8_t vv = static_cast<uint8_t>(g_WhiteFunc.vmulpass);
-  const uint8_t gv = static_cast<uint8_t>(g_WhiteFunc.gmulpass);
-  if (vv > v) v = vv;
-  if (gv > v) v = gv;
-  return SubPasses(v);
-}
+uint8_t Zorn_GetWhiteMulPass() { return AskLive(Zorn_WhiteMulPassOf); }
+uint8_t Zorn_GetVarnishMulPass() { return AskLive(Zorn_VarnishMulPassOf); }
+uint8_t Zorn_GetGlueMulPass() { return AskLive(Zorn_GlueMulPassOf); }
+uint8_t Zorn_GetLayerPassCount() { return AskLive(Zorn_LayerPassCountOf); }
 
 // --- board's set-up record ----------------------------------------------------
 
@@ -92,11 +209,7 @@ uint8_t Zorn_GetHeadType() {
   return UI_CurSetting.m_headType;
 }
 
-uint8_t Zorn_GetBoardHeadNum() {
-  SetupRecordGuard guard;
-  if (UI_CurSetting.b1Rev2 < 160) return 1;
-  return UI_CurSetting.headnum < 16 ? 1 : 2;
-}
+uint8_t Zorn_GetBoardHeadNum() { return AskLive(Zorn_BoardHeadNumOf); }
 
 uint8_t Zorn_GetMechHeadNum() { return Zorn_GetBoardHeadNum(); }
 
@@ -105,11 +218,7 @@ bool Zorn_IsOldBoardVersion() {
   return UI_CurSetting.CarVersion <= 366;
 }
 
-bool Zorn_IsWhiteSupported() {
-  if (IsPlainChanConfig(Zorn_GetChanConfig())) return true;
-  SetupRecordGuard guard;
-  return UI_CurSetting.funcFlg == 1;
-}
+bool Zorn_IsWhiteSupported() { return AskLive(Zorn_IsWhiteSupportedOf); }
 
 uint8_t Zorn_IsNewParaSupported() {
   uint8_t temp;
@@ -148,92 +257,15 @@ uint16_t Zorn_GetSoftPercent() {
 
 // --- derived ------------------------------------------------------------------
 
-bool Zorn_IsWhiteConfig() {
-  SetupRecordGuard guard;
-  switch (static_cast<uint8_t>(g_WhiteFunc.channel)) {
-    case kChanDoubleC:
-    case kChan1W4C2V:
-    case kChanSixCCS:
-    case kChanDoubleC180:
-      return false;
-    case kChanW4C:
-    case kChanW6C:
-      if (UI_CurSetting.MulHeadBlock[0] & 0x02) return true;
-      return g_WhiteFunc.wcseq == 0;
-    default:
-      return true;
-  }
-}
+bool Zorn_IsWhiteConfig() { return AskLive(Zorn_IsWhiteConfigOf); }
 
-uint8_t Zorn_GetHeadSel() {
-  if (Zorn_GetMechHeadNum() <= 1) return 2;
-  if (TestPattern() && gPatternRequest.currentId.load() == 4)
-    return Zorn_IsWhiteConfig() ? 2 : 1;
-  SetupRecordGuard guard;
-  return UI_CurSetting.d4c;
-}
+uint8_t Zorn_GetHeadSel() { return AskLive(Zorn_HeadSelOf); }
 
 uint8_t Zorn_GetHeadCount() { return Zorn_GetHeadSel() == 0 ? 2 : 1; }
 
-uint16_t Zorn_GetOutputNozzles() {
-  SetupRecordGuard guard;  // one consistent view of the settings
-  const uint8_t head = Zorn_GetHeadSel();
-  if (TestPattern()) return head == 0 ? 360 : 180;
-  const uint8_t chan = Zorn_GetChanConfig();
-  const uint8_t cut = Zorn_GetCutDots();
-  const bool fourColors = Zorn_GetJobColors() == 4;
-  if (head != 0) {
-    if (chan == kChanOneHeadW4C) {
-      const uint16_t base = (Zorn_GetWcSet() != 0 || !fourColors) ? 90 : 180;
-      // Cut codes above 2 only come from a hand-edited file: no cut.
-      return cut == 1 ? base / 2 : cut == 2 ? base / 4 : base;
-    }
-    if (chan == kChanDoubleC180) return 180;
-    return fourColors ? 360 : 180;
-  }
-  switch (chan) {
-    case kChanDoubleC:
-      // Four colours print at the 180-row pitch as configuration 10 does
-      // (see Zorn_GetNozzleYDPI).
-      return 180;
-    case kChanW4C:
-      // At the 180-row pitch, as white and six colours (see
-      // Zorn_GetNozzleYDPI).
-      return cut == 1 ? 90 : cut == 2 ? 45 : 180;
-    case kChanW6C:
-      return cut == 1 ? 90 : cut == 2 ? 45 : 180;
-    case kChan2W4C1V:
-    case kChanGWCV:
-      return Zorn_GetWcSeqSetting() == 1 ? 180 : 90;
-    case kChan1W4C2V:
-    case kChan2G1W4C:
-    case kChanWCCV:
-      return 90;
-    default:
-      return 180;
-  }
-}
+uint16_t Zorn_GetOutputNozzles() { return AskLive(Zorn_OutputNozzlesOf); }
 
-uint16_t Zorn_GetNozzleYDPI() {
-  SetupRecordGuard guard;
-  if (TestPattern()) return 180;
-  const uint8_t head = Zorn_GetHeadSel();
-  const uint8_t chan = Zorn_GetChanConfig();
-  const bool fourColors = Zorn_GetJobColors() == 4;
-  if (head != 0) {
-    if (chan == kChanOneHeadW4C || chan == kChanDoubleC180) return 180;
-    return fourColors ? 360 : 180;
-  }
-  // White and four colours print at the 180-row pitch as well: the colour
-  // head has six channels for four colours, so at the 360-row pitch (a
-  // colour on both channels of a pair) two colours had one channel and
-  // printed every other line.
-  // Two plain heads lay four colours out at the 180-row pitch, one 180-row
-  // half per head. At the 360-row pitch a colour reaches every row of a
-  // head only through both channels of a pair, and the board's colour list
-  // gives K and Y one pair each, on one head: each printed every other line.
-  return 180;
-}
+uint16_t Zorn_GetNozzleYDPI() { return AskLive(Zorn_NozzleYDPIOf); }
 
 uint8_t Zorn_GetMidFeatherMode(const UISetupPara*) { return TestPattern() ? 0 : 2; }
 bool Zorn_IsMidFeatherMode1() { return Zorn_GetMidFeatherMode(nullptr) == 1; }
@@ -241,7 +273,7 @@ bool Zorn_UseMidFeather(uint32_t bytesPerLine) {
   return !TestPattern() && Zorn_GetMidFeatherMode(nullptr) != 0 && bytesPerLine > 2638;
 }
 
-uint16_t Zorn_GetColumnBlockSize() { return gColumnBlockMode.load() != 0 ? 180 : 360; }
+uint16_t Zorn_GetColumnBlockSize() { return Zorn_ColumnBlockSizeOf(gColumnBlockMode.load()); }
 
 // --- pattern request -----------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 struct UISetupPara;
+struct WhiteFuncSettings;
 
 // Channel configuration codes (the `channel` white-function setting).
 enum ChanConfig : uint8_t {
@@ -100,6 +101,43 @@ uint8_t Zorn_GetCmdFlag();
 // --- column-block mode (0 at start; the job start sets 0) --------------------
 void Zorn_SetColumnBlockMode(uint8_t mode);
 uint8_t Zorn_GetColumnBlockMode();
+
+// --- the same questions over given records ---------------------------------
+// The settings the questions above read, as one view: the accessors answer
+// from the process-wide records under the settings lock, a job start from
+// the copies it took once (so every answer of one job start agrees).
+struct ConfigView {
+  const UISetupPara* setup;        // the board's set-up record
+  const WhiteFuncSettings* white;  // the saved white-function settings
+  bool testPattern;                // a calibration pattern prints
+  uint8_t patternId;               // the running pattern's id (255 idle)
+  uint8_t jobColors;               // low byte of the job's Colors
+};
+uint8_t Zorn_ChanConfigOf(const ConfigView& v);
+uint8_t Zorn_ChanConfigSettingOf(const ConfigView& v);
+uint8_t Zorn_PrintModeFlagOf(const ConfigView& v);
+uint8_t Zorn_WcSetOf(const ConfigView& v);
+uint8_t Zorn_WcSeqOf(const ConfigView& v);
+uint8_t Zorn_WcSeqSettingOf(const ConfigView& v);
+uint8_t Zorn_WhitePerOf(const ConfigView& v);
+uint8_t Zorn_VarnishPerOf(const ConfigView& v);
+uint8_t Zorn_GluePerOf(const ConfigView& v);
+uint8_t Zorn_CutDotsOf(const ConfigView& v);
+uint8_t Zorn_BoardHeadNumOf(const ConfigView& v);
+bool Zorn_IsWhiteSupportedOf(const ConfigView& v);
+bool Zorn_IsWhiteConfigOf(const ConfigView& v);
+uint8_t Zorn_HeadSelOf(const ConfigView& v);
+uint16_t Zorn_OutputNozzlesOf(const ConfigView& v);
+uint16_t Zorn_NozzleYDPIOf(const ConfigView& v);
+// A layer's sub-passes (1 in a plain configuration or a pattern).
+uint8_t Zorn_WhiteMulPassOf(const ConfigView& v);
+uint8_t Zorn_VarnishMulPassOf(const ConfigView& v);
+uint8_t Zorn_GlueMulPassOf(const ConfigView& v);
+uint8_t Zorn_LayerPassCountOf(const ConfigView& v);
+// The live records as one view (read its answers under the settings lock).
+ConfigView Zorn_LiveConfigView();
+// Column block of a column-block mode: 360, or 180 for any mode but 0.
+constexpr uint16_t Zorn_ColumnBlockSizeOf(uint8_t mode) { return mode != 0 ? 180 : 360; }
 
 // --- constants ---------------------------------------------------------------
 uint8_t Zorn_UseStartExtCmd();         // 1

@@ -28,6 +28,14 @@ inline void Machine(int32_t channel, int32_t printmode, int heads = 2) {
   UI_CurSetting.PrintDir = 10;
 }
 
+// A board that reports one mechanical head (after Machine).
+inline void OneMechanicalHead() {
+  SetupRecordGuard guard;
+  UI_CurSetting.headnum = 1;
+  UI_CurSetting.b1Rev2 = 0;
+  UI_CurSetting.d4c = 0;
+}
+
 // A job header as a RIP sends it: the signature, two bits a dot.
 inline JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t width, uint32_t bytesPerLine, uint32_t height,
                    uint32_t colours, uint32_t pass) {

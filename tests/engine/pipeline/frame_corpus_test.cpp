@@ -147,12 +147,7 @@ CorpusCase PatternJob(const char* name, int heads, uint8_t id, uint8_t head = 3,
 }
 
 // Settings some cases add.
-void OneHeadMachine() {  // a machine with one head
-  SetupRecordGuard guard;
-  UI_CurSetting.headnum = 1;
-  UI_CurSetting.b1Rev2 = 0;
-  UI_CurSetting.d4c = 0;
-}
+void OneHeadMachine() { testjob::OneMechanicalHead(); }  // a machine with one head
 void SecondHeadAlone() {
   SetupRecordGuard guard;
   UI_CurSetting.d4c = 2;
