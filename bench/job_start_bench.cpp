@@ -17,7 +17,11 @@
 //   cpuMs         CPU time of the whole process (engine, transmit thread,
 //                 simulated board) during StartPrint
 //   callerCpuMs   CPU time of the calling thread during StartPrint
-//   firstAfterStartMs  afterStartMs of the first job (no buffers made yet)
+//   afterStartCpuMs  CPU time of the whole process from the board's receipt
+//                 of PRINT_START to the return
+//   firstAfterStartMs, firstAfterStartCpuMs, firstCpuMs  afterStartMs,
+//                 afterStartCpuMs and cpuMs of the first job (no buffers
+//                 made yet; in the first width, the process's first job)
 //
 // When it runs as root, the benchmark first moves into a network namespace
 // of its own with a veth pair (10.86.0.1 for the PC, 10.86.0.25 for the
@@ -88,7 +92,7 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
   // the next one starts where a job has written every buffer it uses.
   std::vector<unsigned char> plane(bytes);
   for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>(i * 37 + 11);
-  std::vector<double> total, after, own, cpu, callerCpu;
+  std::vector<double> total, after, afterCpu, own, cpu, callerCpu;
   for (auto _ : state) {
     state.PauseTiming();
     testjob::Machine(0, 0, 2);
@@ -112,11 +116,15 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
     }
     const std::vector<simboard::Frame> frames = board.Frames();
     std::chrono::steady_clock::time_point printStart{};
+    double printStartCpu = 0;
     int pauses = 0;
     for (size_t i = framesBefore; i < frames.size(); ++i) {
       const uint8_t code = frames[i].code();
       if (code == NET_CMD_GET_PARA || code == NET_CMD_JOB_CREATE || code == NET_CMD_PRINT_START) ++pauses;
-      if (code == NET_CMD_PRINT_START) printStart = frames[i].time;
+      if (code == NET_CMD_PRINT_START) {
+        printStart = frames[i].time;
+        printStartCpu = std::chrono::duration<double, std::milli>(frames[i].processCpu).count();
+      }
     }
     for (uint32_t l = 0; l < kLinesPerJob; ++l)
       for (uint32_t p = 0; p < job.Colors; ++p) API_PrintALine(plane.data(), bytes);
@@ -129,6 +137,7 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
     const double pausesMs = pauses * Ms(LinkTimes().beforeCommandSend);
     total.push_back(Ms(t1 - t0));
     after.push_back(Ms(t1 - printStart));
+    afterCpu.push_back(cpu1 - printStartCpu);
     own.push_back(Ms(printStart - t0) - pausesMs);
     cpu.push_back(cpu1 - cpu0);
     callerCpu.push_back(caller1 - caller0);
@@ -137,6 +146,9 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
   // The first job of the benchmark: a process that has made none of the
   // job's buffers yet.
   state.counters["firstAfterStartMs"] = after.empty() ? 0 : after.front();
+  state.counters["firstAfterStartCpuMs"] = afterCpu.empty() ? 0 : afterCpu.front();
+  state.counters["firstCpuMs"] = cpu.empty() ? 0 : cpu.front();
+  state.counters["afterStartCpuMs"] = Median(afterCpu);
   state.counters["totalMs"] = Median(total);
   state.counters["afterStartMs"] = Median(after);
   state.counters["ownMs"] = Median(own);

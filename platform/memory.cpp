@@ -84,6 +84,7 @@ size_t PageSize() {
 struct KeptMapping {
   void* base;
   size_t mapped;
+  bool cleared;  // zeroed since it was freed (ClearKeptBlocks)
 };
 std::mutex g_keptLock;
 std::vector<KeptMapping> g_kept;
@@ -116,17 +117,19 @@ void ClearKeptMapping(void* base, size_t mapped) {
 
 void* TakeKept(size_t mapped) {
   void* base = nullptr;
+  bool cleared = false;
   {
     std::lock_guard<std::mutex> guard(g_keptLock);
     for (size_t i = g_kept.size(); i-- > 0;) {
       if (g_kept[i].mapped != mapped) continue;
       base = g_kept[i].base;
+      cleared = g_kept[i].cleared;
       g_keptBytes -= mapped;
       g_kept.erase(g_kept.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
   }
-  if (base) ClearKeptMapping(base, mapped);
+  if (base && !cleared) ClearKeptMapping(base, mapped);
   return base;
 }
 
@@ -134,7 +137,7 @@ void Keep(void* base, size_t mapped) {
   std::vector<KeptMapping> dropped;
   {
     std::lock_guard<std::mutex> guard(g_keptLock);
-    g_kept.push_back({base, mapped});
+    g_kept.push_back({base, mapped, false});
     g_keptBytes += mapped;
     while (g_keptBytes > kKeepBytes) {
       dropped.push_back(g_kept.front());
@@ -192,6 +195,15 @@ void DropKeptBlocks() {
     g_keptBytes = 0;
   }
   for (const KeptMapping& k : dropped) ::munmap(k.base, k.mapped);
+}
+
+void ClearKeptBlocks() {
+  std::lock_guard<std::mutex> guard(g_keptLock);
+  for (KeptMapping& k : g_kept) {
+    if (k.cleared) continue;
+    ClearKeptMapping(k.base, k.mapped);
+    k.cleared = true;
+  }
 }
 
 size_t KeptBlockBytes() {

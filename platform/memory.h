@@ -19,6 +19,10 @@ void FreeZeroed(void* block);
 // Gives the kept blocks back to the system (a job of another shape has
 // taken what it needs).
 void DropKeptBlocks();
+// Zeroes the kept blocks now (the pages they have), so the allocation that
+// takes one later hands it out at once: a job start does it while it waits
+// for the board instead of after.
+void ClearKeptBlocks();
 // Bytes of the blocks kept for reuse.
 size_t KeptBlockBytes();
 

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "engine/passes/soften_masks.h"
@@ -19,7 +20,10 @@ uint32_t g_softenlines = 0;
 
 namespace {
 
+std::once_flag g_rampPagesOnce;
+
 void ClearRampBuffers() {
+  Zorn_MakeSoftenRampPages();
   std::memset(g_SoftenRampInBuf, 0, kSoftenRampBufBytes);
   std::memset(g_SoftenRampOutBuf, 0, kSoftenRampBufBytes);
   g_SoftenRampIn = g_SoftenRampInBuf;
@@ -61,6 +65,15 @@ uint16_t CopyRows(const uint8_t* table, uint32_t width, uint32_t s, uint32_t e, 
 }
 
 }  // namespace
+
+void Zorn_MakeSoftenRampPages() {
+  // Cleared before any ramp is copied in; a caller that comes meanwhile
+  // waits, so no ramp is ever wiped.
+  std::call_once(g_rampPagesOnce, [] {
+    std::memset(g_SoftenRampInBuf, 0, kSoftenRampBufBytes);
+    std::memset(g_SoftenRampOutBuf, 0, kSoftenRampBufBytes);
+  });
+}
 
 uint16_t Zorn_GetPassSoftDots360_W880(uint32_t, uint8_t mode) {
   ClearRampBuffers();

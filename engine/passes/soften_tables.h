@@ -20,6 +20,12 @@ uint32_t GetSoftenHeight(uint32_t pass, uint8_t softenMode);
 uint32_t Zorn_SoftenHeightOf(uint32_t nozzles, uint8_t softType, uint16_t softPercent, uint32_t pass,
                              uint8_t softenMode);
 
+// Makes the pages of the two ramp buffers (2 MB), once per process: a job
+// start that picks its ramps then writes to pages that exist. Every ramp
+// selector calls it first, so a ramp is never copied in while another
+// thread still makes the pages.
+void Zorn_MakeSoftenRampPages();
+
 uint16_t Zorn_GetPassSoftDots360_W880(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots360_W900(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots180_W900(uint32_t pass, uint8_t softenMode);

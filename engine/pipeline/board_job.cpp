@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "engine/link/command_jobs.h"
@@ -13,6 +14,7 @@
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/job_plan.h"
+#include "engine/pipeline/job_tables_ahead.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/swath_fill.h"
 #include "engine/pipeline/pass_geometry.h"
@@ -21,6 +23,7 @@
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
+#include "platform/memory.h"
 #include "platform/message.h"
 
 PrintResolution gPrintResolution = {};
@@ -329,6 +332,43 @@ void Zorn_LogJobProp(const JobProp* job) {
   LogPrintf("%s\n", std::string(55, '*'));
 }
 
+namespace {
+
+// While the transmit thread pauses before PRINT_START and the board
+// answers, a thread of the job start's does what the job start would do
+// after it: it makes the job-independent tables (waiting for the thread
+// making them ahead if that is not done), builds the byte offset tables of
+// this job's shape, which the job start then finds built, and clears the
+// buffers the last job freed, which a job of its shape then takes as they
+// are. The calling thread meanwhile waits for the reply as ever. It touches
+// nothing the waiting thread or the transmit thread uses, and it is joined
+// before the job start goes on.
+class WorkWhilePrintStartWaits {
+ public:
+  WorkWhilePrintStartWaits() {
+    try {
+      thread_ = std::thread(Work);
+    } catch (const std::system_error&) {
+      Work();  // no thread to be had: done before the wait instead
+    }
+  }
+  ~WorkWhilePrintStartWaits() {
+    if (thread_.joinable()) thread_.join();
+  }
+  WorkWhilePrintStartWaits(const WorkWhilePrintStartWaits&) = delete;
+  WorkWhilePrintStartWaits& operator=(const WorkWhilePrintStartWaits&) = delete;
+
+ private:
+  static void Work() {
+    Zorn_MakeJobTables();
+    Zorn_BuildByteOffsetTableAhead(&gJobProp, &UI_CurSetting);
+    platform::ClearKeptBlocks();
+  }
+  std::thread thread_;
+};
+
+}  // namespace
+
 bool Zorn_CreatePrintJob(const JobPlan& plan) {
   gJobOrigin.x180 = plan.origin.x180;
   gJobOrigin.xdots = plan.origin.xdots;
@@ -369,7 +409,13 @@ bool Zorn_CreatePrintJob(const JobPlan& plan) {
     return false;
   }
   Zorn_SetJobPassOfPlan(plan);
-  if (!Kq_ExcuseCommand(NET_CMD_PRINT_START, &g_sock)) {
+  int started;
+  {
+    // What the job start would do after PRINT_START is done meanwhile.
+    WorkWhilePrintStartWaits whileWaiting;
+    started = Kq_ExcuseCommand(NET_CMD_PRINT_START, &g_sock);
+  }
+  if (!started) {
     LogPrintf("Send NET_CMD_PRINT_START Fail!!\r\n");
     Kq_CloseAllThread(&g_sock);
     Kq_CloseLink(&g_sock);

@@ -20,6 +20,7 @@
 #include "engine/pipeline/dot_tables.h"
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/job_plan.h"
+#include "engine/pipeline/job_tables_ahead.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/swath_fill.h"
 #include "engine/pipeline/layer_density_mask.h"
@@ -470,6 +471,9 @@ int32_t API_InitPrinter() {
   gPrintSwath.st = 0xFFFFFFFFu;
   gPrintSwath.ed = 0;
   gPrintSwath.m_maxminFlg = 0;
+  // The first job's tables are made while the job start waits for the
+  // board, not after its PRINT_START.
+  Zorn_MakeJobTablesAhead();
   return 1;
 }
 
@@ -517,6 +521,10 @@ int32_t API_StartPrint(JobProp* job) {
     Zorn_RefuseJobRecord(job);
     return 0;
   }
+
+  // A RIP that starts the job without initialising the printer first: the
+  // tables are made while the commands below wait for the board.
+  Zorn_MakeJobTablesAhead();
 
   // The head settings below come from the board's record.
   if (!ReadSetupRecordIfNeverRead()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "engine/link/link.h"
 #include "engine/link/swath_queue.h"
@@ -89,10 +90,9 @@ const uint8_t kRowGroup[8] = {3, 2, 1, 0, 4, 5, 6, 7};
 // --- stored patterns (generated once) ------------------------------------------
 constexpr uint32_t kBarPatternBytes = 15040;
 uint8_t g_barPatterns[5][kBarPatternBytes];  // four patterns and the blank one
-bool g_barPatternsBuilt = false;
+std::once_flag g_barPatternsOnce;
 
-void BuildBarPatterns() {
-  if (g_barPatternsBuilt) return;
+void GenerateBarPatterns() {
   // 0 solid large dots; 1 mostly medium; 2 mostly small; 3 sparse small.
   uint32_t seed = 0x2545F491u;
   for (uint32_t i = 0; i < kBarPatternBytes; ++i) {
@@ -110,8 +110,12 @@ void BuildBarPatterns() {
     g_barPatterns[3][i] = sp;
     g_barPatterns[4][i] = 0;
   }
-  g_barPatternsBuilt = true;
 }
+
+// Made once per process, ahead of the first job where possible
+// (Zorn_MakeLinePatterns); a caller that comes while another thread makes
+// them waits for it.
+void BuildBarPatterns() { std::call_once(g_barPatternsOnce, GenerateBarPatterns); }
 
 const uint8_t* g_barPattern = nullptr;
 
@@ -122,10 +126,9 @@ const uint8_t* g_barPattern = nullptr;
 constexpr uint32_t kSplitRows = 400;
 uint8_t g_split3[2][2][kSplitRows][450];  // [two-bit][phase]
 uint8_t g_split4[2][3][kSplitRows][450];
-bool g_splitBuilt = false;
+std::once_flag g_splitOnce;
 
-void BuildSplitMasks() {
-  if (g_splitBuilt) return;
+void GenerateSplitMasks() {
   for (int twoBit = 0; twoBit < 2; ++twoBit) {
     const uint32_t width = twoBit ? 450 : 225;
     const int perByte = twoBit ? 4 : 8;
@@ -144,8 +147,9 @@ void BuildSplitMasks() {
             (phases == 2 ? g_split3[twoBit][ph][r][b] : g_split4[twoBit][ph][r][b]) = m;
           }
   }
-  g_splitBuilt = true;
 }
+
+void BuildSplitMasks() { std::call_once(g_splitOnce, GenerateSplitMasks); }
 
 // The high-speed skip path's one-pass output buffers, by channel.
 void SetPassOutBufs(uint8_t* const* bufs, uint32_t bytes) {
@@ -438,6 +442,11 @@ int32_t FeedCarryLines(uint32_t len) {
 }  // namespace
 
 // --- public -----------------------------------------------------------------------------
+
+void Zorn_MakeLinePatterns() {
+  BuildBarPatterns();
+  BuildSplitMasks();
+}
 
 uint8_t* Zorn_GetSoftenArea() { return g_mainBlock ? g_mainBlock : g_softenFallback; }
 

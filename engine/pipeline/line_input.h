@@ -75,6 +75,10 @@ void Zorn_FreePrintBuffers();
 void Zorn_InitStripData(JobProp* job, UISetupPara* settings);
 void Zorn_BuildPixelRemapTables();
 void Zorn_BuildLargeDotTables();
+// Makes the colour-strip bar patterns and the up-conversion split masks,
+// which no job changes, once per process (a later call returns at once; one
+// made meanwhile by another thread is waited for).
+void Zorn_MakeLinePatterns();
 // Raster lines of pass `passSeq`.
 uint32_t Zorn_GetPassLines(uint32_t passSeq);
 // Raster lines taken into the job.

@@ -43,10 +43,15 @@ namespace {
 using OffsetTables = uint32_t[2][2][8][MAX_SLICE_NUMBER];
 alignas(64) OffsetTables gStaticOffsetTables;
 
+// The storage, taken with every page made (written once): whoever asks
+// first, the thread that makes the job tables ahead or a job start, makes
+// it, and a second caller meanwhile waits for the first.
 OffsetTables& TableStorage() {
   static OffsetTables* const tables = [] {
     void* block = platform::AllocZeroed(sizeof(OffsetTables));
-    return block ? static_cast<OffsetTables*>(block) : &gStaticOffsetTables;
+    OffsetTables* t = block ? static_cast<OffsetTables*>(block) : &gStaticOffsetTables;
+    std::memset(t, 0, sizeof(OffsetTables));
+    return t;
   }();
   return *tables;
 }
@@ -345,6 +350,55 @@ uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* s) {
   return (n + 31) & ~31u;
 }
 
+namespace {
+
+// What the tables of a job are built from. The job start's build takes the
+// offsets as it logs them, with its slice count set; the build ahead finds
+// the slice count the job start will set and asks silently.
+OffsetTableKey KeyOf(JobProp* job, UISetupPara* s, bool ahead) {
+  OffsetTableKey key;
+  key.built = true;
+  key.block = Zorn_GetColumnBlockSize();
+  const uint8_t vsd = Zorn_GetVsdMode();
+  const uint8_t heads = Zorn_GetMechHeadNum();
+  uint32_t slices = gPrintSliceNum;
+  if (ahead) {
+    uint32_t best = 0;
+    for (uint32_t c = 0; c < 8; ++c)
+      best = std::max(best, static_cast<uint32_t>(Zorn_ChanOffsetOf(c, job->XDPI, 0, *s, vsd, 0, heads)));
+    slices = (job->Width + best + 96 + 31) & ~31u;
+  }
+  for (uint32_t c = 0; c < 16; ++c)
+    for (uint32_t d = 0; d < 2; ++d)
+      key.offsets[d][c] = static_cast<uint32_t>(ahead ? Zorn_ChanOffsetOf(c, job->XDPI, d, *s, vsd, slices, heads)
+                                                      : Zorn_GetChanOffset(c, job->XDPI, d, s));
+  return key;
+}
+
+// Points the tables at their storage and, unless they hold `key` already,
+// fills them from it.
+void MakeTables(const OffsetTableKey& key) {
+  OffsetTables& tables = TableStorage();
+  for (uint32_t c = 0; c < 16; ++c) {
+    gByteOffsetTable[0][c] = tables[c / 8][0][c % 8];
+    gByteOffsetTable[1][c] = tables[c / 8][1][c % 8];
+  }
+  if (key == gOffsetTablesKey) return;
+  gOffsetTablesKey = OffsetTableKey();  // not valid while half written
+  for (uint32_t c = 0; c < 16; ++c) {
+    uint32_t* t0 = gByteOffsetTable[0][c];
+    uint32_t* t1 = gByteOffsetTable[1][c];
+    const uint32_t o0 = key.offsets[0][c], o1 = key.offsets[1][c];
+    for (uint32_t i = 0; i < MAX_SLICE_NUMBER; ++i) {
+      t0[i] = key.block * (o0 + i);
+      t1[i] = key.block * (o1 - i);
+    }
+  }
+  gOffsetTablesKey = key;
+}
+
+}  // namespace
+
 void Zorn_SetupSliceNum(JobProp* job, UISetupPara* s) {
   const uint32_t slices = Zorn_GetSliceNum(job, s);
   Zorn_RecordSliceNum(slices, Zorn_GetColumnBlockSize() * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) *
@@ -368,28 +422,13 @@ void Zorn_BuildByteOffsetTable(JobProp* job, UISetupPara* s) {
   if (!gByteOffsetRebuild) return;
   gByteOffsetRebuild = 0;
   LogPrintf("Zorn_BuildByteOffsetTable\n");
-  OffsetTableKey key;
-  key.built = true;
-  key.block = Zorn_GetColumnBlockSize();
-  OffsetTables& tables = TableStorage();
-  for (uint32_t c = 0; c < 16; ++c) {
-    gByteOffsetTable[0][c] = tables[c / 8][0][c % 8];
-    gByteOffsetTable[1][c] = tables[c / 8][1][c % 8];
-    key.offsets[0][c] = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 0, s));
-    key.offsets[1][c] = static_cast<uint32_t>(Zorn_GetChanOffset(c, job->XDPI, 1, s));
-  }
-  if (key == gOffsetTablesKey) return;
-  gOffsetTablesKey = OffsetTableKey();  // not valid while half written
-  for (uint32_t c = 0; c < 16; ++c) {
-    uint32_t* t0 = gByteOffsetTable[0][c];
-    uint32_t* t1 = gByteOffsetTable[1][c];
-    const uint32_t o0 = key.offsets[0][c], o1 = key.offsets[1][c];
-    for (uint32_t i = 0; i < MAX_SLICE_NUMBER; ++i) {
-      t0[i] = key.block * (o0 + i);
-      t1[i] = key.block * (o1 - i);
-    }
-  }
-  gOffsetTablesKey = key;
+  MakeTables(KeyOf(job, s, false));
+}
+
+void Zorn_MakeByteOffsetTablePages() { TableStorage(); }
+
+void Zorn_BuildByteOffsetTableAhead(JobProp* job, UISetupPara* s) {
+  MakeTables(KeyOf(job, s, true));
 }
 
 // --- swaths ------------------------------------------------------------------

@@ -117,6 +117,15 @@ uint32_t Zorn_GetMaxChanOffset(JobProp* job, UISetupPara* settings);
 uint32_t Zorn_GetSliceNum(JobProp* job, UISetupPara* settings);
 uint32_t Zorn_GetStartShift(uint32_t chan, uint32_t xdpi, uint32_t dir, const UISetupPara* settings);
 void Zorn_BuildByteOffsetTable(JobProp* job, UISetupPara* settings);
+// Makes the pages of the tables' storage (15 MB), once per process: a
+// thread may do it before the first job, whose start then only writes
+// them. A job start that asks meanwhile waits for it.
+void Zorn_MakeByteOffsetTablePages();
+// Fills the tables for the job as the job start will find it once its
+// slice count is set (before PRINT_START, while the board's pause runs):
+// Zorn_BuildByteOffsetTable then finds them made. Settings changed in
+// between make it build them again, as without this.
+void Zorn_BuildByteOffsetTableAhead(JobProp* job, UISetupPara* settings);
 
 // --- swaths ---------------------------------------------------------------
 uint8_t Zorn_GetSwathDir(uint32_t swathNum, const UISetupPara* settings, uint8_t toggle);

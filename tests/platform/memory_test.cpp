@@ -41,7 +41,9 @@ TEST_F(Memory, EveryBlockReadsZeroAndIsAligned) {
 
 // A block of the size a job just freed, written all over or in places, is
 // handed out again (where the allocator keeps freed blocks) and reads as
-// zero everywhere.
+// zero everywhere: cleared as it is taken, or ahead (a job start clears the
+// kept blocks while it waits for the board), and a block freed after that
+// clearing is cleared again.
 TEST_F(Memory, AReusedBlockReadsZeroWhereverTheLastOneWrote) {
   const size_t bytes = (size_t{24} << 20) + 100;
   struct Written {
@@ -54,21 +56,32 @@ TEST_F(Memory, AReusedBlockReadsZeroWhereverTheLastOneWrote) {
       {"the last byte", bytes - 1, bytes},
       {"a middle run across pages", (size_t{7} << 20) + 4000, (size_t{9} << 20) + 123},
   };
-  for (const Written& w : cases) {
-    SCOPED_TRACE(w.name);
-    auto* first = static_cast<uint8_t*>(platform::AllocZeroed(bytes));
-    ASSERT_NE(first, nullptr);
-    std::memset(first + w.from, 0x5A, w.to - w.from);
-    platform::FreeZeroed(first);
-    const bool keeps = platform::KeptBlockBytes() > 0;
-    auto* again = static_cast<uint8_t*>(platform::AllocZeroed(bytes));
-    ASSERT_NE(again, nullptr);
-    if (keeps) {
-      EXPECT_EQ(again, first) << "the freed block is handed out again";
-      EXPECT_EQ(platform::KeptBlockBytes(), 0u);
+  for (const bool ahead : {false, true}) {
+    for (const Written& w : cases) {
+      SCOPED_TRACE(std::string(w.name) + (ahead ? ", cleared ahead" : ""));
+      auto* first = static_cast<uint8_t*>(platform::AllocZeroed(bytes));
+      ASSERT_NE(first, nullptr);
+      std::memset(first + w.from, 0x5A, w.to - w.from);
+      platform::FreeZeroed(first);
+      if (ahead) platform::ClearKeptBlocks();
+      const bool keeps = platform::KeptBlockBytes() > 0;
+      auto* again = static_cast<uint8_t*>(platform::AllocZeroed(bytes));
+      ASSERT_NE(again, nullptr);
+      if (keeps) {
+        EXPECT_EQ(again, first) << "the freed block is handed out again";
+        EXPECT_EQ(platform::KeptBlockBytes(), 0u);
+      }
+      EXPECT_TRUE(AllZero(again, bytes));
+      if (ahead) {
+        // Written and freed after the clearing: cleared when taken again.
+        std::memset(again + w.from, 0xC3, w.to - w.from);
+        platform::FreeZeroed(again);
+        again = static_cast<uint8_t*>(platform::AllocZeroed(bytes));
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(AllZero(again, bytes));
+      }
+      platform::FreeZeroed(again);
     }
-    EXPECT_TRUE(AllZero(again, bytes));
-    platform::FreeZeroed(again);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
+#include <time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -143,6 +144,9 @@ void SimBoard::Serve(std::shared_ptr<Conn> c) {
     f.head.resize(kHead);
     if (!ReadAll(c->fd, f.head.data(), kHead)) break;
     f.time = std::chrono::steady_clock::now();
+    timespec cpu{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    f.processCpu = std::chrono::seconds(cpu.tv_sec) + std::chrono::nanoseconds(cpu.tv_nsec);
     size_t total = kHead, dataLen = 0;
     Sizer sizer;
     {

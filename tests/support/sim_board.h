@@ -29,6 +29,7 @@ namespace simboard {
 struct Frame {
   int connection = 0;              // 1 for the first accepted connection
   std::chrono::steady_clock::time_point time;
+  std::chrono::nanoseconds processCpu{0};  // CPU time of this process when the frame arrived
   std::vector<uint8_t> head;       // the frame (64 bytes, or 1,408)
   std::vector<uint8_t> data;       // data that followed it (swath data)
   uint8_t code() const { return head.empty() ? 0 : head[0]; }

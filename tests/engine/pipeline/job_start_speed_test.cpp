@@ -5,14 +5,19 @@
 // entry of the board is set once while the board's address stays.
 // Figures of the job start are in bench/ (job_start_bench); the tests here
 // check what makes it fast (pages not made, buffers taken again, no poll
-// waited for) and hold time only to liveness bounds.
+// waited for, the tables made ahead) and hold wall time only to liveness
+// bounds. What the job start still does after the board has PRINT_START is
+// held to a bound in CPU time, which a loaded machine does not stretch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <time.h>
 #include <vector>
 
 #include "engine/link/frames.h"
@@ -20,6 +25,7 @@
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
+#include "engine/pipeline/job_tables_ahead.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/strip_buffers.h"
 #include "platform/command_runner.h"
@@ -46,11 +52,49 @@ void PrintLines(const JobProp& job, uint32_t lines) {
     for (uint32_t p = 0; p < job.Colors; ++p) ASSERT_GE(API_PrintALine(plane.data(), job.BytesPerLine), 0);
 }
 
-// A job start of the 1.6 m job, then a second one of the same shape after
-// the first has printed into its buffers.
+std::chrono::nanoseconds ProcessCpu() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// The most CPU time the whole process (the job start, the link's threads,
+// the simulated board) may spend from the board's receipt of PRINT_START to
+// StartPrint's return for the 1.6 m job. The job start takes 5-20 ms of it
+// (bench/README.md); a job start that makes the first job's masks and
+// tables after PRINT_START takes 350-750 ms, one that clears the job's
+// hundreds of megabytes of buffers seconds.
+constexpr std::chrono::milliseconds kAfterPrintStartCpu{100};
+
+// Under the sanitizers the allocator itself writes the shadow of the job's
+// hundreds of megabytes as the job start takes them: about a second of CPU
+// time the program does not spend. The bound holds in the plain build.
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// A job start of the 1.6 m job as the first job of the process, then a
+// second one of the same shape after the first has printed into its
+// buffers. The printer initialisation has the first job's tables made
+// while a RIP's job start waits through its pauses before the board's
+// commands (scaled down here, so the test waits for the tables instead).
 TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   RestoreLinkDeadlinesForTests();
+  // The pause before each command as the program has it: what the job
+  // start does while it waits for the board stays out of the measure.
+  LinkTiming timing = LinkTimes();
+  timing.beforeCommandSend = LinkTiming{}.beforeCommandSend;
+  SetLinkTimingForTests(timing);
   Zorn_ScaleBoardJobTimingForTests(100);
   testjob::Machine(0, 0, 2);
   simboard::SimBoard board("127.86.1.25");
@@ -64,11 +108,24 @@ TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
     SCOPED_TRACE("job " + std::to_string(job));
     JobProp j = WideJob();
     API_InitPrinter();
+    ASSERT_TRUE(testenv::WaitUntil(Zorn_JobTablesMade)) << "the printer initialisation made no tables";
+    const size_t startsBefore = board.FramesWithCode(NET_CMD_PRINT_START).size();
     const uint64_t before = testenv::ResidentBytes();
     ASSERT_EQ(API_StartPrint(&j), 1);
+    const auto returned = ProcessCpu();
     const uint64_t grown = testenv::ResidentBytes() > before ? testenv::ResidentBytes() - before : 0;
     // The board had PRINT_START before the call returned.
     ASSERT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_START), static_cast<size_t>(job));
+    // From the first PRINT_START of this job the board received (a resend
+    // would come later).
+    const std::vector<simboard::Frame> starts = board.FramesWithCode(NET_CMD_PRINT_START);
+    ASSERT_GT(starts.size(), startsBefore);
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(returned - starts[startsBefore].processCpu);
+    std::printf("job %d: %lld ms of CPU time after PRINT_START\n", job, static_cast<long long>(spent.count()));
+    if (!kSanitized) {
+      EXPECT_LT(spent, kAfterPrintStartCpu)
+          << "ms of CPU time from the board's receipt of PRINT_START to StartPrint's return";
+    }
     // The job's buffers take hundreds of megabytes; the start makes next to
     // none of their pages (how soon it returns is measured in bench/).
     EXPECT_LT(grown, uint64_t{128} << 20) << "the job start made " << (grown >> 20) << " MB of pages";
