@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/job_record.h"
 #include "engine/pipeline/pass_geometry.h"
+#include "engine/settings/job_record.h"
 
 struct UISetupPara;
 
@@ -25,7 +25,6 @@ extern uint8_t gPassForce;
 
 bool Zorn_CreatePrintJob();
 bool Zorn_EndJobOnBoard();
-void Zorn_InitJobState();
 void Zorn_SetJobVsdInfo(const JobProp* job);
 void Zorn_SetJobPass(UISetupPara* settings);
 // The pass count a print mode prints with, from the job's interleave (YDPI
