@@ -11,7 +11,8 @@ set(expected
   "upward: app/dialog.cpp: includes ui/window.h (ui is above app)"
   "upward: engine/settings/record.h: includes engine/link/frames.h (engine/link is above engine/settings)"
   "upward: platform/CMakeLists.txt: lumora_platform_extra links lumora_engine (engine/patterns is above platform)"
-  "3 upward dependencies")
+  "upward: engine/extra: a folder of no layer"
+  "4 upward dependencies")
 foreach(line IN LISTS expected)
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)
