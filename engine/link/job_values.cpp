@@ -1,22 +1,11 @@
 #include "engine/link/job_values.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "engine/settings/hook_table.h"
 
 namespace {
-JobValueReaders g_readers = {};
-bool g_installed = false;
+HookTable<JobValueReaders> g_readers("The link's job value readers");
 }  // namespace
 
-void SetJobValueReaders(const JobValueReaders& readers) {
-  g_readers = readers;
-  g_installed = true;
-}
+void SetJobValueReaders(const JobValueReaders& readers) { g_readers.Install(readers); }
 
-const JobValueReaders& JobValues() {
-  if (!g_installed) {
-    std::fputs("The job value readers of the link are not installed\n", stderr);
-    std::abort();
-  }
-  return g_readers;
-}
+const JobValueReaders& JobValues() { return g_readers.Get(); }

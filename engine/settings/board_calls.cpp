@@ -1,22 +1,11 @@
 #include "engine/settings/board_calls.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "engine/settings/hook_table.h"
 
 namespace {
-SettingsBoardCalls g_calls = {};
-bool g_installed = false;
+HookTable<SettingsBoardCalls> g_calls("The settings' board calls");
 }  // namespace
 
-void SetSettingsBoardCalls(const SettingsBoardCalls& calls) {
-  g_calls = calls;
-  g_installed = true;
-}
+void SetSettingsBoardCalls(const SettingsBoardCalls& calls) { g_calls.Install(calls); }
 
-const SettingsBoardCalls& SettingsBoard() {
-  if (!g_installed) {
-    std::fputs("The settings' board calls are not installed\n", stderr);
-    std::abort();
-  }
-  return g_calls;
-}
+const SettingsBoardCalls& SettingsBoard() { return g_calls.Get(); }

@@ -10,6 +10,7 @@
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/board_calls.h"
+#include "engine/settings/hook_table.h"
 
 TEST(EngineHooks, TheLinksJobValueReadersAreThePipelines) {
   const JobValueReaders& r = JobValues();
@@ -34,4 +35,26 @@ TEST(EngineHooks, TheSettingsBoardCallsAreTheLinks) {
   EXPECT_EQ(c.carRightMove, &SendCarRightMoveCmd);
   EXPECT_EQ(c.auxMoveA, &SendAuxMoveCmdA);
   EXPECT_EQ(c.auxMoveB, &SendAuxMoveCmdB);
+}
+
+namespace {
+struct TwoCalls {
+  int (*first)();
+  int (*second)();
+};
+int One() { return 1; }
+int Two() { return 2; }
+}  // namespace
+
+TEST(EngineHooks, ATableNeverFilledAbortsNamingItself) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const HookTable<TwoCalls> table("The test's calls");
+  EXPECT_DEATH(table.Get(), "The test's calls: not installed");
+}
+
+TEST(EngineHooks, AFilledTableGivesItsCalls) {
+  HookTable<TwoCalls> table("The test's calls");
+  table.Install({One, Two});
+  EXPECT_EQ(table.Get().first(), 1);
+  EXPECT_EQ(table.Get().second(), 2);
 }
