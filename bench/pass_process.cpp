@@ -10,8 +10,8 @@
 
 #include "engine/passes/pass_dispatch.h"
 #include "engine/passes/soften_tables.h"
+#include "engine/passes/strip_buffers.h"
 #include "engine/pipeline/pass_geometry.h"
-#include "engine/pipeline/strip_buffers.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 # One object library per subsystem folder, made from every source in it.
 # A folder without sources yet yields no target, so a subsystem can be
 # filled in file by file without touching the build description.  The
-# subsystems reach each other's records freely, so they are not linked one
-# to another: engine/CMakeLists.txt gathers all their objects into the
-# static engine (for tests and the program) and the shared liblumora.
+# subsystems are not linked one to another (their includes run downward
+# only, which cmake/CheckLayers.cmake checks): engine/CMakeLists.txt gathers
+# their objects into the static engine (for tests and the program) and the
+# shared liblumora.
 function(lumora_subsystem_library name)
   file(GLOB _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)

@@ -7,10 +7,9 @@
 #include <ctime>
 
 #include "engine/link/board_address.h"
+#include "engine/link/job_state.h"
 #include "engine/link/link_events.h"
 #include "engine/link/swath_queue.h"
-#include "engine/pipeline/board_job.h"
-#include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/settings_changes.h"
 #include "engine/link/link_timing.h"

@@ -6,12 +6,11 @@
 #include <mutex>
 
 #include "engine/link/command_jobs.h"
+#include "engine/link/job_values.h"
 #include "engine/link/link.h"
 #include "engine/link/board_address.h"
 #include "engine/link/link_events.h"
 #include "engine/link/swath_queue.h"
-#include "engine/pipeline/board_job.h"
-#include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/board_reply.h"
@@ -19,6 +18,7 @@
 #include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
+#include "engine/settings/step_para.h"
 
 uint8_t gUpdateParaSubMode = 0;
 uint32_t gMoistureSelector = 0;
@@ -69,15 +69,15 @@ uint16_t NewJobId(LinkRecord* link, bool utc) {
 }
 
 uint16_t ResolutionWord() {
-  return static_cast<uint16_t>((Zorn_GetXResCode() & 0x0F) | (Zorn_GetYResCode() & 0x0F) << 4 |
-                               Zorn_GetJobPassNum() << 8);
+  return static_cast<uint16_t>((JobValues().xResCode() & 0x0F) | (JobValues().yResCode() & 0x0F) << 4 |
+                               JobValues().passNum() << 8);
 }
 
 void PutReservedWords(uint8_t* f) {
   PutLe16(f + 26, Zorn_GetCmdReserved1());
   PutLe16(f + 38, Zorn_GetCmdReserved2());
   uint16_t r3 = Zorn_GetCmdReserved3();
-  if (Zorn_GetCmdFlag() == 0) r3 |= 0x80;
+  if (JobValues().cmdFlag() == 0) r3 |= 0x80;
   PutLe16(f + 8, r3);
 }
 
@@ -91,7 +91,7 @@ void BuildJobCreate(uint8_t* f, LinkRecord* link) {
   f[30] = 102;
   PutLe16(f + 10, 11068);
   PutLe16(f + 12, ResolutionWord());
-  PutLe16(f + 14, Zorn_GetVsdCode());
+  PutLe16(f + 14, JobValues().vsdCode());
   PutReservedWords(f);
 }
 
@@ -101,12 +101,12 @@ void BuildPrintStart(uint8_t* f, LinkRecord* link, const UISetupPara& s) {
   f[6] = 3;
   f[7] = Zorn_GetHeadSel();
   f[30] = 104;
-  f[31] = Zorn_GetCmdColors();
+  f[31] = JobValues().colors();
   f[32] = s.CarVersion >= 250 ? 6 : 4;
   f[33] = 0x02 | 0x30;
   uint32_t allSteps = 0;
   if (Zorn_GetYSame()) {
-    allSteps = Zorn_CalcAllSteps();
+    allSteps = JobValues().allSteps();
     LogPrintf("**********allSteps:%d\n", allSteps);
     if (Zorn_GetWcSeq() == 1) {
       LogPrintf("paper reverse\n");
@@ -120,9 +120,9 @@ void BuildPrintStart(uint8_t* f, LinkRecord* link, const UISetupPara& s) {
   PutLe32(f + 20, 35860);
   PutLe16(f + 10, 11068);
   PutLe16(f + 12, ResolutionWord());
-  PutLe16(f + 14, Zorn_GetVsdCode());
+  PutLe16(f + 14, JobValues().vsdCode());
   PutReservedWords(f);
-  PutLe16(f + 36, Zorn_GetStepAlignPara(Zorn_GetJobPassNum(), &s));
+  PutLe16(f + 36, Zorn_GetStepAlignPara(JobValues().passNum(), &s));
   if (Zorn_UseStartExtCmd() == 1) Kq_SetupStartExtCmd(f + kNetCmdFrameSize, 4, 0);
 }
 
@@ -404,26 +404,6 @@ void BuildNetCommand(LinkRecord* link, uint8_t command) { BuildNetCommandEx(link
 void BuildNetCommandIfFree(LinkRecord* link, uint8_t command) {
   std::lock_guard<std::recursive_mutex> guard(g_CommandSlot.lock);
   if (g_CommandSlot.status.load() != NET_COMMAND_READY) BuildNetCommandEx(link, command, nullptr);
-}
-
-uint16_t FrameSum16(const void* data, uint16_t length, uint16_t seed) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  uint32_t acc = static_cast<uint16_t>(0x7800u - 255u * (seed & 0xFFu));
-  uint16_t i = 0;
-  for (; i + 1 < length; i = static_cast<uint16_t>(i + 2)) acc += GetLe16(p + i);
-  if (length & 1) acc += p[length - 1];
-  while (acc > 0xFFFF) acc = (acc >> 16) + (acc & 0xFFFF);
-  return static_cast<uint16_t>(acc);
-}
-
-uint16_t PlainSum16(const void* data, uint16_t length) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  uint32_t acc = 0;
-  uint16_t i = 0;
-  for (; i + 1 < length; i = static_cast<uint16_t>(i + 2)) acc += GetLe16(p + i);
-  if (length & 1) acc += p[length - 1];
-  while (acc > 0xFFFF) acc = (acc >> 16) + (acc & 0xFFFF);
-  return static_cast<uint16_t>(acc);
 }
 
 uint16_t Crc16Modbus(const void* data, size_t length) {

@@ -1,8 +1,12 @@
-// Command frames to the mainboard, the sums and the CRC that guard frames and
-// settings files, and the job id made from the local time.
+// Command frames to the mainboard, the CRC that guards frames (the sums that
+// guard frames and settings files are the settings' sum16.h), and the job id
+// made from the local time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/settings/sum16.h"
+#include "engine/settings/update_para_modes.h"
 
 struct LinkRecord;
 
@@ -25,27 +29,6 @@ enum : uint8_t {
   NET_CMD_GET_WAVEINFO = 175,  // has no frame: the builder refuses it
   NET_CMD_READ_WAVETABLE = 205,
   NET_CMD_JOB_CREATE_UTC = 228,
-};
-
-// The UPDATE_PARA sub-modes (the frame's keys and data depend on them).
-enum UpdateParaSubMode : uint8_t {
-  UPDATE_PARA_FULL = 0,
-  UPDATE_PARA_HEAD_SPACING = 1,
-  UPDATE_PARA_KEYS_ONLY = 2,
-  UPDATE_PARA_SETTINGS = 3,
-  UPDATE_PARA_HEAD1_ALIGN = 4,
-  UPDATE_PARA_HEAD2_ALIGN = 5,
-  UPDATE_PARA_MULPARAS_1 = 6,
-  UPDATE_PARA_MULPARAS_2 = 7,
-  UPDATE_PARA_MAXLEN_1 = 8,
-  UPDATE_PARA_MAXLEN_2 = 9,
-  UPDATE_PARA_CARRIAGE_READ = 14,
-  UPDATE_PARA_MULHEAD_WRITE = 20,
-  UPDATE_PARA_MULHEAD_READ = 21,
-  UPDATE_PARA_FLUSH = 40,
-  UPDATE_PARA_MOISTURE = 41,
-  UPDATE_PARA_EXTERNAL_WRITE = 42,
-  UPDATE_PARA_EXTERNAL_READ = 43,
 };
 
 constexpr size_t kNetCmdFrameSize = 64;
@@ -77,12 +60,6 @@ int BuildNetCommandEx(LinkRecord* link, uint8_t command, uint32_t* serial);
 // never replace a caller's command).
 void BuildNetCommandIfFree(LinkRecord* link, uint8_t command);
 
-// 16-bit end-around sum over `length` bytes (little-endian words, a last odd
-// byte by itself). The start value comes from the low byte of `seed`:
-// 0x7800 - 255 * low byte, modulo 65536.
-uint16_t FrameSum16(const void* data, uint16_t length, uint16_t seed);
-// The same sum started from 0.
-uint16_t PlainSum16(const void* data, uint16_t length);
 
 // CRC-16/MODBUS (reflected 0x8005, start 0xFFFF, no final XOR), returned with
 // its two bytes exchanged: stored little-endian it puts the high byte first.

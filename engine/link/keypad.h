@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/settings/voltage_wave_table.h"
+
 struct UISetupPara;
 
 constexpr size_t kKeyPadFrameSize = 64;
@@ -18,13 +20,6 @@ void BuildKeyPadCmd(uint8_t frame[kKeyPadFrameSize], uint8_t command, uint16_t g
 // Data frame: 0 data command, 1 board tag, 2-3 zero, 4-63 the data.
 void BuildKeyPadData(uint8_t frame[kKeyPadFrameSize], uint8_t command, const uint8_t data[kKeyPadDataSize]);
 
-// A head voltage wave table: two words, then 24 pairs (first, second).
-struct VDATA_ARRAY {
-  uint16_t word0;
-  uint16_t word1;
-  uint16_t pair[24][2];
-};
-static_assert(sizeof(VDATA_ARRAY) == 100, "VDATA_ARRAY is 100 bytes");
 constexpr uint8_t kKeyPadVDataCommand = 240;
 // The 60 data bytes of one half (h 0: pairs 0-11, h 12: pairs 12-23).
 void BuildVDataHalf(const VDATA_ARRAY& table, uint8_t half, uint8_t data[kKeyPadDataSize]);

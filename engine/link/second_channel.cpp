@@ -24,8 +24,6 @@
 #include "engine/link/link.h"
 #include "engine/link/board_address.h"
 #include "engine/link/swath_queue.h"
-#include "engine/pipeline/board_job.h"
-#include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/le_bytes.h"

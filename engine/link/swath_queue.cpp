@@ -100,10 +100,10 @@ void UnreserveLastSwath(SwathSlot* slot) {
 
 #include "engine/link/command_jobs.h"
 #include "engine/link/frames.h"
+#include "engine/link/job_values.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/reply_parser.h"
-#include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
@@ -182,8 +182,8 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
   LogPrintf("记录位置扩展值start:%X %X comp:0x%x\n\n", slot->StartPos, slot->EndPos, slot->HoldPos[0].start);
   PutLe32(frame + 52, swathCount);
   // The swath's own pass: the fill has moved on by the time it is sent.
-  const uint32_t area = Zorn_GetPrintArea(slot->PassSeq);
-  const uint32_t length = Zorn_GetPrintLength(slot->PassSeq);
+  const uint32_t area = JobValues().printArea(slot->PassSeq);
+  const uint32_t length = JobValues().printLength(slot->PassSeq);
   LogPrintf("area:%d\n", area);
   LogPrintf("length:%d\n", length);
   PutLe32(frame + 8, area);

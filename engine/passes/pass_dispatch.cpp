@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/passes/pass_rows.h"
-#include "engine/pipeline/strip_buffers.h"
+#include "engine/passes/strip_buffers.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "platform/message.h"

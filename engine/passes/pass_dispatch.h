@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/pass_geometry.h"
+#include "engine/passes/pass_setup.h"
 
 // The two argument lists of a pass process: all eight pass buffers (K, C,
 // M, Y, LC, LM, W, V), or the first six; then the job's soften table and

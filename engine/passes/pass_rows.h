@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "engine/passes/dot_split.h"
+#include "engine/passes/dot_tables.h"
 #include "engine/passes/pass_tables.h"
-#include "engine/pipeline/dot_tables.h"
-#include "engine/pipeline/strip_buffers.h"
+#include "engine/passes/strip_buffers.h"
 
 namespace passrows {
 

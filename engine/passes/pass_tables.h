@@ -7,7 +7,7 @@
 
 // The dot-split tables are gEvenDotTable and gOddDotTable of the job's
 // dot tables.
-#include "engine/pipeline/dot_tables.h"
+#include "engine/passes/dot_tables.h"
 
 // Dot by dot over a byte of four 2-bit dots: LightDotTable 3 -> 3,
 // 2 -> 1, 1 and 0 -> 0; CompositeBlackTable 3 -> 2, else 0; PureBlackTable

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/pass_geometry.h"
+#include "engine/passes/pass_setup.h"
 
 // Row `row` of the pass (nozzle row), `line` one pass-buffer row of
 // info->bytesperline bytes. The cut moves by the seam width + 2 bytes with

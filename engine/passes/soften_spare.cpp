@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/passes/pass_setup.h"
 #include "engine/passes/soften_ramp_data.h"
 #include "engine/passes/soften_tables.h"
-#include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 

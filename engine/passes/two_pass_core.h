@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/pass_geometry.h"
+#include "engine/passes/pass_setup.h"
 
 namespace twopass {
 

@@ -8,7 +8,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_line.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 void DrawBidiPattern(PatternLine line, const JobProp& job, int32_t swathNo, int32_t lineNo, int32_t plane,
                      const PatternContext& ctx);

@@ -7,7 +7,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_line.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 // Pattern 30: rungs of channel 1 joined by rungs of channels 5 and 6 on the
 // same rows, framed and labelled per head, with the swath's direction.

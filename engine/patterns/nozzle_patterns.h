@@ -7,7 +7,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_line.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 // The head-1 channel whose block a plane draws in: planes 0 to 3 (Y, M, C,
 // K) take the entry 3 - plane, planes 4 and 5 their own.

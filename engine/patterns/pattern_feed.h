@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "engine/patterns/pattern_settings.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 // What the generators read of the engine, taken once after the job has been
 // set up, so that every row of a job sees the same values.

@@ -6,7 +6,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_glyph_data.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 namespace {
 

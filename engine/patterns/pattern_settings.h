@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 // The page-set parameters of a request, as the job took them when the
 // request was accepted (the pages may write the live ones again meanwhile).

@@ -7,7 +7,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_line.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 // Pattern 23, horizontal head spacing: eleven reference marks in the first
 // swath, the same marks moved by -5 to +5 dots in the second, a coarse

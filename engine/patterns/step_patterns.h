@@ -7,7 +7,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_line.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 // Two full lines the step distance apart (a quarter inch from the top)
 // between three one-dot guides. lineNo is the job's line.

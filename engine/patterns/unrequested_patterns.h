@@ -7,7 +7,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_line.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 // The dot value of patterns 5, 6 and 20 for a job's VsdMode.
 uint8_t VsdDotValue(uint32_t vsdMode);

@@ -8,6 +8,7 @@
 
 #include "engine/link/command_jobs.h"
 #include "engine/link/frames.h"
+#include "engine/link/job_state.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/swath_queue.h"
@@ -55,21 +56,6 @@ uint32_t Zorn_GetPrintWidth() { return gPrintResolution.printWidth; }
 uint8_t Zorn_GetJobPassNum() { return gPrintResolution.pass; }
 uint8_t Zorn_GetCmdFlag() { return gPrintResolution.cmdFlag; }
 void Zorn_SetPrintWidth(uint32_t width) { gPrintResolution.printWidth = width; }
-
-void Zorn_InitJobState() {
-  ResetTxQueueState();
-  ResetSwathQueue();
-  Kq_InitLinkState(&g_sock);
-  g_sock.pCancelWord.store(&gPrintCancel);
-  g_sock.pPauseWord.store(&gPrintPause);
-  g_sock.PrintEndFlag.store(0);
-  gPrintCancel.store(0);
-  gPrintPause.store(0);
-  g_sock.BoardPaused.store(0);
-  g_sock.PrintStopFlag.store(0);
-  TxState.store(TX_IDLE);
-  gReconnectBusy.store(0);
-}
 
 void Zorn_SetJobVsdInfo(const JobProp* job) {
   PrintResolution r = gPrintResolution;

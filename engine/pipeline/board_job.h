@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/job_record.h"
 #include "engine/pipeline/pass_geometry.h"
+#include "engine/settings/job_record.h"
 
 struct UISetupPara;
 
@@ -29,7 +29,6 @@ struct JobPlan;
 // pass decision, PRINT_START.
 bool Zorn_CreatePrintJob(const JobPlan& plan);
 bool Zorn_EndJobOnBoard();
-void Zorn_InitJobState();
 void Zorn_SetJobVsdInfo(const JobProp* job);
 // Records a print resolution record as the job's (with its log line).
 void Zorn_RecordJobResolution(const PrintResolution& resolution);

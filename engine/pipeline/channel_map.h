@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 struct UISetupPara;
 

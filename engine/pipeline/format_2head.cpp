@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/passes/strip_buffers.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/format_1head.h"
 #include "engine/pipeline/format_kernel.h"
-#include "engine/pipeline/job_record.h"
 #include "engine/pipeline/pass_geometry.h"
-#include "engine/pipeline/strip_buffers.h"
 #include "engine/settings/config_accessors.h"
+#include "engine/settings/job_record.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
 #include "platform/tick.h"

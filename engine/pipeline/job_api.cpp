@@ -12,12 +12,12 @@
 #include "engine/link/link.h"
 #include "engine/link/reply_parser.h"
 #include "engine/link/swath_queue.h"
+#include "engine/passes/dot_tables.h"
 #include "engine/passes/pass_masks.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/passes/seam_masks.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/channel_map.h"
-#include "engine/pipeline/dot_tables.h"
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/job_tables_ahead.h"
@@ -36,8 +36,6 @@
 #include "platform/message.h"
 
 std::atomic<int32_t> gJobOpen{0};
-std::atomic<int32_t> gPrintCancel{0};
-std::atomic<int32_t> gPrintPause{0};
 uint32_t gSingleDotMode = 0;
 uint32_t gLineBytes = 0;
 uint32_t gPassLineBytes = 0;

@@ -16,12 +16,11 @@
 #include <cstdint>
 #include <ctime>
 
-#include "engine/pipeline/job_record.h"
+#include "engine/link/job_state.h"
+#include "engine/settings/job_record.h"
 
 // --- job state ---------------------------------------------------------------
 extern std::atomic<int32_t> gJobOpen;      // 1 while a job is open on the board
-extern std::atomic<int32_t> gPrintCancel;  // 1 after AbortPrint
-extern std::atomic<int32_t> gPrintPause;   // 1 after PausePrint, 0 after ContinuePrint
 extern uint32_t gSingleDotMode;
 extern uint32_t gLineBytes;
 extern uint32_t gPassLineBytes;

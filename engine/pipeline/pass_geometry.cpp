@@ -20,10 +20,8 @@
 #include "platform/memory.h"
 #include "platform/message.h"
 
-PassInfo gPassInfo = {};
 uint32_t gLinesPerStrip = 0;
 uint32_t gLinesStartCollect = 0;
-uint32_t gPassSeq = 0;
 uint32_t gPrintSliceNum = 0;
 uint32_t MaxSwathSize = 0;
 uint32_t gSwathNum = 0;
@@ -458,27 +456,6 @@ int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd) {
   return dir == 0 ? std::min(newStart, heldEnd) : std::max(newStart, heldEnd);
 }
 
-namespace {
-uint16_t StoredStepPara(uint32_t pass, const UISetupPara* s) {
-  switch (pass) {
-    case 2: return s->vertch1;
-    case 3: return s->vertch2;
-    case 4: return s->vertch3;
-    case 8: case 16: return s->vertch5;
-    default: return s->vertch4;
-  }
-}
-}  // namespace
-
-bool Zorn_StepParaIsZero(uint32_t pass, const UISetupPara* s) { return StoredStepPara(pass, s) == 0; }
-
-uint16_t Zorn_GetStepAlignPara(uint32_t pass, const UISetupPara* s) {
-  const uint16_t v = StoredStepPara(pass, s);
-  // A zero parameter (a record never filled or cleared) would make every
-  // paper step thousands of times too long: use the default step parameter.
-  return v ? v : kDefaultStepPara;
-}
-
 uint32_t Zorn_GetShiftDots2880(const PassInfo* info) {
   return info->ydpi ? static_cast<uint32_t>(static_cast<uint64_t>(info->shiftdots) * 2880 / info->ydpi) : 0;
 }
@@ -547,13 +524,6 @@ uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* s) {
     default:
       break;
   }
-  return st;
-}
-
-uint32_t Zorn_GetStep720(uint32_t dots, const UISetupPara* s) {
-  const uint32_t para = s->vertch3 ? s->vertch3 : 1;
-  const uint32_t st = static_cast<uint32_t>(static_cast<uint64_t>(dots) * 2880 / 720 * 30000 / para);
-  LogPrintf("STEP:%d Dots:%d Dpi:720 para:%d \n", st, dots, para);
   return st;
 }
 

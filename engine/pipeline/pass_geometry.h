@@ -1,66 +1,21 @@
-// Geometry of a job's passes and swaths: the pass set-up record shared by
-// the line input and the pass processes, soften dots, carriage speed, slice
-// count and largest swath, head channel offsets and the byte offset tables
-// built from them, swath directions, paper steps and the trailing empty
-// passes.
+// Geometry of a job's passes and swaths: the pass set-up (its record lives
+// with the pass processes, in engine/passes/pass_setup.h), soften dots,
+// carriage speed, slice count and largest swath, head channel offsets and
+// the byte offset tables built from them, swath directions, paper steps and
+// the trailing empty passes.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
-#include "engine/pipeline/job_record.h"
+#include "engine/passes/pass_setup.h"
+#include "engine/settings/job_record.h"
+#include "engine/settings/step_para.h"
 
 struct UISetupPara;
 struct ConfigView;
 
-// The pass set-up of the current job (the pass processes name it pmsg).
-// Print modes: the job's print mode and PassInfo::passmode.
-enum : uint8_t {
-  PRINT_MODE_NORMAL = 0,
-  PRINT_MODE_HALF_X = 1,
-  PRINT_MODE_DOUBLE_PASS = 2,
-  HIGH_XDPI_RESOLUTION_MODE = 5,
-  HIGH_YDPI_RESOLUTION_MODE = 6,
-  HIGH_YDPI_HIGH_PASS_MODE = 9,
-  HIGH_SPEED_PASS_MODE = 10,
-};
-
-struct PassInfo {
-  uint8_t pass;           // pass count of the job
-  uint8_t rowpasses;      // passes per line group
-  uint8_t colors;         // colour planes of the job (low byte)
-  uint8_t passsec;        // sub-pass counter: 1 at job start
-  uint32_t bytesperline;  // bytes of one plane as the pass processes take it
-  uint32_t linesperpass;  // raster lines collected per pass (gLinesPerPass)
-  uint32_t collet;        // lines collected since the last pass
-  uint32_t nozzles;       // output nozzles of one pass
-  uint32_t xdpi;
-  uint32_t ydpi;
-  uint32_t nozzledpi;     // nozzle row pitch in dpi
-  uint32_t shiftdots;     // paper advance of the current pass, dots at ydpi
-  uint16_t softendots;    // soften dots (pass step in nozzle rows)
-  uint8_t softenmode;     // 0..3
-  uint8_t passmode;       // print mode: 0, 1, 2, 5, 6, 9 or 10
-  uint8_t headcount;      // 1 or 2
-  uint8_t lastlayer;      // 2 during the last layer sub-pass, else 0
-  uint8_t direction;      // direction of the swath being made
-  uint8_t secondhalf;     // 1 during the second run of modes 5, 6 and 9
-  uint32_t stripgap[2];          // colour-strip distance in bytes, twice
-  uint32_t stripwidth[2];        // colour-strip width in bytes, twice
-  uint8_t stripscratch[64];      // cleared at job start
-  uint32_t stripcolorwidth[2];   // strip width bytes / colours, twice
-  uint32_t stripcount[2];        // cleared at job start
-  uint8_t stripflag;             // cleared at job start
-  uint8_t dircode;               // print direction code (settings byte 50)
-  const uint8_t* barpattern;     // colour-strip bar pattern
-  uint32_t patrowbytes;          // 30
-  uint32_t patrows;              // 100
-};
-
-extern PassInfo gPassInfo;
-
 extern uint32_t gLinesPerStrip;
 extern uint32_t gLinesStartCollect;  // logged only
-extern uint32_t gPassSeq;        // pass sequence number, 0 at job start
 extern uint32_t gPrintSliceNum;  // slices of a swath
 extern uint32_t MaxSwathSize;    // bytes of the largest swath
 extern uint32_t gSwathNum;       // swaths made in this job
@@ -132,13 +87,8 @@ uint8_t Zorn_GetSwathDir(uint32_t swathNum, const UISetupPara* settings, uint8_t
 // Start position given to the held swath when the next one (direction dir,
 // start newStart) is formatted; heldEnd is the held swath's end.
 int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd);
-// The step parameter every machine ships with; stands in for a zero one.
-constexpr uint16_t kDefaultStepPara = 4800;
-uint16_t Zorn_GetStepAlignPara(uint32_t pass, const UISetupPara* settings);
-bool Zorn_StepParaIsZero(uint32_t pass, const UISetupPara* settings);
 uint32_t Zorn_GetShiftDots2880(const PassInfo* info);
 uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* settings);
-uint32_t Zorn_GetStep720(uint32_t dots, const UISetupPara* settings);
 uint32_t Zorn_GetPatternStepDist();
 void Zorn_SetPatternStepDist(uint32_t value);
 uint8_t Zorn_GetJobVsdMode();

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/pipeline/job_record.h"
 #include "engine/pipeline/prn_file.h"
+#include "engine/settings/job_record.h"
 
 // Shared by the server and the print threads.
 struct ReceiveStatus {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 // Magics of the first header word (little-endian 32-bit).
 constexpr uint32_t kPrnMagicNative = 0x5555u;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 extern "C" {
 int32_t InitPrinter(int32_t unused);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 #include "engine/settings/log.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"

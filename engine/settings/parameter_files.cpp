@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/link/frames.h"
-#include "engine/link/second_channel.h"
 #include "engine/settings/board_reply.h"
+#include "engine/settings/device_para_records.h"
 #include "engine/settings/log.h"
 #include "engine/settings/settings_file_io.h"
 #include "engine/settings/setup_record.h"
+#include "engine/settings/sum16.h"
 #include "engine/settings/white_func.h"
 #include "platform/checked_write.h"
 #include "platform/paths.h"

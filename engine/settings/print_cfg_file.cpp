@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/link/frames.h"
 #include "engine/settings/log.h"
 #include "engine/settings/settings_file_io.h"
+#include "engine/settings/sum16.h"
 #include "platform/checked_write.h"
 #include "platform/file_attr.h"
 #include "platform/paths.h"

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/link/command_jobs.h"
-#include "engine/link/keypad.h"
-#include "engine/pipeline/pass_geometry.h"
+#include "engine/settings/board_calls.h"
 #include "engine/settings/board_reply.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
+#include "engine/settings/step_para.h"
+#include "engine/settings/update_para_modes.h"
 
 std::atomic<int32_t> gSave2Pending{0};
 std::atomic<int32_t> gStepTablePending{0};
@@ -442,9 +442,9 @@ int UpdateStepTableByType() {
     }
   }
   if (gStepTablePending.load() != 1) return 1;
-  if (!UL_UpdateParaMode(UPDATE_PARA_MULPARAS_1)) return 0;
+  if (!SettingsBoard().updateParaMode(UPDATE_PARA_MULPARAS_1)) return 0;
   Pause(g_timing.stepTablePauseMs);
-  if (!UL_UpdateParaMode(UPDATE_PARA_MULPARAS_2)) return 0;
+  if (!SettingsBoard().updateParaMode(UPDATE_PARA_MULPARAS_2)) return 0;
   gStepTablePending = 0;
   return 1;
 }
@@ -459,7 +459,7 @@ int SaveVertPara() {
   if (HasStepTypeTable()) ok = UpdateStepTableByType();
   ApplyVertPara();
   const uint8_t sub = Zorn_IsOldBoardVersion() ? UPDATE_PARA_FULL : UPDATE_PARA_SETTINGS;
-  if (!UL_UpdateParaMode(sub)) return 0;
+  if (!SettingsBoard().updateParaMode(sub)) return 0;
   BackupVertPara();
   return ok;
 }
@@ -467,12 +467,12 @@ int SaveVertPara() {
 int SaveChanAlignPara() {
   if (IsHead1ChanAlignChanged()) {
     ApplyHead1ChanAlign();
-    if (!UL_UpdateParaMode(UPDATE_PARA_HEAD1_ALIGN)) return 0;
+    if (!SettingsBoard().updateParaMode(UPDATE_PARA_HEAD1_ALIGN)) return 0;
     Pause(g_timing.chanAlignPauseMs);
   }
   if (IsHead2ChanAlignChanged()) {
     ApplyHead2ChanAlign();
-    if (!UL_UpdateParaMode(UPDATE_PARA_HEAD2_ALIGN)) return 0;
+    if (!SettingsBoard().updateParaMode(UPDATE_PARA_HEAD2_ALIGN)) return 0;
     Pause(g_timing.chanAlignPauseMs);
   }
   return 1;
@@ -481,7 +481,7 @@ int SaveChanAlignPara() {
 int SaveXYZPara() {
   ApplyXYZPara();
   if (!IsXYZParaChanged()) return 1;
-  return SaveOrGetMulHeadPara(UPDATE_PARA_MULHEAD_WRITE, 3) ? 1 : 0;
+  return SettingsBoard().saveOrGetMulHeadPara(UPDATE_PARA_MULHEAD_WRITE, 3) ? 1 : 0;
 }
 
 int SaveCarConfigRegs() {
@@ -507,7 +507,7 @@ int SaveCarConfigRegs() {
     if (i == 0)
       LogPrintf("UI_CurSetting.m_CarConfig.UVLampLeftStartOffset2:%d,%d\n", static_cast<int16_t>(cur),
                 static_cast<int16_t>(page));
-    if (DoPCKeyPadCmd(11, r.group, r.reg, page) != 1) {
+    if (SettingsBoard().keyPadCmd(11, r.group, r.reg, page) != 1) {
       result = 0;  // not sent: the record keeps the board's value
       continue;
     }
@@ -531,13 +531,13 @@ int SaveVoltagePara() {
   gVoltType = static_cast<uint8_t>(setup >> 8);
   if (IsVoltageParaChanged()) {
     if (gBoardPrintMode.load() != 0 && carVersion > 341)
-      DoPCKeyPadCmd(236, base, setup, wave3);
+      SettingsBoard().keyPadCmd(236, base, setup, wave3);
     else
-      DoPCKeyPadCmd(6, 1, setup, 0);
+      SettingsBoard().keyPadCmd(6, 1, setup, 0);
     Pause(g_timing.voltagePauseMs);
     LogPrintf("Vol.Change:%d\n", base);
   }
-  return UL_UpdateParaMode(UPDATE_PARA_SETTINGS) ? 1 : 0;
+  return SettingsBoard().updateParaMode(UPDATE_PARA_SETTINGS) ? 1 : 0;
 }
 
 int SendVoltageDataByType(char type) {
@@ -560,7 +560,7 @@ int SendVoltageDataByType(char type) {
     table.pair[i][0] = words[2 + 2 * i];
     table.pair[i][1] = words[3 + 2 * i];
   }
-  SendVDataArray(table, type);
+  SettingsBoard().sendVDataArray(table, type);
   return 1;
 }
 

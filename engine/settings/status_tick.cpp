@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/link/second_channel.h"
+#include "engine/settings/board_calls.h"
 #include "engine/settings/log.h"
 #include "platform/window_message.h"
 
@@ -97,17 +97,17 @@ int KeepMoveTask_HWND(void*, void*, void*, void*) {
     if (car == 1) {
       qDebug("send left task");
       LogPrintf("------------------send left task\r\n");
-      SendCarLeftMoveCmd();
+      SettingsBoard().carLeftMove();
     } else if (car == 2) {
-      SendCarRightMoveCmd();
+      SettingsBoard().carRightMove();
     }
     const int32_t aux = gKeepMoveAuxRequest.load();
     if (aux == 1) {
       LogPrintf("------------------send left task\r\n");
-      SendAuxMoveCmdA();
+      SettingsBoard().auxMoveA();
       LogPrintf("------------------send left task end\r\n");
     } else if (aux == 2) {
-      SendAuxMoveCmdB();
+      SettingsBoard().auxMoveB();
     }
     if (gKeepMoveStopRequest.load() != 0) break;
     std::this_thread::sleep_for(g_timing.keepMovePeriod);

@@ -11,7 +11,7 @@
 
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_settings.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 namespace patternpng {
 

@@ -13,7 +13,7 @@
 #include "engine/patterns/pattern_feed.h"
 #include "engine/patterns/pattern_line.h"
 #include "engine/patterns/pattern_settings.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 #include "tests/support/pattern_dot_model.h"
 
 namespace patternrows {

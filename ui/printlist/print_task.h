@@ -20,8 +20,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/pipeline/job_record.h"
 #include "engine/pipeline/prn_file.h"
+#include "engine/settings/job_record.h"
 #include "engine/settings/timer_lock.h"
 
 class MainDlg;

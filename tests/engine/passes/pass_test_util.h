@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/passes/pass_dispatch.h"
+#include "engine/passes/strip_buffers.h"
 #include "engine/pipeline/pass_geometry.h"
-#include "engine/pipeline/strip_buffers.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/passes/dot_split.h"
+#include "engine/passes/dot_tables.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/pass_tables.h"
-#include "engine/pipeline/dot_tables.h"
 
 TEST(SplitRow, WordByWordEqualsTheSplitTables) {
   std::vector<uint8_t> src(2 * 65536), even(65536), odd(65536);

@@ -9,7 +9,7 @@
 
 #include "engine/patterns/pattern_glyph_data.h"
 #include "engine/patterns/pattern_glyphs.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 namespace {
 

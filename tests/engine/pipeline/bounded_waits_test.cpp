@@ -8,6 +8,7 @@
 #include <future>
 #include <mutex>
 
+#include "engine/link/job_state.h"
 #include "engine/link/swath_queue.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/swath_fill.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"

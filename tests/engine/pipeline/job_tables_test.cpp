@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/pipeline/dot_tables.h"
+#include "engine/passes/dot_tables.h"
 #include "engine/pipeline/job_origin.h"
 #include "engine/pipeline/layer_density_mask.h"
 

@@ -9,11 +9,11 @@
 
 #include "engine/link/link.h"
 #include "engine/link/swath_queue.h"
+#include "engine/passes/strip_buffers.h"
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/format_2head.h"
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/pass_geometry.h"
-#include "engine/pipeline/strip_buffers.h"
 #include "engine/pipeline/swath_fill.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/pipeline/job_record.h"
 #include "engine/settings/config_accessors.h"
+#include "engine/settings/job_record.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"

@@ -18,7 +18,7 @@
 
 #include "engine/patterns/bitmap_font.h"
 #include "engine/patterns/pattern_glyphs.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/pipeline/dot_tables.h"
+#include "engine/passes/dot_tables.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "engine/pipeline/strip_buffers.h"
+#include "engine/passes/strip_buffers.h"
 
 #include <cstring>
 
-#include "engine/pipeline/pass_geometry.h"
+#include "engine/passes/pass_setup.h"
 #include "engine/settings/log.h"
 
 uint8_t* pSrc[8] = {};

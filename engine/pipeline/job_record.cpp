@@ -1,3 +1,0 @@
-#include "engine/pipeline/job_record.h"
-
-JobProp gJobProp = {};

@@ -1,0 +1,3 @@
+#include "engine/settings/job_record.h"
+
+JobProp gJobProp = {};

@@ -1,0 +1,3 @@
+#pragma once
+#include "app/dialog.h"
+#include "engine/settings/record.h"
