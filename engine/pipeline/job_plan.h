@@ -12,7 +12,7 @@
 
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_origin.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"

@@ -16,7 +16,7 @@
 #include "engine/link/link_timing.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
-#include "engine/pipeline/job_record.h"
+#include "engine/settings/job_record.h"
 #include "engine/pipeline/job_tables_ahead.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
