@@ -20,13 +20,9 @@ AlignBidiDlg::AlignBidiDlg(QWidget* parent) : QDialog(parent), ui(new Ui::AlignB
 
 AlignBidiDlg::~AlignBidiDlg() { delete ui; }
 
-bool AlignBidiDlg::Unsaved() { return IsHeadParaChanged() != 0; }
-
-void AlignBidiDlg::ShowUnsaved(bool unsaved) {
-  ShowSaveButton(ui->saveBidiButton, unsaved, uikey::kStepAlignBidiSaveButton);
+void AlignBidiDlg::UpdateSaveState() {
+  ShowSaveButton(ui->saveBidiButton, IsHeadParaChanged() != 0, uikey::kStepAlignBidiSaveButton);
 }
-
-void AlignBidiDlg::UpdateSaveState() { ShowUnsaved(Unsaved()); }
 
 void AlignBidiDlg::RefreshPage(bool) {
   uint8_t value;

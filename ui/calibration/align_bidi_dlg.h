@@ -30,13 +30,6 @@ class AlignBidiDlg : public QDialog {
   void on_bidiNumberSpinBox_valueChanged(int arg1);
   void on_saveBidiButton_clicked();
 
- public:
-  // Whether the save button stands for unsaved values: the records as
-  // they are now.
-  static bool Unsaved();
-  // Shows the save button (and its mirror) for that state.
-  void ShowUnsaved(bool unsaved);
-
  private:
   // The save button shows while the head-parameter group differs between
   // the page, the current record and the saved record.

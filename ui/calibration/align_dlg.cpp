@@ -39,22 +39,6 @@ void AlignDlg::RefreshPages(bool flag) {
   m_bidi->RefreshPage(flag);
 }
 
-AlignDlg::UnsavedState AlignDlg::CurrentUnsavedState() {
-  UnsavedState state;
-  state.bidi = AlignBidiDlg::Unsaved();
-  state.channelAlign = AlignScrollChannelalign::Unsaved();
-  state.horiSpacing = AlignScrollHorispacing::Unsaved();
-  state.stepAlign = AlignScrollStepalign::Unsaved();
-  return state;
-}
-
-void AlignDlg::ShowUnsavedState(const UnsavedState& state) {
-  m_bidi->ShowUnsaved(state.bidi);
-  m_channelAlign->ShowUnsaved(state.channelAlign);
-  m_horiSpacing->ShowUnsaved(state.horiSpacing);
-  m_stepAlign->ShowUnsaved(state.stepAlign);
-}
-
 void AlignDlg::SetDisabled(bool disabled) { setDisabled(disabled); }
 
 void AlignDlg::GetBaseSetup(int* colorIndex, int* dotIndex) { m_baseSetup->GetBaseSetup(colorIndex, dotIndex); }

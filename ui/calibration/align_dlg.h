@@ -27,18 +27,6 @@ class AlignDlg : public QDialog {
   // page, which has nothing to reload). The flag goes to the pages, which
   // do not use it.
   void RefreshPages(bool flag);
-  // What the pages' save buttons show: the records' unsaved state per page.
-  struct UnsavedState {
-    bool bidi = false;
-    bool channelAlign = false;
-    bool horiSpacing = false;
-    bool stepAlign = false;
-  };
-  // Read from the records now.
-  static UnsavedState CurrentUnsavedState();
-  // Shows the save buttons for a state read earlier, as a page built then
-  // would have shown them.
-  void ShowUnsavedState(const UnsavedState& state);
   // Greys out (true) or restores (false) every page at once.
   void SetDisabled(bool disabled);
   // The base set-up indexes the last refresh found.

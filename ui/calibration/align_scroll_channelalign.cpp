@@ -101,11 +101,9 @@ QSpinBox* AlignScrollChannelalign::Box(bool right, int slot) const {
   return boxes[right][slot];
 }
 
-bool AlignScrollChannelalign::Unsaved() { return IsChanAlignChanged() != 0; }
-
-void AlignScrollChannelalign::ShowUnsaved(bool unsaved) { ShowSaveButton(ui->saveChannelButton, unsaved, kSaveKey, kPage); }
-
-void AlignScrollChannelalign::UpdateSaveState() { ShowUnsaved(Unsaved()); }
+void AlignScrollChannelalign::UpdateSaveState() {
+  ShowSaveButton(ui->saveChannelButton, IsChanAlignChanged() != 0, kSaveKey, kPage);
+}
 
 // Hidden slots are loaded and mirrored like the others. A box that changes
 // runs its change slot, which writes the same byte back.

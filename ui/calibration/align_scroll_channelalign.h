@@ -39,13 +39,6 @@ class AlignScrollChannelalign : public QDialog {
   void on_rightAlignPatternButton_clicked();
   void on_saveChannelButton_clicked();
 
- public:
-  // Whether the save button stands for unsaved values: the records as
-  // they are now.
-  static bool Unsaved();
-  // Shows the save button (and its mirror) for that state.
-  void ShowUnsaved(bool unsaved);
-
  private:
   // The box of a column's slot (0-15).
   QSpinBox* Box(bool right, int slot) const;

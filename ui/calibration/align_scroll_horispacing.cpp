@@ -25,13 +25,9 @@ AlignScrollHorispacing::AlignScrollHorispacing(QWidget* parent)
 
 AlignScrollHorispacing::~AlignScrollHorispacing() { delete ui; }
 
-bool AlignScrollHorispacing::Unsaved() { return IsHeadParaChanged() != 0; }
-
-void AlignScrollHorispacing::ShowUnsaved(bool unsaved) {
-  ShowSaveButton(ui->savehorispacingpushButton, unsaved, uikey::kHorizenSpaceAlignSave);
+void AlignScrollHorispacing::UpdateSaveButton() {
+  ShowSaveButton(ui->savehorispacingpushButton, IsHeadParaChanged() != 0, uikey::kHorizenSpaceAlignSave);
 }
-
-void AlignScrollHorispacing::UpdateSaveButton() { ShowUnsaved(Unsaved()); }
 
 void AlignScrollHorispacing::RefreshPage(bool) {
   // The spin box clamps a stored value beyond its range; when that changes

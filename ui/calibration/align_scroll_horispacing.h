@@ -31,13 +31,6 @@ class AlignScrollHorispacing : public QDialog {
   void on_savehorispacingpushButton_clicked();
   void on_H1H2horispacingdoubleSpinBox_valueChanged(double value);
 
- public:
-  // Whether the save button stands for unsaved values: the records as
-  // they are now.
-  static bool Unsaved();
-  // Shows the save button (and its mirror) for that state.
-  void ShowUnsaved(bool unsaved);
-
  private:
   void UpdateSaveButton();
   Ui::AlignScrollHorispacing* ui;

@@ -94,14 +94,11 @@ void AlignScrollStepalign::TranslateHelpText() {
 
 AlignScrollStepalign::~AlignScrollStepalign() { delete ui; }
 
-bool AlignScrollStepalign::Unsaved() {
+void AlignScrollStepalign::UpdateSaveButton() {
   // A per-type table that did not reach the board is still unsaved.
-  return IsVertParaChanged() || IsVertParaTypeChanged() || GetStepTablePending() == 1;
+  const bool unsaved = IsVertParaChanged() || IsVertParaTypeChanged() || GetStepTablePending() == 1;
+  ShowSaveButton(ui->savesteppushButton, unsaved, kSaveButtonKey);
 }
-
-void AlignScrollStepalign::ShowUnsaved(bool unsaved) { ShowSaveButton(ui->savesteppushButton, unsaved, kSaveButtonKey); }
-
-void AlignScrollStepalign::UpdateSaveButton() { ShowUnsaved(Unsaved()); }
 
 // Puts a factor into the box (its slot stores it when it changes) and
 // mirrors it.

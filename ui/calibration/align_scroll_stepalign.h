@@ -42,13 +42,6 @@ class AlignScrollStepalign : public QDialog {
   void TipAlignChange(int change);
   void on_CalibrateBox_valueChanged(double value);
 
- public:
-  // Whether the save button stands for unsaved values: the records as
-  // they are now.
-  static bool Unsaved();
-  // Shows the save button (and its mirror) for that state.
-  void ShowUnsaved(bool unsaved);
-
  private:
   void UpdateSaveButton();
   void TranslateHelpText();

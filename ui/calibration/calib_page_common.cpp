@@ -76,7 +76,7 @@ int64_t TruncatedInteger(double value) {
 void MirrorToMainPage(const char* key, const QVariant& value) { MirrorToPage(kCalibMirrorPage, key, value); }
 
 void MirrorToPage(const char* page, const char* key, const QVariant& value) {
-  MainDialog::mirror(key, value, page);
+  MainDialog::instance()->refreshUi(key, value, page);
 }
 
 void ShowSaveButton(QWidget* button, bool shown, const char* mirrorKey, const char* page) {

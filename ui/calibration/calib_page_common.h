@@ -63,7 +63,7 @@ void RequestCalibPattern(uint8_t id, bool copySpeed = true);
 // behaviour.
 int64_t TruncatedInteger(double value);
 
-// MainDialog::mirror(key, value, "main.page").
+// MainDialog::instance()->refreshUi(key, value, "main.page").
 void MirrorToMainPage(const char* key, const QVariant& value);
 // The same onto another page of the page-based dialog.
 void MirrorToPage(const char* page, const char* key, const QVariant& value);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDate>
 #include <QEventLoop>
 #include <QFile>
@@ -14,12 +13,9 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QSharedMemory>
-#include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTime>
 #include <QTimer>
-#include <QWindow>
 #include <cstdio>
 
 #include "app/board_action.h"
@@ -39,7 +35,6 @@
 #include "ui/mainwindow/ui_MainDlg.h"
 #include "ui/pages/config_thread.h"
 #include "ui/pages/main_dialog.h"
-#include "ui/printlist/file_chooser.h"
 #include "ui/printlist/print_task.h"
 #include "ui/printlist/prn_previews.h"
 #include "ui/setup/setupdlg.h"
@@ -71,16 +66,6 @@ constexpr HelpTip kHelpTips[] = {
 };
 
 const char kPrintListFile[] = "./printHistory2H.ini";
-
-// While the form is built. The calibration page is built later, so the
-// form's by-name search finds no object for the slot that its head choice
-// reaches (connected when the page is built); that one warning is expected
-// and dropped, every other message passes on.
-QtMessageHandler g_formMessages = nullptr;
-void DropHeadChoiceWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtWarningMsg && text.contains(QLatin1String("on_selectheadcomboBox_activated"))) return;
-  g_formMessages(type, context, text);
-}
 }  // namespace
 
 QString buildDateText() {
@@ -103,13 +88,8 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowMaximizeButtonHint);
-  // The calibration page, built later, shows its save buttons as they stood
-  // here, before the print set-up below initialises the records.
-  m_alignUnsavedAtStart = AlignDlg::CurrentUnsavedState();
   ui = new Ui::MainDlg;
-  g_formMessages = qInstallMessageHandler(DropHeadChoiceWarning);
   ui->setupUi(this);
-  qInstallMessageHandler(g_formMessages);
   ui->Statuslabel->hide();
 
   // A small desktop gets the window at once, at its smallest size; a
@@ -126,6 +106,11 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
   if (g_SettingsBlock.itemDelete != 0) ui->PrintType1checkBox_2->setChecked(true);
   ui->mainTitleTextLabel_1->setStyleSheet("border-image:url(./Logo.png)");
 
+  connect(ui->page_3, &SetupDlg::refreshAllSignal, this, [this] {
+    refreshPrintSetup();
+    initPrintSetup(true, g_isPrinting.load() != 0);
+  });
+
   // The white/colour controls exist only for a channel set-up with white.
   const int channel = g_WhiteFunc.channel;
   const bool white = !(channel == 0 || channel == 9 || channel == 10);
@@ -133,7 +118,7 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
                      static_cast<QWidget*>(ui->wcsetcomboBox), static_cast<QWidget*>(ui->wcseqcomboBox)})
     w->setVisible(white);
   for (const char* key : {uikey::kColorWhiteLabel, uikey::kColorWhiteCombox, uikey::kColorWhiteOrderLabel, uikey::kColorWhiteOrderCombox})
-    MainDialog::mirror(key, white, uipage::kMain);
+    MainDialog::instance()->refreshUiBool(key, white, uipage::kMain);
 
   setWindowTitle("Lumora");
   wcseqfirst = 1;
@@ -210,94 +195,6 @@ MainDlg::~MainDlg() {
   delete m_langMenu;
   delete m_langSubMenu;
   delete ui;
-}
-
-AlignDlg* MainDlg::alignPage() {
-  if (!m_alignPage) {
-    // Built as the form built it: without a parent, then put in the stack.
-    m_alignPage = new AlignDlg();
-    placePage(1, m_alignPage, "page_2");
-    m_alignPage->ShowUnsavedState(m_alignUnsavedAtStart);
-    // The form's by-name connection found the mechanism page's head choice
-    // before any other widget of that name.
-    if (auto* head = m_alignPage->findChild<QComboBox*>(QStringLiteral("selectheadcomboBox")))
-      connect(head, SIGNAL(activated(QString)), this, SLOT(on_selectheadcomboBox_activated(QString)));
-  }
-  return m_alignPage;
-}
-
-SetupDlg* MainDlg::setupPage() {
-  if (!m_setupPage) {
-    m_setupPage = new SetupDlg();
-    placePage(2, m_setupPage, "page_3");
-    connect(m_setupPage, &SetupDlg::refreshAllSignal, this, [this] {
-      refreshPrintSetup();
-      initPrintSetup(true, g_isPrinting.load() != 0);
-    });
-  }
-  return m_setupPage;
-}
-
-addPrnFiles* MainDlg::fileChooserPage() {
-  if (!m_fileChooserPage) {
-    m_fileChooserPage = new addPrnFiles();
-    placePage(3, m_fileChooserPage, "page_4");
-    connect(m_fileChooserPage, &addPrnFiles::addChoiceFile, m_fileChooserPage,
-            [this](QString file) { addPrintFile(file); }, Qt::DirectConnection);
-  }
-  return m_fileChooserPage;
-}
-
-void MainDlg::placePage(int index, QWidget* page, const char* name) {
-  page->setObjectName(QString::fromLatin1(name));
-  QStackedWidget* pages = ui->stackedWidget;
-  QWidget* placeholder = pages->widget(index);
-  QWidget* current = pages->currentWidget();
-  {
-    // The page shown stays shown (the page itself where its placeholder
-    // was): no page change is reported.
-    const QSignalBlocker block(pages);
-    pages->insertWidget(index, page);
-    pages->removeWidget(placeholder);
-    pages->setCurrentWidget(current == placeholder ? page : current);
-  }
-  delete placeholder;
-  if (index < m_pagePolicies.size()) {
-    m_pagePolicies[index] = page->sizePolicy();
-    sizePagesForCurrent(pages->currentIndex());
-  }
-}
-
-void MainDlg::buildDeferredPages() {
-  MainDialog::instance();
-  alignPage();
-  setupPage();
-  fileChooserPage();
-}
-
-void MainDlg::buildNextDeferred() {
-  // One build per pass, so input and paints are served between them.
-  if (!MainDialog::exists())
-    MainDialog::instance();
-  else if (!m_alignPage)
-    alignPage();
-  else if (!m_setupPage)
-    setupPage();
-  else if (!m_fileChooserPage)
-    fileChooserPage();
-  else
-    return;
-  QTimer::singleShot(0, this, &MainDlg::buildNextDeferred);
-}
-
-bool MainDlg::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && !m_deferredQueued) {
-    m_deferredQueued = true;
-    watched->removeEventFilter(this);
-    // After the expose has painted the window.
-    QTimer::singleShot(0, this, &MainDlg::buildNextDeferred);
-  }
-  return QDialog::eventFilter(watched, e);
 }
 
 void MainDlg::notifyPrintState() { emit printStateSignal(); }
@@ -424,7 +321,6 @@ void MainDlg::on_maxButton_clicked() {
 void MainDlg::on_minButton_clicked() { showMinimized(); }
 
 bool MainDlg::event(QEvent* e) {
-  if (e->type() == QEvent::Show && !m_deferredQueued && windowHandle()) windowHandle()->installEventFilter(this);
   if (e->type() == platform::WindowMessageEvent::EventType()) {
     const uint32_t message = static_cast<platform::WindowMessageEvent*>(e)->message();
     if (message == kWmPrinterStatus) emit printerStatusChange();
@@ -464,9 +360,8 @@ void MainDlg::on_printtingBtn_clicked() {
 
 void MainDlg::on_alignbtn_clicked() {
   g_passwordOk = 0;
-  AlignDlg* page = alignPage();
   ui->stackedWidget->setCurrentIndex(1);
-  page->RefreshPages(false);
+  ui->page_2->RefreshPages(false);
 }
 
 void MainDlg::on_setbtn_clicked() {
@@ -474,10 +369,9 @@ void MainDlg::on_setbtn_clicked() {
     AskPassword();
     if (g_passwordOk != 1) return;
   }
-  SetupDlg* page = setupPage();
   ui->stackedWidget->setCurrentIndex(2);
-  connect(page, &SetupDlg::refreshAllSignal, this, &MainDlg::refreshSlot);
-  page->RefreshAllData(false);
+  connect(ui->page_3, &SetupDlg::refreshAllSignal, this, &MainDlg::refreshSlot);
+  ui->page_3->RefreshAllData(false);
 }
 
 void MainDlg::navButtonClick() {

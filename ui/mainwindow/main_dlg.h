@@ -19,12 +19,9 @@
 #include <QVariant>
 #include <atomic>
 
-#include "ui/calibration/align_dlg.h"
 #include "ui/pages/page_event_target.h"
 
 class ConfigThread;
-class addPrnFiles;
-class SetupDlg;
 class PrintTask;
 class PrintTaskItem;
 class PrnToImage;
@@ -69,18 +66,6 @@ class MainDlg : public QDialog, public PageEventTarget {
   // Safe from any thread: the signals reach the GUI thread queued.
   void notifyPrintState();
   void notifyNextPrintProgress();
-
-  // The calibration page (stackedWidget page 1), the settings page (page
-  // 2) and the file chooser (page 3). The window shows before they are
-  // built: once it has first been exposed they are built one per pass of
-  // the event loop, and a caller that needs one earlier builds it at once.
-  AlignDlg* alignPage();
-  SetupDlg* setupPage();
-  addPrnFiles* fileChooserPage();
-  // Builds at once whatever still waits for the window to show: the
-  // page-based dialog (taking the values mirrored to it so far) and the
-  // three pages.
-  void buildDeferredPages();
 
   // Adds a PRN/PRT file as a new entry at the end of the print list.
   void addPrintFile(const QString& path);
@@ -317,8 +302,6 @@ class MainDlg : public QDialog, public PageEventTarget {
   // Window messages 1225 and 1224 arrive here as platform events; every
   // event is then handled as the base class handles it.
   bool event(QEvent* event) override;
-  // The window's first expose queues the deferred builds.
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Escape closes through the close rules, never just hides the window.
   void reject() override;
 
@@ -364,19 +347,6 @@ class MainDlg : public QDialog, public PageEventTarget {
   void UpdatePrintProgress(int progressValue, int exitFlag);
   void repeatCarriageMove();
 
-  // Names a built page as the form named it and puts it where its
-  // placeholder stands in the stacked pages.
-  void placePage(int index, QWidget* page, const char* name);
-  // Builds the next thing still waiting and queues the one after it.
-  void buildNextDeferred();
-
-  AlignDlg* m_alignPage = nullptr;
-  // The calibration page's save buttons as the records stood before this
-  // window initialised them: what the page showed when the form built it.
-  AlignDlg::UnsavedState m_alignUnsavedAtStart;
-  SetupDlg* m_setupPage = nullptr;
-  addPrnFiles* m_fileChooserPage = nullptr;
-  bool m_deferredQueued = false;
   bool m_closing = false;
   QScrollArea* m_pageScroll = nullptr;
   QList<QSizePolicy> m_pagePolicies;

@@ -77,16 +77,18 @@ bool Allowed(const MainDlg& window, const char* command, std::initializer_list<c
   return false;
 }
 
+AlignDlg* AlignPage(const MainDlg& window) { return qobject_cast<AlignDlg*>(window.ui->stackedWidget->widget(1)); }
+SetupDlg* SetupPage(const MainDlg& window) { return qobject_cast<SetupDlg*>(window.ui->stackedWidget->widget(2)); }
 
 // Runs `call` on the calibration page when the page and its navigation
 // button are enabled.
-void OnAlign(MainDlg& window, const char* command, Kind kind, const std::function<void(AlignDlg*)>& call) {
-  AlignDlg* page = window.alignPage();
+void OnAlign(const MainDlg& window, const char* command, Kind kind, const std::function<void(AlignDlg*)>& call) {
+  AlignDlg* page = AlignPage(window);
   if (Allowed(window, command, {window.ui->alignbtn, page}, kind)) call(page);
 }
 
-void OnSetup(MainDlg& window, const char* command, Kind kind, const std::function<void(SetupDlg*)>& call) {
-  SetupDlg* page = window.setupPage();
+void OnSetup(const MainDlg& window, const char* command, Kind kind, const std::function<void(SetupDlg*)>& call) {
+  SetupDlg* page = SetupPage(window);
   if (Allowed(window, command, {window.ui->setbtn, page}, kind)) call(page);
 }
 
@@ -98,7 +100,7 @@ void RefreshSetup(SetupDlg* page) {
   page->setFocus();
 }
 
-void Push(const char* key, const QVariant& value) { MainDialog::mirror(key, value, kPage); }
+void Push(const char* key, const QVariant& value) { MainDialog::instance()->refreshUi(key, value, kPage); }
 
 }  // namespace
 
@@ -108,7 +110,7 @@ void MainDlg::connectDevice() {
   if (!Allowed(*this, "connectDevice", {ui->conncetbtn}, Kind::Edit)) return;
   on_conncetbtn_clicked();
   // The connect's own refresh of the settings page, whatever the outcome.
-  RefreshSetup(setupPage());
+  RefreshSetup(SetupPage(*this));
 }
 
 void MainDlg::refreshSetupPage() { OnSetup(*this, "refreshSetupPage", Kind::Edit, RefreshSetup); }

@@ -90,8 +90,8 @@ void MainDlg::addPrintFile(const QString& path) {
 }
 
 void MainDlg::connectFileSources() {
-  // (The file chooser's is made when that page is built.)
   auto add = [this](QString file) { addPrintFile(file); };
+  connect(ui->page_4, &addPrnFiles::addChoiceFile, ui->page_4, add, Qt::DirectConnection);
   connect(ui->tab_4, &printRecords::onRestoreFileToMainBoard, ui->tab_4, add, Qt::DirectConnection);
 }
 
@@ -117,7 +117,6 @@ void MainDlg::RecvProgressSlot(QImage) {}
 
 void MainDlg::on_addfilebtn_clicked() {
   g_passwordOk = 0;
-  fileChooserPage();
   ui->stackedWidget->setCurrentIndex(3);
 }
 

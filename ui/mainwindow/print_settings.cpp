@@ -55,7 +55,7 @@ constexpr int kMulParasHighSpeed = 84;
 
 bool once = false;
 
-void Push(const char* key, const QVariant& value) { MainDialog::mirror(key, value, kPage); }
+void Push(const char* key, const QVariant& value) { MainDialog::instance()->refreshUi(key, value, kPage); }
 
 // Reads one value of the page record under the settings lock.
 template <typename F>
@@ -72,7 +72,7 @@ bool HasPerSpeedVoltages() {
 // The save button and its mirror.
 void ShowSaveButton(Ui::MainDlg* ui, bool changed) {
   ui->savesetuppushButton->setVisible(changed);
-  MainDialog::mirror(uikey::kPrintConfigSave, changed, kPage);
+  MainDialog::instance()->refreshUiBool(uikey::kPrintConfigSave, changed, kPage);
 }
 
 // Pattern offsets are kept in hundredths of a millimetre, rounded to the
@@ -215,7 +215,7 @@ void MainDlg::initPrintSetup(bool active, bool isPrinting) {
       Push(f.key, f.items);
     }
     ui->savesetuppushButton->hide();
-    MainDialog::mirror(uikey::kPrintConfigSave, false, kPage);
+    MainDialog::instance()->refreshUiBool(uikey::kPrintConfigSave, false, kPage);
   }
 
   for (QWidget* w : {static_cast<QWidget*>(ui->printterviewtabWidget), static_cast<QWidget*>(ui->settingTabWidget),
@@ -316,7 +316,7 @@ void MainDlg::refreshPrintSetup() {
                      static_cast<QWidget*>(ui->wcsetcomboBox), static_cast<QWidget*>(ui->wcseqcomboBox)})
     w->setVisible(white);
   for (const char* key : {uikey::kColorWhiteLabel, uikey::kColorWhiteCombox, uikey::kColorWhiteOrderLabel, uikey::kColorWhiteOrderCombox})
-    MainDialog::mirror(key, white, kPage);
+    MainDialog::instance()->refreshUiBool(key, white, kPage);
 
   ui->statebarlabel->setText(StatusBannerText(QStringLiteral(" XP600 2H ")));
 }

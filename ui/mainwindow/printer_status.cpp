@@ -147,9 +147,8 @@ void MainDlg::on_conncetbtn_clicked() {
     createListActions();
     ui->setbtn->setChecked(true);
     ui->printtingBtn->setChecked(false);
-    SetupDlg* page = setupPage();
     ui->stackedWidget->setCurrentIndex(2);
-    page->ShowIpSetPage();
+    ui->page_3->ShowIpSetPage();
     return;
   }
 
@@ -184,14 +183,14 @@ void MainDlg::on_conncetbtn_clicked() {
   createListActions();
   refreshHeadChoice(true);
   ui->ZValue->setValue(g_zAxisPos.load() / 100.0);
-  alignPage()->RefreshPages(false);
+  ui->page_2->RefreshPages(false);
   ui->MoisturizinglineBtn->setVisible(MoistureAvailable.load() != 0);
   const int stepFactor = [] {
     SetupRecordGuard guard;
     return static_cast<int>(PcAlignPara.vertch[4]);
   }();
-  MainDialog::mirror(uikey::kStepAlignFactorSpinbox, stepFactor, uipage::kMain);
-  MainDialog::mirror(uikey::kPrintConfigWidget, true, uipage::kMain);
+  MainDialog::instance()->refreshUi(uikey::kStepAlignFactorSpinbox, stepFactor, uipage::kMain);
+  MainDialog::instance()->refreshUi(uikey::kPrintConfigWidget, true, uipage::kMain);
 }
 
 void MainDlg::printerStatusChangeSlot() {
@@ -276,7 +275,7 @@ void MainDlg::refreshSlot() {
     if (page.d4cmode <= 2) {
       const int index = 2 - page.d4cmode;
       ui->selectheadcomboBox1->setCurrentIndex(index);
-      MainDialog::mirror(uikey::kNozzleSettingCombox, index, uipage::kMain);
+      MainDialog::instance()->refreshUi(uikey::kNozzleSettingCombox, index, uipage::kMain);
     }
   }
 

@@ -110,12 +110,12 @@ void MainDlg::refreshHeadChoice(bool connected) {
     LogPrintf("Zorn_GetMechHeadNum:%d, %d\n", heads, d4cmode);
     if (heads <= 1) {
       box->addItem(tr("单头"));
-      MainDialog::mirror(uikey::kNozzleSettingCombox, QStringList{tr("单头")}, uipage::kMain);
+      MainDialog::instance()->refreshUi(uikey::kNozzleSettingCombox, QStringList{tr("单头")}, uipage::kMain);
       box->setCurrentIndex(0);
     } else {
       const QStringList items{tr("右头"), tr("左头"), tr("双头")};
       box->addItems(items);
-      MainDialog::mirror(uikey::kNozzleSettingCombox, items, uipage::kMain);
+      MainDialog::instance()->refreshUi(uikey::kNozzleSettingCombox, items, uipage::kMain);
       LogPrintf("PcAlignPara.printsetup.d4cmode2:%d\n", d4cmode);
       int index = -1;
       switch (d4cmode) {
@@ -126,7 +126,7 @@ void MainDlg::refreshHeadChoice(bool connected) {
       }
       if (index >= 0) {
         box->setCurrentIndex(index);
-        MainDialog::mirror(uikey::kNozzleSettingCombox, index, uipage::kMain);
+        MainDialog::instance()->refreshUi(uikey::kNozzleSettingCombox, index, uipage::kMain);
       }
     }
   }

@@ -17,17 +17,6 @@ namespace {
 
 MainDialog* g_instance = nullptr;
 
-// Values mirrored before the dialog was built, in the order they came.
-struct PendingValue {
-  std::string key;
-  QVariant value;
-  std::string page;
-};
-std::vector<PendingValue>& PendingValues() {
-  static std::vector<PendingValue> values;
-  return values;
-}
-
 // Entries of "main.page" that a page file may not remove: the tab widget
 // holds nearly the whole form and both embedded pages, and the other three
 // are read by the event handlers after construction. Removing any of them
@@ -55,28 +44,13 @@ MainDialog* MainDialog::instance() {
     // loop ran (tests, an early exit) the application object's end does.
     qRemovePostRoutine(&MainDialog::destroyInstance);
     qAddPostRoutine(&MainDialog::destroyInstance);
-    // The values mirrored while it did not exist, as they came.
-    std::vector<PendingValue> pending;
-    pending.swap(PendingValues());
-    for (PendingValue& v : pending) g_instance->refreshUi(std::move(v.key), std::move(v.value), std::move(v.page));
   }
   return g_instance;
-}
-
-bool MainDialog::exists() { return g_instance != nullptr; }
-
-void MainDialog::mirror(std::string widgetKey, QVariant value, std::string pageName) {
-  if (g_instance)
-    g_instance->refreshUi(std::move(widgetKey), std::move(value), std::move(pageName));
-  else
-    PendingValues().push_back({std::move(widgetKey), std::move(value), std::move(pageName)});
 }
 
 void MainDialog::destroyInstance() {
   MainDialog* dialog = g_instance;
   g_instance = nullptr;
-  // Values meant for the dialog that goes are not kept for a later one.
-  PendingValues().clear();
   delete dialog;
 }
 

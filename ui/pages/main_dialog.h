@@ -36,14 +36,6 @@ class MainDialog : public QMainWindow {
   // Start-up calls this once the event loop has returned, before the
   // application object goes: no widget of the dialog outlives it.
   static void destroyInstance();
-  // Whether the dialog has been built.
-  static bool exists();
-
-  // Mirrors a value into the dialog as refreshUi does. Before the dialog is
-  // built the value is kept, in order, and applied when it is built (start-up
-  // builds it once the main window shows), so the dialog ends up as if it
-  // had taken every value as it came. GUI thread only.
-  static void mirror(std::string widgetKey, QVariant value, std::string pageName);
 
   // Writes into the registry: apply a value to the widget registered under
   // (page, key) by the widget's kind; an unknown page or key changes nothing.

@@ -36,7 +36,7 @@ constexpr int kPrintCleanWrite = 1;
 constexpr int kPrintCleanRead = 2;
 
 void MirrorBool(const char* key, bool value) {
-  MainDialog::mirror(key, QVariant(value), uipage::kAlignAdvanced);
+  MainDialog::instance()->refreshUi(key, QVariant(value), uipage::kAlignAdvanced);
 }
 
 // A line edit's decimal number; anything else counts as 0.

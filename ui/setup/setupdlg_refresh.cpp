@@ -51,7 +51,7 @@ constexpr int kOldBoardVoltageTypeCount = 2;
 constexpr uint16_t kFirstFullVoltageListFirmware = 339;
 
 void Mirror(const char* key, const QVariant& value) {
-  MainDialog::mirror(key, value, kAdvancedPage);
+  MainDialog::instance()->refreshUi(key, value, kAdvancedPage);
 }
 void MirrorInt(const char* key, int value) { Mirror(key, QVariant(value)); }
 void MirrorBool(const char* key, bool value) { Mirror(key, QVariant(value)); }

@@ -21,8 +21,6 @@ class ConnectedWindowFixture : public CalibPageFixture {
     std::filesystem::create_directories(testenv::TempDir() + "/Prnlog");
     InitLog();
     window = std::make_unique<MainDlg>();
-    // The pages a started program builds once its window shows.
-    window->buildDeferredPages();
     window->initPrintSetup(true, false);
     window->m_isConnected = true;
     ResetSettingsForTest();

@@ -91,8 +91,6 @@ class PrintList : public ::testing::Test {
   // boxes' first items as page values).
   MainDlg& Build() {
     window = std::make_unique<MainDlg>();
-    // The pages a started program builds once its window shows.
-    window->buildDeferredPages();
     list = window->findChild<QListWidget*>("printTaskListWidget");
     ResetSettingsForTest();
     window->initPrintSetup(true, false);

@@ -382,8 +382,6 @@ TEST_F(CalibrationDialog, EveryPassThroughReachesItsPageOperation) {
 // the mechanism page's head choice is still the window's.
 TEST_F(CalibrationDialog, MainWindowButtonShowsAndRefreshesTheDialog) {
   MainDlg window;
-  // The pages a started program builds once its window shows.
-  window.buildDeferredPages();
   auto* stack = testgui::NamedChild<QStackedWidget>(&window, "stackedWidget");
   auto* page = qobject_cast<AlignDlg*>(stack->widget(1));
   ASSERT_NE(page, nullptr);

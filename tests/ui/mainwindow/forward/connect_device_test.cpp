@@ -44,8 +44,6 @@ class ForwardConnect : public ::testing::Test {
     InitLog();
     board = env.StartBoard("127.49.9", 25, 1500);
     window = std::make_unique<MainDlg>();
-    // The pages a started program builds once its window shows.
-    window->buildDeferredPages();
   }
   void TearDown() override {
     StopConnectThreads();
