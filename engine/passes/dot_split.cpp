@@ -168,6 +168,18 @@ void CountBytes(const uint8_t* p, size_t n, uint64_t c[4]) {
     for (int q = 0; q < 4; ++q) ++c[(p[i] >> (2 * q)) & 3];
 }
 
+// Adds to c the sizes of `dots` dots whose high bits are in h and low bits
+// in l (one bit per dot, the same positions in both).
+__attribute__((always_inline)) inline void TallyDots(uint64_t h, uint64_t l, uint64_t dots, uint64_t c[4]) {
+  const uint64_t large = static_cast<uint64_t>(__builtin_popcountll(h & l));
+  const uint64_t medium = static_cast<uint64_t>(__builtin_popcountll(h & ~l));
+  const uint64_t small = static_cast<uint64_t>(__builtin_popcountll(l & ~h));
+  c[3] += large;
+  c[2] += medium;
+  c[1] += small;
+  c[0] += dots - large - medium - small;
+}
+
 // Per 16 bytes: the high bits of the 64 dots in one word and their low bits
 // in another (the first 8 bytes' dots in the even bit places, the next 8
 // bytes' in the odd ones), each size counted as the places where its two
@@ -180,26 +192,12 @@ __attribute__((always_inline)) inline void CountWords(const uint8_t* p, size_t n
     uint64_t x, y;
     std::memcpy(&x, p + i, 8);
     std::memcpy(&y, p + i + 8, 8);
-    const uint64_t h = ((x >> 1) & kLow) | (y & ~kLow), l = (x & kLow) | ((y << 1) & ~kLow);
-    const uint64_t large = static_cast<uint64_t>(__builtin_popcountll(h & l));
-    const uint64_t medium = static_cast<uint64_t>(__builtin_popcountll(h & ~l));
-    const uint64_t small = static_cast<uint64_t>(__builtin_popcountll(l & ~h));
-    c[3] += large;
-    c[2] += medium;
-    c[1] += small;
-    c[0] += 64 - large - medium - small;
+    TallyDots(((x >> 1) & kLow) | (y & ~kLow), (x & kLow) | ((y << 1) & ~kLow), 64, c);
   }
   for (; i + 8 <= n; i += 8) {
     uint64_t x;
     std::memcpy(&x, p + i, 8);
-    const uint64_t h = (x >> 1) & kLow, l = x & kLow;
-    const uint64_t large = static_cast<uint64_t>(__builtin_popcountll(h & l));
-    const uint64_t medium = static_cast<uint64_t>(__builtin_popcountll(h & ~l));
-    const uint64_t small = static_cast<uint64_t>(__builtin_popcountll(l & ~h));
-    c[3] += large;
-    c[2] += medium;
-    c[1] += small;
-    c[0] += 32 - large - medium - small;
+    TallyDots((x >> 1) & kLow, x & kLow, 32, c);
   }
   CountBytes(p + i, n - i, c);
 }
