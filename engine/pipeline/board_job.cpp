@@ -98,18 +98,29 @@ uint8_t Zorn_PrintModeOf(uint32_t xdpi, uint32_t ydpi, bool testPattern, uint8_t
   return PRINT_MODE_NORMAL;
 }
 
-uint8_t Zorn_GetPrintMode(JobProp*, UISetupPara*) {
-  if (Zorn_IsTestPatternPrint()) return PRINT_MODE_NORMAL;
+namespace {
+// The print mode of the swath state's resolution with the given settings.
+uint8_t SwathPrintMode(uint8_t headSel, uint8_t chan, uint8_t flagSetting) {
   const uint32_t xdpi = gPrintSwath.XDPI;
   const uint32_t ydpi = gPrintSwath.YDPI;
-  const uint8_t headSel = Zorn_GetHeadSel();
-  const uint8_t chan = Zorn_GetChanConfig();
   const bool bothPlain = xdpi == 360 && headSel == 0 && IsPlainChanConfig(chan);
   if (bothPlain) LogPrintf("=======BBBB=======");
-  const uint8_t flag = bothPlain && ydpi % 360 != 0 ? 0 : Zorn_GetPrintModeFlag();
+  const uint8_t flag = bothPlain && ydpi % 360 != 0 ? 0 : flagSetting;
   const uint8_t mode = Zorn_PrintModeOf(xdpi, ydpi, false, headSel, chan, flag);
   if (mode == HIGH_YDPI_HIGH_PASS_MODE) LogPrintf("======AAAAA======");
   return mode;
+}
+}  // namespace
+
+uint8_t Zorn_GetPrintMode(JobProp*, UISetupPara*) {
+  if (Zorn_IsTestPatternPrint()) return PRINT_MODE_NORMAL;
+  return SwathPrintMode(Zorn_GetHeadSel(), Zorn_GetChanConfig(), Zorn_GetPrintModeFlag());
+}
+
+uint8_t Zorn_JobPrintMode() {
+  const ConfigView job = Zorn_JobView();
+  if (job.testPattern) return PRINT_MODE_NORMAL;
+  return SwathPrintMode(Zorn_HeadSelOf(job), Zorn_ChanConfigOf(job), Zorn_PrintModeFlagOf(job));
 }
 
 bool Zorn_PassModeHalvesX(uint8_t mode) {

@@ -42,6 +42,8 @@ bool Zorn_PassModeHalvesX(uint8_t mode);
 uint32_t Zorn_JobPassOfMode(uint8_t mode, uint32_t ratio);
 uint8_t Zorn_GetJobPassRatio();
 uint8_t Zorn_GetPrintMode(JobProp* job, UISetupPara* settings);
+// The same over the open job's copy of the settings (its plan's).
+uint8_t Zorn_JobPrintMode();
 uint8_t Zorn_GetVsdMode();
 // The same answers from given values (the job plan's, or the records').
 uint8_t Zorn_PrintModeOf(uint32_t xdpi, uint32_t ydpi, bool testPattern, uint8_t headSel, uint8_t chanConfig,

@@ -7,6 +7,7 @@
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/format_2head.h"
 #include "engine/pipeline/format_kernel.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/job_record.h"
@@ -18,8 +19,10 @@ namespace {
 
 constexpr uint32_t kNoInk = 0xFFFFFFFFu;
 
+// The channel offsets and settings of the job being printed (its plan's copy
+// of the settings: the window may change them meanwhile).
 int32_t ChanOffset(int c, uint32_t dir) {
-  return Zorn_GetChanOffset(static_cast<uint32_t>(c), gJobProp.XDPI, dir, &UI_CurSetting);
+  return Zorn_GetChanOffset(static_cast<uint32_t>(c), gJobProp.XDPI, dir, Zorn_JobSetup());
 }
 
 uint32_t ImageBytes(const FormatInfo* info) { return std::min(info->swathsize, gSwathImageBytes); }
@@ -138,15 +141,15 @@ void FinishOneHead(OneHeadRun& run, uint32_t* start, uint32_t* end, uint32_t emp
     return;
   }
   uint32_t s = run.start(), e = run.end();
-  const bool uv = Zorn_GetUVOffset() == 1;
-  if (Zorn_GetBoardHeadNum() == 2) {
+  const bool uv = Zorn_UVOffsetOf(Zorn_JobView()) == 1;
+  if (Zorn_BoardHeadNumOf(Zorn_JobView()) == 2) {
     if (uv) {
       s += static_cast<uint32_t>(ChanOffset(13, 0));
       e += static_cast<uint32_t>(ChanOffset(0, 0));
     }
     if (adjustLog) LogPrintf(adjustLog, s, e);
   } else if (uv) {
-    const uint8_t sel = Zorn_GetHeadSel();
+    const uint8_t sel = Zorn_HeadSelOf(Zorn_JobView());
     if (sel == 1) {
       s += static_cast<uint32_t>(ChanOffset(13, 0));
       e += static_cast<uint32_t>(ChanOffset(8, 0));
@@ -159,7 +162,7 @@ void FinishOneHead(OneHeadRun& run, uint32_t* start, uint32_t* end, uint32_t emp
   *end = e;
 }
 
-int ChannelBase() { return Zorn_GetHeadSel() == 1 ? 8 : 0; }
+int ChannelBase() { return Zorn_HeadSelOf(Zorn_JobView()) == 1 ? 8 : 0; }
 
 // The four-colour members nothing selects.
 void FourColors(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info, uint32_t* start,
@@ -194,11 +197,11 @@ void Zorn_FormatProcess180(uint8_t* const* pass, uint8_t* swath, const FormatInf
   LogPrintf("LINEWIDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD:%d bit:%d \n", info->bytesperline, info->bits);
   *start = 0;
   *end = 0;
-  const uint8_t s = Zorn_GetWcSeq();
-  const uint8_t w = Zorn_GetWcSet();
-  const uint8_t config = Zorn_GetChanConfig();
+  const uint8_t s = Zorn_WcSeqOf(Zorn_JobView());
+  const uint8_t w = Zorn_WcSetOf(Zorn_JobView());
+  const uint8_t config = Zorn_ChanConfigOf(Zorn_JobView());
   const bool c10 = config == 10;
-  const bool uv = Zorn_GetUVOffset() == 1;
+  const bool uv = Zorn_UVOffsetOf(Zorn_JobView()) == 1;
   const int base = ChannelBase();
   for (int i = 0; i < 6; ++i) {
     const int c = i + base;
@@ -209,7 +212,7 @@ void Zorn_FormatProcess180(uint8_t* const* pass, uint8_t* swath, const FormatInf
     }
     uint16_t a = 0, b = kHeadNozzles;
     if (config == 3) {
-      const uint16_t h = static_cast<uint16_t>(90u >> std::min<uint8_t>(Zorn_GetCutDots(), 7));
+      const uint16_t h = static_cast<uint16_t>(90u >> std::min<uint8_t>(Zorn_CutDotsOf(Zorn_JobView()), 7));
       const bool colour = k <= 3;
       if (w == 0) {
         const bool low = (s == 1) ? !colour : colour;  // [90 - h, 90)
@@ -235,12 +238,12 @@ void Zorn_FormatProcess180(uint8_t* const* pass, uint8_t* swath, const FormatInf
 
 void Zorn_FormatProcess360_DX5(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,
                                uint32_t* start, uint32_t* end) {
-  LogPrintf("Zorn_GetHeadSel:%d\n", Zorn_GetHeadSel());
+  LogPrintf("Zorn_GetHeadSel:%d\n", Zorn_HeadSelOf(Zorn_JobView()));
   OneHeadRun run(swath, info);
   *start = kNoInk;
   *end = 0;
-  const bool c10 = Zorn_GetChanConfig() == 10;
-  const bool uv = Zorn_GetUVOffset() == 1;
+  const bool c10 = Zorn_ChanConfigOf(Zorn_JobView()) == 10;
+  const bool uv = Zorn_UVOffsetOf(Zorn_JobView()) == 1;
   const int base = ChannelBase();
   for (int i = 0; i < 6; ++i) {
     const int c = i + base;
@@ -358,7 +361,7 @@ void Zorn_FormatProcessTable1H(uint8_t* const* pass, uint8_t* swath, const Forma
   if (swath) std::memset(swath, 0, bytes);
   Extent x;
   if (info->bits == 2) {
-    const int add = Zorn_GetHeadSel() == 1 ? 8 : 0;
+    const int add = Zorn_HeadSelOf(Zorn_JobView()) == 1 ? 8 : 0;
     for (int k = 0; k < info->colors && k < 6; ++k) {
       const int chans[2] = {info->head1chan[k] + add, info->head2chan[k] + add};
       for (int j = 0; j < 2; ++j) {

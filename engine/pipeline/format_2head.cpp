@@ -8,6 +8,7 @@
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/format_1head.h"
 #include "engine/pipeline/format_kernel.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/job_record.h"
@@ -31,7 +32,7 @@ class FormatRun {
   FormatRun(uint8_t* swath, const FormatInfo* info, bool clear = true)
       : image_(swath), info_(info), startTick_(platform::GetTickCount()), clearPending_(clear && swath) {
     xdpi_ = gJobProp.XDPI;
-    uv_ = Zorn_GetUVOffset() == 1;
+    uv_ = Zorn_UVOffsetOf(Zorn_JobView()) == 1;
   }
   ~FormatRun() { ClearIfPending(); }
   FormatRun(const FormatRun&) = delete;
@@ -50,9 +51,9 @@ class FormatRun {
     e.bit = info_->chanbit[c & 15];
     e.color = true;
     if (buf) {
-      e.off = Zorn_GetChanOffset(c, xdpi_, info_->dir, &UI_CurSetting);
+      e.off = Zorn_GetChanOffset(c, xdpi_, info_->dir, Zorn_JobSetup());
       e.relative = uv_ || off0Zero;
-      e.off0 = e.relative ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, &UI_CurSetting);
+      e.off0 = e.relative ? 0 : Zorn_GetChanOffset(c, xdpi_, 0, Zorn_JobSetup());
       const FormatChannelPlan plan = ChannelPlan(info_, buf, firstRow, rowStep, a, b, e.bit, e.off);
       if (plan.src < plan.srcEnd) {
         if (n_ == kMaxEntries) Flush();
@@ -81,8 +82,8 @@ class FormatRun {
     } else {
       uint32_t s = start_, e = end_;
       if (adjust) {
-        s += static_cast<uint32_t>(Zorn_GetChanOffset(13, xdpi_, 0, &UI_CurSetting));
-        e += static_cast<uint32_t>(Zorn_GetChanOffset(0, xdpi_, 0, &UI_CurSetting));
+        s += static_cast<uint32_t>(Zorn_GetChanOffset(13, xdpi_, 0, Zorn_JobSetup()));
+        e += static_cast<uint32_t>(Zorn_GetChanOffset(0, xdpi_, 0, Zorn_JobSetup()));
       }
       *start = s;
       *end = e;
@@ -256,7 +257,7 @@ void Zorn_FormatProcess2H_DX5(uint8_t* const* pass, uint8_t* swath, const Format
   *end = 0;
   FormatRun run(swath, info);
   LogMaps(info);
-  const bool c10 = Zorn_GetChanConfig() == 10;
+  const bool c10 = Zorn_ChanConfigOf(Zorn_JobView()) == 10;
   int firstC = 0, firstM = 0;  // per head: channels that took plane 1 and 2
   int firstK = 0, firstY = 0;  // per head: channels that took plane 0 and 3
   for (int c : kChannels) {
@@ -292,10 +293,10 @@ void WhitePlan(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info, uin
   *end = 0;
   FormatRun run(swath, info);
   LogMaps(info);
-  const uint8_t s = Zorn_GetWcSeq();
-  const int32_t y = Zorn_GetYSame();
-  const uint8_t w = Zorn_GetWcSet();
-  const uint8_t cut = Zorn_GetCutDots();
+  const uint8_t s = Zorn_WcSeqOf(Zorn_JobView());
+  const int32_t y = Zorn_YSameOf(Zorn_JobView());
+  const uint8_t w = Zorn_WcSetOf(Zorn_JobView());
+  const uint8_t cut = Zorn_CutDotsOf(Zorn_JobView());
   const bool reversed = s == 1 && y != 1;
   const bool swapRanges = y == 1 && s == 1;
   for (int c : kChannels) {
@@ -356,9 +357,9 @@ void Zorn_FormatProcess2H90_UV_Right(uint8_t* const* pass, uint8_t* swath, const
   *start = kNoInk;
   *end = 0;
   FormatRun run(swath, info);
-  const uint8_t cfg = Zorn_GetChanConfig();
-  const uint8_t s = Zorn_GetWcSeq();
-  const uint8_t w = Zorn_GetWcSet();
+  const uint8_t cfg = Zorn_ChanConfigOf(Zorn_JobView());
+  const uint8_t s = Zorn_WcSeqOf(Zorn_JobView());
+  const uint8_t w = Zorn_WcSetOf(Zorn_JobView());
   const uint8_t L1 = info->layerpass;
   const int runs = (cfg == 4 && s != 1) || cfg == 5 ? 2 : 1;
   uint16_t a = 0, b = kHeadNozzles;
@@ -552,10 +553,10 @@ void Zorn_FormatProcess2H360_FourColors_White(uint8_t* const* pass, uint8_t* swa
   *start = 0;
   *end = 0;
   FormatRun run(swath, info);
-  const uint8_t s = Zorn_GetWcSeq();
-  const int32_t y = Zorn_GetYSame();
-  const uint8_t w = Zorn_GetWcSet();
-  const uint8_t cut = Zorn_GetCutDots();
+  const uint8_t s = Zorn_WcSeqOf(Zorn_JobView());
+  const int32_t y = Zorn_YSameOf(Zorn_JobView());
+  const uint8_t w = Zorn_WcSetOf(Zorn_JobView());
+  const uint8_t cut = Zorn_CutDotsOf(Zorn_JobView());
   const bool reversed = s == 1 && y != 1;
   const bool swapRanges = y == 1 && s == 1;
   for (int c : kChannels) {
@@ -600,8 +601,8 @@ void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const 
   *start = kNoInk;
   *end = 0;
   FormatRun run(swath, info, false);  // adds to the image as it stands
-  const uint8_t cfg = Zorn_GetChanConfig();
-  const uint8_t w = Zorn_GetWcSet();
+  const uint8_t cfg = Zorn_ChanConfigOf(Zorn_JobView());
+  const uint8_t w = Zorn_WcSetOf(Zorn_JobView());
   for (int c = 13; c >= 8; --c) {
     if (Code(info, c) == 10) continue;
     int k = MapPlaneEither(info, c, std::min<int>(info->colors, 8));
@@ -617,7 +618,7 @@ void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const 
       if (k == 4 || k == 5) a = 90;
       else b = 90;
     } else if (cfg == 6) {
-      if (k == 6 && Zorn_GetWcSeq() != 1) a = 90;
+      if (k == 6 && Zorn_WcSeqOf(Zorn_JobView()) != 1) a = 90;
       else if (k == 4) b = 90;
       else continue;
     }
@@ -640,15 +641,15 @@ void Zorn_FormatProcess2H90_UV_Left(uint8_t* const* pass, uint8_t* swath, const 
 }
 
 FormatProcessFn Zorn_SelectFormatProcess2H() {
-  if (Zorn_GetHeadCount() != 2) return nullptr;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  if (Zorn_HeadCountOf(Zorn_JobView()) != 2) return nullptr;
+  const uint8_t cfg = Zorn_ChanConfigOf(Zorn_JobView());
   switch (cfg) {
     case 0: return gFormatInfo.colors == 4 ? Zorn_FormatProcess2H_DX5 : Zorn_FormatProcess2H180;
     case 10: return Zorn_FormatProcess2H_DX5;
     case 9: return Zorn_FormatProcess2H180_Sbs;
     case 1: return Zorn_FormatProcess2H360_FourColors_White_DX5;
     case 2: return Zorn_FormatProcess2H360_SixColors_White;
-    case 6: return Zorn_GetWcSeq() == 1 ? Zorn_FormatProcess2H180WC : Zorn_FormatProcess2H90_UV_Right;
+    case 6: return Zorn_WcSeqOf(Zorn_JobView()) == 1 ? Zorn_FormatProcess2H180WC : Zorn_FormatProcess2H90_UV_Right;
     case 4: case 5: case 7: case 8: return Zorn_FormatProcess2H90_UV_Right;
     default: return Zorn_FormatProcess2H180;
   }
@@ -684,12 +685,12 @@ void AddChannelExtent(const FormatChannelResult* r, int k, int c, int32_t off, i
 }
 
 uint32_t Zorn_GetNextExtStart(uint8_t dir, uint32_t newExt0, uint32_t heldExt1) {
-  if (UI_CurSetting.PrintDir != 11) return newExt0;
+  if (Zorn_JobSetup()->PrintDir != 11) return newExt0;
   return dir == 0 ? std::min(newExt0, heldExt1) : std::max(newExt0, heldExt1);
 }
 
 FormatProcessFn Zorn_SelectFormatProcess() {
-  if (Zorn_GetHeadCount() == 2) return Zorn_SelectFormatProcess2H();
-  if (Zorn_GetChanConfig() == 3) return Zorn_FormatProcess180;
+  if (Zorn_HeadCountOf(Zorn_JobView()) == 2) return Zorn_SelectFormatProcess2H();
+  if (Zorn_ChanConfigOf(Zorn_JobView()) == 3) return Zorn_FormatProcess180;
   return gFormatInfo.colors == 4 ? Zorn_FormatProcess360_DX5 : Zorn_FormatProcess180;
 }

@@ -425,7 +425,7 @@ int32_t Zorn_GetPrintEmptyPass() { return SnapshotWhiteFunc().emptypass + 1; }
 
 uint8_t Zorn_GetMargePrint() {
   uint8_t byte223;
-  std::memcpy(&byte223, reinterpret_cast<const uint8_t*>(&UI_CurSetting) + 223, 1);
+  std::memcpy(&byte223, reinterpret_cast<const uint8_t*>(Zorn_JobSetup()) + 223, 1);
   const uint8_t value = byte223 >> 7;
   LogPrintf("Zorn_GetMargePrint:%d\n", value);
   return value;
@@ -618,15 +618,16 @@ int32_t API_StartPrint(JobProp* job) {
 }
 
 void Zorn_FeedLeadInLines(uint8_t* blank, uint32_t len) {
-  if (Zorn_IsTestPatternPrint() || gLeadInState != 1) return;
+  const ConfigView job = Zorn_JobView();
+  if (job.testPattern || gLeadInState != 1) return;
   gLeadInState = 2;
-  const uint16_t nozzle = Zorn_GetNozzleYDPI();
+  const uint16_t nozzle = Zorn_NozzleYDPIOf(job);
   const uint32_t stepLines = nozzle ? uint32_t{gPassInfo.softendots} * gJobProp.YDPI / nozzle : 0;
   const uint32_t colors = gPrintSwath.Colors;
   uint32_t calls = 0;
-  const bool ysame = Zorn_GetYSame() == 1;
+  const bool ysame = Zorn_YSameOf(job) == 1;
   if (ysame) calls += stepLines * colors;
-  if (!(ysame && Zorn_GetWcSeq() == 1)) calls += Zorn_GetOriginY(&gJobOrigin) * colors;
+  if (!(ysame && Zorn_WcSeqOf(job) == 1)) calls += Zorn_GetOriginY(&gJobOrigin) * colors;
   LogPrintf("API_PrintALine*************\n");
   LogPrintf("maxLines:%d\n", calls);
   for (uint32_t i = 0; i < calls; ++i) {

@@ -59,6 +59,7 @@ int32_t API_ContinuePrint();
 bool Kq_CheckPrintCancel();
 bool Zorn_GetHighPass();
 int32_t Zorn_GetPrintEmptyPass();
+// The merged-extent bit of the open job's copy of the set-up record.
 uint8_t Zorn_GetMargePrint();
 void Zorn_FeedLeadInLines(uint8_t* blank, uint32_t len);
 void BuildHighLinePass();

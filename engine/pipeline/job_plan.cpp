@@ -238,6 +238,7 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   p.printModeFlag = Zorn_PrintModeFlagOf(view);
   p.emptyPasses = static_cast<uint8_t>(s.white.emptypass + 1);
   p.emptyPassNozzles = Zorn_EmptyPassNozzlesOf(printed);
+  p.settings = s;
   return p;
 }
 
@@ -247,3 +248,5 @@ JobPlan gJobPlan;
 
 const JobPlan& Zorn_JobPlan() { return gJobPlan; }
 void Zorn_SetJobPlan(const JobPlan& plan) { gJobPlan = plan; }
+ConfigView Zorn_JobView() { return gJobPlan.View(); }
+UISetupPara* Zorn_JobSetup() { return &gJobPlan.settings.setup; }

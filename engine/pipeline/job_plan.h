@@ -125,6 +125,15 @@ struct JobPlan {
   uint8_t printModeFlag = 0;     // the high-pass print modes are chosen
   uint8_t emptyPasses = 0;       // trailing empty passes (the setting + 1)
   uint32_t emptyPassNozzles = 0; // nozzles per head of a trailing empty pass
+
+  // --- the settings the job started with ----------------------------------------------------
+  // The window may change the settings while the job prints; the job's
+  // format processes, swaths and passes read this copy instead.
+  JobSettings settings;
+
+  // The copy as the configuration questions read it, for the job's printed
+  // colours.
+  ConfigView View() const { return settings.View(job.Colors); }
 };
 
 // The plan of a job from the caller's record (already found sound by
@@ -136,6 +145,14 @@ JobPlan Zorn_PlanJob(const JobProp& caller, const JobSettings& settings);
 // on the job's own thread, once the plan is made.
 const JobPlan& Zorn_JobPlan();
 void Zorn_SetJobPlan(const JobPlan& plan);
+
+// The open job's settings: the configuration questions over the copy its
+// plan holds, and its copy of the board's set-up record. The copy is the
+// job's own: the job's thread reads it (and the channel offsets fill in its
+// 450/540 spacings as they do in the live record) while the window edits
+// the live one.
+ConfigView Zorn_JobView();
+UISetupPara* Zorn_JobSetup();
 
 // The colours a job prints with: configuration 1 prints five as six,
 // configuration 2 seven as eight.

@@ -289,8 +289,9 @@ int ProducePass(uint32_t len) {
   std::memset(gHoldFirePos, 0, sizeof gHoldFirePos);
   LogPrintf("API_PrintALine size:%d curline:%d gTotalLines:%d line:%d collet:%d gLineInPtr:%d\n", len,
             0, gTotalLines, gPassInfo.linesperpass, gPassInfo.collet, gLineInPtr);
-  Zorn_BuildByteOffsetTable(&gJobProp, &UI_CurSetting);
   const JobPlan& plan = Zorn_JobPlan();
+  UISetupPara* const setup = Zorn_JobSetup();  // the job's copy: the window may change the live record
+  Zorn_BuildByteOffsetTable(&gJobProp, setup);
   const uint8_t layers = std::max<uint8_t>(1, plan.layerPasses);
   const uint8_t mode = gPassInfo.passmode;
   // A pass of the job end's blank lines alone prints nothing: the pass
@@ -313,7 +314,7 @@ int ProducePass(uint32_t len) {
     uint32_t st = 0xFFFFFFFFu, ed = 0;
     gFormatInfo.layerpass = static_cast<uint8_t>(s);
     gPassInfo.lastlayer = s == 1 ? 2 : 0;
-    gPassInfo.direction = Zorn_GetSwathDir(gSwathNum, &UI_CurSetting, 1);
+    gPassInfo.direction = Zorn_GetSwathDir(gSwathNum, setup, 1);
     gPassInfo.secondhalf = 0;
     PassProcessSkipFlag = 0;
     gPassBlankFlag = 0;
@@ -325,7 +326,7 @@ int ProducePass(uint32_t len) {
       PassProcessDispatch(gPassBuf[0], gPassBuf[1], gPassBuf[2], gPassBuf[3], gPassBuf[4],
                           gPassBuf[5], gPassBuf[6], gPassBuf[7], Zorn_GetSoftenArea(), &gPassInfo);
     }
-    const uint32_t step = s == 1 ? Zorn_GetSwathStep(&gPassInfo, &UI_CurSetting) : 0;
+    const uint32_t step = s == 1 ? Zorn_GetSwathStep(&gPassInfo, setup) : 0;
     const uint8_t dir = gPassInfo.direction;
     gFormatInfo.dir = dir;
     if (blankLines) {
@@ -479,7 +480,7 @@ void Zorn_ClearVertOutPtrs() {
 }
 
 uint32_t Zorn_GetPassLines(uint32_t) {
-  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_NozzleYDPIOf(Zorn_JobView()));
   return static_cast<uint16_t>(uint32_t{gPassInfo.softendots} * gPassInfo.ydpi / nydpi);
 }
 
@@ -919,7 +920,7 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   // The plane is split first, with the split counter as it stands; the
   // lead-in lines that the job's first call feeds then pass through this
   // same operation (and its split) before the plane is stored.
-  const bool split = Zorn_GetHighPass() && (gHighPass3 || gHighPass4) && !g_feedingCarry;
+  const bool split = Zorn_JobPlan().highPass && (gHighPass3 || gHighPass4) && !g_feedingCarry;
   const uint8_t* plane = data;
   const bool leadIn = gLeadInState == 1 && g_leadBuf;
   if (split && g_splitLine && data) {

@@ -452,7 +452,11 @@ int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd) {
     SetupRecordGuard guard;
     code = UI_CurSetting.PrintDir;
   }
-  if (code != 11) return newStart;
+  return Zorn_NextSwathStartOf(code, dir, newStart, heldEnd);
+}
+
+int32_t Zorn_NextSwathStartOf(uint8_t printDir, uint8_t dir, int32_t newStart, int32_t heldEnd) {
+  if (printDir != 11) return newStart;
   return dir == 0 ? std::min(newStart, heldEnd) : std::max(newStart, heldEnd);
 }
 

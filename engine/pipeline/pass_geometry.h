@@ -87,6 +87,8 @@ uint8_t Zorn_GetSwathDir(uint32_t swathNum, const UISetupPara* settings, uint8_t
 // Start position given to the held swath when the next one (direction dir,
 // start newStart) is formatted; heldEnd is the held swath's end.
 int32_t Zorn_GetNextSwathStart(uint8_t dir, int32_t newStart, int32_t heldEnd);
+// The same for a given print-direction setting (the open job's copy).
+int32_t Zorn_NextSwathStartOf(uint8_t printDir, uint8_t dir, int32_t newStart, int32_t heldEnd);
 uint32_t Zorn_GetShiftDots2880(const PassInfo* info);
 uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* settings);
 uint32_t Zorn_GetPatternStepDist();

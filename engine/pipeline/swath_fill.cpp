@@ -195,6 +195,7 @@ uint32_t Zorn_NextEmptyStep(uint32_t remaining) {
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/job_api.h"
 #include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
@@ -369,7 +370,7 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   LogPrintf("pCurSwath->SwathLen:%d\n", swathLen);
   slot->SwathLen = swathLen;
   slot->Step = static_cast<uint16_t>(step);
-  slot->StepValue = step ? Zorn_GetStepAlignPara(gPassInfo.pass, &UI_CurSetting) : 0;
+  slot->StepValue = step ? Zorn_GetStepAlignPara(gPassInfo.pass, Zorn_JobSetup()) : 0;
   slot->Dir = dir;
   slot->Data = slot->Buffer;
   const uint32_t originX = Zorn_GetOriginX180(&gJobOrigin);
@@ -379,10 +380,10 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   slot->NextStart = slot->EndPos;
   slot->SeqNo = gSwathSeqNo;
   slot->PassSeq = gPassSeq;
-  const uint8_t printMode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
+  const uint8_t printMode = Zorn_JobPrintMode();
   if (printMode == 1 || printMode == 5) {
     slot->Mode = 1;
-    if (UI_CurSetting.PrintDir == 11) {
+    if (Zorn_JobSetup()->PrintDir == 11) {
       if (dir == 1) slot->Mode = 2;
     } else if (gSwathSeqNo & 1) {
       slot->Mode = 2;
@@ -406,8 +407,8 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
     slot->HoldFlag = 4;
   }
   if (SwathSlot* held = gPrintSwath.gHeldSwath) {
-    held->NextStart = static_cast<uint32_t>(Zorn_GetNextSwathStart(
-        dir, static_cast<int32_t>(slot->StartPos), static_cast<int32_t>(held->EndPos)));
+    held->NextStart = static_cast<uint32_t>(Zorn_NextSwathStartOf(
+        Zorn_JobSetup()->PrintDir, dir, static_cast<int32_t>(slot->StartPos), static_cast<int32_t>(held->EndPos)));
     held->Compensation = Zorn_GetNextExtStart(dir, slot->ExtValue[0], held->ExtValue[1]);
     MarkSwathReady(held);
   }

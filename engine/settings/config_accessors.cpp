@@ -21,10 +21,6 @@ int32_t Saved(int32_t WhiteFuncSettings::*member) {
   return g_WhiteFunc.*member;
 }
 
-uint8_t SavedLow(int32_t WhiteFuncSettings::*member) {
-  return static_cast<uint8_t>(Saved(member));
-}
-
 // A layer's sub-pass count from its setting: 1 to 5.
 uint8_t SubPasses(uint8_t v) { return v < 5 ? static_cast<uint8_t>(v + 1) : 1; }
 
@@ -173,6 +169,12 @@ uint8_t Zorn_LayerPassCountOf(const ConfigView& v) {
   return SubPasses(std::max({Low(v.white->wmulpass), Low(v.white->vmulpass), Low(v.white->gmulpass)}));
 }
 
+uint8_t Zorn_HeadCountOf(const ConfigView& v) { return Zorn_HeadSelOf(v) == 0 ? 2 : 1; }
+// The three below are never folded for a calibration pattern.
+int32_t Zorn_YSameOf(const ConfigView& v) { return v.white->ysame; }
+uint16_t Zorn_VertDistDotsOf(const ConfigView& v) { return static_cast<uint16_t>(v.white->twoheadv); }
+uint8_t Zorn_UVOffsetOf(const ConfigView& v) { return Low(v.white->uvoffset); }
+
 ConfigView Zorn_LiveConfigView() { return LiveView(); }
 
 // --- white-function settings -----------------------------------------------
@@ -190,12 +192,10 @@ uint8_t Zorn_GetWhitePer() { return AskLive(Zorn_WhitePerOf); }
 uint8_t Zorn_GetVarnishPer() { return AskLive(Zorn_VarnishPerOf); }
 uint8_t Zorn_GetGluePer() { return AskLive(Zorn_GluePerOf); }
 uint8_t Zorn_GetCutDots() { return AskLive(Zorn_CutDotsOf); }
-int32_t Zorn_GetYSame() { return Saved(&WhiteFuncSettings::ysame); }
+int32_t Zorn_GetYSame() { return AskLive(Zorn_YSameOf); }
 int32_t Zorn_GetYHome() { return Saved(&WhiteFuncSettings::yhome); }
-uint16_t Zorn_GetVertDistDots() {
-  return static_cast<uint16_t>(Saved(&WhiteFuncSettings::twoheadv));
-}
-uint8_t Zorn_GetUVOffset() { return SavedLow(&WhiteFuncSettings::uvoffset); }
+uint16_t Zorn_GetVertDistDots() { return AskLive(Zorn_VertDistDotsOf); }
+uint8_t Zorn_GetUVOffset() { return AskLive(Zorn_UVOffsetOf); }
 
 uint8_t Zorn_GetWhiteMulPass() { return AskLive(Zorn_WhiteMulPassOf); }
 uint8_t Zorn_GetVarnishMulPass() { return AskLive(Zorn_VarnishMulPassOf); }
@@ -261,7 +261,7 @@ bool Zorn_IsWhiteConfig() { return AskLive(Zorn_IsWhiteConfigOf); }
 
 uint8_t Zorn_GetHeadSel() { return AskLive(Zorn_HeadSelOf); }
 
-uint8_t Zorn_GetHeadCount() { return Zorn_GetHeadSel() == 0 ? 2 : 1; }
+uint8_t Zorn_GetHeadCount() { return AskLive(Zorn_HeadCountOf); }
 
 uint16_t Zorn_GetOutputNozzles() { return AskLive(Zorn_OutputNozzlesOf); }
 

@@ -127,6 +127,10 @@ uint8_t Zorn_BoardHeadNumOf(const ConfigView& v);
 bool Zorn_IsWhiteSupportedOf(const ConfigView& v);
 bool Zorn_IsWhiteConfigOf(const ConfigView& v);
 uint8_t Zorn_HeadSelOf(const ConfigView& v);
+uint8_t Zorn_HeadCountOf(const ConfigView& v);
+int32_t Zorn_YSameOf(const ConfigView& v);
+uint16_t Zorn_VertDistDotsOf(const ConfigView& v);
+uint8_t Zorn_UVOffsetOf(const ConfigView& v);
 uint16_t Zorn_OutputNozzlesOf(const ConfigView& v);
 uint16_t Zorn_NozzleYDPIOf(const ConfigView& v);
 // A layer's sub-passes (1 in a plain configuration or a pattern).

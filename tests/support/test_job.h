@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/pipeline/job_plan.h"
 #include "engine/settings/job_record.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
@@ -67,6 +68,16 @@ inline void SettingsOnlyOnTheBoard(simboard::SimBoard& board) {
   board.SetSetting(record);
   ResetSettingsForTest();
   gSetupRecordRead.store(false);
+}
+
+// For a test that runs the format processes (or swaths) of a job it set up
+// by hand, without API_StartPrint: the open job's settings become the
+// settings as the test left them, for the job record's colours.
+inline void JobUsesSettingsAsTheyStand() {
+  JobPlan plan = Zorn_JobPlan();
+  plan.settings = Zorn_TakeJobSettings();
+  plan.job.Colors = gJobProp.Colors;
+  Zorn_SetJobPlan(plan);
 }
 
 }  // namespace testjob

@@ -498,6 +498,7 @@ JobRun RunOf(const std::string& process) {
 // channel prints it names the row.
 void ExpectFormatPrintsEveryRowOnce(uint32_t nozzles, int calls) {
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
+  testjob::JobUsesSettingsAsTheyStand();
   FormatInfo fi = gFormatInfo;
   const uint32_t rows = nozzles * static_cast<uint32_t>(calls);
   const bool two = Zorn_GetHeadCount() == 2;

@@ -16,6 +16,7 @@
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ class OneHeadFormat : public ::testing::Test {
   void Run(void (*fn)(uint8_t* const*, uint8_t*, const FormatInfo*, uint32_t*, uint32_t*)) {
     uint8_t* pass[8];
     for (int i = 0; i < 8; ++i) pass[i] = bufs_[i].data();
+    testjob::JobUsesSettingsAsTheyStand();
     fn(pass, image_.data(), &info_, &start_, &end_);
   }
   int32_t Off(int c, int dir = 0) { return Zorn_GetChanOffset(c, 720, dir, &UI_CurSetting); }

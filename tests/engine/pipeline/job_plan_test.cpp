@@ -600,8 +600,10 @@ std::vector<uint8_t> SwathData(const simboard::SimBoard& board) {
 }
 
 // A job prints with the settings it started with: the window changing the
-// colour bars, the layer sub-passes and the trailing empty passes while it
-// prints changes nothing of it.
+// colour bars, the layer sub-passes, the trailing empty passes, the print
+// direction, the head spacings and channel alignment, the paper step, the
+// UV offset, the layer choice and the merged extent while it prints changes
+// nothing of it.
 TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
   // The link's own waits: a loaded machine answers late, and the two runs
   // must not differ by a resend or a reconnect.
@@ -631,6 +633,17 @@ TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
         g_WhiteFunc.wmulpass = 3;
         g_WhiteFunc.vmulpass = 4;
         g_WhiteFunc.emptypass = 2;
+        UI_CurSetting.PrintDir = 11;  // bidirectional
+        for (HeadSpacingRow& row : UI_CurSetting.HeadSpacing) {
+          row.In = static_cast<uint8_t>(row.In + 7);
+          row.Out = static_cast<uint8_t>(row.Out + 11);
+        }
+        for (ChanAlignBlock& block : UI_CurSetting.ChanAlign)
+          for (int c = 0; c < 8; ++c) block.x360_lalign[c] = static_cast<int8_t>(c * 3 - 9);
+        UI_CurSetting.vertch3 = 3900;  // the paper step of four passes
+        reinterpret_cast<uint8_t*>(&UI_CurSetting)[223] |= 0x80;  // merged extent
+        g_WhiteFunc.uvoffset = 1;
+        g_WhiteFunc.wcset = 2;
       }
       for (uint32_t p = 0; p < job.Colors; ++p) {
         for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>((line * 7 + p * 13 + i) | 1);
