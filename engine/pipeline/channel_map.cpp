@@ -26,29 +26,32 @@ inline uint8_t Entry(const ColorOrder* order, int i) {
   return static_cast<uint8_t>((order[i / 2] >> (4 * (i % 2))) & 0x0F);
 }
 
-// Logs the order and checks entries 0..count-1 against 1..maxCode.
-bool CheckEntries(const ColorOrder* order, int count, uint8_t maxCode) {
-  LogPrintf("0x%x-0x%x-0x%x-0x%x \n", order[0], order[1], order[2], order[3]);
+// Checks entries 0..count-1 against 1..maxCode; logs the order and what it
+// finds when `log` is set.
+bool CheckEntries(const ColorOrder* order, int count, uint8_t maxCode, bool log = true) {
+  if (log) LogPrintf("0x%x-0x%x-0x%x-0x%x \n", order[0], order[1], order[2], order[3]);
   for (int i = 0; i < count; ++i) {
     const uint8_t c = Entry(order, i);
-    LogPrintf("ch%d-%d, ", i, c);
+    if (log) LogPrintf("ch%d-%d, ", i, c);
     if (c == 0 || c > maxCode) {
-      LogPrintf("\n");
-      LogPrintf("chan[%d]:%d err \n", i, c);
+      if (log) {
+        LogPrintf("\n");
+        LogPrintf("chan[%d]:%d err \n", i, c);
+      }
       return false;
     }
   }
-  LogPrintf("\n");
+  if (log) LogPrintf("\n");
   return true;
 }
 
 // Each of codes 1..codes must occur `times` times among the first `count`.
-bool CheckCounts(const ColorOrder* order, int count, int codes, int times) {
+bool CheckCounts(const ColorOrder* order, int count, int codes, int times, bool log = true) {
   int n[16] = {};
   for (int i = 0; i < count; ++i) n[Entry(order, i)]++;
   for (int c = 1; c <= codes; ++c) {
     if (n[c] != times) {
-      LogPrintf("num err k:%d c:%d m:%d y:%d\n", n[1], n[2], n[3], n[4]);
+      if (log) LogPrintf("num err k:%d c:%d m:%d y:%d\n", n[1], n[2], n[3], n[4]);
       return false;
     }
   }
@@ -74,10 +77,9 @@ void BuildChanMap(const ColorOrder* order, int count, uint8_t maxCode, uint8_t* 
   }
 }
 
-void LogMaps(int count) {
+void LogMaps(int count, const uint8_t* map1, const uint8_t* map2) {
   for (int n = 0; n < count; ++n)
-    LogPrintf("<<%d>> C1:%d C2:%d O1:%d O2:%d\n", n, gFormatInfo.head1chan[n], gFormatInfo.head2chan[n],
-              kHead1ChanNew[n], kHead2ChanNew[n]);
+    LogPrintf("<<%d>> C1:%d C2:%d O1:%d O2:%d\n", n, map1[n], map2[n], kHead1ChanNew[n], kHead2ChanNew[n]);
 }
 
 }  // namespace
@@ -121,35 +123,37 @@ void Zorn_BuildColorChanList(const uint8_t* list, uint8_t* out) {
   }
 }
 
-uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings) {
-  FormatInfo& fi = gFormatInfo;
+FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t printWidth, uint16_t nozzles,
+                             uint32_t swathSize, const UISetupPara& setup, const WhiteFuncSettings& white,
+                             bool boardEX) {
+  FormatPlan plan;
+  FormatInfo& fi = plan.info;
   // 1. Width of the print resolution record.
-  const uint32_t w = Zorn_GetPrintWidth();
-  fi.widthrem = static_cast<uint8_t>((w % 4) * 2);
-  fi.widthquads = w / 4 + (w % 4 ? 1 : 0);
-  // 2. Channel bits.
+  fi.widthrem = static_cast<uint8_t>((printWidth % 4) * 2);
+  fi.widthquads = printWidth / 4 + (printWidth % 4 ? 1 : 0);
+  // 2. Channel bits (written in step 8).
   uint8_t chanbit[16];
-  if (Zorn_GetHeadType() == 1) {
+  if (setup.m_headType == 1) {
     for (int i = 0; i < 16; ++i) chanbit[i] = static_cast<uint8_t>(i);
   } else {
     std::memcpy(chanbit, kDefaultChanBit, 16);
   }
   // 3. Line and job values.
-  const uint8_t mode = Zorn_GetPrintMode(job, settings);
-  fi.bytesperline = (mode == 1 || mode == 5 || mode == 10) ? (job->BytesPerLine + 1) / 2 : job->BytesPerLine;
-  fi.colors = static_cast<uint8_t>(job->Colors);
-  fi.bits = job->Bits == 0 ? 1 : 2;
-  fi.nozzles = Zorn_GetOutputNozzles();
-  fi.swathsize = MaxSwathSize;
+  const uint8_t mode = printMode;
+  fi.bytesperline = (mode == 1 || mode == 5 || mode == 10) ? (job.BytesPerLine + 1) / 2 : job.BytesPerLine;
+  fi.colors = static_cast<uint8_t>(job.Colors);
+  fi.bits = job.Bits == 0 ? 1 : 2;
+  fi.nozzles = nozzles;
+  fi.swathsize = swathSize;
   // 4. Two-head maps.
-  const uint8_t* chantable = settings->chantable;  // bytes 67..74; the order is bytes 69..72
-  if (settings->b1Rev2 >= 160 && Zorn_CheckColorArray2H(chantable + 2) && !Zorn_IsOldBoardVersion()) {
-    uint8_t m1[8] = {}, m2[8] = {};
-    Zorn_BuildChanMap4C(chantable + 2, m1, m2);
-    std::memcpy(fi.head1chan, m1, 8);
-    std::memcpy(fi.head2chan, m2, 8);
-    LogMaps(8);
-  } else if (Zorn_IsOldBoardVersion()) {
+  const uint8_t* order = setup.chantable + 2;  // bytes 69..72
+  const bool oldBoard = setup.CarVersion <= 366;
+  if (setup.b1Rev2 >= 160 && CheckEntries(order, 8, 4, false) && CheckCounts(order, 8, 4, 2, false) && !oldBoard) {
+    Zorn_BuildChanMap4C(order, plan.twoHead1, plan.twoHead2);
+    std::memcpy(fi.head1chan, plan.twoHead1, 8);
+    std::memcpy(fi.head2chan, plan.twoHead2, 8);
+    plan.twoHeadOrder = true;
+  } else if (oldBoard) {
     std::memcpy(fi.head1chan, kHead1ChanOld, 8);
     std::memcpy(fi.head2chan, kHead2ChanOld, 8);
   } else {
@@ -157,36 +161,77 @@ uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings) {
     std::memcpy(fi.head2chan, kHead2ChanNew, 8);
   }
   // 5. Six-colour maps over entries 0..5.
-  if (Zorn_CheckColorArray(chantable + 2)) {
-    LogPrintf("enter-tx800");
+  if (CheckEntries(order, 6, 6, false)) {
     uint8_t m1[6] = {}, m2[6] = {};
-    Zorn_BuildChanMap6C(chantable + 2, m1, m2);
+    Zorn_BuildChanMap6C(order, m1, m2);
     std::memcpy(fi.head1chan, m1, 6);
     std::memcpy(fi.head2chan, m2, 6);
-    LogMaps(6);
+    plan.sixOrder = true;
   } else {
     std::memcpy(fi.head1chan, kHeadChanSixRejected, 8);
     std::memcpy(fi.head2chan, kHeadChanSixRejected, 8);
   }
   // 6. Channel colour list (bytes 224..229).
-  const uint8_t* list = settings->vertoffset + 2;
+  const uint8_t* list = setup.vertoffset + 2;
   if (Zorn_CheckColorChanList(list) == 0) Zorn_BuildColorChanList(list, fi.colorlist);
   else std::memcpy(fi.colorlist, kDefaultColorList, 12);
-  // 7. White-ink order. Codes outside 0, 1, 2 and 10..13 leave the entry.
+  // 7. White-ink order. Codes outside 0, 1, 2 and 10..13 keep the entry.
   for (int i = 0; i < 6; ++i) {
-    const int32_t v = g_WhiteFunc.w_colorarr[i];
+    const int32_t v = white.w_colorarr[i];
     if (v == 0) fi.whiteinkorder[i] = 6;
     else if (v == 1) fi.whiteinkorder[i] = 10;
     else if (v == 2) fi.whiteinkorder[i] = 11;
     else if (v >= 10 && v <= 13) fi.whiteinkorder[i] = static_cast<uint8_t>(v % 10);
-    LogPrintf("whiteinkorder:%d\n", fi.whiteinkorder[i]);
+    else plan.keepWhiteInk = static_cast<uint8_t>(plan.keepWhiteInk | 1u << i);
   }
   // 8. Channel bits.
   std::memcpy(fi.chanbit, chanbit, 16);
   // 9. Offset of channel 13.
-  fi.ch13offset = (Zorn_IsBoardEX() && Zorn_GetYSame() != 0)
-                      ? Zorn_GetStartShift(13, gJobProp.XDPI, 0, settings)
-                      : 0;
+  fi.ch13offset = boardEX && white.ysame != 0 ? Zorn_GetStartShift(13, job.XDPI, 0, &setup) : 0;
+  return plan;
+}
+
+void Zorn_ApplyFormatPlan(const FormatPlan& plan, const UISetupPara& setup) {
+  FormatInfo& fi = gFormatInfo;
+  const FormatInfo& p = plan.info;
+  fi.widthrem = p.widthrem;
+  fi.widthquads = p.widthquads;
+  fi.bytesperline = p.bytesperline;
+  fi.colors = p.colors;
+  fi.bits = p.bits;
+  fi.nozzles = p.nozzles;
+  fi.swathsize = p.swathsize;
+  // The order checks log what they find; the plan holds their results.
+  const uint8_t* order = setup.chantable + 2;
+  if (setup.b1Rev2 >= 160) Zorn_CheckColorArray2H(order);
+  if (plan.twoHeadOrder) LogMaps(8, plan.twoHead1, plan.twoHead2);
+  Zorn_CheckColorArray(order);
+  std::memcpy(fi.head1chan, p.head1chan, 8);
+  std::memcpy(fi.head2chan, p.head2chan, 8);
+  if (plan.sixOrder) {
+    LogPrintf("enter-tx800");
+    LogMaps(6, fi.head1chan, fi.head2chan);
+  }
+  std::memcpy(fi.colorlist, p.colorlist, 12);
+  for (int i = 0; i < 6; ++i) {
+    if (!(plan.keepWhiteInk & 1u << i)) fi.whiteinkorder[i] = p.whiteinkorder[i];
+    LogPrintf("whiteinkorder:%d\n", fi.whiteinkorder[i]);
+  }
+  std::memcpy(fi.chanbit, p.chanbit, 16);
+  fi.ch13offset = p.ch13offset;
+}
+
+uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings) {
+  WhiteFuncSettings white;
+  {
+    SetupRecordGuard guard;
+    white = g_WhiteFunc;
+  }
+  JobProp record = *job;
+  record.XDPI = gJobProp.XDPI;  // channel 13's shift is that of the engine's job record
+  Zorn_ApplyFormatPlan(Zorn_FormatPlanOf(record, Zorn_GetPrintMode(job, settings), Zorn_GetPrintWidth(),
+                                         Zorn_GetOutputNozzles(), MaxSwathSize, *settings, white, Zorn_IsBoardEX()),
+                       *settings);
   return 1;
 }
 

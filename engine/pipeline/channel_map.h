@@ -54,6 +54,26 @@ extern const uint8_t kDefaultChanBit[16];
 extern const uint8_t kDefaultColorList[12];
 
 uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings);
+
+// The format parameter block a job start writes, worked out from given
+// values alone (a job plan's): nothing is written or logged.
+struct FormatPlan {
+  FormatInfo info = {};          // every field the job start sets (dir and the layer counts are not)
+  uint8_t keepWhiteInk = 0;      // bit i: whiteinkorder[i] keeps the last job's value (an unknown code)
+  bool twoHeadOrder = false;     // the board's two-head colour order was taken
+  HeadChanMap twoHead1 = {}, twoHead2 = {};  // the maps it gave, before the six-colour order
+  bool sixOrder = false;         // the six-colour order was taken
+};
+struct WhiteFuncSettings;
+// job: the engine's job record once the job is open; printMode, printWidth
+// (the print resolution record's), nozzles and swathSize as the job start
+// decided them; boardEX: the board that shifts channel 13 with ysame.
+FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t printWidth, uint16_t nozzles,
+                             uint32_t swathSize, const UISetupPara& setup, const WhiteFuncSettings& white,
+                             bool boardEX);
+// Writes a format plan into gFormatInfo, with the log lines of the set-up
+// (the colour order checks log what they find in `setup`).
+void Zorn_ApplyFormatPlan(const FormatPlan& plan, const UISetupPara& setup);
 bool Zorn_CheckColorArray(const ColorOrder* order);
 bool Zorn_CheckColorArray6(const ColorOrder* order);
 bool Zorn_CheckColorArray2H(const ColorOrder* order);

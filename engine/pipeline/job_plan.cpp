@@ -221,6 +221,8 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   } else {
     p.passLineBytes = p.lineBytes;
   }
+  p.format = Zorn_FormatPlanOf(p.job, p.printMode, p.printWidth, passNozzles, p.maxSwathSize, s.setup, s.white,
+                               s.boardEX);
   p.whitePer = Zorn_WhitePerOf(view);
   p.varnishPer = Zorn_VarnishPerOf(view);
   p.gluePer = Zorn_GluePerOf(view);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/pipeline/board_job.h"
+#include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/job_origin.h"
 #include "engine/settings/job_record.h"
 #include "engine/settings/config_accessors.h"
@@ -111,6 +112,9 @@ struct JobPlan {
   uint32_t colorStripBytes = 0;  // leading colour bars in a pass row
   uint32_t passLineBytes = 0;    // one plane in a pass row
   uint8_t whitePer = 0, varnishPer = 0, gluePer = 0;  // layer density levels
+
+  // --- the format parameter block: channel maps, colour list, white-ink order ---------------
+  FormatPlan format;
 
   // --- the line input and the job end ----------------------------------------------------
   uint8_t stripMode = 0;         // colour-strip mode: 2 and 3 leading bars, 1 and 3 trailing

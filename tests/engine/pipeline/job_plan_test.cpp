@@ -521,6 +521,18 @@ TEST(JobPlanStart, TheJobStartSetsAndSendsWhatThePlanHolds) {
     EXPECT_EQ(MaxSwathSize, plan.maxSwathSize);
     EXPECT_EQ(gSwathSlotBytes, plan.swathSlotBytes);
     EXPECT_EQ(gColorStripBytes, plan.colorStripBytes);
+    // The format parameter block is the plan's (the format processes set
+    // the direction and the layer counts as they go).
+    {
+      FormatInfo fi = gFormatInfo;
+      fi.dir = plan.format.info.dir;
+      fi.layerpass = plan.format.info.layerpass;
+      fi.wmulpass = plan.format.info.wmulpass;
+      fi.vmulpass = plan.format.info.vmulpass;
+      fi.gmulpass = plan.format.info.gmulpass;
+      EXPECT_EQ(plan.format.keepWhiteInk, 0);
+      EXPECT_EQ(std::memcmp(&fi, &plan.format.info, sizeof fi), 0);
+    }
     EXPECT_EQ(gPassLineBytes, plan.passLineBytes);
     {
       SetupRecordGuard guard;
