@@ -17,12 +17,6 @@ namespace {
 using interleave::Layout;
 using interleave::Plan;
 
-// True when the soften table is one wide generated mask whose columns the
-// pass positions share out among themselves.
-bool WideMaskOffsets() {
-  const uint8_t type = Zorn_GetSoftType();
-  return type == 2 || (Zorn_GetSoftPercent() > 100 && type == 3);
-}
 
 struct Cycle {
   uint32_t P, s, L, V, Z, o;
@@ -45,7 +39,7 @@ bool Prepare(uint8_t* const bufs[8], uint8_t outputs, const PassInfo* info, cons
   c.L = c.P - 1 - c.s;
   c.V = static_cast<uint32_t>(info->softendots) * c.P + g_softenlines;
   c.Z = c.V < info->nozzles ? info->nozzles - c.V : 0;
-  c.o = WideMaskOffsets() ? c.L * (g_SoftWid / c.P) : c.s;
+  c.o = info->widemask ? c.L * (g_SoftWid / c.P) : c.s;
   return true;
 }
 

@@ -19,11 +19,6 @@ namespace {
 using interleave::Layout;
 using interleave::Plan;
 
-bool WideMaskOffsets() {
-  const uint8_t type = Zorn_GetSoftType();
-  return type == 2 || (Zorn_GetSoftPercent() > 100 && type == 3);
-}
-
 uint32_t Colours(const PassInfo* info, uint32_t limit) {
   return info->colors < limit ? info->colors : limit;
 }
@@ -58,7 +53,7 @@ Cycle Downward(const PassInfo* info) {
   c.s = gPassSeq % c.P;
   c.L = c.k - 1 - (gPassSeq % c.k);
   c.oddDots = c.s >= c.k;
-  c.o = WideMaskOffsets() ? c.L * (g_SoftWid / c.P) : c.s;
+  c.o = info->widemask ? c.L * (g_SoftWid / c.P) : c.s;
   return c;
 }
 
@@ -180,7 +175,7 @@ LUMORA_PASS_PROCESS_8(Zorn_HighSpeedTrue1PassProcess_White) {
   c.s = gPassSeq % c.P;
   c.L = gPassSeq % c.k;
   c.oddDots = c.s >= c.k;
-  c.o = WideMaskOffsets() ? c.L * (g_SoftWid / c.P) : c.s;
+  c.o = info->widemask ? c.L * (g_SoftWid / c.P) : c.s;
   LogPrintf("lineindex:%d\n", c.L);
   PointPlan(plan, c, softenTable, c.o);
   plan.offsetMod256 = true;

@@ -38,7 +38,7 @@ PassProcessChoice Zorn_SelectPassProcess(const PassInfo* info) {
       if (info->pass == 1)
         return PASS_EIGHT(ZornTrue1PassProcess, "ENTER-777-ZornTrue1PassProcess\n");
       if (info->rowpasses == 1) {
-        const uint8_t config = Zorn_GetChanConfig();
+        const uint8_t config = info->chanconfig;
         if (config == 1)
           return half ? PASS_TEN(Zorn_HighResolutionTrue1PassProcess_White, nullptr, true)
                       : PASS_EIGHT(Zorn_HighResolutionTrue1PassProcess_DX5, nullptr, true);
@@ -82,7 +82,7 @@ PassProcessChoice Zorn_SelectPassProcess(const PassInfo* info) {
       break;
   }
   if (info->rowpasses == 1) {
-    const uint8_t config = Zorn_GetChanConfig();
+    const uint8_t config = info->chanconfig;
     if (config == 1)
       return half ? PASS_TEN(Zorn_HighSpeedTrue1PassProcess_TableWhite, nullptr)
                   : PASS_EIGHT(Zorn_HighSpeedTrue1PassProcess_White, nullptr);
@@ -141,7 +141,7 @@ void PassProcessDispatch(uint8_t* K, uint8_t* C, uint8_t* M, uint8_t* Y, uint8_t
       choice.run8(K, C, M, Y, LC, LM, softenTable, info);
   }
 
-  if (Zorn_GetWcSeq() == 1 && Zorn_GetYSame() == 1) {
+  if (info->inverse) {
     LogPrintf("Zorn_ProcessInverseData\n");
     if (need <= gPassBufBytes) Zorn_ProcessInverseData(K, C, M, Y, LC, LM, W, V, info, firstRow);
   }

@@ -45,6 +45,11 @@ struct PassInfo {
   const uint8_t* barpattern;     // colour-strip bar pattern
   uint32_t patrowbytes;          // 30
   uint32_t patrows;              // 100
+  // The job's settings the pass processes decide by, set with the rest at
+  // job start (the window may change the live ones while the job prints).
+  uint8_t chanconfig;            // channel configuration (0 while a pattern prints)
+  uint8_t inverse;               // 1: paper-reverse order with the whole feed: each pass is turned over
+  uint8_t widemask;              // 1: the soften table is one wide mask the pass positions share
 };
 
 extern PassInfo gPassInfo;

@@ -228,10 +228,14 @@ uint32_t Zorn_SoftenHeightOf(uint32_t N, uint8_t type, uint16_t percent, uint32_
   }
 }
 
+bool Zorn_WideSoftenMaskOf(uint8_t type, uint16_t percent) { return type == 2 || (percent > 100 && type == 3); }
+
 uint32_t GetSoftenHeight(uint32_t pass, uint8_t mode) {
-  const uint32_t N = Zorn_GetOutputNozzles();
-  const uint8_t type = Zorn_GetSoftType();
-  const uint32_t h = Zorn_SoftenHeightOf(N, type, Zorn_GetSoftPercent(), pass, mode);
+  return Zorn_LoggedSoftenHeight(Zorn_GetOutputNozzles(), Zorn_GetSoftType(), Zorn_GetSoftPercent(), pass, mode);
+}
+
+uint32_t Zorn_LoggedSoftenHeight(uint32_t N, uint8_t type, uint16_t percent, uint32_t pass, uint8_t mode) {
+  const uint32_t h = Zorn_SoftenHeightOf(N, type, percent, pass, mode);
   if (type == 2) LogPrintf("@Zorn_GetOutputNozzles():%d  Zorn_GetSoftType():%d softheight:%d\n", N, type, h);
   if (type == 3) LogPrintf("mode3@Zorn_GetOutputNozzles():%d  Zorn_GetSoftType():%d softheight:%d\n", N, type, h);
   return h;
@@ -249,8 +253,8 @@ void LaySoftenSections(uint8_t* table, uint32_t N, size_t W, uint32_t sec0start,
   std::memcpy(table + sec1start * W, out, (N - sec1start) * W);
 }
 
-void BuildSoftenTable360(uint8_t* table, PassInfo* info) {
-  const uint32_t N = Zorn_GetOutputNozzles();
+void BuildSoftenTable360(uint8_t* table, PassInfo* info, uint8_t softType, uint16_t softPercent) {
+  const uint32_t N = info->nozzles;
   if (info->softenmode == 3) {
     // No feathering: every row FF except the nozzle rows above the pass
     // step times the pass count. Those rows would print again what a later
@@ -262,7 +266,7 @@ void BuildSoftenTable360(uint8_t* table, PassInfo* info) {
     std::memset(table + blank * g_SoftWid, 0xFF, (N - blank) * g_SoftWid);
     return;
   }
-  uint32_t h = GetSoftenHeight(info->pass, info->softenmode);
+  uint32_t h = Zorn_LoggedSoftenHeight(N, softType, softPercent, info->pass, info->softenmode);
   if (h < N / 2) h &= ~1u;
   g_softenlines = h;
   const uint32_t used = static_cast<uint32_t>(info->softendots) * info->pass + h;

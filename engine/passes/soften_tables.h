@@ -15,6 +15,12 @@ extern uint8_t g_SoftenRampOutBuf[kSoftenRampBufBytes];
 extern uint32_t g_softenlines;       // soften height of the last built table
 
 uint32_t GetSoftenHeight(uint32_t pass, uint8_t softenMode);
+// True when a soften type and percentage make the soften table one wide
+// generated mask whose columns the pass positions share out.
+bool Zorn_WideSoftenMaskOf(uint8_t softType, uint16_t softPercent);
+// The same over given values, logged as GetSoftenHeight logs it.
+uint32_t Zorn_LoggedSoftenHeight(uint32_t nozzles, uint8_t softType, uint16_t softPercent, uint32_t pass,
+                                 uint8_t softenMode);
 // The same height from given values: output nozzles, soft type and soft
 // percentage of the set-up record.
 uint32_t Zorn_SoftenHeightOf(uint32_t nozzles, uint8_t softType, uint16_t softPercent, uint32_t pass,
@@ -34,9 +40,10 @@ uint16_t Zorn_GetPassSoftDots_RW_Soft90(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots_QV_Soft(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t pass, uint8_t softenMode);
 
-// Lays out the job's soften table (nozzles x g_SoftWid bytes) for the pass
-// set-up and sets g_softenlines.
-void BuildSoftenTable360(uint8_t* table, PassInfo* info);
+// Lays out the job's soften table (info->nozzles x g_SoftWid bytes) for the
+// pass set-up and sets g_softenlines; softType and softPercent are the
+// job's soften settings.
+void BuildSoftenTable360(uint8_t* table, PassInfo* info, uint8_t softType, uint16_t softPercent);
 
 // Lays the sections of a soften table of N rows of W bytes: rows before
 // sec0start 00, h ramp-in rows, FF rows, and the last h rows ramp-out rows.

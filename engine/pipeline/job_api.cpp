@@ -589,8 +589,8 @@ int32_t API_StartPrint(JobProp* job) {
     return CloseRefusedJob(StartMessage::SwathLayout);
   }
   if (!Zorn_AllocPrintBuffers(job->XDPI, job->YDPI, allocWidth)) return CloseRefusedJob(StartMessage::Memory);
-  Zorn_SetupPassInfo(&gJobProp, &UI_CurSetting);
-  if (Zorn_StepParaIsZero(gPassInfo.pass, &UI_CurSetting))
+  Zorn_ApplyPassSetup(plan.passSetup);
+  if (Zorn_StepParaIsZero(gPassInfo.pass, &plan.settings.setup))
     LogPrintf("step parameter for %d passes is 0: the default %d is used\n", gPassInfo.pass,
               uint32_t{kDefaultStepPara});
   Zorn_InitStripData(&gJobProp, &UI_CurSetting);

@@ -202,9 +202,8 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   p.passBytesPerLine = p.xHalved ? (p.job.BytesPerLine + 1) / 2 : p.job.BytesPerLine;
   const uint32_t softenPass = p.job.Pass ? p.job.Pass : 1;
   const uint8_t softType = static_cast<uint8_t>((s.setup.chantable[0] >> 6) & 3);
-  p.softenDots = Zorn_SoftenDotsOf(
-      passNozzles, softenPass,
-      Zorn_SoftenHeightOf(passNozzles, softType, s.setup.SoftPercent, softenPass, p.softenMode));
+  const uint32_t softenLines = Zorn_SoftenHeightOf(passNozzles, softType, s.setup.SoftPercent, softenPass, p.softenMode);
+  p.softenDots = Zorn_SoftenDotsOf(passNozzles, softenPass, softenLines);
   const uint32_t pitch = passPitch ? passPitch : 1;
   p.linesPerPass = static_cast<uint16_t>(uint32_t{p.softenDots} * p.job.YDPI / pitch);
   p.linesPerStrip = p.job.YDPI * passNozzles / pitch;
@@ -240,6 +239,35 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   p.printModeFlag = Zorn_PrintModeFlagOf(view);
   p.emptyPasses = static_cast<uint8_t>(s.white.emptypass + 1);
   p.emptyPassNozzles = Zorn_EmptyPassNozzlesOf(printed);
+
+  // The pass set-up, as the pass processes take it.
+  PassSetup& ps = p.passSetup;
+  ps.pass = static_cast<uint8_t>(p.job.Pass);
+  ps.passmode = p.printMode;
+  ps.rowpasses = p.rowPasses;
+  ps.colors = static_cast<uint8_t>(p.job.Colors);
+  ps.xdpi = p.job.XDPI;
+  ps.ydpi = p.job.YDPI;
+  ps.jobBytesPerLine = p.job.BytesPerLine;
+  ps.bytesperline = p.passBytesPerLine;
+  ps.nozzles = passNozzles;
+  ps.nozzledpi = passPitch;
+  ps.headcount = p.headCount;
+  ps.softenmode = p.softenMode;
+  ps.softType = softType;
+  ps.softPercent = s.setup.SoftPercent;
+  ps.softenLines = softenLines;
+  ps.softendots = p.softenDots;
+  ps.linesperpass = p.linesPerPass;
+  ps.linesPerStrip = p.linesPerStrip;
+  ps.linesStartCollect = Zorn_LinesStartCollectOf(p.linesPerStrip, p.vertDist, p.job.YDPI, passPitch);
+  ps.stripgap = p.stripDistBytes;
+  ps.stripwidth = p.stripWidthBytes;
+  ps.dircode = s.setup.PrintDir;
+  ps.barPattern = Zorn_ColorStripPatternOf(s.setup);
+  ps.chanconfig = p.chanConfig;
+  ps.inverse = p.wcSeq == 1 && s.white.ysame == 1 ? 1 : 0;
+
   p.settings = s;
   return p;
 }

@@ -107,6 +107,7 @@ struct JobPlan {
   uint32_t passBytesPerLine = 0;
   uint32_t linesPerPass = 0;
   uint32_t linesPerStrip = 0;
+  PassSetup passSetup;         // the pass set-up as the job start applies it
 
   // --- the pass rows ------------------------------------------------------------------
   uint32_t colorStripBytes = 0;  // leading colour bars in a pass row

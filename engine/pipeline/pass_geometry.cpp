@@ -126,8 +126,10 @@ void Zorn_WidenJobForColorStrip(JobProp* job) {
 
 uint8_t Zorn_GetColorStripPattern() {
   SetupRecordGuard guard;
-  return UI_CurSetting.rev0 >> 6;
+  return Zorn_ColorStripPatternOf(UI_CurSetting);
 }
+
+uint8_t Zorn_ColorStripPatternOf(const UISetupPara& s) { return s.rev0 >> 6; }
 
 uint16_t Zorn_SoftenDotsOf(uint32_t nozzles, uint32_t pass, uint32_t softlines) {
   if (pass == 0) pass = 1;  // a pass count of 0 would divide by zero
@@ -146,55 +148,100 @@ uint16_t Zorn_CalcSoftenDots(JobProp* job, UISetupPara* settings) {
 
 // --- pass set-up -----------------------------------------------------------
 
+uint32_t Zorn_LinesStartCollectOf(uint32_t linesPerStrip, int16_t vertDist, uint32_t ydpi, uint16_t nozzleYdpi) {
+  const uint32_t pitch = nozzleYdpi ? nozzleYdpi : 1;
+  const uint32_t vd = static_cast<uint32_t>(std::abs(static_cast<int32_t>(vertDist)));
+  const uint32_t headLines = vd * ydpi / pitch;
+  return linesPerStrip > headLines ? linesPerStrip - headLines : 0;
+}
+
 void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings) {
-  PassInfo& pi = gPassInfo;
-  std::memset(gPassScratch, 0, sizeof gPassScratch);
-  std::memset(gDotSizeCount, 0, sizeof gDotSizeCount);
-  pi.pass = static_cast<uint8_t>(job->Pass);
+  PassSetup ps;
+  ps.pass = static_cast<uint8_t>(job->Pass);
   const uint32_t nozzleYdpi = Zorn_GetNozzleYDPI();
   // Interleave: raster lines per nozzle row; at least 1 so a job below the
   // nozzle pitch cannot divide by zero.
   const uint32_t ratio = std::max<uint32_t>(1, nozzleYdpi ? job->YDPI / nozzleYdpi : 1);
-  pi.softenmode = Zorn_GetSoftenMode(settings);
-  pi.passmode = Zorn_GetPrintMode(job, settings);
-  if (job->Pass == 1) pi.rowpasses = 1;
-  else if (pi.passmode == 1) pi.rowpasses = static_cast<uint8_t>((job->Pass / ratio) / 2);
-  else pi.rowpasses = static_cast<uint8_t>(job->Pass / ratio);
+  ps.softenmode = Zorn_GetSoftenMode(settings);
+  ps.passmode = Zorn_GetPrintMode(job, settings);
+  if (job->Pass == 1) ps.rowpasses = 1;
+  else if (ps.passmode == 1) ps.rowpasses = static_cast<uint8_t>((job->Pass / ratio) / 2);
+  else ps.rowpasses = static_cast<uint8_t>(job->Pass / ratio);
+  ps.xdpi = job->XDPI;
+  ps.ydpi = job->YDPI;
+  ps.colors = static_cast<uint8_t>(job->Colors);
+  ps.jobBytesPerLine = job->BytesPerLine;
+  const bool halved = ps.passmode == 1 || ps.passmode == 5 || ps.passmode == 10;
+  ps.bytesperline = halved ? (job->BytesPerLine + 1) / 2 : job->BytesPerLine;
+  ps.nozzles = Zorn_GetOutputNozzles();
+  ps.headcount = Zorn_GetHeadCount();
+  ps.softType = Zorn_GetSoftType();
+  ps.softPercent = Zorn_GetSoftPercent();
+  const uint32_t softenPass = job->Pass ? job->Pass : 1;
+  ps.softenLines = Zorn_SoftenHeightOf(ps.nozzles, ps.softType, ps.softPercent, softenPass, ps.softenmode);
+  ps.softendots = Zorn_SoftenDotsOf(ps.nozzles, softenPass, ps.softenLines);
+  ps.nozzledpi = static_cast<uint16_t>(nozzleYdpi);
+  const uint32_t pitch = nozzleYdpi ? nozzleYdpi : 1;
+  ps.linesperpass = static_cast<uint16_t>(static_cast<uint32_t>(ps.softendots) * ps.ydpi / pitch);
+  ps.linesPerStrip = ps.ydpi * ps.nozzles / pitch;
+  ps.linesStartCollect = Zorn_LinesStartCollectOf(ps.linesPerStrip, static_cast<int16_t>(Zorn_GetVertDistDots()),
+                                                  ps.ydpi, ps.nozzledpi);
+  ps.stripgap = Zorn_GetColorStripDistBytes();
+  ps.stripwidth = Zorn_GetColorStripWidthBytes();
+  ps.dircode = settings->PrintDir;
+  ps.barPattern = Zorn_GetColorStripPattern();
+  ps.chanconfig = Zorn_GetChanConfig();
+  ps.inverse = Zorn_GetWcSeq() == 1 && Zorn_GetYSame() == 1 ? 1 : 0;
+  Zorn_ApplyPassSetup(ps);
+}
+
+void Zorn_ApplyPassSetup(const PassSetup& ps) {
+  PassInfo& pi = gPassInfo;
+  std::memset(gPassScratch, 0, sizeof gPassScratch);
+  std::memset(gDotSizeCount, 0, sizeof gDotSizeCount);
+  pi.pass = ps.pass;
+  pi.softenmode = ps.softenmode;
+  pi.passmode = ps.passmode;
+  pi.rowpasses = ps.rowpasses;
   LogPrintf("gPassInfo.passmode:%d\n", pi.passmode);
-  pi.xdpi = job->XDPI;
-  pi.ydpi = job->YDPI;
-  pi.colors = static_cast<uint8_t>(job->Colors);
-  LogPrintf("pProp->BytesPerLine:%d\n", job->BytesPerLine);
-  const bool halved = pi.passmode == 1 || pi.passmode == 5 || pi.passmode == 10;
-  pi.bytesperline = halved ? (job->BytesPerLine + 1) / 2 : job->BytesPerLine;
+  pi.xdpi = ps.xdpi;
+  pi.ydpi = ps.ydpi;
+  pi.colors = ps.colors;
+  LogPrintf("pProp->BytesPerLine:%d\n", ps.jobBytesPerLine);
+  pi.bytesperline = ps.bytesperline;
   LogPrintf("*************gPassInfo.bytesperline:%d\n", pi.bytesperline);
   pi.passsec = 1;
-  pi.nozzles = Zorn_GetOutputNozzles();
-  pi.headcount = Zorn_GetHeadCount();
-  pi.softendots = Zorn_CalcSoftenDots(job, settings);
-  pi.nozzledpi = nozzleYdpi;
+  pi.nozzles = ps.nozzles;
+  pi.headcount = ps.headcount;
+  // The soften dots, logged as they are worked out.
+  const uint32_t softenPass = ps.pass ? ps.pass : 1;
+  Zorn_LoggedSoftenHeight(ps.nozzles, ps.softType, ps.softPercent, softenPass, ps.softenmode);
+  LogPrintf("%dSoftDots: pass:%d softlines:%d dots:%d mode:%d\n", uint32_t{ps.nozzles}, softenPass, ps.softenLines,
+            ps.softendots, ps.softenmode);
+  pi.softendots = ps.softendots;
+  pi.nozzledpi = ps.nozzledpi;
   gPassSeq = 0;
 
-  const uint32_t pitch = nozzleYdpi ? nozzleYdpi : 1;
-  pi.linesperpass = static_cast<uint16_t>(static_cast<uint32_t>(pi.softendots) * pi.ydpi / pitch);
-  gLinesPerStrip = pi.ydpi * pi.nozzles / pitch;
-  const uint32_t vd = static_cast<uint32_t>(std::abs(static_cast<int32_t>(static_cast<int16_t>(Zorn_GetVertDistDots()))));
-  const uint32_t headLines = vd * pi.ydpi / pitch;
-  gLinesStartCollect = gLinesPerStrip > headLines ? gLinesPerStrip - headLines : 0;
+  pi.linesperpass = ps.linesperpass;
+  gLinesPerStrip = ps.linesPerStrip;
+  gLinesStartCollect = ps.linesStartCollect;
   LogPrintf("gLinesStartCollect:%d\n", gLinesStartCollect);
   Zorn_StartLineList(gLinesPerStrip, pi.linesperpass);
 
-  BuildSoftenTable360(Zorn_GetSoftenArea(), &pi);
+  pi.chanconfig = ps.chanconfig;
+  pi.inverse = ps.inverse;
+  pi.widemask = Zorn_WideSoftenMaskOf(ps.softType, ps.softPercent) ? 1 : 0;
+  BuildSoftenTable360(Zorn_GetSoftenArea(), &pi, ps.softType, ps.softPercent);
 
   pi.collet = 0;
-  pi.stripgap[0] = pi.stripgap[1] = Zorn_GetColorStripDistBytes();
-  pi.stripwidth[0] = pi.stripwidth[1] = Zorn_GetColorStripWidthBytes();
+  pi.stripgap[0] = pi.stripgap[1] = ps.stripgap;
+  pi.stripwidth[0] = pi.stripwidth[1] = ps.stripwidth;
   pi.stripcolorwidth[0] = pi.stripcolorwidth[1] = pi.colors ? pi.stripwidth[0] / pi.colors : 0;
   std::memset(pi.stripscratch, 0, sizeof pi.stripscratch);
   pi.stripcount[0] = pi.stripcount[1] = 0;
   pi.stripflag = 0;
-  pi.dircode = settings->PrintDir;
-  pi.barpattern = Zorn_GetColorStripBarPattern(Zorn_GetColorStripPattern());
+  pi.dircode = ps.dircode;
+  pi.barpattern = Zorn_GetColorStripBarPattern(ps.barPattern);
   pi.patrowbytes = 30;
   pi.patrows = 100;
   LogPrintf("\nLinesPerPass:%d gLinesPerStrip:%d\n", pi.linesperpass, gLinesPerStrip);

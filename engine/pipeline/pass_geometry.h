@@ -32,6 +32,39 @@ extern uint32_t* gByteOffsetTable[2][16];
 
 // --- job set-up -----------------------------------------------------------
 void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings);
+// What the pass set-up of a job decides, from given values: a job start
+// takes its plan's, Zorn_SetupPassInfo works them out from the records.
+struct PassSetup {
+  uint8_t pass = 0;
+  uint8_t passmode = 0;
+  uint8_t rowpasses = 0;
+  uint8_t colors = 0;
+  uint32_t xdpi = 0, ydpi = 0;
+  uint32_t jobBytesPerLine = 0;  // the job record's (logged)
+  uint32_t bytesperline = 0;     // as the pass processes take it
+  uint16_t nozzles = 0;
+  uint16_t nozzledpi = 0;
+  uint8_t headcount = 0;
+  uint8_t softenmode = 0;
+  uint8_t softType = 0;          // the set-up record's soften type and percentage
+  uint16_t softPercent = 0;
+  uint32_t softenLines = 0;      // the soften height (logged)
+  uint16_t softendots = 0;
+  uint32_t linesperpass = 0;
+  uint32_t linesPerStrip = 0;
+  uint32_t linesStartCollect = 0;
+  uint32_t stripgap = 0, stripwidth = 0;
+  uint8_t dircode = 0;           // the print direction setting
+  uint8_t barPattern = 0;        // the colour-strip bar pattern selector
+  uint8_t chanconfig = 0;
+  uint8_t inverse = 0;
+};
+// Sets gPassInfo and the strip counts from a pass set-up and lays out the
+// soften table, with the set-up's log lines.
+void Zorn_ApplyPassSetup(const PassSetup& setup);
+// The lines a pass of `softendots` rows takes and the lines of a strip set,
+// and where the collection starts, for a head distance vertDist.
+uint32_t Zorn_LinesStartCollectOf(uint32_t linesPerStrip, int16_t vertDist, uint32_t ydpi, uint16_t nozzleYdpi);
 uint16_t Zorn_CalcSoftenDots(JobProp* job, UISetupPara* settings);
 // Soften dots from the output nozzles, the pass count and the soften
 // height (GetSoftenHeight).
@@ -49,6 +82,7 @@ uint32_t Zorn_GetColorStripDistBytes();
 uint32_t Zorn_GetColorStripMarginDots(const JobProp* job);
 void Zorn_WidenJobForColorStrip(JobProp* job);
 uint8_t Zorn_GetColorStripPattern();
+uint8_t Zorn_ColorStripPatternOf(const UISetupPara& settings);
 void Zorn_SetPrintSpeed(JobProp* job, UISetupPara* settings);
 // Writes a carriage speed into the settings' speed byte (with its log line).
 void Zorn_RecordPrintSpeed(UISetupPara* settings, uint8_t speed);

@@ -42,6 +42,7 @@ PassInfo SmallInfo(uint8_t mode, uint8_t pass, uint8_t rowpasses, uint8_t colors
   info.softendots = 2;
   info.softenmode = 3;
   info.passmode = mode;
+  passtest::JobSettingsInto(info);
   return info;
 }
 

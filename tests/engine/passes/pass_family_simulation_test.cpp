@@ -156,6 +156,7 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
   info.softenmode = 0;
   info.passmode = c.mode;
   passtest::SetSettings(c.config, 1);
+  passtest::JobSettingsInto(info);
   Simulate({c.process, c.run8, c.run10, c.layout, c.calls, c.split, c.phase, c.coverage}, info, table.data());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/passes/pass_dispatch.h"
+#include "engine/passes/soften_tables.h"
 #include "engine/passes/strip_buffers.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
@@ -32,6 +33,14 @@ inline void SetSettings(uint8_t chanConfig, uint8_t headCount = 2, uint8_t wcSeq
   g_WhiteFunc.channel = chanConfig;
   g_WhiteFunc.wcseq = wcSeq;
   g_WhiteFunc.ysame = ySame;
+}
+
+// The job's channel configuration and paper order, which the pass set-up
+// gives the pass processes: here those of the settings as they stand.
+inline void JobSettingsInto(PassInfo& info) {
+  info.chanconfig = Zorn_GetChanConfig();
+  info.inverse = Zorn_GetWcSeq() == 1 && Zorn_GetYSame() == 1 ? 1 : 0;
+  info.widemask = Zorn_WideSoftenMaskOf(Zorn_GetSoftType(), Zorn_GetSoftPercent()) ? 1 : 0;
 }
 
 inline std::string LogText() {

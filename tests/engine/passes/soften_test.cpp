@@ -8,6 +8,7 @@
 #include "engine/passes/soften_masks.h"
 #include "engine/passes/soften_ramp_data.h"
 #include "engine/passes/soften_tables.h"
+#include "engine/settings/config_accessors.h"
 #include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/log.h"
@@ -255,7 +256,10 @@ std::vector<uint8_t> BuildTable(uint32_t pass, uint8_t mode, uint16_t softendots
   info.pass = static_cast<uint8_t>(pass);
   info.softenmode = mode;
   info.softendots = softendots;
-  BuildSoftenTable360(table.data(), &info);
+  // The pass set-up gives the table the job's nozzles and soften settings:
+  // here those the test set.
+  info.nozzles = Zorn_GetOutputNozzles();
+  BuildSoftenTable360(table.data(), &info, Zorn_GetSoftType(), Zorn_GetSoftPercent());
   return table;
 }
 }  // namespace

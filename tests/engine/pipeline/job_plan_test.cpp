@@ -550,6 +550,8 @@ TEST(JobPlanStart, TheJobStartSetsAndSendsWhatThePlanHolds) {
     EXPECT_EQ(gPassInfo.linesperpass, plan.linesPerPass);
     EXPECT_EQ(gLinesPerStrip, plan.linesPerStrip);
     EXPECT_EQ(gPassInfo.headcount, plan.headCount);
+    EXPECT_EQ(gPassInfo.chanconfig, plan.chanConfig);
+    EXPECT_EQ(gPassInfo.inverse, plan.wcSeq == 1 && plan.settings.white.ysame == 1 ? 1 : 0);
 
     // The board job's frames carry the plan's codes.
     const auto created = board.FramesWithCode(NET_CMD_JOB_CREATE);
@@ -656,6 +658,11 @@ TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
         reinterpret_cast<uint8_t*>(&UI_CurSetting)[223] |= 0x80;  // merged extent
         g_WhiteFunc.uvoffset = 1;
         g_WhiteFunc.wcset = 2;
+        UI_CurSetting.chantable[0] = static_cast<uint8_t>(3 << 6 | 1);  // soften type 3, mode 1
+        UI_CurSetting.SoftPercent = 150;
+        g_WhiteFunc.wcseq = 1;
+        g_WhiteFunc.ysame = 1;
+        g_WhiteFunc.channel = 8;
       }
       for (uint32_t p = 0; p < job.Colors; ++p) {
         for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>((line * 7 + p * 13 + i) | 1);
