@@ -593,9 +593,9 @@ int32_t API_StartPrint(JobProp* job) {
   if (Zorn_StepParaIsZero(gPassInfo.pass, &plan.settings.setup))
     LogPrintf("step parameter for %d passes is 0: the default %d is used\n", gPassInfo.pass,
               uint32_t{kDefaultStepPara});
-  Zorn_InitStripData(&gJobProp, &UI_CurSetting);
+  Zorn_InitStripData(&gJobProp);
   gByteOffsetRebuild = 1;
-  Zorn_BuildByteOffsetTable(&gJobProp, &UI_CurSetting);
+  Zorn_BuildByteOffsetTable(&gJobProp, Zorn_JobSetup());
   if (gJobProp.Bits == 0) RebuildAll2in1PassTable();
   Zorn_BuildPixelRemapTables();
   Zorn_BuildLargeDotTables();

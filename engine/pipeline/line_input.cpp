@@ -167,17 +167,18 @@ void FreeBlock(uint8_t*& p) {
 // --- ring row counts and start rows --------------------------------------------------
 
 void SetRingCounts(uint32_t ydpi) {
-  const uint32_t nydpi = std::max<uint32_t>(1, Zorn_GetNozzleYDPI());
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
   const int32_t R = static_cast<int32_t>(std::max<uint32_t>(1, ydpi / nydpi));
   const int32_t B = static_cast<int32_t>(256 * ydpi / nydpi);
   const int32_t T = static_cast<int32_t>(346 * ydpi / nydpi);
-  const int32_t vd = VertDist();
-  const int32_t N = Zorn_GetOutputNozzles();
-  const bool wc = Zorn_GetWcSeq() == 1;
+  const int32_t vd = plan.vertDist;
+  const int32_t N = plan.nozzles;
+  const bool wc = plan.wcSeq == 1;
   int32_t c[8];
   for (int32_t& v : c) v = B;
   int32_t second = 0;
-  const uint8_t cfg = Zorn_GetChanConfig();
+  const uint8_t cfg = plan.chanConfig;
   LogPrintf("zornZorn_GetChanConfig() = %d\n", cfg);
   auto setYMCK = [&](int32_t v) { c[0] = c[1] = c[2] = c[3] = v; };
   const int32_t plus180 = static_cast<int32_t>(180 * ydpi / nydpi);
@@ -727,15 +728,16 @@ void Zorn_FreePrintBuffers() {
 }
 
 uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupPara*, int secondSet) {
-  const int32_t vd = VertDist();
-  const uint8_t cfg = Zorn_GetChanConfig();
+  return Zorn_RowGroupVertOffsetOf(group, ydpi, Zorn_GetChanConfig(), Zorn_GetWcSeq() == 1, VertDist(), secondSet);
+}
+
+uint16_t Zorn_RowGroupVertOffsetOf(uint8_t group, uint32_t ydpi, uint8_t cfg, bool wc, int16_t vd, int secondSet) {
   const int32_t f = static_cast<int16_t>(ydpi) / 180;
   if (cfg == 0 || cfg == 9 || cfg == 10) {
     if (!secondSet || cfg == 9) return 0;
     return static_cast<uint16_t>(f * (vd + 180));
   }
   if (cfg < 4 || cfg > 8 || group > 7) return 0;
-  const bool wc = Zorn_GetWcSeq() == 1;
   // rows180 by configuration and group; V = vd + value, plain numbers fixed.
   struct Cell { bool vd; int16_t v; };
   static const Cell kTable[5][2][6] = {
@@ -757,7 +759,7 @@ uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupP
   return static_cast<uint16_t>(f * rows180);
 }
 
-void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
+void Zorn_InitStripData(JobProp* job) {
   const JobPlan& plan = Zorn_JobPlan();
   const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
   const uint32_t R = std::max<uint32_t>(1, job->YDPI / nydpi);
@@ -811,11 +813,11 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
     }
     case 0: case 10:
       for (int k = 0; k < 6; ++k)
-        gVertRing2[k].in = Mod(Zorn_GetRowGroupVertOffset(kRowGroup[k], job->YDPI, settings, 1),
+        gVertRing2[k].in = Mod(Zorn_RowGroupVertOffsetOf(kRowGroup[k], job->YDPI, cfg, wc, plan.vertDist, 1),
                                gVertRing2[k].count);
       break;
     case 4: case 5: case 6: case 7: case 8:
-      for (int k = 0; k < 8; ++k) at(k, Zorn_GetRowGroupVertOffset(kRowGroup[k], job->YDPI, settings, 0));
+      for (int k = 0; k < 8; ++k) at(k, Zorn_RowGroupVertOffsetOf(kRowGroup[k], job->YDPI, cfg, wc, plan.vertDist, 0));
       break;
     default:
       break;
@@ -831,7 +833,7 @@ void Zorn_InitStripData(JobProp* job, UISetupPara* settings) {
             job->Colors, vertbufsize, vertalign, gVertRing[0].in, gVertRing[1].in, gVertRing[2].in,
             gVertRing[3].in, gVertRing[4].in, gVertRing[5].in, gVertRing[6].in, gVertRing[7].in);
   BuildBarPatterns();
-  g_barPattern = g_barPatterns[Zorn_GetColorStripPattern() & 3];
+  g_barPattern = g_barPatterns[Zorn_ColorStripPatternOf(plan.settings.setup) & 3];
   BuildSplitMasks();
   gJobFailed = 0;
   gPlaneCounter = 0;

@@ -45,6 +45,10 @@ extern uint8_t gRemapLargeOnly13[2][256];
 
 uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupPara* settings,
                                     int secondSet);
+// The same for a given channel configuration, paper order and head distance
+// (a job plan's).
+uint16_t Zorn_RowGroupVertOffsetOf(uint8_t group, uint32_t ydpi, uint8_t chanConfig, bool wcSeq, int16_t vertDist,
+                                   int secondSet);
 int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
                           uint32_t colours);
 int Zorn_IsPassCollected(uint32_t linesPerPass);
@@ -72,7 +76,8 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width);
 // nothing stays allocated).
 int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width);
 void Zorn_FreePrintBuffers();
-void Zorn_InitStripData(JobProp* job, UISetupPara* settings);
+// The strip data of the job being started, from its record and its plan.
+void Zorn_InitStripData(JobProp* job);
 void Zorn_BuildPixelRemapTables();
 void Zorn_BuildLargeDotTables();
 // Makes the colour-strip bar patterns and the up-conversion split masks,
