@@ -7,6 +7,7 @@
 #include "engine/passes/soften_tables.h"
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/channel_map.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/link/link.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/pipeline/board_job.h"
@@ -69,8 +70,6 @@ OffsetTableKey gOffsetTablesKey;
 
 constexpr int kBase[8] = {1012, 1350, 2025, 2700, 4050, 5400, 8100, 10800};
 constexpr uint32_t kStartShift[8] = {450, 600, 900, 1200, 1800, 2400, 3600, 4800};
-
-bool TwoHeads() { return Zorn_GetHeadSel() == 0; }
 
 }  // namespace
 
@@ -519,11 +518,13 @@ uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* s) {
   LogPrintf("STEP:%d Dots:%d Dpi:%d para:%d \n", st, info->shiftdots, info->ydpi, para);
   if (!IsPatternPrinting()) return st;
 
+  // The pattern's own feeds, by the settings the pattern job started with.
+  const ConfigView job = Zorn_JobView();
   const uint8_t id = GetCurrentPatternId();
   const uint32_t n = gSwathNum;
-  const bool two = TwoHeads();
+  const bool two = Zorn_HeadSelOf(job) == 0;
   const bool even = n % 2 == 0;
-  const double vd = static_cast<int16_t>(Zorn_GetVertDistDots());
+  const double vd = static_cast<int16_t>(Zorn_VertDistDotsOf(job));
   switch (id) {
     case 2: case 3: case 12: case 13: case 14: case 15: case 16: case 17:
       if (even) st = 0;
@@ -545,14 +546,14 @@ uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* s) {
       LogPrintf("gBaseVertSize:%d,%d,%d\n", static_cast<int32_t>(vd), st, n);
       break;
     case 26: case 27: {
-      const double h = id == 26 ? g_WhiteFunc.Head1InsideVertoffset : g_WhiteFunc.Head2InsideVertoffset;
+      const double h = id == 26 ? job.white->Head1InsideVertoffset : job.white->Head2InsideVertoffset;
       const uint32_t one = static_cast<uint32_t>(st / 2 + st * h / 360.0);
       st = two ? one / 2 : one;
       break;
     }
     case 18: case 19: {
       const uint8_t ph = Zorn_GetPatternHeadSel();
-      if (Zorn_GetOutputNozzles() == 360 && (ph == 1 || ph == 2)) st = st / 2;
+      if (Zorn_OutputNozzlesOf(job) == 360 && (ph == 1 || ph == 2)) st = st / 2;
       break;
     }
     case 28: {

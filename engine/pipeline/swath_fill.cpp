@@ -312,7 +312,7 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
     gPendingEmptySwaths = 0;
   }
   const uint32_t columns = Zorn_GetSwathColumns(xdpi, startPos, endPos);
-  const uint32_t perColumn = uint32_t{Zorn_GetColumnBlockSize()} * Zorn_GetHeadCount();
+  const uint32_t perColumn = uint32_t{Zorn_GetColumnBlockSize()} * Zorn_HeadCountOf(Zorn_JobView());
   const uint32_t dataStart = Zorn_GetSwathDataStart(xdpi, startPos, slices, dir);
   // The slot carries a 16-bit step: a longer step goes out as the largest
   // empty-swath step with this swath and the rest as empty swaths after it.

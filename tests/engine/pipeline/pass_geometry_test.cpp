@@ -7,6 +7,7 @@
 #include "engine/pipeline/board_job.h"
 #include "engine/pipeline/swath_fill.h"
 #include "tests/engine/pipeline/geometry_fixture.h"
+#include "tests/support/test_job.h"
 #include "tests/support/test_env.h"
 
 TEST_F(GeometryTest, FourPassSetUpAt720) {
@@ -110,6 +111,7 @@ TEST_F(GeometryTest, PatternStepRules) {
   for (const Case& c : cases) {
     UI_CurSetting.d4c = c.oneHead ? 1 : 0;
     PatternRequestBegin(c.id);
+    testjob::JobUsesSettingsAsTheyStand();  // the pattern job starts with these settings
     gSwathNum = c.swath;
     EXPECT_EQ(Zorn_GetSwathStep(&info, &UI_CurSetting), c.step)
         << "pattern " << int(c.id) << " swath " << c.swath << (c.oneHead ? " one head" : " two heads");

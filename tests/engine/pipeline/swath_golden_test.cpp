@@ -18,6 +18,7 @@
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_job.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ TEST(SwathGolden, OneDotFormattedPackedAndPlacedByHand) {
   gJobProp.XDPI = 360;
   gJobProp.YDPI = 720;
   gJobProp.Colors = 6;
+  testjob::JobUsesSettingsAsTheyStand();  // the job formats and fills with the settings above
   gPrintSwath.XDPI = 360;
   gPrintSwath.YDPI = 720;
   gPrintSwath.gHeldSwath = nullptr;
