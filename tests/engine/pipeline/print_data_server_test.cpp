@@ -595,10 +595,14 @@ TEST_F(PrintDataServer, OversizedJobIsRefusedBeforeItsBuffersExist) {
     Push(c.header + Rows(40));
     ++refused;
     const bool done = WaitUntil([&] {
+      // The log is read only once all is idle: a sanitized build keeps the
+      // memory of every read for a while, and a read at each look would
+      // count this loop's reads, not the job's buffers, in the peak.
+      if (!Idle()) return false;
       const std::string log = Log();
       size_t n = 0;
       for (size_t at = 0; (at = log.find("IDLE_STATUS:StartPrint error", at)) != std::string::npos; ++at) ++n;
-      return n >= refused && Idle();
+      return n >= refused;
     });
     const long peak = StatusKb("VmHWM");
     ::unsetenv("LUMORA_MAX_JOB_MB");

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QSharedMemory>
 #include <QSignalSpy>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -50,10 +51,12 @@ class ConfigThreadTest : public ::testing::Test {
     InitLog();
     SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
     MainDialog::instance()->clearPushesForTests();
-    // A segment left by a crashed run goes: the last handle to detach
-    // removes it.
-    QSharedMemory stale(ConfigThread::kSegmentKey);
-    if (stale.attach()) stale.detach();
+    // The segment's name is fixed, and its system key comes from a file in
+    // the temporary folder: this test's own folder, so a test of another
+    // run on the machine (or the program itself) never shares its segment.
+    hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
+    oldTmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(testenv::TempDir()));
     window = std::make_unique<MainDlg>();
     spy = std::make_unique<QSignalSpy>(window.get(), &MainDlg::RecvDataSignal);
   }
@@ -62,16 +65,45 @@ class ConfigThreadTest : public ::testing::Test {
     if (window) window->close();
     window.reset();
     writer.reset();
+    outside.reset();
+    RestoreTmpDir();
     SetMessageBoxHookForTests(nullptr);
     ScaleConfigThreadTimingForTests(1);
+  }
+
+  void RestoreTmpDir() {
+    if (hadTmpDir) qputenv("TMPDIR", oldTmpDir);
+    else qunsetenv("TMPDIR");
+  }
+  // The segment of the same name that another run on the machine, or the
+  // program itself, holds: keyed from the machine's temporary folder.
+  void CreateOutsideSegment(const std::string& bytes) {
+    const QByteArray mine = qgetenv("TMPDIR");
+    RestoreTmpDir();
+    outside = std::make_unique<QSharedMemory>(ConfigThread::kSegmentKey);
+    qputenv("TMPDIR", mine);
+    if (!outside->create(static_cast<int>(bytes.size()))) {
+      ASSERT_TRUE(outside->attach());  // one is there already
+    }
+    ASSERT_TRUE(outside->lock());
+    std::memcpy(outside->data(), bytes.data(), std::min<size_t>(bytes.size(), outside->size()));
+    outside->unlock();
   }
 
   // The configuration program's side: creates the segment of `size` bytes.
   void CreateSegment(int size) {
     writer = std::make_unique<QSharedMemory>(ConfigThread::kSegmentKey);
-    ASSERT_TRUE(writer->create(size)) << writer->errorString().toStdString();
+    if (!writer->create(size) && writer->error() == QSharedMemory::AlreadyExists) {
+      // The key file is new, but its system key may be that of a segment a
+      // crashed run left behind: the last handle to detach removes it.
+      QSharedMemory stale(ConfigThread::kSegmentKey);
+      if (stale.attach()) stale.detach();
+      writer->create(size);
+    }
+    ASSERT_TRUE(writer->isAttached()) << writer->errorString().toStdString();
   }
   void Store(const std::string& bytes) {
+    ASSERT_TRUE(writer && writer->isAttached());
     ASSERT_TRUE(writer->lock());
     std::memcpy(writer->data(), bytes.data(), bytes.size());
     writer->unlock();
@@ -95,7 +127,10 @@ class ConfigThreadTest : public ::testing::Test {
   }
   static std::string Log() { return testenv::ReadFile(testenv::TempDir() + "/Prnlog/lumora.log"); }
 
+  bool hadTmpDir = false;
+  QByteArray oldTmpDir;
   std::unique_ptr<QSharedMemory> writer;
+  std::unique_ptr<QSharedMemory> outside;
   std::unique_ptr<MainDlg> window;
   std::unique_ptr<QSignalSpy> spy;
 };
@@ -106,7 +141,7 @@ TEST_F(ConfigThreadTest, ReportsEachNewRecordOnceAndTheWindowStoresTheLast) {
   EXPECT_FALSE(poller.isRunning());  // the window never starts it
   const std::string a(kRecordSize, '\0');
   const std::string b = RecordB();
-  CreateSegment(kRecordSize);
+  ASSERT_NO_FATAL_FAILURE(CreateSegment(kRecordSize));
   Store(a);
   poller.start();
 
@@ -133,7 +168,7 @@ TEST_F(ConfigThreadTest, ReportsEachNewRecordOnceAndTheWindowStoresTheLast) {
 // wakes it from that pause.
 TEST_F(ConfigThreadTest, PausesDetachedFromTheSegment) {
   ScaleConfigThreadTimingForTests(1000);
-  CreateSegment(kRecordSize);
+  ASSERT_NO_FATAL_FAILURE(CreateSegment(kRecordSize));
   Store(RecordB());
   ConfigThread& poller = *window->m_configThread;
   poller.start();
@@ -148,6 +183,23 @@ TEST_F(ConfigThreadTest, PausesDetachedFromTheSegment) {
   EXPECT_EQ(Emitted(0), RecordB());
 }
 
+// Tests of other runs on the machine go on beside this one: a segment of
+// the same name held outside this test is neither read by its poller nor
+// in the way of its own.
+TEST_F(ConfigThreadTest, ASegmentHeldOutsideTheTestIsNotShared) {
+  ScaleConfigThreadTimingForTests(0.02);
+  ASSERT_NO_FATAL_FAILURE(CreateOutsideSegment(RecordB()));
+  ConfigThread& poller = *window->m_configThread;
+  poller.start();
+  TwoMorePolls(poller);
+  EXPECT_EQ(spy->count(), 0);
+  const std::string a(kRecordSize, '\0');
+  ASSERT_NO_FATAL_FAILURE(CreateSegment(kRecordSize));
+  Store(a);
+  ASSERT_TRUE(EmissionsReach(1));
+  EXPECT_EQ(Emitted(0), a);
+}
+
 // 0: no segment at all.
 class NoRecord : public ConfigThreadTest, public ::testing::WithParamInterface<int> {};
 
@@ -155,7 +207,7 @@ TEST_P(NoRecord, NothingIsEmitted) {
   ScaleConfigThreadTimingForTests(0.02);
   const int size = GetParam();
   if (size > 0) {
-    CreateSegment(size);
+    ASSERT_NO_FATAL_FAILURE(CreateSegment(size));
     Store(std::string(static_cast<size_t>(size), '\x55'));
   }
   ConfigThread& poller = *window->m_configThread;
