@@ -26,6 +26,21 @@ function(lumora_label_targets labels)
   endforeach()
 endfunction()
 
+# A test program's sources are compiled in batches (a unity build): most of
+# a test source's compile time goes to GoogleTest's, Qt's and the standard
+# library's templates and headers, which a batch then instantiates and
+# parses once. The sources of one program therefore keep their file-local
+# names (anonymous namespaces, statics) apart from each other's.
+# -DLUMORA_TEST_UNITY=OFF compiles them one by one.
+option(LUMORA_TEST_UNITY "Compile each test program's sources in batches" ON)
+set(LUMORA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per batch of the unity build")
+function(lumora_unity_test target)
+  if(LUMORA_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${LUMORA_TEST_UNITY_BATCH})
+  endif()
+endfunction()
+
 # One test executable per test folder; every test is registered with CTest
 # under the given labels. COST: a folder of long tests, started before the
 # short ones (CTest runs the costliest first when it has no timings yet).
@@ -43,6 +58,7 @@ function(lumora_test_folder name)
   endforeach()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE lumora_test_support ${_libs})
+  lumora_unity_test(${name})
   set(_cost)
   if(ARG_COST)
     set(_cost COST ${ARG_COST})
