@@ -115,6 +115,7 @@ constexpr int kVectorBytes = 32;
 namespace {
 
 std::atomic<int> gVectorBytes{0};  // set by tests; 0: what the processor has
+std::atomic<bool> gWholeBytes{true};  // quads of columns by whole dot bytes where the channels allow
 
 int DetectVectorBytes() {
 #if defined(LUMORA_FORMAT_AVX2)
@@ -134,11 +135,13 @@ int VectorBytes() {
 template <typename Word, uint32_t columnBytes>
 void FormatChannelsIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
                       FormatChannelResult* results, bool clear = false) {
+  const bool wholeBytes = gWholeBytes.load(std::memory_order_relaxed);
 #if defined(LUMORA_FORMAT_AVX2)
   if (VectorBytes() == 32)
-    return format32::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results, clear);
+    return format32::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results, clear,
+                                                         wholeBytes);
 #endif
-  format16::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results, clear);
+  format16::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results, clear, wholeBytes);
 }
 
 template <typename Word, uint32_t columnBytes>
@@ -164,6 +167,8 @@ int SetFormatKernelVectorBytes(int bytes) {
 #endif
   return before;
 }
+
+bool SetFormatKernelWholeBytes(bool on) { return gWholeBytes.exchange(on); }
 
 int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
                   uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {

@@ -78,3 +78,10 @@ void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChanne
 // has AVX2, else 16. Setting it (16, or 32 where AVX2 exists; anything else
 // is ignored) lets tests run both; returns the width before.
 int SetFormatKernelVectorBytes(int bytes);
+// Whether a sweep whose channels share their direction and their offset
+// modulo 4 goes through the image four columns (one dot byte) at a time,
+// the channels' bits moved by a bit transpose (on, the default), or column
+// by column with each channel's bits shifted into place, as a sweep of
+// other channels always does. Both give the same image; tests run both.
+// Returns the setting before.
+bool SetFormatKernelWholeBytes(bool on);

@@ -277,3 +277,90 @@ TEST(FormatChannels, ClearingLeavesNothingOld) {
     ASSERT_EQ(got, want) << "case " << c;
   }
 }
+
+// Four columns a dot byte at a time (channels sharing their direction and
+// offset modulo 4, the bits moved by a transpose) against the column-by-
+// column path, byte for byte, at every vector width: one head (byte words)
+// and two heads (16-bit words), forward and reverse, widths that are not
+// multiples of a tile or a quad, sweeps that start and end between quads,
+// the white and varnish channels' bits beside the colours, two channels on
+// one bit, nozzle ranges, an image with old content (ORed in) and cleared.
+TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
+  struct Shape {
+    const char* name;
+    bool oneHead;
+    uint8_t dir;
+    uint32_t bpl;
+    std::vector<uint8_t> bits;
+    int32_t offStep;  // offsets apart by multiples of 4 (plus this step for the first channel)
+  };
+  const Shape shapes[] = {
+      {"two heads six colours forward", false, 0, 133, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
+      {"two heads six colours reverse", false, 1, 133, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
+      {"two heads with white and varnish", false, 0, 65, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 14, 15}, 0},
+      {"two heads odd width reverse white", false, 1, 7, {6, 7, 14, 15, 3}, 0},
+      {"two heads one bit twice", false, 0, 90, {2, 2, 9, 9, 4}, 0},
+      {"one head four colours forward", true, 0, 201, {0, 1, 2, 3}, 0},
+      {"one head six colours reverse", true, 1, 129, {0, 1, 2, 3, 4, 5}, 0},
+      {"one head white varnish odd width", true, 0, 3, {0, 1, 6, 7}, 0},
+      {"offsets not sharing modulo 4", false, 0, 77, {0, 1, 2, 8}, 1},
+  };
+  const int widths[] = {16, 32};
+  std::mt19937 rng(23);
+  for (const int width : widths) {
+    const int before = SetFormatKernelVectorBytes(width);
+    if (SetFormatKernelVectorBytes(width) != width) continue;  // not on this processor
+    for (const Shape& sh : shapes) {
+      for (int trial = 0; trial < 6; ++trial) {
+        Band band(sh.bpl, 720);
+        for (auto& b : band.rows) b = (rng() % 3 == 0) ? static_cast<uint8_t>(rng()) : 0;
+        const uint32_t columnBytes = sh.oneHead ? kDotColumnBytes1H : kDotColumnBytes;
+        const uint32_t columns = 4 * sh.bpl + 160 + trial;  // odd column counts too
+        std::vector<FormatChannelPlan> plans;
+        const int32_t base = 3 + trial;  // every phase of the quads
+        for (size_t c = 0; c < sh.bits.size(); ++c) {
+          const int32_t shift = 4 * static_cast<int32_t>(rng() % 30) + (c == 0 ? sh.offStep : 0);
+          const int32_t off = sh.dir == 0 ? base + shift : static_cast<int32_t>(4 * sh.bpl) + base + shift;
+          FormatChannelPlan p = Plan(band, rng() % 360, sh.bits[c], off, sh.dir);
+          p.rowStride = sh.bpl * (1 + c % 2);
+          p.nozzleFirst = (c % 3 == 2) ? 90 : 0;
+          if (c == 1 && trial % 2) p.bytesPerLine = sh.bpl / 2 + 1;
+          plans.push_back(p);
+        }
+        const size_t imageBytes = columns * columnBytes + (trial % 3);  // odd bytes past the last column
+        std::vector<uint8_t> old(imageBytes);
+        for (auto& b : old) b = (rng() % 4 == 0) ? static_cast<uint8_t>(rng()) : 0;
+        for (const bool clear : {false, true}) {
+          std::vector<uint8_t> byColumn = old, byQuad = old;
+          std::vector<FormatChannelResult> rc(plans.size()), rq(plans.size());
+          auto format = [&](std::vector<uint8_t>& image, std::vector<FormatChannelResult>& r) {
+            if (sh.oneHead)
+              FormatChannelsBytes(image.data(), static_cast<uint32_t>(image.size()), plans.data(),
+                                  static_cast<int>(plans.size()), r.data(), clear);
+            else
+              FormatChannels(image.data(), static_cast<uint32_t>(image.size()), plans.data(),
+                             static_cast<int>(plans.size()), r.data(), clear);
+          };
+          const bool was = SetFormatKernelWholeBytes(false);
+          format(byColumn, rc);
+          SetFormatKernelWholeBytes(true);
+          format(byQuad, rq);
+          SetFormatKernelWholeBytes(was);
+          for (size_t k = 0; k < plans.size(); ++k) {
+            EXPECT_EQ(rq[k].inked, rc[k].inked) << sh.name << " " << k;
+            EXPECT_EQ(rq[k].clipped, rc[k].clipped) << sh.name << " " << k;
+            EXPECT_EQ(rq[k].pmin, rc[k].pmin) << sh.name << " " << k;
+            EXPECT_EQ(rq[k].pmax, rc[k].pmax) << sh.name << " " << k;
+          }
+          ASSERT_EQ(byQuad, byColumn) << sh.name << ", width " << width << ", trial " << trial << ", clear "
+                                      << clear;
+          // and the column-by-column image has ink at all: the shape tests something
+          if (trial == 0 && !clear) {
+            EXPECT_NE(byColumn, old) << sh.name;
+          }
+        }
+      }
+    }
+    SetFormatKernelVectorBytes(before);
+  }
+}
