@@ -26,11 +26,76 @@ function(lumora_label_targets labels)
   endforeach()
 endfunction()
 
+# A test program's sources are compiled in batches (a unity build): most of
+# a test source's compile time goes to GoogleTest's, Qt's and the standard
+# library's templates and headers, which a batch then instantiates and
+# parses once. The sources of one program therefore keep their file-local
+# names (anonymous namespaces, statics) apart from each other's.
+# -DLUMORA_TEST_UNITY=OFF compiles them one by one.
+option(LUMORA_TEST_UNITY "Compile each test program's sources in batches" ON)
+set(LUMORA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per batch of the unity build")
+function(lumora_unity_test target)
+  if(LUMORA_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${LUMORA_TEST_UNITY_BATCH})
+  endif()
+endfunction()
+
+# How the tests of a program are handed to CTest. Normally each test is a
+# CTest test of its own (discovered after the build). Under the sanitizers
+# a process's start and exit cost more than most tests (the instrumented
+# libraries' set-up, the leak check's scan of every loaded module): there
+# each program's tests run in shards, several tests per process, through
+# GoogleTest's own sharding (every test runs in exactly one shard, with its
+# own folders as always; a leak or error in any of them fails its shard).
+# ONE_PER_PROCESS keeps a program's tests one per process there too: its
+# tests still need a fresh process (state one test leaves behind for the
+# next).
+option(LUMORA_TEST_SHARDS "Run several tests per process (GoogleTest shards)" ${LUMORA_SANITIZE})
+set(LUMORA_TESTS_PER_SHARD 6 CACHE STRING "Test definitions per shard when tests run in shards")
+function(lumora_add_gtests target)
+  cmake_parse_arguments(ARG "ONE_PER_PROCESS" "COST;TEST_PREFIX" "LABELS;SOURCES;PROPERTIES" ${ARGN})
+  set(_cost)
+  if(ARG_COST)
+    set(_cost COST ${ARG_COST})
+  endif()
+  if(NOT LUMORA_TEST_SHARDS OR ARG_ONE_PER_PROCESS)
+    # The cost goes before the labels: the discovery script splits a list
+    # of labels into separate words.
+    gtest_discover_tests(${target}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      TEST_PREFIX "${ARG_TEST_PREFIX}"
+      PROPERTIES ${_cost} ${ARG_PROPERTIES} LABELS "${ARG_LABELS}"
+      DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  # Shards in proportion to the test definitions in the sources (a table of
+  # cases counts once: its cases are quick).
+  set(_defs 0)
+  foreach(src IN LISTS ARG_SOURCES)
+    file(STRINGS ${src} _lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    list(LENGTH _lines _n)
+    math(EXPR _defs "${_defs} + ${_n}")
+  endforeach()
+  math(EXPR _shards "(${_defs} + ${LUMORA_TESTS_PER_SHARD} - 1) / ${LUMORA_TESTS_PER_SHARD}")
+  if(_shards LESS 1)
+    set(_shards 1)
+  endif()
+  math(EXPR _last "${_shards} - 1")
+  foreach(i RANGE ${_last})
+    set(_test ${ARG_TEST_PREFIX}${target}.shard${i}of${_shards})
+    add_test(NAME ${_test} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${_test} PROPERTIES ${_cost} ${ARG_PROPERTIES} LABELS "${ARG_LABELS}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
+
 # One test executable per test folder; every test is registered with CTest
 # under the given labels. COST: a folder of long tests, started before the
 # short ones (CTest runs the costliest first when it has no timings yet).
+# ONE_PER_PROCESS: see lumora_add_gtests.
 function(lumora_test_folder name)
-  cmake_parse_arguments(ARG "" "COST" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PER_PROCESS" "COST" "LIBS;LABELS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
     return()
@@ -43,15 +108,11 @@ function(lumora_test_folder name)
   endforeach()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE lumora_test_support ${_libs})
-  set(_cost)
-  if(ARG_COST)
-    set(_cost COST ${ARG_COST})
+  lumora_unity_test(${name})
+  set(_once)
+  if(ARG_ONE_PER_PROCESS)
+    set(_once ONE_PER_PROCESS)
   endif()
-  # The cost goes before the labels: the discovery script splits a list of
-  # labels into separate words.
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ${_cost} LABELS "${ARG_LABELS}"
-    DISCOVERY_TIMEOUT 60)
+  lumora_add_gtests(${name} ${_once} COST "${ARG_COST}" LABELS "${ARG_LABELS}" SOURCES ${_srcs})
   lumora_label_targets("${ARG_LABELS}" ${name})
 endfunction()

@@ -14,44 +14,44 @@
 
 namespace {
 
-enum class File { Missing, Idle, Busy, Damaged };
+enum class CfgFile { Missing, Idle, Busy, Damaged };
 
-struct Case {
+struct QuestionCase {
   const char* name;
-  File file;
+  CfgFile file;
   int answer;      // what the operator presses, if asked
   bool asked;
   bool goesOn;
   int stateAfter;  // checkPrintCfgIdle afterwards
 };
 
-const Case kCases[] = {
-    {"BusyOk", File::Busy, 1, true, true, 1},
-    {"BusyCancel", File::Busy, 0, true, false, 0},
-    {"Idle", File::Idle, 0, false, true, 1},
-    {"Missing", File::Missing, 0, false, true, -1},
-    {"Damaged", File::Damaged, 0, false, true, -2},
+const QuestionCase kCases[] = {
+    {"BusyOk", CfgFile::Busy, 1, true, true, 1},
+    {"BusyCancel", CfgFile::Busy, 0, true, false, 0},
+    {"Idle", CfgFile::Idle, 0, false, true, 1},
+    {"Missing", CfgFile::Missing, 0, false, true, -1},
+    {"Damaged", CfgFile::Damaged, 0, false, true, -2},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
 
 std::string CfgPath() { return testenv::TempDir() + "/Prnlog/printcfg.cfg"; }
 
-class PrintCfgQuestion : public ::testing::TestWithParam<Case> {
+class PrintCfgQuestion : public ::testing::TestWithParam<QuestionCase> {
  protected:
   void TearDown() override { SetMessageBoxHookForTests(nullptr); }
 };
 
 TEST_P(PrintCfgQuestion, AsksOnlyOnTheBusyMarker) {
-  const Case& c = GetParam();
+  const QuestionCase& c = GetParam();
   std::filesystem::create_directories(testenv::TempDir() + "/Prnlog");
-  if (c.file != File::Missing) {
+  if (c.file != CfgFile::Missing) {
     ASSERT_EQ(writePrintCfgBusy(), 1);
   }
-  if (c.file == File::Idle) {
+  if (c.file == CfgFile::Idle) {
     ASSERT_EQ(markPrintCfgIdle(), 1);
   }
-  if (c.file == File::Damaged) {
+  if (c.file == CfgFile::Damaged) {
     std::string bytes = testenv::ReadFile(CfgPath());
     bytes[40] = static_cast<char>(bytes[40] ^ 0x5A);  // inside the sum, so the sum fails
     testenv::WriteFile(CfgPath(), bytes);
@@ -78,6 +78,6 @@ TEST_P(PrintCfgQuestion, AsksOnlyOnTheBusyMarker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrintCfgQuestion, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

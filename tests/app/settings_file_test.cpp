@@ -44,7 +44,7 @@ struct Expect {
 };
 constexpr Expect kDefaultValues{1, 0, 0, 0, 0, 0, 0, "127.0.0.1", 9100};
 
-struct Case {
+struct SettingsCase {
   const char* name;
   std::optional<std::string> before;  // nullopt: no file
   Expect values;
@@ -59,10 +59,10 @@ void SetBlockToNoise() {
   gPrnDataPort = 1;
 }
 
-class SettingsFile : public ::testing::TestWithParam<Case> {};
+class SettingsFile : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SettingsFile, LoadsValuesAndLeavesTheFileAsItShould) {
-  const Case& c = GetParam();
+  const SettingsCase& c = GetParam();
   const std::string path = testenv::TempDir() + "/LumoraSetting.json";
   if (c.before) testenv::WriteFile(path, *c.before);
   SetBlockToNoise();
@@ -101,19 +101,19 @@ constexpr Expect kCompleteValues{1, 0, 0, 0, 0, 0, 0, "10.0.0.5", 9200};
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsFile,
     ::testing::Values(
-        Case{"NoFile", std::nullopt, kDefaultValues, kDefaults, std::nullopt},
-        Case{"EmptyObject", "{}", kDefaultValues, kDefaults, std::nullopt},
-        Case{"NotJson", "DPI=300\n", kDefaultValues, kDefaults, "DPI=300\n"},
-        Case{"ArrayIsNotAnObject", "[1,2]", kDefaultValues, kDefaults, "[1,2]"},
+        SettingsCase{"NoFile", std::nullopt, kDefaultValues, kDefaults, std::nullopt},
+        SettingsCase{"EmptyObject", "{}", kDefaultValues, kDefaults, std::nullopt},
+        SettingsCase{"NotJson", "DPI=300\n", kDefaultValues, kDefaults, "DPI=300\n"},
+        SettingsCase{"ArrayIsNotAnObject", "[1,2]", kDefaultValues, kDefaults, "[1,2]"},
         // Members of another type: the defaults replace them, the text is kept first.
-        Case{"ConfigIsNoObject", "{\"config\":5,\"ipconfig\":{\"IP\":\"10.0.0.5\",\"Port\":9200}}",
+        SettingsCase{"ConfigIsNoObject", "{\"config\":5,\"ipconfig\":{\"IP\":\"10.0.0.5\",\"Port\":9200}}",
              Expect{1, 0, 0, 0, 0, 0, 0, "10.0.0.5", 9200},
              "{\n    \"config\": {\n        \"DPI\": 360,\n        \"Hori_Bidi_Double\": 0,\n"
              "        \"Hori_Double\": 0,\n        \"Hori_L_R_Flag\": 0,\n        \"UVMode\": 0,\n"
              "        \"itemDelete\": 0\n    },\n    \"ipconfig\": {\n        \"IP\": \"10.0.0.5\",\n"
              "        \"Port\": 9200\n    }\n}\n",
              "{\"config\":5,\"ipconfig\":{\"IP\":\"10.0.0.5\",\"Port\":9200}}"},
-        Case{"IpconfigIsAList",
+        SettingsCase{"IpconfigIsAList",
              "{\"config\":{\"DPI\":300,\"Hori_L_R_Flag\":0,\"Hori_Bidi_Double\":0,\"Hori_Double\":0,"
              "\"UVMode\":1},\"ipconfig\":[\"10.0.0.5\",9200]}",
              Expect{0, 0, 0, 0, 0, 1, 0, "127.0.0.1", 9100},
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
              "{\"config\":{\"DPI\":300,\"Hori_L_R_Flag\":0,\"Hori_Bidi_Double\":0,\"Hori_Double\":0,"
              "\"UVMode\":1},\"ipconfig\":[\"10.0.0.5\",9200]}"},
         // Every key but Hori_Double, UVMode 1: the keys present keep their values.
-        Case{"Incomplete",
+        SettingsCase{"Incomplete",
              "{\"config\":{\"DPI\":300,\"Hori_L_R_Flag\":1,\"Hori_Bidi_Double\":1,\"UVMode\":1,"
              "\"itemDelete\":1},\"ipconfig\":{\"IP\":\"192.168.1.20\",\"Port\":9101},\"extra\":5}",
              Expect{0, 1, 1, 0, 1, 1, 0, "192.168.1.20", 9101},
@@ -133,30 +133,30 @@ INSTANTIATE_TEST_SUITE_P(
              "        \"itemDelete\": 1\n    },\n    \"extra\": 5,\n    \"ipconfig\": {\n"
              "        \"IP\": \"192.168.1.20\",\n        \"Port\": 9101\n    }\n}\n",
              std::nullopt},
-        Case{"CompleteIsUntouched", Complete(""), kCompleteValues, std::nullopt, std::nullopt},
-        Case{"ExtraKeysUntouched", Complete("\"Other\":[1]"), kCompleteValues, std::nullopt, std::nullopt},
-        Case{"Dpi300", Complete("").replace(17, 3, "300"), With(kCompleteValues, &Expect::dpiFlag, 0),
+        SettingsCase{"CompleteIsUntouched", Complete(""), kCompleteValues, std::nullopt, std::nullopt},
+        SettingsCase{"ExtraKeysUntouched", Complete("\"Other\":[1]"), kCompleteValues, std::nullopt, std::nullopt},
+        SettingsCase{"Dpi300", Complete("").replace(17, 3, "300"), With(kCompleteValues, &Expect::dpiFlag, 0),
              std::nullopt, std::nullopt},
-        Case{"Dpi720", Complete("").replace(17, 3, "720"), kCompleteValues, std::nullopt, std::nullopt},
-        Case{"Dpi0", Complete("").replace(17, 3, "0"), kCompleteValues, std::nullopt, std::nullopt},
-        Case{"DpiFraction", Complete("").replace(17, 3, "300.5"), kCompleteValues, std::nullopt, std::nullopt},
-        Case{"DpiString", Complete("").replace(17, 3, "\"300\""), kCompleteValues, std::nullopt, std::nullopt},
-        Case{"HoriTwoIsOff", Complete("").replace(37, 1, "2"), kCompleteValues, std::nullopt, std::nullopt},
-        Case{"HoriOneIsOn", Complete("").replace(37, 1, "1"), With(kCompleteValues, &Expect::lr, 1),
+        SettingsCase{"Dpi720", Complete("").replace(17, 3, "720"), kCompleteValues, std::nullopt, std::nullopt},
+        SettingsCase{"Dpi0", Complete("").replace(17, 3, "0"), kCompleteValues, std::nullopt, std::nullopt},
+        SettingsCase{"DpiFraction", Complete("").replace(17, 3, "300.5"), kCompleteValues, std::nullopt, std::nullopt},
+        SettingsCase{"DpiString", Complete("").replace(17, 3, "\"300\""), kCompleteValues, std::nullopt, std::nullopt},
+        SettingsCase{"HoriTwoIsOff", Complete("").replace(37, 1, "2"), kCompleteValues, std::nullopt, std::nullopt},
+        SettingsCase{"HoriOneIsOn", Complete("").replace(37, 1, "1"), With(kCompleteValues, &Expect::lr, 1),
              std::nullopt, std::nullopt},
-        Case{"UvNull", Complete("\"UVMode\":null,\"itemDelete\":2,\"NoStepAndRepeat\":1"),
+        SettingsCase{"UvNull", Complete("\"UVMode\":null,\"itemDelete\":2,\"NoStepAndRepeat\":1"),
              Expect{1, 0, 0, 0, 2, 0, 1, "10.0.0.5", 9200}, std::nullopt, std::nullopt},
-        Case{"PortString", Complete("", "\"IP\":\"10.0.0.5\",\"Port\":\"9100\""),
+        SettingsCase{"PortString", Complete("", "\"IP\":\"10.0.0.5\",\"Port\":\"9100\""),
              With(kCompleteValues, &Expect::port, 9100), std::nullopt, std::nullopt},
-        Case{"PortZero", Complete("", "\"IP\":\"10.0.0.5\",\"Port\":0"), With(kCompleteValues, &Expect::port, 9100),
+        SettingsCase{"PortZero", Complete("", "\"IP\":\"10.0.0.5\",\"Port\":0"), With(kCompleteValues, &Expect::port, 9100),
              std::nullopt, std::nullopt},
-        Case{"PortTooLarge", Complete("", "\"IP\":\"10.0.0.5\",\"Port\":65536"),
+        SettingsCase{"PortTooLarge", Complete("", "\"IP\":\"10.0.0.5\",\"Port\":65536"),
              With(kCompleteValues, &Expect::port, 9100), std::nullopt, std::nullopt},
-        Case{"IpTooLong", Complete("", "\"IP\":\"10.0.0.5           \",\"Port\":9200"),
+        SettingsCase{"IpTooLong", Complete("", "\"IP\":\"10.0.0.5           \",\"Port\":9200"),
              Expect{1, 0, 0, 0, 0, 0, 0, "127.0.0.1", 9200}, std::nullopt, std::nullopt},
-        Case{"IpNotDotted", Complete("", "\"IP\":\"printer\",\"Port\":9200"),
+        SettingsCase{"IpNotDotted", Complete("", "\"IP\":\"printer\",\"Port\":9200"),
              Expect{1, 0, 0, 0, 0, 0, 0, "127.0.0.1", 9200}, std::nullopt, std::nullopt},
-        Case{"IpNotString", Complete("", "\"IP\":5,\"Port\":9200"), Expect{1, 0, 0, 0, 0, 0, 0, "127.0.0.1", 9200},
+        SettingsCase{"IpNotString", Complete("", "\"IP\":5,\"Port\":9200"), Expect{1, 0, 0, 0, 0, 0, 0, "127.0.0.1", 9200},
              std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -27,7 +27,7 @@ namespace {
 
 using Argv = std::vector<std::string>;
 
-int Ip(const Argv& args, std::string* out = nullptr) {
+int RunIp(const Argv& args, std::string* out = nullptr) {
   platform::ProcessRunner runner;
   Argv argv{"ip"};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -81,7 +81,7 @@ class NamespacePair {
     };
     for (const Argv& step : steps) {
       std::string out;
-      if (Ip(step, &out) != 0) {
+      if (RunIp(step, &out) != 0) {
         std::ostringstream why;
         why << "ip";
         for (const auto& s : step) why << ' ' << s;
@@ -97,8 +97,8 @@ class NamespacePair {
 
  private:
   void Remove() {
-    Ip({"netns", "del", pc_});  // takes the pair with it
-    Ip({"netns", "del", board_});
+    RunIp({"netns", "del", pc_});  // takes the pair with it
+    RunIp({"netns", "del", board_});
   }
   std::string pc_, board_, adapter_;
 };
@@ -128,7 +128,7 @@ TEST(NetworkRepairNamespaces, FindsABoardOutsideTheAdaptersSubnetThroughAHostRou
   ASSERT_TRUE(InNamespace(ns.Pc(), [&] {
     result = SetupPrinterNetwork("196.12.0.188", "196.12.0.25", 4000, 0, 0, localOut, printerOut, &portOut);
   }));
-  Ip({"-n", ns.Pc(), "route", "show"}, &routesAfter);
+  RunIp({"-n", ns.Pc(), "route", "show"}, &routesAfter);
   ScaleNetRepairTimingForTests(1.0);
   board->Stop();
 

@@ -312,7 +312,7 @@ void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
 
 class RepairTable : public NetworkRepair, public ::testing::WithParamInterface<RepairCase> {};
 
-const char* kMac25 = "00:60:03:6e:21:04";
+const char* kRepairMac25 = "00:60:03:6e:21:04";
 const char* kMac208 = "00:60:03:6e:21:12";
 const char* kFailEn =
     "Test connection failed！\n\nThe reason might be:\n1.Printer IP and actual printer IP are inconsistent\n "
@@ -353,32 +353,32 @@ std::vector<RepairCase> RepairCases() {
   // Wrong address: the caller's address is added, the board pinned, the MTU set.
   v.push_back({"WrongAddress", 221,
                {Adapter("eth0", {{"192.168.1.5", "255.255.255.0"}}, 1400)},
-               {Neighbour("196.12.0.25", kMac25, "eth0")},
+               {Neighbour("196.12.0.25", kRepairMac25, "eth0")},
                "25", nullptr, 1, 1, "196.12.0.188", "196.12.0.25",
                {{"ip", "addr", "replace", "196.12.0.188/24", "dev", "eth0"},
-                {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kMac25, "dev", "eth0", "nud", "permanent"},
+                {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kRepairMac25, "dev", "eth0", "nud", "permanent"},
                 {"ip", "link", "set", "dev", "eth0", "mtu", "1500"}},
                nullptr});
   // The caller's address is not taken: the next one of the PC range is.
   v.push_back({"CallerAddressRefused", 222,
                {Adapter("eth0", {{"192.168.1.5", "255.255.255.0"}})},
-               {Neighbour("196.12.0.25", kMac25, "eth0")},
+               {Neighbour("196.12.0.25", kRepairMac25, "eth0")},
                "25", "196.12.0.188", 1, 1, "196.12.0.128", "196.12.0.25",
                {{"ip", "addr", "replace", "196.12.0.188/24", "dev", "eth0"},
                 {"ip", "addr", "replace", "196.12.0.128/24", "dev", "eth0"},
-                {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kMac25, "dev", "eth0", "nud", "permanent"}},
+                {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kRepairMac25, "dev", "eth0", "nud", "permanent"}},
                nullptr});
   // Right address already there, board found on .208 in the second pass.
   v.push_back({"RightAddressBoardElsewhere", 223,
                {Adapter("eth0", {{"192.168.1.5", "255.255.255.0"}, {"196.12.0.150", "255.255.255.0"}})},
-               {Neighbour("196.12.0.208", kMac208, "eth0"), Neighbour("196.12.0.9", kMac25, "eth0")},
+               {Neighbour("196.12.0.208", kMac208, "eth0"), Neighbour("196.12.0.9", kRepairMac25, "eth0")},
                "208", nullptr, 1, 1, "196.12.0.150", "196.12.0.208",
                {{"ip", "neigh", "replace", "196.12.0.208", "lladdr", kMac208, "dev", "eth0", "nud", "permanent"}},
                nullptr});
   // Missing (incomplete) neighbour entry and a disconnected interface: no change.
   v.push_back({"MissingEntryAndDownInterface", 224,
                {Adapter("eth0", {{"192.168.1.5", "255.255.255.0"}}), Adapter("eth1", {{"10.1.1.1", "255.0.0.0"}}, 1500, false)},
-               {Neighbour("196.12.0.25", "00:00:00:00:00:00", "eth0"), Neighbour("196.12.0.25", kMac25, "eth1")},
+               {Neighbour("196.12.0.25", "00:00:00:00:00:00", "eth0"), Neighbour("196.12.0.25", kRepairMac25, "eth1")},
                nullptr, nullptr, 0, 0, nullptr, nullptr, {},
                "连接失败！\n\n原因有可能是:\n1.校准工具打印机IP和实际打印机IP不一致\n 解决方案：\n  "
                "在打印机屏幕待机界面下-》进入功能菜单-》进入设备信息-》将最后一行的IP信息输入到校准工具的打印机IP。 "
@@ -387,14 +387,14 @@ std::vector<RepairCase> RepairCases() {
   // language 2 (traditional Chinese) gets the English box, not silence.
   v.push_back({"NoAnswerRestores", 225,
                {Adapter("eth0", {{"192.168.1.5", "255.255.255.0"}})},
-               {Neighbour("196.12.0.25", kMac25, "eth0")},
+               {Neighbour("196.12.0.25", kRepairMac25, "eth0")},
                nullptr, nullptr, 2, 0, nullptr, nullptr,
                // The board's own entry is a candidate of both passes.
                {{"ip", "addr", "replace", "196.12.0.188/24", "dev", "eth0"},
-                {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kMac25, "dev", "eth0", "nud", "permanent"},
+                {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kRepairMac25, "dev", "eth0", "nud", "permanent"},
                 {"ip", "addr", "del", "196.12.0.188/24", "dev", "eth0"},
                 {"ip", "addr", "replace", "196.12.0.188/24", "dev", "eth0"},
-                {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kMac25, "dev", "eth0", "nud", "permanent"},
+                {"ip", "neigh", "replace", "196.12.0.25", "lladdr", kRepairMac25, "dev", "eth0", "nud", "permanent"},
                 {"ip", "addr", "del", "196.12.0.188/24", "dev", "eth0"}},
                kFailEn});
   return v;
@@ -474,7 +474,7 @@ TEST_F(NetworkRepair, FailingRunnerReportsMissingRights) {
   hasRight_ = false;
   refuseAll_ = true;
   net_.adapters = {Adapter("eth0", {{"192.168.1.5", "255.255.255.0"}})};
-  net_.neighbours = {Neighbour("196.12.0.25", kMac25, "eth0")};
+  net_.neighbours = {Neighbour("196.12.0.25", kRepairMac25, "eth0")};
   EXPECT_EQ(0, Run("196.12.0.188", "196.12.0.25"));
   // One refused change, nothing to restore.
   EXPECT_EQ((std::vector<Argv>{{"ip", "addr", "replace", "196.12.0.188/24", "dev", "eth0"}}), Changes());
@@ -492,7 +492,7 @@ TEST_F(NetworkRepair, FailingRunnerReportsMissingRights) {
 
 TEST_F(NetworkRepair, HostileNamesAreNeverUsed) {
   net_.adapters = {Adapter("eth0 x", {{"192.168.1.5", "255.255.255.0"}})};
-  net_.neighbours = {Neighbour("196.12.0.25", kMac25, "eth0 x"), Neighbour("10.0.0.1", kMac25, "a/b", true)};
+  net_.neighbours = {Neighbour("196.12.0.25", kRepairMac25, "eth0 x"), Neighbour("10.0.0.1", kRepairMac25, "a/b", true)};
   EXPECT_EQ(0, Run("196.12.0.188", "196.12.0.25"));
   EXPECT_TRUE(runner_.calls.empty());
 }

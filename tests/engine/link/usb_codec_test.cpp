@@ -161,7 +161,7 @@ TEST(UsbHeader, ReportsTheFields) {
 }
 
 // Receive side: bytes of packets as they would come from the device.
-std::vector<uint8_t> Bytes(const Words& w) {
+std::vector<uint8_t> WordBytes(const Words& w) {
   std::vector<uint8_t> b;
   for (uint16_t x : w) {
     b.push_back(static_cast<uint8_t>(x));
@@ -192,7 +192,7 @@ class UsbStream : public ::testing::Test {
 };
 
 TEST_F(UsbStream, HalfAPacketWaitsForTheRest) {
-  auto bytes = Bytes(CmdPacket(0xF008, 0, 1, 32, Ramp(32)));
+  auto bytes = WordBytes(CmdPacket(0xF008, 0, 1, 32, Ramp(32)));
   std::vector<uint8_t> a(bytes.begin(), bytes.begin() + 60), b(bytes.begin() + 60, bytes.end());
   EXPECT_EQ(Feed(a), 0u);
   EXPECT_EQ(Feed(b), 47u);
@@ -202,9 +202,9 @@ TEST_F(UsbStream, HalfAPacketWaitsForTheRest) {
 
 TEST_F(UsbStream, GarbageBeforeAndATruncatedPacketAreSkipped) {
   std::vector<uint8_t> bytes = {1, 2, 3, 0xCD, 0xAB, 9};
-  auto cut = Bytes(CmdPacket(0xF008, 0, 1, 5, Ramp(5, 40)));
+  auto cut = WordBytes(CmdPacket(0xF008, 0, 1, 5, Ramp(5, 40)));
   bytes.insert(bytes.end(), cut.begin(), cut.begin() + 50);  // cut short by a new packet
-  auto good = Bytes(CmdPacket(0xF008, 0, 1, 3, Ramp(3, 70)));
+  auto good = WordBytes(CmdPacket(0xF008, 0, 1, 3, Ramp(3, 70)));
   bytes.insert(bytes.end(), good.begin(), good.end());
   EXPECT_EQ(Feed(bytes), 47u);
   EXPECT_EQ(Words(out, out + 3), Ramp(3, 70));
@@ -212,8 +212,8 @@ TEST_F(UsbStream, GarbageBeforeAndATruncatedPacketAreSkipped) {
 
 TEST_F(UsbStream, MessageOfTwoPacketsComesWithTheLast) {
   Words msg = Ramp(94);
-  auto first = Bytes(CmdPacket(0xF001, 0, 2, 94, Words(msg.begin(), msg.begin() + 47)));
-  auto last = Bytes(CmdPacket(0xF002, 1, 2, 94, Words(msg.begin() + 47, msg.end())));
+  auto first = WordBytes(CmdPacket(0xF001, 0, 2, 94, Words(msg.begin(), msg.begin() + 47)));
+  auto last = WordBytes(CmdPacket(0xF002, 1, 2, 94, Words(msg.begin() + 47, msg.end())));
   EXPECT_EQ(Feed(first), 0u);
   EXPECT_EQ(Feed(last), 94u);
   EXPECT_EQ(Words(out, out + 94), msg);
@@ -223,11 +223,11 @@ TEST_F(UsbStream, DataPacketsAndBadSumsAreNotAccepted) {
   Words data = Header(0x85B5, 0xF008, 1, 0, 46, 1, 47);
   data.resize(63, 0);
   data.push_back(Sum(data, 0, 63));
-  EXPECT_EQ(Feed(Bytes(data)), 0u);
+  EXPECT_EQ(Feed(WordBytes(data)), 0u);
   Words bad = CmdPacket(0xF008, 0, 1, 1, {5});
   bad[63] ^= 1;
-  EXPECT_EQ(Feed(Bytes(bad)), 0u);
-  EXPECT_EQ(Feed(Bytes(CmdPacket(0xF008, 0, 1, 1, {6}))), 47u);
+  EXPECT_EQ(Feed(WordBytes(bad)), 0u);
+  EXPECT_EQ(Feed(WordBytes(CmdPacket(0xF008, 0, 1, 1, {6}))), 47u);
   EXPECT_EQ(out[0], 6);
 }
 

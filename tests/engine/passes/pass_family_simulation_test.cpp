@@ -354,9 +354,9 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
   }
 }
 
-std::string Name(const testing::TestParamInfo<FamilyCase>& i) { return i.param.name; }
+std::string FamilyName(const testing::TestParamInfo<FamilyCase>& i) { return i.param.name; }
 
-std::vector<FamilyCase> Cases() {
+std::vector<FamilyCase> FamilyCases() {
   const Layout Pl = Layout::Plain, Fo = Layout::Four, Wh = Layout::White;
   std::vector<FamilyCase> v = {
       // Print mode 0, one pass per row: the phase walks P - 1 .. 0.
@@ -448,7 +448,7 @@ std::vector<FamilyCase> Cases() {
   return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Processes, FamilySimulation, testing::ValuesIn(Cases()), Name);
+INSTANTIATE_TEST_SUITE_P(Processes, FamilySimulation, testing::ValuesIn(FamilyCases()), FamilyName);
 
 // Jobs as the job start sets them up: the pass count the set-up fixes for
 // the print mode, the soften height and table the settings give, and the

@@ -33,7 +33,7 @@ struct SimCase {
   bool random;
 };
 
-std::string Name(const testing::TestParamInfo<SimCase>& i) {
+std::string SimName(const testing::TestParamInfo<SimCase>& i) {
   const SimCase& c = i.param;
   const char* f = c.feather == Feather::None ? "Mode3" : c.feather == Feather::Ramps ? "Ramps" : "Periodic";
   return "M" + std::to_string(c.mode) + "P" + std::to_string(c.pass) + "N" + std::to_string(c.nozzles) + "D" +
@@ -172,7 +172,7 @@ TEST_P(PassSimulation, EveryDotPrintsExactlyOnceAndTheFeedFollowsTheOffsets) {
   }
 }
 
-std::vector<SimCase> Cases() {
+std::vector<SimCase> SimCases() {
   std::vector<SimCase> v;
   const uint8_t passes[] = {2, 4, 6, 8, 12, 16};
   for (uint8_t p : passes) {
@@ -191,6 +191,6 @@ std::vector<SimCase> Cases() {
   return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, PassSimulation, testing::ValuesIn(Cases()), Name);
+INSTANTIATE_TEST_SUITE_P(Jobs, PassSimulation, testing::ValuesIn(SimCases()), SimName);
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 int Cell(const uint8_t* row, int x) { return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3; }
-std::string Log() { return testenv::ReadFile(LogFilePath()); }
+std::string SeamLog() { return testenv::ReadFile(LogFilePath()); }
 }  // namespace
 
 TEST(HexByteText, LowerCaseTwoDigits) {
@@ -62,7 +62,7 @@ TEST(SeamMasks, SelectRowToColTableBuildsComplementaryTransposes) {
   for (int j : {1, 100, 511})
     for (int r = 0; r < 48; ++r)
       ASSERT_EQ(Cell(&g_RowToColTableA[j * 12], r), Cell(&kRowToColSrc48A[r * 128], j));
-  const std::string log = Log();
+  const std::string log = SeamLog();
   EXPECT_NE(log.find("TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT sel:12 pixwid:48  maxfidwid:12\n"
                      "CheckRowToColTable  ok *************\n"),
             std::string::npos);
@@ -73,7 +73,7 @@ TEST(SeamMasks, CheckReportsTheFirstBadByte) {
   std::vector<uint8_t> a(2 * 12, 0x0F), b(2 * 12, 0xF0);
   b[12 + 5] = 0x00;
   CheckRowToColTable(a.data(), b.data(), 48, 2);
-  EXPECT_NE(Log().find("CheckRowToColTable fail Line:1 row:5 result:0xf....\n"), std::string::npos);
+  EXPECT_NE(SeamLog().find("CheckRowToColTable fail Line:1 row:5 result:0xf....\n"), std::string::npos);
 }
 
 TEST(SeamMasks, OddSeamWidthStartsWithAFillCell) {
@@ -173,7 +173,7 @@ TEST_F(PassMaskTables, RebuildDumpsEveryTableAsSourceThroughOneLogOpen) {
       opens += (reinterpret_cast<inotify_event*>(p)->mask & (IN_OPEN | IN_Q_OVERFLOW)) != 0;
   ::close(watch);
   EXPECT_EQ(opens, 1);
-  const std::string log = Log();
+  const std::string log = SeamLog();
   for (const MaskRef& m : kMasks) {
     const std::string head = "/*\nUint8 pass" + std::to_string(m.pass) + "mask()\n*/\nUint8 pass" +
                              std::to_string(m.pass) + "mask[] =\n{\n";

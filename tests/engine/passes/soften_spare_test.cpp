@@ -17,11 +17,11 @@
 
 namespace {
 
-int Cell(const uint8_t* row, int x) { return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3; }
+int SpareCell(const uint8_t* row, int x) { return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3; }
 
-double Coverage(const uint8_t* row, int bytes) {
+double SpareCoverage(const uint8_t* row, int bytes) {
   int on = 0;
-  for (int x = 0; x < 4 * bytes; ++x) on += Cell(row, x) == 3;
+  for (int x = 0; x < 4 * bytes; ++x) on += SpareCell(row, x) == 3;
   return static_cast<double>(on) / (4 * bytes);
 }
 
@@ -40,7 +40,7 @@ void Settings(uint8_t headSel, uint8_t softType) {
   gJobProp.Colors = 4;
 }
 
-std::string Log() { return testenv::ReadFile(LogFilePath()); }
+std::string SpareLog() { return testenv::ReadFile(LogFilePath()); }
 
 }  // namespace
 
@@ -55,14 +55,14 @@ TEST(SpareRamps, WholeCellsRisingCoverageAndFreshPlacement) {
       {kRamp128x100, 128, 100}, {kRamp128x142, 128, 142}, {kRamp128x178, 128, 178}, {kRamp128x238, 128, 238}};
   for (const T& t : tables) {
     for (int x = 0; x < 4 * t.w * t.rows; ++x) {
-      const int c = Cell(t.t, x);
+      const int c = SpareCell(t.t, x);
       ASSERT_TRUE(c == 0 || c == 3) << t.w << "x" << t.rows;
     }
-    EXPECT_LT(Coverage(t.t, t.w), 0.10) << t.w << "x" << t.rows;
-    EXPECT_EQ(Coverage(t.t + (t.rows - 1) * t.w, t.w), 1.0);
+    EXPECT_LT(SpareCoverage(t.t, t.w), 0.10) << t.w << "x" << t.rows;
+    EXPECT_EQ(SpareCoverage(t.t + (t.rows - 1) * t.w, t.w), 1.0);
     int subsets = 0;
     for (int r = 0; r < t.rows; ++r) {
-      EXPECT_NEAR(Coverage(t.t + r * t.w, t.w), static_cast<double>(r) / (t.rows - 1), 0.12)
+      EXPECT_NEAR(SpareCoverage(t.t + r * t.w, t.w), static_cast<double>(r) / (t.rows - 1), 0.12)
           << t.w << "x" << t.rows << " row " << r;
       if (r + 1 >= t.rows - 1) continue;
       bool subset = true;
@@ -159,7 +159,7 @@ TEST(SoftenTable180, SectionsFromThe180RowRamps) {
   for (size_t i = 60 * W; i < 128 * W; ++i) ASSERT_EQ(t[i], 0xFF);
   for (size_t i = 0; i < 52 * W; ++i) ASSERT_EQ(t[128 * W + i], static_cast<uint8_t>(~kRamp880x52[i]));
   EXPECT_EQ(t[180 * W], 0x5A);
-  EXPECT_NE(Log().find("BuildSoftenTable180 pass:4 passstep:30 softlines:52 sec0start:8 sec0end:60 "
+  EXPECT_NE(SpareLog().find("BuildSoftenTable180 pass:4 passstep:30 softlines:52 sec0start:8 sec0end:60 "
                        "sec1start:128 sec1end:180\n"),
             std::string::npos);
 
@@ -174,7 +174,7 @@ TEST(SoftenTable180, TestDriverBuildsEveryPassCountInsideItsBuffer) {
   InitLog();
   Settings(1, 0);
   BuildSoftenTable180Test();
-  const std::string log = Log();
+  const std::string log = SpareLog();
   for (const char* pass : {"pass:2 passstep:63", "pass:3 passstep:45", "pass:4 passstep:36", "pass:6 passstep:25",
                            "pass:8 passstep:20", "pass:12 passstep:13"})
     EXPECT_NE(log.find(std::string("BuildSoftenTable180 ") + pass), std::string::npos) << pass;
@@ -215,8 +215,8 @@ TEST_P(SoftenTable720, SectionsAndRampPointersIntoTheTable) {
   for (size_t i = 0; i < c.sec0start * W; ++i) ASSERT_EQ(t[i], 0);
   for (size_t i = (c.sec0start + h) * W; i < sec1start * W; ++i) ASSERT_EQ(t[i], 0xFF);
   for (size_t i = 0; i < h * W; ++i) ASSERT_EQ(t[c.sec0start * W + i] ^ t[sec1start * W + i], 0xFF) << i;
-  EXPECT_NEAR(Coverage(&t[c.sec0start * W], W), 0.0, 0.10);
-  EXPECT_NEAR(Coverage(&t[sec1start * W], W), 1.0, 0.10);
+  EXPECT_NEAR(SpareCoverage(&t[c.sec0start * W], W), 0.0, 0.10);
+  EXPECT_NEAR(SpareCoverage(&t[sec1start * W], W), 1.0, 0.10);
   EXPECT_EQ(g_SoftenRampIn, &t[c.sec0start * W]);
   EXPECT_EQ(g_SoftenRampOut, &t[sec1start * W]);
   EXPECT_EQ(t[N * W], 0x5A);

@@ -19,11 +19,11 @@
 
 namespace {
 
-int Cell(const uint8_t* row, int x) { return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3; }
+int SoftenCell(const uint8_t* row, int x) { return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3; }
 
 double Coverage(const uint8_t* row, int bytes) {
   int on = 0;
-  for (int x = 0; x < 4 * bytes; ++x) on += Cell(row, x) == 3;
+  for (int x = 0; x < 4 * bytes; ++x) on += SoftenCell(row, x) == 3;
   return static_cast<double>(on) / (4 * bytes);
 }
 
@@ -97,7 +97,7 @@ TEST(SoftenGenerators, PeriodicMaskPrintsEveryDotOnceWithinEachClass) {
       if (r + d >= c.N) continue;  // a row alone in its class is free
       for (int x = 0; x < 4 * w; ++x) {
         int on = 0;
-        for (int k = r; k < c.N; k += d) on += Cell(&m[k * w], x) == 3;
+        for (int k = r; k < c.N; k += d) on += SoftenCell(&m[k * w], x) == 3;
         ASSERT_EQ(on, 1) << "N " << c.N << " h " << c.h << " row " << r << " cell " << x;
       }
     }

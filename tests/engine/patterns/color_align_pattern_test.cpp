@@ -23,13 +23,13 @@ using dotmodel::DotOf;
 using dotmodel::DotRow;
 using patternrows::Heads;
 
-constexpr int kBpl = 496;  // 140 mm at 360 dpi; block pitch 22
+constexpr int kAlignBpl = 496;  // 140 mm at 360 dpi; block pitch 22
 
-JobProp Job(int bpl = kBpl) { return testjob::Job(360, 180, 4 * bpl, bpl, 540, 6, 1); }
+JobProp AlignJob(int bpl = kAlignBpl) { return testjob::Job(360, 180, 4 * bpl, bpl, 540, 6, 1); }
 
-Bytes Draw(uint8_t id, const PatternContext& ctx, int swath, int row, int plane, int bpl = kBpl) {
+Bytes AlignDraw(uint8_t id, const PatternContext& ctx, int swath, int row, int plane, int bpl = kAlignBpl) {
   Bytes line(bpl, 0);
-  DrawPatternLine(line.data(), id, Job(bpl), swath, row, plane, bpl, 1, ctx);
+  DrawPatternLine(line.data(), id, AlignJob(bpl), swath, row, plane, bpl, 1, ctx);
   return line;
 }
 
@@ -38,7 +38,7 @@ using ColorAlign = patternrows::DefaultBase;
 // The layout in dots: block k's reference bar on its dots 32 to 39 and dot
 // 75, the compared ones moved by k - 9; rows counted in the chosen head's
 // window.
-Bytes Model(const PatternContext& ctx, uint8_t patternHead, int swath, int lineNo, int plane, int bpl) {
+Bytes AlignModel(const PatternContext& ctx, uint8_t patternHead, int swath, int lineNo, int plane, int bpl) {
   DotRow out(bpl);
   int row = lineNo;
   if (ctx.headSel == 0) {
@@ -89,10 +89,10 @@ TEST_F(ColorAlign, EveryRowMatchesTheLayout) {
     int bpl;
   };
   const Config configs[] = {
-      {"one head", 1, 1, {3, 2, 1, 0, 4, 5}, 3, 3, kBpl},
+      {"one head", 1, 1, {3, 2, 1, 0, 4, 5}, 3, 3, kAlignBpl},
       {"one head, right", 1, 2, {3, 2, 1, 0, 4, 5}, 0, 2, 640},
-      {"both heads, left", 2, 1, {3, 2, 1, 0, 4, 5}, 3, 3, kBpl},
-      {"both heads, right", 2, 2, {2, 3, 1, 1, 4, 5}, 2, 1, kBpl},  // channels 2, 3 on one plane
+      {"both heads, left", 2, 1, {3, 2, 1, 0, 4, 5}, 3, 3, kAlignBpl},
+      {"both heads, right", 2, 2, {2, 3, 1, 1, 4, 5}, 2, 1, kAlignBpl},  // channels 2, 3 on one plane
       {"both heads, no choice", 2, 3, {5, 4, 3, 2, 1, 0}, 4, 3, 712},
   };
   for (const Config& c : configs) {
@@ -105,8 +105,8 @@ TEST_F(ColorAlign, EveryRowMatchesTheLayout) {
       for (int swath = 0; swath < 3; ++swath)
         for (int row = 0; row < static_cast<int>(ctx.nozzles); ++row)
           for (int plane = 0; plane < 6; ++plane) {
-            const Bytes got = Draw(id, ctx, swath, row, plane, c.bpl);
-            const Bytes want = Model(ctx, c.patternHead, swath, row, plane, c.bpl);
+            const Bytes got = AlignDraw(id, ctx, swath, row, plane, c.bpl);
+            const Bytes want = AlignModel(ctx, c.patternHead, swath, row, plane, c.bpl);
             ASSERT_EQ(got, want) << c.name << " id " << int{id} << " swath " << swath << " row " << row
                                  << " plane " << plane << dotmodel::DiffDots(got, want);
           }
@@ -116,7 +116,7 @@ TEST_F(ColorAlign, EveryRowMatchesTheLayout) {
 TEST_F(ColorAlign, WorkedBlocksOfA140mmLine) {
   // One head, swath 0: the lower row compares channel 1 (plane 2).
   const PatternContext ctx = Heads(1);
-  const Bytes line = Draw(18, ctx, 0, 130, 2);
+  const Bytes line = AlignDraw(18, ctx, 0, 130, 2);
   // Block 0 ("+9"): bar on dots 23 to 30, dot 66.
   for (int d = 22; d <= 31; ++d) EXPECT_EQ(DotOf(line, d), d >= 23 && d <= 30 ? 3 : 0) << d;
   EXPECT_EQ(DotOf(line, 66), 3);
@@ -130,45 +130,45 @@ TEST_F(ColorAlign, WorkedBlocksOfA140mmLine) {
   EXPECT_EQ(line[408], 0xC0);
   EXPECT_EQ(line[417], 0xC0);
   // The reference channel (plane 3) on the same row, block 0 in place.
-  const Bytes ref = Draw(18, ctx, 0, 130, 3);
+  const Bytes ref = AlignDraw(18, ctx, 0, 130, 3);
   EXPECT_EQ(ref[8], 0xFF);
   EXPECT_EQ(ref[9], 0xFF);
   EXPECT_EQ(ref[18], 0x03);
   // Row 55 has both mark sets and no channel label, row 115 the reference only.
-  EXPECT_NE(Draw(18, ctx, 0, 55, 3)[8], 0);
-  EXPECT_EQ(Draw(18, ctx, 0, 55, 3)[430], 0);
-  EXPECT_EQ(Draw(18, ctx, 1, 115, 1), Bytes(kBpl, 0));
-  EXPECT_NE(Draw(18, ctx, 1, 115, 3), Bytes(kBpl, 0));
+  EXPECT_NE(AlignDraw(18, ctx, 0, 55, 3)[8], 0);
+  EXPECT_EQ(AlignDraw(18, ctx, 0, 55, 3)[430], 0);
+  EXPECT_EQ(AlignDraw(18, ctx, 1, 115, 1), Bytes(kAlignBpl, 0));
+  EXPECT_NE(AlignDraw(18, ctx, 1, 115, 3), Bytes(kAlignBpl, 0));
   // A plane neither labelled nor reference nor compared prints nothing.
-  EXPECT_EQ(Draw(18, ctx, 0, 130, 5), Bytes(kBpl, 0));
+  EXPECT_EQ(AlignDraw(18, ctx, 0, 130, 5), Bytes(kAlignBpl, 0));
 }
 
 TEST_F(ColorAlign, BothHeadsUseTheChosenHeadsRows) {
   PatternContext ctx = Heads(2);
   gPatternHeadSel = 1;
   for (int plane = 0; plane < 6; ++plane)
-    for (int row : {0, 50, 130, 179}) EXPECT_EQ(Draw(18, ctx, 1, row, plane), Bytes(kBpl, 0));
+    for (int row : {0, 50, 130, 179}) EXPECT_EQ(AlignDraw(18, ctx, 1, row, plane), Bytes(kAlignBpl, 0));
   // Row 230 of swath 1 is row 50: the reference marks and channel 2's.
   PatternContext one = Heads(1);
-  EXPECT_EQ(Draw(18, ctx, 1, 230, 3), Draw(18, one, 1, 50, 3));
-  EXPECT_EQ(Draw(18, ctx, 1, 230, 1), Draw(18, one, 1, 50, 1));
-  EXPECT_NE(Draw(18, ctx, 1, 230, 1), Bytes(kBpl, 0));
+  EXPECT_EQ(AlignDraw(18, ctx, 1, 230, 3), AlignDraw(18, one, 1, 50, 3));
+  EXPECT_EQ(AlignDraw(18, ctx, 1, 230, 1), AlignDraw(18, one, 1, 50, 1));
+  EXPECT_NE(AlignDraw(18, ctx, 1, 230, 1), Bytes(kAlignBpl, 0));
   gPatternHeadSel = 2;
-  for (int row : {180, 230, 359}) EXPECT_EQ(Draw(19, ctx, 1, row, 3), Bytes(kBpl, 0));
-  EXPECT_NE(Draw(19, ctx, 1, 50, 3), Bytes(kBpl, 0));
+  for (int row : {180, 230, 359}) EXPECT_EQ(AlignDraw(19, ctx, 1, row, 3), Bytes(kAlignBpl, 0));
+  EXPECT_NE(AlignDraw(19, ctx, 1, 50, 3), Bytes(kAlignBpl, 0));
 }
 
 TEST_F(ColorAlign, EarlierLayoutOneChannelPerCycle) {
   dotmodel::InkedLabelFonts inked;
   BuildPatternGlyphs(360, 180);
-  const JobProp job = Job();
+  const JobProp job = AlignJob();
   auto draw = [&](const PatternContext& ctx, int swath, int row, int plane) {
-    Bytes line(kBpl, 0);
-    DrawColorAlignPatternOld(PatternLine(line.data(), kBpl), job, swath, row, plane, ctx);
+    Bytes line(kAlignBpl, 0);
+    DrawColorAlignPatternOld(PatternLine(line.data(), kAlignBpl), job, swath, row, plane, ctx);
     return line;
   };
   auto marks = [](bool moved) {
-    DotRow out(kBpl);
+    DotRow out(kAlignBpl);
     for (int k = 0; k < 19; ++k) {
       const int o = moved ? k - 9 : 0;
       out.Run(4 * k * 22 + 32 + o, 8, 3);
@@ -179,25 +179,25 @@ TEST_F(ColorAlign, EarlierLayoutOneChannelPerCycle) {
   // One head: swath 1 prints channel 0 (plane 3, also the reference plane:
   // the compared marks, stored last, replace the reference bytes).
   const PatternContext one = Heads(1);
-  EXPECT_EQ(draw(one, 0, 100, 3), Bytes(kBpl, 0)) << "even swaths print nothing";
+  EXPECT_EQ(draw(one, 0, 100, 3), Bytes(kAlignBpl, 0)) << "even swaths print nothing";
   EXPECT_EQ(draw(one, 1, 130, 3), marks(true));
   EXPECT_EQ(draw(one, 3, 130, 2), marks(true)) << "swath 3: channel 1";
-  EXPECT_EQ(draw(one, 3, 130, 3), Bytes(kBpl, 0));
+  EXPECT_EQ(draw(one, 3, 130, 3), Bytes(kAlignBpl, 0));
   EXPECT_EQ(draw(one, 3, 150, 3), marks(false));
   // The scale labels on the first rows of plane 3, the channel label beside
   // the blocks from row 60.
-  EXPECT_NE(draw(one, 1, 5, 3), Bytes(kBpl, 0));
+  EXPECT_NE(draw(one, 1, 5, 3), Bytes(kAlignBpl, 0));
   const Bytes label = draw(one, 1, 60, 3);
   EXPECT_EQ(label[18 * 22 + 11 + 2], 0xAA);
   // Both heads: swath 1 labels and reference marks on the left head's rows,
   // swath 3 the compared marks.
   const PatternContext two = Heads(2);
   gPatternHeadSel = 3;
-  EXPECT_EQ(draw(two, 1, 180 + 110, 3), Bytes(kBpl, 0));
+  EXPECT_EQ(draw(two, 1, 180 + 110, 3), Bytes(kAlignBpl, 0));
   EXPECT_EQ(draw(two, 1, 180 + 150, 3), marks(false));
   EXPECT_EQ(draw(two, 3, 100, 3), marks(true));
   gPatternHeadSel = 1;
-  EXPECT_EQ(draw(two, 3, 100, 3), Bytes(kBpl, 0));
+  EXPECT_EQ(draw(two, 3, 100, 3), Bytes(kAlignBpl, 0));
   EXPECT_EQ(draw(two, 3, 240, 3), marks(true));
 }
 

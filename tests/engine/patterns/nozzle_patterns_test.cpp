@@ -18,7 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 // The head-1 channel of every plane is its own number, and plane 3 (K)
 // draws in channel `kChannel`.
-PatternContext Context(uint8_t plane3Channel, uint32_t nozzles = 180) {
+PatternContext NozzleContext(uint8_t plane3Channel, uint32_t nozzles = 180) {
   PatternContext ctx;
   ctx.nozzles = nozzles;
   for (uint8_t n = 0; n < 8; ++n) ctx.head1Chan[n] = n;
@@ -41,7 +41,7 @@ std::vector<std::pair<int, uint8_t>> DashRun(int first, int count, uint8_t v) {
   return out;
 }
 
-JobProp Job(uint32_t bytesPerLine) { return testjob::Job(360, 180, bytesPerLine * 4, bytesPerLine, 180, 6, 1); }
+JobProp NozzleJob(uint32_t bytesPerLine) { return testjob::Job(360, 180, bytesPerLine * 4, bytesPerLine, 180, 6, 1); }
 
 TEST(NozzleCheck, QuarterOfTheChannelsBlockByRow) {
   struct Case {
@@ -58,17 +58,17 @@ TEST(NozzleCheck, QuarterOfTheChannelsBlockByRow) {
       {5, 5, 0, 400},   // channel 5: bytes 400 to 479
       {5, 5, 3, 460},
   };
-  const PatternContext ctx = Context(0);
+  const PatternContext ctx = NozzleContext(0);
   for (const Case& c : cases) {
     ASSERT_EQ(NozzlePatternChannel(ctx, c.plane), c.channel);
     Bytes line(1064, 0);
-    DrawNozzleCheckPattern(PatternLine(line.data(), 1064), Job(1064), 0, c.row, c.plane, ctx);
+    DrawNozzleCheckPattern(PatternLine(line.data(), 1064), NozzleJob(1064), 0, c.row, c.plane, ctx);
     EXPECT_EQ(Ink(line), DashRun(c.first, 20, 0xFF)) << "plane " << c.plane << " row " << c.row;
   }
   // A plane without a channel (entry 0xFF) lands at byte 20,400: past the line.
-  PatternContext none = Context(0xFF);
+  PatternContext none = NozzleContext(0xFF);
   Bytes line(1064, 0);
-  DrawNozzleCheckPattern(PatternLine(line.data(), 1064), Job(1064), 0, 20, 3, none);
+  DrawNozzleCheckPattern(PatternLine(line.data(), 1064), NozzleJob(1064), 0, 20, 3, none);
   EXPECT_TRUE(Ink(line, 0, 480).empty());
 }
 
@@ -87,7 +87,7 @@ TEST(NozzleCheck, TimeStampOfTheJobOnPlaneThreeOnly) {
   SetPatternClockForTest(0);
   const JobProp& job = s.job;
   BuildPatternGlyphs(360, 180);
-  const PatternContext ctx = Context(0);
+  const PatternContext ctx = NozzleContext(0);
   const int bpl = static_cast<int>(job.BytesPerLine);
   int stampRows = 0;
   for (int row = 0; row < 180; ++row) {
@@ -110,11 +110,11 @@ TEST(NozzleCheck, TimeStampOfTheJobOnPlaneThreeOnly) {
 }
 
 TEST(MechTest, BlocksRepeatWithTheirSeparators) {
-  PatternContext ctx = Context(5);
+  PatternContext ctx = NozzleContext(5);
   ctx.request.count = 3;
   Bytes line(2128, 0);
   // Plane 3 on channel 5, row 6: the third quarter of each block.
-  DrawMechTestPattern(PatternLine(line.data(), 2128), Job(2128), 1, 6, 3, ctx);
+  DrawMechTestPattern(PatternLine(line.data(), 2128), NozzleJob(2128), 1, 6, 3, ctx);
   std::vector<std::pair<int, uint8_t>> want;
   for (int block : {200, 440, 680}) {
     const auto dash = DashRun(block + 20, 10, 0xFF);
@@ -125,17 +125,17 @@ TEST(MechTest, BlocksRepeatWithTheirSeparators) {
   // Count 0 draws nothing.
   ctx.request.count = 0;
   Bytes empty(2128, 0);
-  DrawMechTestPattern(PatternLine(empty.data(), 2128), Job(2128), 0, 6, 3, ctx);
+  DrawMechTestPattern(PatternLine(empty.data(), 2128), NozzleJob(2128), 0, 6, 3, ctx);
   EXPECT_TRUE(Ink(empty).empty());
 }
 
 TEST(NozzlePatterns, DispatchedByNumber) {
   // Pattern 1 and 29 draw through the line dispatcher; a number whose family
   // is not drawn here leaves the row blank.
-  const PatternContext ctx = Context(0);
+  const PatternContext ctx = NozzleContext(0);
   for (uint8_t id : {uint8_t{1}, uint8_t{29}, uint8_t{8}, uint8_t{0}, uint8_t{200}}) {
     Bytes line(2128, 0);
-    DrawPatternLine(line.data(), id, Job(2128), 0, 0, 5, 2128, 1, ctx);
+    DrawPatternLine(line.data(), id, NozzleJob(2128), 0, 0, 5, 2128, 1, ctx);
     EXPECT_EQ(Ink(line).empty(), id != 1 && id != 29) << int{id};
   }
 }

@@ -34,7 +34,7 @@ int32_t Record(const unsigned char* row, int32_t len) {
   return len;
 }
 
-JobProp Job(uint32_t height, uint32_t bytesPerLine) {
+JobProp FeedJob(uint32_t height, uint32_t bytesPerLine) {
   return testjob::Job(360, 180, bytesPerLine * 4, bytesPerLine, height, 6, 1);
 }
 
@@ -58,7 +58,7 @@ TEST(PatternFeed, RowsPerJob) {
     gRec = Recorder{};
     PatternContext ctx;
     ctx.nozzles = c.nozzles;
-    EXPECT_EQ(PatternSwathFeed(c.id, Job(c.height, 2128), ctx, Record), 1) << c.what;
+    EXPECT_EQ(PatternSwathFeed(c.id, FeedJob(c.height, 2128), ctx, Record), 1) << c.what;
     EXPECT_EQ(gRec.calls, c.calls) << c.what;
     EXPECT_EQ(gRec.inkRows, c.inkRows) << c.what;
     EXPECT_EQ(gRec.lengths, std::vector<int32_t>{2128}) << c.what;
@@ -71,16 +71,16 @@ TEST(PatternFeed, StopsAtTheFirstRefusedRowOrAStop) {
   for (uint8_t id : {uint8_t{8}, uint8_t{4}}) {
     gRec = Recorder{};
     gRec.refuseAt = 1000;
-    EXPECT_EQ(PatternSwathFeed(id, Job(720, 100), ctx, Record), 0) << int{id};
+    EXPECT_EQ(PatternSwathFeed(id, FeedJob(720, 100), ctx, Record), 0) << int{id};
     EXPECT_EQ(gRec.calls, 1000u) << "no row after the refused one, pattern " << int{id};
   }
   gRec = Recorder{};
   std::atomic<bool> stop{true};
-  EXPECT_EQ(PatternSwathFeed(8, Job(720, 100), ctx, Record, &stop), 0);
+  EXPECT_EQ(PatternSwathFeed(8, FeedJob(720, 100), ctx, Record, &stop), 0);
   EXPECT_EQ(gRec.calls, 0u);
   // A row longer than the row buffer is never drawn.
   gRec = Recorder{};
-  EXPECT_EQ(PatternSwathFeed(8, Job(180, 35440), ctx, Record), 0);
+  EXPECT_EQ(PatternSwathFeed(8, FeedJob(180, 35440), ctx, Record), 0);
   EXPECT_EQ(gRec.calls, 0u);
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr uint8_t kSwath = 9, kPrintEnd = 18;
+constexpr uint8_t kLineSwath = 9, kLinePrintEnd = 18;
 
 class SpacingLinePrint : public PatternJobTest {
  protected:
@@ -87,7 +87,7 @@ TEST_F(SpacingLinePrint, VertPlaneFeedsSixtyRowsThenPrintsThreeSwathsOnTheSameRo
     const JobProp job = patternrows::PatternJob(31, ctx, Zorn_GetEncType());
     const int32_t jobSwath[3] = {0, 2, 3};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ReceivedDots(swaths[i]), DrawnDots(31, job, ctx, jobSwath[i])) << i;
-    EXPECT_EQ(board_->CountFrames(kPrintEnd), 1u);
+    EXPECT_EQ(board_->CountFrames(kLinePrintEnd), 1u);
     board_->Stop();
   }
 }
@@ -115,7 +115,7 @@ TEST_F(SpacingLinePrint, BoardTaggedVPausesBeforeEvenSwathsOfTheSpacingPatterns)
     ASSERT_TRUE(PrintPattern(c.id));
     SetLinkSleepObserverForTests(nullptr);
     int even = 0, sent = 0;
-    for (const auto& f : board_->FramesWithCode(kSwath)) {
+    for (const auto& f : board_->FramesWithCode(kLineSwath)) {
       ++sent;
       even += simboard::ParseSwathHead(f).number % 2 == 0;
     }

@@ -23,9 +23,9 @@ using namespace patternrows;  // NOLINT: the row drawer is what these tests are 
 
 // Glyph magnification of the resolutions used here: 1 across at 300 and
 // 360 dpi, 2 down at 180 and 360 dpi.
-constexpr int kXs = 1, kYs = 2;
+constexpr int kSpacingXs = 1, kSpacingYs = 2;
 
-PatternContext Context(uint32_t nozzles, int32_t wcseq = 0) {
+PatternContext SpacingContext(uint32_t nozzles, int32_t wcseq = 0) {
   PatternContext ctx;
   ctx.nozzles = nozzles;
   ctx.headSel = nozzles == 180 ? 1 : 0;
@@ -82,7 +82,7 @@ DotLine HoriSpacingModel(const JobProp& job, const PatternContext& ctx, int32_t 
   const bool labels = ctx.wcseq == (s == 0 ? 1 : 0);
   if (labels) {
     for (int i = 0; i < 9; ++i)
-      dotmodel::PatternText(m, r, (197 * i + (i == 4 ? 5 : 0)) / 4 + 93, y1, kCoarse[i], 4, kXs, kYs);
+      dotmodel::PatternText(m, r, (197 * i + (i == 4 ? 5 : 0)) / 4 + 93, y1, kCoarse[i], 4, kSpacingXs, kSpacingYs);
     if (r == y1) m.Set(280, 1800, 3);
     const int step = r >= y1 - 15 && r < y1 ? 10 : r >= y1 - 22 && r < y1 - 15 ? 50 : r >= y1 - 28 && r < y1 - 22 ? 100 : 0;
     if (step) {
@@ -100,7 +100,7 @@ DotLine HoriSpacingModel(const JobProp& job, const PatternContext& ctx, int32_t 
       m.Or(280 + 163 * k + 50 + o, 1, 3);
       m.Or(280 + 163 * k + 75 + o, 8, 3);
     }
-    if (labels && r > 0) dotmodel::PatternText(m, r, (163 * k + 50) / 4 + 70, 13, kFine[k], 4, kXs, kYs);
+    if (labels && r > 0) dotmodel::PatternText(m, r, (163 * k + 50) / 4 + 70, 13, kFine[k], 4, kSpacingXs, kSpacingYs);
   }
   return m;
 }
@@ -112,7 +112,7 @@ TEST_F(SpacingPatterns, HoriSpacingWholeJobFollowsTheModel) {
   for (const Case& c : cases) {
     SCOPED_TRACE("N " + std::to_string(c.n) + " wcseq " + std::to_string(c.wcseq) + " enc " + std::to_string(c.enc));
     gBaseColorPlane = c.base;
-    const PatternContext ctx = Context(c.n, c.wcseq);
+    const PatternContext ctx = SpacingContext(c.n, c.wcseq);
     const JobProp job = PatternJob(23, ctx, c.enc);
     ASSERT_EQ(job.BytesPerLine, c.enc ? 648u : 544u);
     glyphs_.Build(static_cast<int>(job.XDPI), static_cast<int>(job.YDPI));
@@ -121,7 +121,7 @@ TEST_F(SpacingPatterns, HoriSpacingWholeJobFollowsTheModel) {
 }
 
 TEST_F(SpacingPatterns, HoriSpacingWorkedExamples) {
-  const PatternContext one = Context(180, 0);
+  const PatternContext one = SpacingContext(180, 0);
   const JobProp job = PatternJob(23, one);  // 360 dpi, 648 bytes
   ASSERT_EQ(job.BytesPerLine, 648u);
   // Second swath, mark 0: one dot at 325 and eight at 350 to 357; mark 5
@@ -161,7 +161,7 @@ TEST_F(SpacingPatterns, HoriSpacingWorkedExamples) {
   // first swath without; wcseq 1: the reverse (relative row 70, nozzle row 160).
   EXPECT_TRUE(RunAt(DrawRow(23, job, 1, 70, 3, one).dots, 280, 2079, 3));
   EXPECT_EQ(ByteOf(DrawRow(23, job, 0, 160, 3, one).dots, 71), 0x00);
-  const PatternContext reversed = Context(180, 1);
+  const PatternContext reversed = SpacingContext(180, 1);
   EXPECT_TRUE(RunAt(DrawRow(23, job, 0, 160, 3, reversed).dots, 280, 2079, 3));
   EXPECT_EQ(ByteOf(DrawRow(23, job, 1, 70, 3, reversed).dots, 71), 0x00);
 }
@@ -169,7 +169,7 @@ TEST_F(SpacingPatterns, HoriSpacingWorkedExamples) {
 TEST_F(SpacingPatterns, HoriSpacingLogsEveryCall) {
   InitLog();
   const std::string before = testenv::ReadFile(LogFilePath());
-  const PatternContext ctx = Context(180, 0);
+  const PatternContext ctx = SpacingContext(180, 0);
   const JobProp job = PatternJob(23, ctx);
   for (int p = 0; p < 6; ++p) DrawRow(23, job, 1, 7, p, ctx);
   const std::string log = testenv::ReadFile(LogFilePath()).substr(before.size());
@@ -190,7 +190,7 @@ TEST_F(SpacingPatterns, VertSpacingStairAndReferenceByHeads) {
   static const char* const kLabels[] = {"14", "12", "10", "8", "6", "4", "2", "0", "-2", "-4", "-6", "-8", "-10", "-12", "-14"};
   for (const Case& c : cases) {
     SCOPED_TRACE("pattern " + std::to_string(c.id) + " N " + std::to_string(c.n));
-    const PatternContext ctx = Context(c.n);
+    const PatternContext ctx = SpacingContext(c.n);
     const JobProp job = PatternJob(c.id, ctx);
     ASSERT_EQ(job.BytesPerLine, 888u);
     ExpectJobMatches(c.id, job, ctx, [&](int32_t s, int32_t row, int32_t p) {
@@ -207,7 +207,7 @@ TEST_F(SpacingPatterns, VertSpacingStairAndReferenceByHeads) {
   // The worked rows: one head, pattern 26, bars on nozzle rows 128 (bytes
   // 170 to 184) and 142 (bytes 520 to 534), the reference on row 45; both
   // heads, 27 the same rows, 26 on rows 308 to 322 and 225.
-  const PatternContext one = Context(180), both = Context(360);
+  const PatternContext one = SpacingContext(180), both = SpacingContext(360);
   const JobProp job = PatternJob(26, one);
   EXPECT_TRUE(RunAt(DrawRow(26, job, 0, 128, 3, one).dots, 680, 739, 3));
   EXPECT_TRUE(RunAt(DrawRow(26, job, 0, 142, 3, one).dots, 2080, 2139, 3));
@@ -222,7 +222,7 @@ TEST_F(SpacingPatterns, VertSpacingStairAndReferenceByHeads) {
 TEST_F(SpacingPatterns, VertSpacing3LogsTheHeadChoice) {
   InitLog();
   const std::string before = testenv::ReadFile(LogFilePath());
-  const PatternContext ctx = Context(180);
+  const PatternContext ctx = SpacingContext(180);
   DrawRow(27, PatternJob(27, ctx), 0, 0, 0, ctx);
   const std::string log = testenv::ReadFile(LogFilePath()).substr(before.size());
   const std::string want = "@@@@55555" + std::to_string(ctx.headSel) + ":" + std::to_string(Zorn_GetMechHeadNum()) + ":";
@@ -235,7 +235,7 @@ TEST_F(SpacingPatterns, ChannelStairFollowsTheModel) {
   static const char* const kLabels[] = {"+5", "+4", "+3", "+2", "+1", " 0", "-1", "-2", "-3", "-4", "-5"};
   for (const uint32_t n : {180u, 360u}) {
     SCOPED_TRACE("N " + std::to_string(n));
-    PatternContext ctx = Context(n);
+    PatternContext ctx = SpacingContext(n);
     ctx.request.resolutionIndex = n == 180 ? 1 : 2;  // table B: 300 dpi (encoder 0) or 450
     const JobProp job = PatternJob(24, ctx, 0);
     ASSERT_EQ(job.BytesPerLine, n == 180 ? 1184u : 1776u);
@@ -246,7 +246,7 @@ TEST_F(SpacingPatterns, ChannelStairFollowsTheModel) {
       DotLine m(job.BytesPerLine);
       if (row < static_cast<int32_t>(n / 6)) {
         if (p == 3)
-          for (int j = 0; j < 11; ++j) dotmodel::PatternText(m, row, cw / 4 + j * cw, 0, kLabels[j], cw / 8, kXs, kYs);
+          for (int j = 0; j < 11; ++j) dotmodel::PatternText(m, row, cw / 4 + j * cw, 0, kLabels[j], cw / 8, kSpacingXs, kSpacingYs);
         return m;
       }
       // A dotted line: the fourth dot of every byte large.
@@ -264,7 +264,7 @@ TEST_F(SpacingPatterns, ChannelStairFollowsTheModel) {
   // One head at 300 dpi (1184 bytes, columns of 107): rows 45, 90 and 135
   // dotted over bytes 0 to 1130; column 0 on rows 50, 95, 140, column 10 on
   // rows 40, 85, 130.
-  const PatternContext ctx = Context(180);
+  const PatternContext ctx = SpacingContext(180);
   const JobProp job = PatternJob(24, ctx, 0);
   for (int row : {45, 90, 135}) {
     const DotLine l = DrawRow(24, job, 0, row, 4, ctx).dots;
@@ -284,7 +284,7 @@ TEST_F(SpacingPatterns, ChannelStairFollowsTheModel) {
 // --- pattern 22 -------------------------------------------------------------
 
 TEST_F(SpacingPatterns, HeadBlocksMoveRightOnTheSecondHead) {
-  const PatternContext ctx = Context(360);
+  const PatternContext ctx = SpacingContext(360);
   const JobProp job = PatternJob(22, ctx);
   ASSERT_EQ(job.BytesPerLine, 1064u);
   ExpectJobMatches(22, job, ctx, [&](int32_t, int32_t row, int32_t p) {
@@ -317,7 +317,7 @@ DotLine VertSpacingModel(const JobProp& job, const PatternContext& ctx, int32_t 
       m.Set(560, 4 * bytes, 3);
     }
     static const char* const kRows[] = {"-60", "-30", "0", "30", "60"};
-    for (int i = 0; i < 5; ++i) dotmodel::PatternText(m, r, 120, 21 + 30 * i, kRows[i], 5, kXs, kYs);
+    for (int i = 0; i < 5; ++i) dotmodel::PatternText(m, r, 120, 21 + 30 * i, kRows[i], 5, kSpacingXs, kSpacingYs);
     static const char* const kColumns[] = {"7", "6", "5", "4", "3", "2", "1", "0", "-1", "-2", "-3", "-4", "-5", "-6", "-7"};
     for (int i = 0; i < 15; ++i) dotmodel::LabelText(m, r, 690 + 100 * i, 15, kColumns[i], 4);
   };
@@ -346,7 +346,7 @@ TEST_F(SpacingPatterns, VertSpacingWholeJobFollowsTheModel) {
   for (const Case c : {Case{360, 1}, Case{360, 0}, Case{360, 2}, Case{180, 1}, Case{180, 0}}) {
     SCOPED_TRACE("N " + std::to_string(c.n) + " wcseq " + std::to_string(c.wcseq));
     gBaseColorPlane = c.n == 180 ? 2 : 3;
-    const PatternContext ctx = Context(c.n, c.wcseq);
+    const PatternContext ctx = SpacingContext(c.n, c.wcseq);
     const JobProp job = PatternJob(25, ctx);
     ASSERT_EQ(job.BytesPerLine, 1240u);
     ExpectJobMatches(25, job, ctx, [&](int32_t s, int32_t r, int32_t p) { return VertSpacingModel(job, ctx, s, r, p); });
@@ -354,12 +354,12 @@ TEST_F(SpacingPatterns, VertSpacingWholeJobFollowsTheModel) {
 }
 
 TEST_F(SpacingPatterns, VertSpacingWorkedRows) {
-  const JobProp job = PatternJob(25, Context(360));
+  const JobProp job = PatternJob(25, SpacingContext(360));
   const auto ruled = [&](int32_t s, int32_t row, int32_t wcseq) {
-    return ByteOf(DrawRow(25, job, s, row, 3, Context(360, wcseq)).dots, 140) != 0;
+    return ByteOf(DrawRow(25, job, s, row, 3, SpacingContext(360, wcseq)).dots, 140) != 0;
   };
   const auto inkAt = [&](int32_t s, int32_t row, int32_t wcseq, int64_t byte) {
-    return ByteOf(DrawRow(25, job, s, row, 3, Context(360, wcseq)).dots, byte) != 0;
+    return ByteOf(DrawRow(25, job, s, row, 3, SpacingContext(360, wcseq)).dots, byte) != 0;
   };
   // wcseq 1: the ruler on rows 0 to 349 of the first swath, row labels from
   // 201 ("0" from 261), column labels from 195; none in the second swath.
@@ -386,17 +386,17 @@ TEST_F(SpacingPatterns, VertSpacingWorkedRows) {
   }
   // The wedge's tip on row 269 (bytes 145 to 151), the dashes on rows 233
   // to 337 of the first swath.
-  EXPECT_TRUE(RunAt(DrawRow(25, job, 0, 269, 3, Context(360, 2)).dots, 4 * 145, 4 * 152 - 1, 3));
+  EXPECT_TRUE(RunAt(DrawRow(25, job, 0, 269, 3, SpacingContext(360, 2)).dots, 4 * 145, 4 * 152 - 1, 3));
   EXPECT_TRUE(inkAt(0, 233, 2, 170));
   EXPECT_TRUE(inkAt(0, 337, 2, 520));
   // One head: the wedge on row 134, the dashes from row 143.
-  const JobProp one = PatternJob(25, Context(180));
-  EXPECT_TRUE(RunAt(DrawRow(25, one, 0, 134, 3, Context(180, 2)).dots, 4 * 145, 4 * 152 - 1, 3));
-  EXPECT_NE(ByteOf(DrawRow(25, one, 0, 143, 3, Context(180, 2)).dots, 170), 0);
+  const JobProp one = PatternJob(25, SpacingContext(180));
+  EXPECT_TRUE(RunAt(DrawRow(25, one, 0, 134, 3, SpacingContext(180, 2)).dots, 4 * 145, 4 * 152 - 1, 3));
+  EXPECT_NE(ByteOf(DrawRow(25, one, 0, 143, 3, SpacingContext(180, 2)).dots, 170), 0);
   // Row 90 of the second swath: rungs and rails in all 15 columns; row 91
   // rails only; rows 59 and 151 nothing of the ladders.
-  const DotLine rung = DrawRow(25, job, 1, 90, 3, Context(360, 2)).dots;
-  const DotLine rail = DrawRow(25, job, 1, 91, 3, Context(360, 2)).dots;
+  const DotLine rung = DrawRow(25, job, 1, 90, 3, SpacingContext(360, 2)).dots;
+  const DotLine rail = DrawRow(25, job, 1, 91, 3, SpacingContext(360, 2)).dots;
   for (int i = 0; i < 15; ++i) {
     const int64_t left = 165 + 25 * i;
     EXPECT_EQ(ByteOf(rung, left), 0xC0) << i;
@@ -405,7 +405,7 @@ TEST_F(SpacingPatterns, VertSpacingWorkedRows) {
     EXPECT_EQ(ByteOf(rail, left), 0xC0) << i;
     EXPECT_EQ(ByteOf(rail, left + 1), 0x00) << i;
   }
-  for (int row : {59, 151}) EXPECT_TRUE(Empty(DrawRow(25, job, 1, row, 3, Context(360, 2)).dots, 160, 560)) << row;
+  for (int row : {59, 151}) EXPECT_TRUE(Empty(DrawRow(25, job, 1, row, 3, SpacingContext(360, 2)).dots, 160, 560)) << row;
 }
 
 // --- the stored wcseq ------------------------------------------------------------

@@ -34,7 +34,7 @@ JobProp JobOf(uint8_t id, const PatternContext& ctx) {
   return s.job;
 }
 
-Bytes Draw(uint8_t id, const JobProp& job, const PatternContext& ctx, int swath, int row, int plane) {
+Bytes StepDraw(uint8_t id, const JobProp& job, const PatternContext& ctx, int swath, int row, int plane) {
   Bytes line(job.BytesPerLine, 0);
   DrawPatternLine(line.data(), id, job, swath, row, plane, job.BytesPerLine, job.VsdMode, ctx);
   return line;
@@ -68,9 +68,9 @@ TEST_F(StepPatterns, StepLinesAndGuides) {
       } else {
         want[0] = want[268] = want[535] = 0x03;
       }
-      ASSERT_EQ(Draw(4, job, ctx, 0, static_cast<int>(row), 3), want) << "row " << row;
+      ASSERT_EQ(StepDraw(4, job, ctx, 0, static_cast<int>(row), 3), want) << "row " << row;
     }
-    for (int plane : {0, 1, 2, 4, 5}) EXPECT_EQ(Draw(4, job, ctx, 0, c.full[0], plane), Bytes(c.bpl, 0));
+    for (int plane : {0, 1, 2, 4, 5}) EXPECT_EQ(StepDraw(4, job, ctx, 0, c.full[0], plane), Bytes(c.bpl, 0));
   }
 }
 
@@ -107,14 +107,14 @@ TEST_F(StepPatterns, VerticalTestWorkedMarks) {
   ctx.request.count = 1;
   ctx.head1Chan[0] = 2;  // plane 3 on channel position 2
   const JobProp job = JobOf(7, ctx);
-  const Bytes row100 = Draw(7, job, ctx, 0, 100, 3);
+  const Bytes row100 = StepDraw(7, job, ctx, 0, 100, 3);
   for (int b : {30, 31, 35}) EXPECT_EQ(row100[b], 0xFF) << b;
   EXPECT_EQ(row100[40], 0x03);
   EXPECT_EQ(row100[105], 0xAA) << "\">>\" from byte 105";
-  EXPECT_EQ(Draw(7, job, ctx, 0, 90, 3)[105], 0xAA);
-  EXPECT_EQ(Draw(7, job, ctx, 0, 89, 3)[105], 0x00);
+  EXPECT_EQ(StepDraw(7, job, ctx, 0, 90, 3)[105], 0xAA);
+  EXPECT_EQ(StepDraw(7, job, ctx, 0, 89, 3)[105], 0x00);
   ctx.request.count = 0;
-  EXPECT_EQ(Draw(7, job, ctx, 0, 100, 3), Bytes(job.BytesPerLine, 0)) << "count 0 draws nothing";
+  EXPECT_EQ(StepDraw(7, job, ctx, 0, 100, 3), Bytes(job.BytesPerLine, 0)) << "count 0 draws nothing";
 }
 
 TEST_F(StepPatterns, VerticalTestRowsMatchTheUnboundedLayout) {
@@ -146,7 +146,7 @@ TEST_F(StepPatterns, VerticalTestRowsMatchTheUnboundedLayout) {
       for (int row : rows) {
         if (row >= static_cast<int>(ctx.nozzles)) continue;
         for (int plane = 0; plane < 6; ++plane) {
-          const Bytes got = Draw(7, job, ctx, swath, row, plane);
+          const Bytes got = StepDraw(7, job, ctx, swath, row, plane);
           const Bytes want = VertTestModel(ctx, job.BytesPerLine, swath, row, plane);
           ASSERT_EQ(got, want) << c.name << " swath " << swath << " row " << row << " plane " << plane
                                << dotmodel::DiffDots(got, want);
@@ -161,8 +161,8 @@ TEST_F(StepPatterns, LineEndsOnTheFirstAndLastRowInEveryPlane) {
     for (int row : {0, 1, 178, 179}) {
       Bytes want(1072, 0);
       if (row == 0 || row == 179) want[0] = want[1071] = 0xFF;
-      EXPECT_EQ(Draw(10, job, Heads(1), 0, row, plane), want) << "row " << row << " plane " << plane;
-      EXPECT_EQ(Draw(11, job, Heads(1), 3, row, plane), want);
+      EXPECT_EQ(StepDraw(10, job, Heads(1), 0, row, plane), want) << "row " << row << " plane " << plane;
+      EXPECT_EQ(StepDraw(11, job, Heads(1), 3, row, plane), want);
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(StepPatterns, FinetuneRowsMatchTheLayout) {
           for (int swath = 0; swath < (qx ? 2 : 8); ++swath)
             for (int row = 0; row < static_cast<int>(ctx.nozzles); ++row)
               for (int plane = 0; plane < 6; ++plane) {
-                const Bytes got = Draw(28, job, ctx, swath, row, plane);
+                const Bytes got = StepDraw(28, job, ctx, swath, row, plane);
                 const Bytes want = FinetuneModel(ctx, qx, bpl, swath, row, plane);
                 ASSERT_EQ(got, want) << c.name << (qx ? " QX" : "") << " bpl " << bpl << " swath " << swath
                                      << " row " << row << " plane " << plane << dotmodel::DiffDots(got, want);
@@ -247,22 +247,22 @@ TEST_F(StepPatterns, FinetuneWorkedBytesAt640) {
   };
   using Runs = std::vector<std::pair<int, int>>;
   // Row 62 of a staircase swath: block 0's bar, the band, no patches.
-  EXPECT_EQ(runs(Draw(28, job, ctx, 0, 62, 3)), (Runs{{0, 26}, {396, 407}}));
-  EXPECT_EQ(runs(Draw(28, job, ctx, 0, 72, 3)), (Runs{{330, 356}, {396, 407}}));
-  EXPECT_EQ(runs(Draw(28, job, ctx, 4, 67, 3)), (Runs{{165, 191}, {396, 407}})) << "block 5 only";
+  EXPECT_EQ(runs(StepDraw(28, job, ctx, 0, 62, 3)), (Runs{{0, 26}, {396, 407}}));
+  EXPECT_EQ(runs(StepDraw(28, job, ctx, 0, 72, 3)), (Runs{{330, 356}, {396, 407}}));
+  EXPECT_EQ(runs(StepDraw(28, job, ctx, 4, 67, 3)), (Runs{{165, 191}, {396, 407}})) << "block 5 only";
   // Row 22 of a crossing swath: the line and the two patches.
-  EXPECT_EQ(runs(Draw(28, job, ctx, 1, 22, 3)), (Runs{{0, 362}, {408, 431}}));
-  const Bytes patches = Draw(28, job, ctx, 1, 44, 3);
+  EXPECT_EQ(runs(StepDraw(28, job, ctx, 1, 22, 3)), (Runs{{0, 362}, {408, 431}}));
+  const Bytes patches = StepDraw(28, job, ctx, 1, 44, 3);
   EXPECT_EQ(patches[408], 0xCC);
   EXPECT_EQ(patches[420], 0x88);
-  EXPECT_EQ(Draw(28, job, ctx, 1, 43, 3)[419], 0x33);
-  EXPECT_EQ(Draw(28, job, ctx, 1, 43, 3)[431], 0x22);
-  EXPECT_EQ(Draw(28, job, ctx, 1, 45, 3), Bytes(640, 0));
+  EXPECT_EQ(StepDraw(28, job, ctx, 1, 43, 3)[419], 0x33);
+  EXPECT_EQ(StepDraw(28, job, ctx, 1, 43, 3)[431], 0x22);
+  EXPECT_EQ(StepDraw(28, job, ctx, 1, 45, 3), Bytes(640, 0));
   // Both heads: row 202 of swath 1 is row 22.
   PatternContext two = Heads(2);
   const JobProp job2 = JobOf(28, two);
-  EXPECT_EQ(runs(Draw(28, job2, two, 1, 202, 3)), (Runs{{0, 362}, {408, 431}}));
-  EXPECT_EQ(Draw(28, job2, two, 1, 22, 3), Bytes(640, 0));
+  EXPECT_EQ(runs(StepDraw(28, job2, two, 1, 202, 3)), (Runs{{0, 362}, {408, 431}}));
+  EXPECT_EQ(StepDraw(28, job2, two, 1, 22, 3), Bytes(640, 0));
 }
 
 TEST_F(StepPatterns, GearLinesAndStemsPerPlane) {
@@ -278,18 +278,18 @@ TEST_F(StepPatterns, GearLinesAndStemsPerPlane) {
             if (row == 90) want.Bytes4(120 * plane, 100, 0xFF);
             if ((swath == 0 && row > 90) || (swath == 1 && row < 90)) want.Bytes4(120 * plane + 50, 1, 0x3C);
           }
-          ASSERT_EQ(Draw(32, job, ctx, swath, row, plane), want.Pack())
+          ASSERT_EQ(StepDraw(32, job, ctx, swath, row, plane), want.Pack())
               << heads << " heads swath " << swath << " row " << row << " plane " << plane;
         }
   }
   // Plane 5: the line on bytes 600 to 699, the stem on byte 650.
   const PatternContext one = Heads(1);
-  const Bytes line = Draw(32, JobOf(32, one), one, 0, 90, 5);
+  const Bytes line = StepDraw(32, JobOf(32, one), one, 0, 90, 5);
   EXPECT_EQ(line[599], 0);
   EXPECT_EQ(line[600], 0xFF);
   EXPECT_EQ(line[699], 0xFF);
   EXPECT_EQ(line[700], 0);
-  EXPECT_EQ(Draw(32, JobOf(32, one), one, 0, 91, 5)[650], 0x3C);
+  EXPECT_EQ(StepDraw(32, JobOf(32, one), one, 0, 91, 5)[650], 0x3C);
 }
 
 TEST_F(StepPatterns, EarlierBarLayout) {

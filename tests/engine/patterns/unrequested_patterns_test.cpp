@@ -18,7 +18,7 @@ namespace {
 using dotmodel::DotLine;
 using namespace patternrows;  // NOLINT: the row drawer is what these tests are about
 
-PatternContext Context(uint32_t nozzles, uint8_t resolutionIndex = 1) {
+PatternContext UnrequestedContext(uint32_t nozzles, uint8_t resolutionIndex = 1) {
   PatternContext ctx;
   ctx.nozzles = nozzles;
   ctx.headSel = nozzles == 180 ? 1 : 0;
@@ -80,7 +80,7 @@ TEST_F(UnrequestedPatterns, HeadVerniersFollowTheModel) {
   for (const Case& c : cases) {
     SCOPED_TRACE("pattern " + std::to_string(c.id) + " N " + std::to_string(c.n) + " index " + std::to_string(c.res) +
                  " vsd " + std::to_string(c.vsd));
-    const PatternContext ctx = Context(c.n, c.res);
+    const PatternContext ctx = UnrequestedContext(c.n, c.res);
     JobProp job = PatternJob(c.id, ctx);
     job.VsdMode = c.vsd;
     glyphs_.Build(static_cast<int>(job.XDPI), static_cast<int>(job.YDPI));
@@ -91,7 +91,7 @@ TEST_F(UnrequestedPatterns, HeadVerniersFollowTheModel) {
   // line at byte 39 of block 0 and nothing else in it; row 11, planes 3 to
   // 5 the reference lines at bytes 15, 30 and 45 of every block.
   glyphs_.Build(360, 360);
-  const PatternContext ctx = Context(360);
+  const PatternContext ctx = UnrequestedContext(360);
   const JobProp job = PatternJob(6, ctx);
   ASSERT_EQ(job.BytesPerLine, 2128u);
   const DotLine row10 = DrawRow(6, job, 0, 10, 1, ctx).dots;
@@ -126,7 +126,7 @@ TEST_F(UnrequestedPatterns, RowInterleaveFollowsTheModel) {
   const int32_t planeOfBlock[6] = {5, 4, 0, 1, 2, 3};
   for (const uint32_t n : {180u, 360u}) {
     SCOPED_TRACE("N " + std::to_string(n));
-    const PatternContext ctx = Context(n);
+    const PatternContext ctx = UnrequestedContext(n);
     const JobProp job = PatternJob(20, ctx);
     ASSERT_EQ(job.BytesPerLine, 1424u);
     const int64_t w = 1424 / 24;
@@ -144,7 +144,7 @@ TEST_F(UnrequestedPatterns, RowInterleaveFollowsTheModel) {
   }
   // 180 rows (R 30): block 1 (bytes 49 to 107) is plane 4's on rows 1, 3,
   // 31, 33; block 7 (bytes 343 to 401) on rows 0, 2, 4, 30, 32, 34.
-  const PatternContext ctx = Context(180);
+  const PatternContext ctx = UnrequestedContext(180);
   const JobProp job = PatternJob(20, ctx);
   for (int row : {1, 3, 31, 33}) {
     const DotLine l = DrawRow(20, job, 0, row, 4, ctx).dots;
@@ -169,7 +169,7 @@ TEST_F(UnrequestedPatterns, ChannelMarksFollowTheModel) {
   const int32_t forward[6] = {5, 4, 0, 1, 2, 3}, backward[6] = {3, 2, 1, 0, 4, 5};
   for (const uint32_t n : {180u, 360u}) {
     SCOPED_TRACE("N " + std::to_string(n));
-    const PatternContext ctx = Context(n);
+    const PatternContext ctx = UnrequestedContext(n);
     const JobProp job = PatternJob(21, ctx);
     ASSERT_EQ(job.BytesPerLine, 360u);
     ExpectJobMatches(21, job, ctx, [&](int32_t s, int32_t r, int32_t p) {

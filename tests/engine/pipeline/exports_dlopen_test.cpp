@@ -149,7 +149,7 @@ void Configure(uint8_t chan, bool twoHeadMachine, uint8_t d4c, int32_t printmode
   }
 }
 
-JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t colors, uint32_t pass, uint32_t width = 2000) {
+JobProp DlopenJob(uint32_t xdpi, uint32_t ydpi, uint32_t colors, uint32_t pass, uint32_t width = 2000) {
   return testjob::Job(xdpi, ydpi, width, width / 4, 100, colors, pass);
 }
 
@@ -185,7 +185,7 @@ TEST(Exports, BadJobRecordsAreRefusedBeforeTheBoard) {
   PointAt(board.Address());
   Configure(0, true, 0, 0, 0, 0);
   auto with = [](auto change) {
-    JobProp j = Job(720, 720, 4, 4);
+    JobProp j = DlopenJob(720, 720, 4, 4);
     change(j);
     return j;
   };
@@ -245,7 +245,7 @@ struct GoodJob {
 };
 
 JobProp Abce() {
-  JobProp abce = Job(540, 720, 6, 4);
+  JobProp abce = DlopenJob(540, 720, 6, 4);
   abce.Reserved = 0xABCE;
   abce.VsdMode = 3;
   return abce;
@@ -254,33 +254,33 @@ JobProp Abce() {
 const GoodJob kGoodJobs[] = {
     // 720 dpi, both heads, plain: mode 5, pass = 720 / 180 (four colours
     // print at the 180-row pitch); X code 2.
-    {"720 both heads", 0, true, 0, 0, 0, 0, Job(720, 720, 4, 4), 0, 2, 4, 4, 4, 4, 0x8541, 0},
+    {"720 both heads", 0, true, 0, 0, 0, 0, DlopenJob(720, 720, 4, 4), 0, 2, 4, 4, 4, 4, 0x8541, 0},
     // 720 dpi, one head (six colours: one head prints four at the 180-row
     // pitch of configuration 10 only): mode 1, two passes per row phase, 8.
-    {"720 one head", 0, true, 1, 0, 0, 0, Job(720, 720, 6, 2), 1, 2, 4, 2, 8, 6, 0x8541, 0},
+    {"720 one head", 0, true, 1, 0, 0, 0, DlopenJob(720, 720, 6, 2), 1, 2, 4, 2, 8, 6, 0x8541, 0},
     // 360 x 1440, both heads: mode 6, ratio 8 halved; with the flag mode 9.
-    {"360 mode 6", 0, true, 0, 0, 0, 0, Job(360, 1440, 6, 8), 0, 2, 6, 8, 4, 6, 0x8541, 0},
+    {"360 mode 6", 0, true, 0, 0, 0, 0, DlopenJob(360, 1440, 6, 8), 0, 2, 6, 8, 4, 6, 0x8541, 0},
     // Mode 9 prints at most four colours: 1440 / 180, 8 passes.
-    {"360 mode 9", 0, true, 0, 1, 0, 0, Job(360, 1440, 4, 8), 0, 2, 6, 8, 8, 4, 0x8541, 0},
+    {"360 mode 9", 0, true, 0, 1, 0, 0, DlopenJob(360, 1440, 4, 8), 0, 2, 6, 8, 8, 4, 0x8541, 0},
     // 360 x 720, one head, flag 1: mode 2, twice the ratio 4.
-    {"360 mode 2", 0, true, 2, 1, 0, 0, Job(360, 720, 6, 1), 2, 2, 4, 1, 8, 6, 0x8731, 0},
+    {"360 mode 2", 0, true, 2, 1, 0, 0, DlopenJob(360, 720, 6, 1), 2, 2, 4, 1, 8, 6, 0x8731, 0},
     // 540 dpi: mode 0, X code 3, VSD for other resolutions.
-    {"540", 0, false, 0, 0, 0, 0, Job(540, 720, 6, 4), 2, 3, 4, 4, 4, 6, 0x8741, 0},
+    {"540", 0, false, 0, 0, 0, 0, DlopenJob(540, 720, 6, 4), 2, 3, 4, 4, 4, 6, 0x8741, 0},
     {"540 vsd 3", 0, false, 0, 0, 0, 0, Abce(), 2, 3, 4, 4, 4, 6, 0x8421, 0},
     // White configurations; W_4C keeps five planes on the wire and prints
     // at the 180-row pitch: mode 1, twice the ratio 4.
-    {"W_4C", 1, true, 0, 0, 0, 0, Job(720, 720, 5, 4), 0, 2, 4, 4, 8, 5, 0x8541, 0},
-    {"W_6C", 2, true, 0, 0, 0, 0, Job(360, 720, 7, 4), 0, 2, 4, 4, 4, 7, 0x8731, 0},
-    {"OneHeadW_4C", 3, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-    {"2W_4C_1V", 4, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-    {"1W_4C_2V", 5, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-    {"G_W_C_V", 6, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-    {"2G_1W_4C", 7, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-    {"W_C_C_V", 8, true, 1, 0, 0, 0, Job(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
-    {"SIXC_CS", 9, true, 0, 0, 0, 0, Job(360, 720, 6, 4), 0, 2, 4, 4, 2, 6, 0x8731, 0},
-    {"Double C-180YDPI", 10, true, 0, 0, 0, 0, Job(360, 720, 4, 4), 0, 2, 4, 4, 2, 4, 0x8731, 0},
+    {"W_4C", 1, true, 0, 0, 0, 0, DlopenJob(720, 720, 5, 4), 0, 2, 4, 4, 8, 5, 0x8541, 0},
+    {"W_6C", 2, true, 0, 0, 0, 0, DlopenJob(360, 720, 7, 4), 0, 2, 4, 4, 4, 7, 0x8731, 0},
+    {"OneHeadW_4C", 3, true, 1, 0, 0, 0, DlopenJob(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"2W_4C_1V", 4, true, 1, 0, 0, 0, DlopenJob(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"1W_4C_2V", 5, true, 1, 0, 0, 0, DlopenJob(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"G_W_C_V", 6, true, 1, 0, 0, 0, DlopenJob(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"2G_1W_4C", 7, true, 1, 0, 0, 0, DlopenJob(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"W_C_C_V", 8, true, 1, 0, 0, 0, DlopenJob(360, 720, 6, 4), 1, 2, 4, 4, 4, 6, 0x8731, 0},
+    {"SIXC_CS", 9, true, 0, 0, 0, 0, DlopenJob(360, 720, 6, 4), 0, 2, 4, 4, 2, 6, 0x8731, 0},
+    {"Double C-180YDPI", 10, true, 0, 0, 0, 0, DlopenJob(360, 720, 4, 4), 0, 2, 4, 4, 2, 4, 0x8731, 0},
     // yhome sets bit 30 of allSteps; a firmware of 250 or more gets 6.
-    {"yhome", 0, false, 0, 0, 1, 250, Job(360, 720, 6, 4), 2, 2, 4, 4, 4, 6, 0x8731, 0x40000000},
+    {"yhome", 0, false, 0, 0, 1, 250, DlopenJob(360, 720, 6, 4), 2, 2, 4, 4, 4, 6, 0x8731, 0x40000000},
 };
 
 class GoodJobs : public testing::TestWithParam<size_t> {};
@@ -364,7 +364,7 @@ TEST(Exports, ResolutionRefusedAfterTheBoardJobEndsIt) {
   PointAt(board.Address());
   Configure(0, true, 0, 0, 0, 0);
   // Both heads need a YDPI that is a multiple of 720.
-  JobProp job = Job(360, 1080, 4, 4);
+  JobProp job = DlopenJob(360, 1080, 4, 4);
   ASSERT_EQ(e.InitPrinter(0), 1);
   testing::internal::CaptureStderr();
   EXPECT_EQ(e.StartPrint(&job, nullptr), 0);

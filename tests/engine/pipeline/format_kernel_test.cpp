@@ -19,7 +19,7 @@ struct Band {
   uint8_t& at(uint32_t row, uint32_t p) { return rows[row * bpl + p]; }
 };
 
-uint16_t Word(const std::vector<uint8_t>& image, uint32_t column, bool high, uint32_t nozzle) {
+uint16_t KernelWord(const std::vector<uint8_t>& image, uint32_t column, bool high, uint32_t nozzle) {
   uint16_t w;
   std::memcpy(&w, image.data() + column * kDotColumnBytes + (high ? 0 : 360) + 2 * nozzle, 2);
   return w;
@@ -31,7 +31,7 @@ std::vector<std::array<uint32_t, 4>> SetBits(const std::vector<uint8_t>& image) 
   for (uint32_t c = 0; c < image.size() / kDotColumnBytes; ++c)
     for (int h = 1; h >= 0; --h)
       for (uint32_t n = 0; n < 180; ++n) {
-        const uint16_t w = Word(image, c, h, n);
+        const uint16_t w = KernelWord(image, c, h, n);
         for (uint32_t b = 0; b < 16; ++b)
           if (w & (1u << b)) out.push_back({c, static_cast<uint32_t>(h), n, b});
       }
@@ -195,8 +195,8 @@ TEST(FormatChannel, NeverWritesOutsideTheImageNorReadsOutsideTheBand) {
   EXPECT_EQ(hi, 1u);
   for (size_t i = 10 * kDotColumnBytes; i < image.size(); ++i) ASSERT_EQ(image[i], 0) << i;
   // rows past the band: only the 100 that exist are read
-  EXPECT_EQ(Word(image, 2, true, 99), 2);
-  EXPECT_EQ(Word(image, 2, true, 100), 0);
+  EXPECT_EQ(KernelWord(image, 2, true, 99), 2);
+  EXPECT_EQ(KernelWord(image, 2, true, 100), 0);
   // reverse with an offset beyond the image start
   std::vector<uint8_t> image2(10 * kDotColumnBytes, 0);
   plan.dir = 1;

@@ -47,7 +47,7 @@ JobSettings MachineSettings(int32_t channel, int32_t printmode, int heads) {
   return s;
 }
 
-void OneHeadMachine(JobSettings& s) {  // the board reports one mechanical head
+void PlanOneHeadMachine(JobSettings& s) {  // the board reports one mechanical head
   s.setup.headnum = 1;
   s.setup.b1Rev2 = 0;
   s.setup.d4c = 0;
@@ -135,7 +135,7 @@ class JobPlanCases : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(JobPlanCases, FollowsTheTables) {
   const PlanCase& c = GetParam();
   JobSettings s = MachineSettings(c.channel, c.printmode, c.heads);
-  if (c.oneHeadMachine) OneHeadMachine(s);
+  if (c.oneHeadMachine) PlanOneHeadMachine(s);
   JobProp job = testjob::Job(c.xdpi, c.ydpi, 800, 200, 300, c.colors, c.pass);
   job.Reserved = c.reserved;
   job.VsdMode = c.vsd;
@@ -203,7 +203,7 @@ TEST(JobPlan, ChannelOffsets) {
     EXPECT_EQ(p.chanOffset[1][c], 2432 - 1350 - 25) << c;
   }
   JobSettings one = MachineSettings(0, 0, 2);
-  OneHeadMachine(one);
+  PlanOneHeadMachine(one);
   const JobPlan q = Zorn_PlanJob(testjob::Job(540, 720, 800, 200, 300, 6, 4), one);
   EXPECT_EQ(q.chanOffset[0][3], 2025);
   EXPECT_EQ(q.chanOffset[1][3], 3808 - 2025 - 38);

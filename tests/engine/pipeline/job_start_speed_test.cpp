@@ -45,7 +45,7 @@ JobProp WideJob() {
 }
 
 // Dense planes for `lines` raster lines.
-void PrintLines(const JobProp& job, uint32_t lines) {
+void SpeedPrintLines(const JobProp& job, uint32_t lines) {
   std::vector<uint8_t> plane(job.BytesPerLine);
   for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>(i * 29 + 3);
   for (uint32_t l = 0; l < lines; ++l)
@@ -138,7 +138,7 @@ TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
       EXPECT_TRUE(pSrc[0] == firstStrips[0] || pSrc[0] == firstStrips[1])
           << "the first job's buffers were not taken again";
     }
-    PrintLines(j, 300);
+    SpeedPrintLines(j, 300);
     EXPECT_EQ(API_EndPrint(), 1);
     EXPECT_EQ(API_ClosePrint(), 1);
     kept = platform::KeptBlockBytes() > 0;

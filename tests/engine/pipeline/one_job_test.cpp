@@ -26,7 +26,7 @@
 
 namespace {
 
-JobProp Job(uint32_t xdpi, uint32_t ydpi, uint32_t colors) {
+JobProp SingleJob(uint32_t xdpi, uint32_t ydpi, uint32_t colors) {
   return testjob::Job(xdpi, ydpi, 1600, 400, 50, colors, 4);
 }
 
@@ -57,7 +57,7 @@ TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
     cv.notify_all();
   };
 
-  JobProp first = Job(720, 720, 4);
+  JobProp first = SingleJob(720, 720, 4);
   int32_t firstStart = -1, firstClose = -1;
   JobProp seenAfterStart{}, seenAtEnd{};
   std::thread a([&] {
@@ -75,7 +75,7 @@ TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
   int32_t secondStart = -1, secondLine = 0, secondClose = -1;
   std::thread b([&] {
     waitFor(1);
-    JobProp second = Job(360, 1440, 6);
+    JobProp second = SingleJob(360, 1440, 6);
     const JobProp before = second;
     API_InitPrinter();
     secondStart = API_StartPrint(&second);
@@ -108,7 +108,7 @@ TEST(OneJob, SecondThreadIsRefusedAndTheFirstJobCompletes) {
   EXPECT_EQ(gJobOpen.load(), 0);
 
   // Once the first job is closed the next one starts.
-  JobProp next = Job(720, 720, 4);
+  JobProp next = SingleJob(720, 720, 4);
   API_InitPrinter();
   EXPECT_EQ(API_StartPrint(&next), 1);
   EXPECT_EQ(API_StartPrint(&next), 1);  // the same thread again: nothing new on the board
@@ -137,7 +137,7 @@ TEST(OneJob, AnotherThreadCannotEndWriteOrCloseTheOpenJob) {
   ASSERT_TRUE(board.Start());
   UpdateIPAddr(board.Address().c_str());
 
-  JobProp job = Job(720, 720, 4);
+  JobProp job = SingleJob(720, 720, 4);
   API_InitPrinter();
   ASSERT_EQ(API_StartPrint(&job), 1);
   std::vector<unsigned char> plane(job.BytesPerLine, 0x55);
@@ -201,7 +201,7 @@ TEST(OneJob, NoBoardGivesTheConnectMessageAndLeavesNoJob) {
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
   UpdateIPAddr("127.1.155.25");  // nothing listens there (an address no other test uses)
-  JobProp job = Job(720, 720, 6);
+  JobProp job = SingleJob(720, 720, 6);
   API_InitPrinter();
   EXPECT_EQ(API_StartPrint(&job), 0);
   const auto messages = testenv::Messages();

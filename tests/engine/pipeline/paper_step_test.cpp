@@ -47,7 +47,7 @@ void StepsFromLog(Result* r) {
 
 // One small 4-pass job with `inkLines` inked lines; the step parameter for
 // four passes is `para`.
-Result RunJob(int k, uint16_t para, uint32_t inkLines) {
+Result StepRunJob(int k, uint16_t para, uint32_t inkLines) {
   Result r;
   testenv::WriteFile(LogFilePath(), "");
   InitLog();
@@ -91,7 +91,7 @@ size_t LastInked(const std::vector<simboard::ReceivedSwath>& s) {
 // Every pass's step reaches the board, the trailing empty passes' included:
 // after the last swath with ink, zero-length swaths feed the paper out.
 TEST(PaperSteps, TrailingEmptyPassesFeedThePaperOut) {
-  const Result r = RunJob(226, 4800, 60);
+  const Result r = StepRunJob(226, 4800, 60);
   ASSERT_FALSE(r.swaths.empty());
   ASSERT_GT(r.jobSteps, 0u);
   const size_t last = LastInked(r.swaths);
@@ -106,7 +106,7 @@ TEST(PaperSteps, TrailingEmptyPassesFeedThePaperOut) {
 // A step beyond 16 bits goes out whole: the swath carries 32,767 and empty
 // swaths after it carry the rest.
 TEST(PaperSteps, StepBeyondSixteenBitsIsSplitIntoEmptySwaths) {
-  const Result r = RunJob(227, 200, 30);
+  const Result r = StepRunJob(227, 200, 30);
   ASSERT_GT(r.maxStep, 0xFFFFu);
   const size_t last = LastInked(r.swaths);
   uint32_t split = 0;
@@ -124,8 +124,8 @@ TEST(PaperSteps, StepBeyondSixteenBitsIsSplitIntoEmptySwaths) {
 
 // A zero step parameter prints with the default 4,800, and says so.
 TEST(PaperSteps, ZeroStepParameterUsesTheDefault) {
-  const Result zero = RunJob(228, 0, 60);
-  const Result dflt = RunJob(228, kDefaultStepPara, 60);
+  const Result zero = StepRunJob(228, 0, 60);
+  const Result dflt = StepRunJob(228, kDefaultStepPara, 60);
   EXPECT_EQ(zero.jobSteps, dflt.jobSteps);
   ASSERT_EQ(zero.swaths.size(), dflt.swaths.size());
   for (size_t i = 0; i < zero.swaths.size(); ++i) {

@@ -24,19 +24,19 @@ extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 namespace {
 
 struct Blocks {
-  std::array<const uint8_t*, kSwathSlots> slots{};
+  std::array<const uint8_t*, kSwathSlots> slotBuffers{};
   const uint8_t* inverse = nullptr;
 };
 
 Blocks Current() {
   Blocks b;
-  for (int i = 0; i < kSwathSlots; ++i) b.slots[i] = gSwathQueue.Slot[i].Buffer;
+  for (int i = 0; i < kSwathSlots; ++i) b.slotBuffers[i] = gSwathQueue.Slot[i].Buffer;
   b.inverse = gPrintSwath.inverse;
   return b;
 }
 
 // Starts the job, prints a few dense lines, notes its buffers, ends it.
-Blocks RunJob(JobProp job, uint32_t lines) {
+Blocks BuffersRunJob(JobProp job, uint32_t lines) {
   API_InitPrinter();
   EXPECT_EQ(API_StartPrint(&job), 1);
   const Blocks blocks = Current();
@@ -58,15 +58,15 @@ TEST(PrintBuffers, AJobOfTheSameShapeGetsBackEachBufferItsOwnBlock) {
   UpdateIPAddr(board.Address().c_str());
   platform::DropKeptBlocks();
 
-  // Wide enough that the slots are blocks of their own (a megabyte and up).
+  // Wide enough that the slotBuffers are blocks of their own (a megabyte and up).
   const JobProp job = testjob::Job(360, 720, 20000, 5000, 60, 6, 2);
-  const Blocks first = RunJob(job, 40);
+  const Blocks first = BuffersRunJob(job, 40);
   if (platform::KeptBlockBytes() == 0) GTEST_SKIP() << "blocks come from the heap here (sanitizer build)";
-  for (const uint8_t* slot : first.slots) ASSERT_NE(slot, nullptr);
+  for (const uint8_t* slot : first.slotBuffers) ASSERT_NE(slot, nullptr);
   ASSERT_NE(first.inverse, nullptr);
 
-  const Blocks second = RunJob(job, 40);
-  for (int i = 0; i < kSwathSlots; ++i) EXPECT_EQ(second.slots[i], first.slots[i]) << "slot " << i;
+  const Blocks second = BuffersRunJob(job, 40);
+  for (int i = 0; i < kSwathSlots; ++i) EXPECT_EQ(second.slotBuffers[i], first.slotBuffers[i]) << "slot " << i;
   EXPECT_EQ(second.inverse, first.inverse);
   platform::DropKeptBlocks();
 }

@@ -34,7 +34,7 @@
 namespace {
 
 // A job of `rows` plane rows of 400 bytes (four colours, 720 dpi).
-std::string Job(uint32_t rows) {
+std::string FullDiskJob(uint32_t rows) {
   std::string job = testprn::HeaderBytes(720, 720, 400, rows / 4, 1600, 4, 4);
   for (uint32_t r = 0; r < rows; ++r) job += std::string(400, static_cast<char>(0x11 * (r % 15 + 1)));
   return job;
@@ -74,7 +74,7 @@ class PrintDataWriteFailure : public ::testing::Test {
   // before the job ends as a failed one. Then `makeRoom` and a job of 40
   // rows prints whole.
   void ExpectFailedJobThenGoodOne(const char* rip, const std::function<void()>& makeRoom) {
-    testrip::Push(rip, port_, Job(400));  // the server stops reading at the failure
+    testrip::Push(rip, port_, FullDiskJob(400));  // the server stops reading at the failure
     ASSERT_TRUE(testenv::WaitUntil([&] { return Log().find("prn height error\n") != std::string::npos && Idle(); }));
     const std::string text = Log();
     const size_t named = text.find("print data: writing .\\tmp.prt failed (No space left on device)\n");
@@ -83,7 +83,7 @@ class PrintDataWriteFailure : public ::testing::Test {
     EXPECT_EQ(text.find("prn recv ok\n"), std::string::npos);
 
     makeRoom();
-    ASSERT_TRUE(testrip::Push(rip, port_, Job(40)));
+    ASSERT_TRUE(testrip::Push(rip, port_, FullDiskJob(40)));
     ASSERT_TRUE(testenv::WaitUntil([&] { return Log().find("prn recv ok\n") != std::string::npos && Idle(); }));
     EXPECT_TRUE(testenv::WaitUntil([] { return Zorn_PrnDataPrintedRows() == 40u; }));
   }

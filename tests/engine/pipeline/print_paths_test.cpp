@@ -34,9 +34,9 @@ extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
 namespace {
 
-constexpr uint32_t kH = 50, kC = 4, kBpl = 400, kW = 1600;
+constexpr uint32_t kPathH = 50, kPathC = 4, kPathBpl = 400, kPathW = 1600;
 
-std::string Header() {
+std::string PathHeader() {
   std::string s(48, '\0');
   auto put32 = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
@@ -44,18 +44,18 @@ std::string Header() {
   std::memcpy(&s[0], "zelk", 4);
   put32(4, 720);
   put32(8, 720);
-  put32(12, kBpl);
-  put32(16, kH);
-  put32(20, kW);
-  s[28] = static_cast<char>(kC);
+  put32(12, kPathBpl);
+  put32(16, kPathH);
+  put32(20, kPathW);
+  s[28] = static_cast<char>(kPathC);
   s[30] = 2;
   put32(32, 4);
   return s;
 }
 
-std::string Planes() {
+std::string PathPlanes() {
   std::mt19937 rng(11);
-  std::string s(size_t{kH} * kC * kBpl, '\0');
+  std::string s(size_t{kPathH} * kPathC * kPathBpl, '\0');
   for (auto& b : s) b = (rng() % 3 == 0) ? static_cast<char>(rng()) : 0;
   return s;
 }
@@ -92,7 +92,7 @@ std::unique_ptr<simboard::SimBoard> Board(int k) {
   return b;
 }
 
-class Entry final : public PrnPrintEntry {
+class PathEntry final : public PrnPrintEntry {
  public:
   std::string path;
   std::string getFilePath() override { return path; }
@@ -102,15 +102,15 @@ class Entry final : public PrnPrintEntry {
 };
 
 TEST(PrintPaths, SameJobSameSwathsThreeWays) {
-  const std::string planes = Planes();
+  const std::string planes = PathPlanes();
 
   auto api = Board(200);
   ASSERT_TRUE(api);
-  JobProp job{0x6B6C657A, 720, 720, kBpl, kH, kW, 0, kC, 2, 4, 0, 0};
+  JobProp job{0x6B6C657A, 720, 720, kPathBpl, kPathH, kPathW, 0, kPathC, 2, 4, 0, 0};
   API_InitPrinter();
   ASSERT_EQ(API_StartPrint(&job), 1);
-  for (size_t i = 0; i < size_t{kH} * kC; ++i)
-    ASSERT_EQ(PrintALine(reinterpret_cast<const unsigned char*>(planes.data()) + i * kBpl, kBpl), static_cast<int32_t>(kBpl));
+  for (size_t i = 0; i < size_t{kPathH} * kPathC; ++i)
+    ASSERT_EQ(PrintALine(reinterpret_cast<const unsigned char*>(planes.data()) + i * kPathBpl, kPathBpl), static_cast<int32_t>(kPathBpl));
   API_EndPrint();
   ASSERT_EQ(API_ClosePrint(), 1);
   const auto viaApi = Swaths(*api);
@@ -118,9 +118,9 @@ TEST(PrintPaths, SameJobSameSwathsThreeWays) {
 
   auto file = Board(201);
   ASSERT_TRUE(file);
-  Entry e;
+  PathEntry e;
   e.path = testenv::TempDir() + "/job.prn";
-  testenv::WriteFile(e.path, Header() + planes);
+  testenv::WriteFile(e.path, PathHeader() + planes);
   g_taskRowsFed = 0;
   ASSERT_EQ(Zorn_LockPrintPrnFile(&e), 1);
   const auto viaFile = Swaths(*file);
@@ -137,7 +137,7 @@ TEST(PrintPaths, SameJobSameSwathsThreeWays) {
   a.sin_port = htons(Zorn_PrnDataServerPort());
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  const std::string stream = Header() + planes;
+  const std::string stream = PathHeader() + planes;
   ASSERT_EQ(::send(fd, stream.data(), stream.size(), MSG_NOSIGNAL), static_cast<ssize_t>(stream.size()));
   ::close(fd);
   EXPECT_TRUE(testenv::WaitUntil([&] {

@@ -164,7 +164,7 @@ TEST(StepRepeat, RowRepeaterMatchesTheBitRule) {
   }
 }
 
-PrnJobHeader Header(uint32_t xdpi, uint32_t width, uint32_t bpl) {
+PrnJobHeader PrnHeader(uint32_t xdpi, uint32_t width, uint32_t bpl) {
   PrnJobHeader h{};
   h.Signature = 0x5555;
   h.XDPI = xdpi;
@@ -191,7 +191,7 @@ TEST(StepRepeat, WidensTheJobByTheGap) {
                  Case{1, 0.0, 0, 7200, 1800}, Case{2, 0.0, 0, 14400, 3600}, Case{2, 10.0, 283, 14966, 3740}}) {
     SCOPED_TRACE(c.n);
     StepRepeatJob plan;
-    ASSERT_EQ(Zorn_PlanStepRepeat(Header(720, 7200, 1800), c.n, c.mm, &plan), 1);
+    ASSERT_EQ(Zorn_PlanStepRepeat(PrnHeader(720, 7200, 1800), c.n, c.mm, &plan), 1);
     EXPECT_EQ(plan.gapDots, c.gap);
     EXPECT_EQ(plan.job.Width, c.width);
     EXPECT_EQ(plan.job.BytesPerLine, c.bpl);
@@ -199,14 +199,14 @@ TEST(StepRepeat, WidensTheJobByTheGap) {
     EXPECT_GE(plan.job.BytesPerLine / (plan.job.Width / 8), 2u);  // still two-bit data
   }
   StepRepeatJob plan;
-  EXPECT_EQ(Zorn_PlanStepRepeat(Header(720, 7200, 1800), 100000, 2000.0, &plan), 0);  // beyond 32 bits
+  EXPECT_EQ(Zorn_PlanStepRepeat(PrnHeader(720, 7200, 1800), 100000, 2000.0, &plan), 0);  // beyond 32 bits
 }
 
 // Single-dot data: a gap that is not a whole number of bytes still widens
 // the plane to every dot of the widened width, and the job start takes it
 // as single-dot data.
 TEST(StepRepeat, SingleDotGapsOfAnyDotCountFitThePlane) {
-  PrnJobHeader h = Header(720, 7200, 900);
+  PrnJobHeader h = PrnHeader(720, 7200, 900);
   h.Bits = 1;
   for (const double mm : {25.4 / 720 * 1.02, 25.4 / 720 * 36.02, 25.4 / 720 * 8.02}) {
     SCOPED_TRACE(mm);
@@ -221,7 +221,7 @@ TEST(StepRepeat, SingleDotGapsOfAnyDotCountFitThePlane) {
 
 TEST(StepRepeat, OutputPlaneLaysCopiesAtTheDotPitch) {
   StepRepeatJob one;
-  ASSERT_EQ(Zorn_PlanStepRepeat(Header(720, 7200, 1800), 1, 10.0, &one), 1);
+  ASSERT_EQ(Zorn_PlanStepRepeat(PrnHeader(720, 7200, 1800), 1, 10.0, &one), 1);
   std::vector<uint8_t> in(one.readBytes, 0xFF), out(one.outBytes, 0xEE);
   for (uint32_t i = 0; i < 1800; ++i) in[i] = static_cast<uint8_t>(i * 7 + 1);
   Zorn_MakeRepeatPlane(one, 1800, in.data(), out.data());
@@ -229,7 +229,7 @@ TEST(StepRepeat, OutputPlaneLaysCopiesAtTheDotPitch) {
   for (uint32_t i = 1800; i < 1870; ++i) ASSERT_EQ(out[i], 0) << i;  // the gap passes as zero bytes
 
   StepRepeatJob three;
-  ASSERT_EQ(Zorn_PlanStepRepeat(Header(720, 7200, 1800), 3, 10.0, &three), 1);
+  ASSERT_EQ(Zorn_PlanStepRepeat(PrnHeader(720, 7200, 1800), 3, 10.0, &three), 1);
   std::vector<uint8_t> in3(three.readBytes, 0xFF), out3(three.outBytes, 0xEE);
   for (uint32_t i = 0; i < 1800; ++i) in3[i] = static_cast<uint8_t>(i * 13 + 5);
   std::vector<uint8_t> row(in3.begin(), in3.begin() + 1800);

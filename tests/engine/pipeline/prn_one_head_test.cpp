@@ -24,35 +24,35 @@
 
 namespace {
 
-constexpr uint32_t kH = 120, kC = 6, kBpl = 200, kW = 800;
+constexpr uint32_t kOneHeadH = 120, kOneHeadC = 6, kOneHeadBpl = 200, kOneHeadW = 800;
 
-void Put32(std::string& s, size_t at, uint32_t v) {
+void OneHeadPut32(std::string& s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
 }
 
 // The 48-byte native header ("zelk"): resolutions, line bytes, height,
 // width, colours, bits and passes.
-std::string Header() {
+std::string OneHeadHeader() {
   std::string s(48, '\0');
   std::memcpy(&s[0], "zelk", 4);
-  Put32(s, 4, 360);
-  Put32(s, 8, 720);
-  Put32(s, 12, kBpl);
-  Put32(s, 16, kH);
-  Put32(s, 20, kW);
-  s[28] = static_cast<char>(kC);
+  OneHeadPut32(s, 4, 360);
+  OneHeadPut32(s, 8, 720);
+  OneHeadPut32(s, 12, kOneHeadBpl);
+  OneHeadPut32(s, 16, kOneHeadH);
+  OneHeadPut32(s, 20, kOneHeadW);
+  s[28] = static_cast<char>(kOneHeadC);
   s[30] = 2;
-  Put32(s, 32, 2);
+  OneHeadPut32(s, 32, 2);
   return s;
 }
 
-uint32_t Dots(uint8_t b) {
+uint32_t OneHeadDots(uint8_t b) {
   uint32_t n = 0;
   for (int d = 0; d < 4; ++d) n += ((b >> (2 * d)) & 3) != 0;
   return n;
 }
 
-class Entry final : public PrnPrintEntry {
+class OneHeadEntry final : public PrnPrintEntry {
  public:
   std::string path;
   std::string getFilePath() override { return path; }
@@ -80,20 +80,20 @@ TEST(PrnOneHead, EveryPlanesDotsReachTheBoardOnce) {
   UpdateIPAddr(board.Address().c_str());
 
   std::mt19937 rng(29);
-  std::string planes(size_t{kH} * kC * kBpl, '\0');
+  std::string planes(size_t{kOneHeadH} * kOneHeadC * kOneHeadBpl, '\0');
   // Input planes Y, M, C, K fill the buffer planes K, C, M, Y; the light
   // planes stay blank (the white layer mask would thin them).
-  uint64_t inputDots[kC] = {};
+  uint64_t inputDots[kOneHeadC] = {};
   for (size_t i = 0; i < planes.size(); ++i) {
-    const uint32_t p = (i / kBpl) % kC;
+    const uint32_t p = (i / kOneHeadBpl) % kOneHeadC;
     if (p >= 4) continue;
     planes[i] = (rng() % 3 == 0) ? static_cast<char>(rng()) : 0;
-    inputDots[3 - p] += Dots(static_cast<uint8_t>(planes[i]));
+    inputDots[3 - p] += OneHeadDots(static_cast<uint8_t>(planes[i]));
   }
 
-  Entry e;
+  OneHeadEntry e;
   e.path = testenv::TempDir() + "/one_head.prn";
-  testenv::WriteFile(e.path, Header() + planes);
+  testenv::WriteFile(e.path, OneHeadHeader() + planes);
   g_taskRowsFed = 0;
   ASSERT_EQ(Zorn_LockPrintPrnFile(&e), 1);
   ASSERT_EQ(Zorn_GetHeadCount(), 1);
@@ -109,10 +109,10 @@ TEST(PrnOneHead, EveryPlanesDotsReachTheBoardOnce) {
   }
   // Channel ch carries the buffer plane the head's channel list names, in
   // bit chanbit[ch] & 7 of each nozzle byte.
-  uint64_t got[kC] = {};
+  uint64_t got[kOneHeadC] = {};
   for (int ch = 0; ch < 6; ++ch) {
     int plane = -1;
-    for (uint32_t k = 0; k < kC; ++k)
+    for (uint32_t k = 0; k < kOneHeadC; ++k)
       if (fi.head1chan[k] == ch) plane = static_cast<int>(k);
     const uint64_t n = total.dots[fi.chanbit[ch] & 7];
     if (plane < 0) {
@@ -122,7 +122,7 @@ TEST(PrnOneHead, EveryPlanesDotsReachTheBoardOnce) {
     got[plane] += n;
   }
   EXPECT_GT(inputDots[0], 0u);
-  for (uint32_t p = 0; p < kC; ++p) EXPECT_EQ(got[p], inputDots[p]) << "plane " << p;
+  for (uint32_t p = 0; p < kOneHeadC; ++p) EXPECT_EQ(got[p], inputDots[p]) << "plane " << p;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "tests/support/test_env.h"
 
 namespace {
-std::string Log() { return testenv::ReadFile(LogFilePath()); }
+std::string GeometryLog() { return testenv::ReadFile(LogFilePath()); }
 }  // namespace
 
 TEST_F(GeometryTest, HighYPassCheckTakesThePassCountFromTheInterleave) {
@@ -59,7 +59,7 @@ TEST_F(GeometryTest, SoftenDots180FromThe180RowRamps) {
     gJobProp.Pass = 4;
     Zorn_SetSoftenMode(&UI_CurSetting, c.softenMode);
     EXPECT_EQ(Zorn_GetSoftenDots180(&gJobProp, &UI_CurSetting), c.dots) << c.xdpi << "x" << c.ydpi;
-    EXPECT_NE(Log().find(c.line), std::string::npos) << c.line;
+    EXPECT_NE(GeometryLog().find(c.line), std::string::npos) << c.line;
   }
   gPrintSwath.XDPI = gPrintSwath.YDPI = 0;
 }
@@ -70,7 +70,7 @@ TEST_F(GeometryTest, ColourVertOffsetIsTheOffsetOfItsChannel) {
   ASSERT_EQ(Zorn_GetChanOfColor(4), 13);
   const uint16_t chan13 = Zorn_GetChanVertOffset(13, 720, &UI_CurSetting, 0);
   EXPECT_EQ(Zorn_GetColorVertOffset(4, 720, &UI_CurSetting), chan13);
-  EXPECT_NE(Log().find("Zorn_GetColorVertOffset_chan:13,color:4,offset:" + std::to_string(chan13) + "\n"),
+  EXPECT_NE(GeometryLog().find("Zorn_GetColorVertOffset_chan:13,color:4,offset:" + std::to_string(chan13) + "\n"),
             std::string::npos);
   // Channel 15 prints no colour in configuration 4.
   EXPECT_EQ(Zorn_GetChanVertOffset(15, 720, &UI_CurSetting, 0), 0);

@@ -27,7 +27,7 @@ extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
 namespace {
 
-constexpr uint32_t kBytes = 200, kColours = 6, kHeight = 300;
+constexpr uint32_t kLinkBytes = 200, kLinkColours = 6, kLinkHeight = 300;
 
 class SwathLink : public ::testing::Test {
  protected:
@@ -47,16 +47,16 @@ class SwathLink : public ::testing::Test {
     board_ = std::make_unique<simboard::SimBoard>("127.5." + std::to_string(k) + ".25");
     ASSERT_TRUE(board_->Start());
     UpdateIPAddr(board_->Address().c_str());
-    JobProp job = testjob::Job(360, 360, 800, kBytes, kHeight, kColours, 4);
+    JobProp job = testjob::Job(360, 360, 800, kLinkBytes, kLinkHeight, kLinkColours, 4);
     API_InitPrinter();
     ASSERT_EQ(API_StartPrint(&job), 1);
   }
   // Feeds lines until a plane call fails; returns the lines fed.
   uint32_t Feed(uint32_t lines, int32_t* last) {
-    std::vector<unsigned char> plane(kBytes, 0x5A);
+    std::vector<unsigned char> plane(kLinkBytes, 0x5A);
     for (uint32_t l = 0; l < lines; ++l)
-      for (uint32_t p = 0; p < kColours; ++p) {
-        *last = PrintALine(plane.data(), kBytes);
+      for (uint32_t p = 0; p < kLinkColours; ++p) {
+        *last = PrintALine(plane.data(), kLinkBytes);
         if (*last < 0) return l;
       }
     return lines;
@@ -78,7 +78,7 @@ TEST_F(SwathLink, CancelInTheMiddleStopsSoonAndLeavesTheEngineClean) {
   int32_t last = 0;
   // Far more than the cancel lets through: fed whole, at the board's pace,
   // it would outlast the bound.
-  EXPECT_TRUE(testenv::Returns([&] { Feed(20 * kHeight, &last); }));
+  EXPECT_TRUE(testenv::Returns([&] { Feed(20 * kLinkHeight, &last); }));
   canceller.join();
   EXPECT_EQ(last, -1);
   EXPECT_TRUE(testenv::Returns([] {
@@ -90,8 +90,8 @@ TEST_F(SwathLink, CancelInTheMiddleStopsSoonAndLeavesTheEngineClean) {
   board_->ClearScripts();
   const size_t before = board_->CountFrames(9);
   Begin(2);
-  Feed(kHeight, &last);
-  EXPECT_EQ(last, static_cast<int32_t>(kBytes));
+  Feed(kLinkHeight, &last);
+  EXPECT_EQ(last, static_cast<int32_t>(kLinkBytes));
   API_EndPrint();
   EXPECT_EQ(API_ClosePrint(), 1);
   EXPECT_GT(board_->CountFrames(9), 0u);
@@ -103,7 +103,7 @@ TEST_F(SwathLink, TooWideSwathEndsTheJobWithTheWidthMessage) {
   board_->Script({9}, simboard::Reply::TooWide(), -1);
   int32_t last = 0;
   EXPECT_TRUE(testenv::Returns([&] {
-    Feed(20 * kHeight, &last);  // the refusal ends the job on the way
+    Feed(20 * kLinkHeight, &last);  // the refusal ends the job on the way
     API_EndPrint();
     API_ClosePrint();
   }));
@@ -120,8 +120,8 @@ TEST_F(SwathLink, RefusedSwathIsResentAndSilenceReconnects) {
   Begin(4, true);
   board_->Script({9}, simboard::Reply::Refuse(1), 2);  // the first swath twice refused
   int32_t last = 0;
-  Feed(kHeight, &last);
-  EXPECT_EQ(last, static_cast<int32_t>(kBytes));
+  Feed(kLinkHeight, &last);
+  EXPECT_EQ(last, static_cast<int32_t>(kLinkBytes));
   // Then the board stays silent for 7 sends of one swath: the link reconnects.
   board_->Script({9}, simboard::Reply::Silent(), 7);
   API_EndPrint();
@@ -160,8 +160,8 @@ TEST_F(SwathLink, LateReplyToAnEarlierSendNeverAcceptsTheNextSwath) {
     return 64;
   });
   int32_t last = 0;
-  Feed(kHeight, &last);
-  EXPECT_EQ(last, static_cast<int32_t>(kBytes));
+  Feed(kLinkHeight, &last);
+  EXPECT_EQ(last, static_cast<int32_t>(kLinkBytes));
   API_EndPrint();
   EXPECT_EQ(API_ClosePrint(), 1);
 
@@ -189,8 +189,8 @@ TEST_F(SwathLink, ZeroLengthSwathCarriesNoGeometryOfAnEarlierSwath) {
     slot.Dir = 1;
   }
   int32_t last = 0;
-  Feed(kHeight, &last);
-  EXPECT_EQ(last, static_cast<int32_t>(kBytes));
+  Feed(kLinkHeight, &last);
+  EXPECT_EQ(last, static_cast<int32_t>(kLinkBytes));
   API_EndPrint();
   EXPECT_EQ(API_ClosePrint(), 1);
 

@@ -59,7 +59,7 @@ struct RoadCase {
   bool neverRead = false;
 };
 
-uint32_t Dots(uint8_t b) {
+uint32_t RoadDots(uint8_t b) {
   uint32_t n = 0;
   for (int d = 0; d < 4; ++d) n += ((b >> (2 * d)) & 3) != 0;
   return n;
@@ -270,7 +270,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
   std::mt19937 rng(static_cast<uint32_t>(c.k));
   std::vector<uint64_t> inputDots(8, 0);  // by buffer plane, as it reaches the board
   std::vector<uint64_t> parityDots(16, 0);  // by buffer plane and input line parity
-  // Dots by buffer plane and image column (at the job's X resolution).
+  // RoadDots by buffer plane and image column (at the job's X resolution).
   std::vector<std::vector<uint64_t>> inputCols(8, std::vector<uint64_t>(kWidth, 0));
   // Every input dot's value by buffer plane, line and image column.
   std::vector<uint8_t> inputAt(size_t{8} * kHeight * kWidth, 0);
@@ -294,11 +294,11 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
           if (bp < 4) colourPlanes[static_cast<size_t>(bp) * kBytes + i] = v;
           if (c.compositeBlack && bp >= 1 && bp <= 3) continue;  // counted below
           if (bp >= 4) v &= whiteMask[(collected % 360) * 356 + i % 356];
-          inputDots[static_cast<size_t>(bp)] += Dots(v);
+          inputDots[static_cast<size_t>(bp)] += RoadDots(v);
           keep(static_cast<size_t>(bp), line, i, v);
           for (uint32_t d = 0; d < 4; ++d)
             if ((v >> (6 - 2 * d)) & 3) ++inputCols[static_cast<size_t>(bp)][4 * i + d];
-          parityDots[static_cast<size_t>(bp) * 2 + line % 2] += Dots(v);
+          parityDots[static_cast<size_t>(bp) * 2 + line % 2] += RoadDots(v);
         }
       }
       ASSERT_EQ(PrintALine(plane.data(), kBytes), static_cast<int32_t>(kBytes));
@@ -309,7 +309,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
       for (size_t bp = 1; bp <= 3; ++bp)
         for (uint32_t i = 0; i < kBytes; ++i) {
           const uint8_t v = static_cast<uint8_t>(colourPlanes[bp * kBytes + i] | CompositeBlack(colourPlanes[i]));
-          inputDots[bp] += Dots(v);
+          inputDots[bp] += RoadDots(v);
           keep(bp, line, i, v);
         }
   }
@@ -352,7 +352,7 @@ TEST_P(SwathRoad, EverySwathFitsAndEveryDotReachesTheBoard) {
     if (heads == 2 && whiteHead && ch >= 8 && ch != 8 && ch != 11) continue;
     chanOfBit[bitOf(ch)] = ch;
   }
-  // Dots on the board by plane and image column: the board puts data column
+  // RoadDots on the board by plane and image column: the board puts data column
   // j of a swath at position start x m + j forward and start x m - j
   // reverse, so the format image column of j is start x m + j forward and
   // slices - start x m + j reverse.

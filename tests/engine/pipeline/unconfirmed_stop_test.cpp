@@ -26,7 +26,7 @@ extern "C" int32_t PrintALine(const unsigned char* plane, int32_t len);
 
 namespace {
 
-constexpr uint32_t kBytes = 200, kColours = 6, kHeight = 300;
+constexpr uint32_t kStopBytes = 200, kStopColours = 6, kStopHeight = 300;
 constexpr const char* kLogLine = "stop not confirmed by the board";
 constexpr const char* kMessage = "主板没有确认停止，作业已在电脑端结束，请检查打印机。";
 
@@ -62,17 +62,17 @@ class UnconfirmedStop : public ::testing::Test {
     UpdateIPAddr(address.c_str());
   }
   void StartJob() {
-    JobProp job = testjob::Job(360, 360, 800, kBytes, kHeight, kColours, 4);
+    JobProp job = testjob::Job(360, 360, 800, kStopBytes, kStopHeight, kStopColours, 4);
     API_InitPrinter();
     ASSERT_EQ(API_StartPrint(&job), 1);
   }
   // Feeds lines until a plane call fails; the last call's result.
   int32_t Feed(uint32_t lines) {
-    std::vector<unsigned char> plane(kBytes, 0x5A);
+    std::vector<unsigned char> plane(kStopBytes, 0x5A);
     int32_t last = 0;
     for (uint32_t l = 0; l < lines; ++l)
-      for (uint32_t p = 0; p < kColours; ++p) {
-        last = PrintALine(plane.data(), kBytes);
+      for (uint32_t p = 0; p < kStopColours; ++p) {
+        last = PrintALine(plane.data(), kStopBytes);
         if (last < 0) return last;
       }
     return last;
@@ -87,7 +87,7 @@ class UnconfirmedStop : public ::testing::Test {
       API_AbortPrint();
     });
     int32_t last = 0;
-    EXPECT_TRUE(testenv::Returns([&] { last = Feed(50 * kHeight); }));
+    EXPECT_TRUE(testenv::Returns([&] { last = Feed(50 * kStopHeight); }));
     rip.join();
     EXPECT_EQ(last, -1);
     EXPECT_TRUE(testenv::Returns([] {
@@ -126,7 +126,7 @@ TEST_F(UnconfirmedStop, TheJobEndsOnThisSideAndTheNextOnePrints) {
   // The next job starts on a clean link and prints to its end.
   testenv::ClearMessages();
   StartJob();
-  EXPECT_EQ(Feed(kHeight), static_cast<int32_t>(kBytes));
+  EXPECT_EQ(Feed(kStopHeight), static_cast<int32_t>(kStopBytes));
   API_EndPrint();
   EXPECT_EQ(API_ClosePrint(), 1);
   EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_PRINT_END), 1u);

@@ -40,7 +40,7 @@ const char* const kBoardLabels[] = {"headTypeLabel",      "headCountLabel",     
 const char* const kFeatureLabels[] = {"suportHomeBackSpirtLabel", "suportPrintSpirt", "suportUVLabel",
                                       "suportCloseSpirt"};
 
-QString Text(QWidget* page, const char* name) {
+QString ChildText(QWidget* page, const char* name) {
   auto* label = page->findChild<QLabel*>(name);
   if (!label) {
     ADD_FAILURE() << name;
@@ -159,11 +159,11 @@ TEST(DevicePageForm, EnglishCaptionsAroundUntranslatedValues) {
   equipmentDetailsWidget page;
   qApp->removeTranslator(&english);
   EXPECT_EQ(QString("Lumor "), page.windowTitle());
-  EXPECT_EQ(QString("communication mode:"), Text(&page, "label_16"));
-  EXPECT_EQ(QString("Print Order："), Text(&page, "label_43"));
-  EXPECT_EQ(QString("Parameter configuration"), Text(&page, "label_2"));
-  EXPECT_EQ(QString("Support headSpirt"), Text(&page, "suportCloseSpirt"));
-  EXPECT_EQ(QString("--"), Text(&page, "headTypeLabel"));
+  EXPECT_EQ(QString("communication mode:"), ChildText(&page, "label_16"));
+  EXPECT_EQ(QString("Print Order："), ChildText(&page, "label_43"));
+  EXPECT_EQ(QString("Parameter configuration"), ChildText(&page, "label_2"));
+  EXPECT_EQ(QString("Support headSpirt"), ChildText(&page, "suportCloseSpirt"));
+  EXPECT_EQ(QString("--"), ChildText(&page, "headTypeLabel"));
 }
 
 // ---------------------------------------------------------------------------
@@ -245,7 +245,7 @@ TEST_F(DevicePage, RecordFieldsByOffset) {
     LoadMachineTypeDefaults(&gMachineDefaults, 1);
     c.set();
     page.refresh();
-    EXPECT_EQ(c.want, Text(&page, c.label)) << c.what;
+    EXPECT_EQ(c.want, ChildText(&page, c.label)) << c.what;
   }
 }
 
@@ -259,30 +259,30 @@ TEST_F(DevicePage, ValuesWithoutANameKeepTheLabel) {
   gBoardPrintMode = 1;
   page.refresh();
   for (const char* label : {"speedLabel", "headLabel", "paperTpyeLabel", "voltageTypeLabel"})
-    EXPECT_EQ(QString("--"), Text(&page, label)) << label;
+    EXPECT_EQ(QString("--"), ChildText(&page, label)) << label;
   PutCur(134, {0x53, 0x01});
   page.refresh();
-  EXPECT_EQ(QString("User"), Text(&page, "voltageTypeLabel"));
+  EXPECT_EQ(QString("User"), ChildText(&page, "voltageTypeLabel"));
   PutCur(134, {0x52, 0x01});
   page.refresh();
-  EXPECT_EQ(QString("User"), Text(&page, "voltageTypeLabel"));  // kept from before
+  EXPECT_EQ(QString("User"), ChildText(&page, "voltageTypeLabel"));  // kept from before
 }
 
 TEST_F(DevicePage, NozzleMaskingFromTheCheckedFile) {
   equipmentDetailsWidget page;
   page.refresh();
-  EXPECT_EQ(QString("--"), Text(&page, "ShielNoizzeLabel"));  // no file
+  EXPECT_EQ(QString("--"), ChildText(&page, "ShielNoizzeLabel"));  // no file
 
   Bytes record(kMakeupRecordSize, 0);
   for (size_t i = 16384; i < 16384 + 23; ++i) record[i] = 1;  // a 1 only after the mask rows
   ASSERT_EQ(1, Zorn_WriteCheckedFile(kMakeupFile, record.data(), static_cast<uint32_t>(record.size())));
   page.refresh();
-  EXPECT_EQ(QString("无"), Text(&page, "ShielNoizzeLabel"));
+  EXPECT_EQ(QString("无"), ChildText(&page, "ShielNoizzeLabel"));
 
   record[5 * 2048 + 17] = 1;  // one nozzle of the sixth mask row
   ASSERT_EQ(1, Zorn_WriteCheckedFile(kMakeupFile, record.data(), static_cast<uint32_t>(record.size())));
   page.refresh();
-  EXPECT_EQ(QString("有"), Text(&page, "ShielNoizzeLabel"));
+  EXPECT_EQ(QString("有"), ChildText(&page, "ShielNoizzeLabel"));
   EXPECT_TRUE(page.hasMaskedNozzles());
 
   // A record whose sum does not match leaves the label as it was.
@@ -294,7 +294,7 @@ TEST_F(DevicePage, NozzleMaskingFromTheCheckedFile) {
   testenv::WriteFile(testenv::TempDir() + "/Prnlog/MakeupFileDual_Four.cfg", bytes);
   EXPECT_FALSE(page.readMakeupFile());
   page.refresh();
-  EXPECT_EQ(QString("有"), Text(&page, "ShielNoizzeLabel"));
+  EXPECT_EQ(QString("有"), ChildText(&page, "ShielNoizzeLabel"));
 }
 
 // ---------------------------------------------------------------------------
@@ -322,16 +322,16 @@ TEST_F(DevicePage, BoardAnswersFillTheBoardLabels) {
   sim.SetSubData(0, FeatureAnswer(0b1011000000001000u));
   equipmentDetailsWidget page;
   page.refresh();
-  EXPECT_EQ(QString("UNKNOW"), Text(&page, "headTypeLabel"));
-  EXPECT_EQ(QString("2"), Text(&page, "headCountLabel"));
-  EXPECT_EQ(QString("1800"), Text(&page, "printWidthLabel"));
-  EXPECT_EQ(QString("伺服电机"), Text(&page, "motorTypeLabel"));
-  EXPECT_EQ(QString("2B5"), Text(&page, "mainBoardCpuLabel"));
-  EXPECT_EQ(QString("3C9"), Text(&page, "mainBoardFPGALabel"));
-  EXPECT_EQ(QString("4D0"), Text(&page, "CarCpuLabel"));
-  EXPECT_EQ(QString("1A7"), Text(&page, "carFPGALabel"));
-  EXPECT_EQ(QString("192.168.1.10"), Text(&page, "ipAddressLabel"));
-  EXPECT_EQ(QString("338"), Text(&page, "paraVisionLabel"));
+  EXPECT_EQ(QString("UNKNOW"), ChildText(&page, "headTypeLabel"));
+  EXPECT_EQ(QString("2"), ChildText(&page, "headCountLabel"));
+  EXPECT_EQ(QString("1800"), ChildText(&page, "printWidthLabel"));
+  EXPECT_EQ(QString("伺服电机"), ChildText(&page, "motorTypeLabel"));
+  EXPECT_EQ(QString("2B5"), ChildText(&page, "mainBoardCpuLabel"));
+  EXPECT_EQ(QString("3C9"), ChildText(&page, "mainBoardFPGALabel"));
+  EXPECT_EQ(QString("4D0"), ChildText(&page, "CarCpuLabel"));
+  EXPECT_EQ(QString("1A7"), ChildText(&page, "carFPGALabel"));
+  EXPECT_EQ(QString("192.168.1.10"), ChildText(&page, "ipAddressLabel"));
+  EXPECT_EQ(QString("338"), ChildText(&page, "paraVisionLabel"));
   EXPECT_TRUE(Shown(&page, "suportCleanSetLabel"));
   EXPECT_TRUE(Shown(&page, "suportCloseSpirt"));
   EXPECT_TRUE(Shown(&page, "suportUVLabel"));
@@ -352,7 +352,7 @@ TEST_F(DevicePage, BoardAnswersFillTheBoardLabels) {
   sim.SetSubData(46, InfoBlock({{0, 12}}));
   sim.SetSubData(0, FeatureAnswer(0x1FFF));
   page.refresh();
-  EXPECT_EQ(QString("UNKNOW"), Text(&page, "headTypeLabel"));
+  EXPECT_EQ(QString("UNKNOW"), ChildText(&page, "headTypeLabel"));
   EXPECT_FALSE(Shown(&page, "suportCleanSetLabel"));
   EXPECT_FALSE(Shown(&page, "suportHomeBackSpirtLabel"));
   EXPECT_TRUE(Shown(&page, "suportPrintSpirt"));
@@ -383,10 +383,10 @@ TEST_F(DevicePage, SilentBoardLeavesTheBoardLabelsWhileTheWindowRuns) {
   page.refresh();
   timer.stop();
   EXPECT_GE(ticksWhileAsking, 1);  // the GUI thread kept running its timers
-  for (const char* name : kBoardLabels) EXPECT_EQ(QString("--"), Text(&page, name)) << name;
+  for (const char* name : kBoardLabels) EXPECT_EQ(QString("--"), ChildText(&page, name)) << name;
   for (const char* name : kFeatureLabels) EXPECT_FALSE(Shown(&page, name)) << name;
   EXPECT_FALSE(Shown(&page, "suportCleanSetLabel"));
-  EXPECT_EQ(QString("右往左"), Text(&page, "dirLabel"));
+  EXPECT_EQ(QString("右往左"), ChildText(&page, "dirLabel"));
   EXPECT_EQ((QStringList{"erro: 0", "erro: 0"}), g_errors);
 }
 
@@ -405,7 +405,7 @@ TEST_F(DevicePage, ARefreshDuringARefreshAsksTheBoardNothing) {
   EXPECT_TRUE(nested);
   EXPECT_EQ(1u, board_->CountFrames(161));
   EXPECT_EQ(2u, board_->CountFrames(198));
-  EXPECT_EQ(QString("X600"), Text(&page, "headTypeLabel"));
+  EXPECT_EQ(QString("X600"), ChildText(&page, "headTypeLabel"));
 }
 
 TEST_F(DevicePage, APageDestroyedWhileTheBoardAnswersReceivesNothing) {

@@ -18,9 +18,7 @@
 #include "ui/device/error_code_viewer.h"
 #include "ui/device/xlsx/cell.h"
 #include "ui/device/xlsx/zip_package.h"
-
-// Texts in failure messages as text.
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/gui/qstring_print.h"
 
 namespace {
 using testxlsx::Sheet;

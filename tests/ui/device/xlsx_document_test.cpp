@@ -33,7 +33,7 @@ Worksheet* First(const Document& doc) {
   return dynamic_cast<Worksheet*>(doc.sheet(doc.sheetNames().first()));
 }
 
-const QByteArray kSharedStrings =
+const QByteArray kDocSharedStrings =
     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"3\" uniqueCount=\"3\">"
     "<si><t>E102</t></si>"
     "<si><r><rPr><b/></rPr><t>Head </t></r><r><t xml:space=\"preserve\">temp  high</t></r>"
@@ -44,7 +44,7 @@ const QByteArray kSharedStrings =
 // Number formats: 14 and 21/22 are built-in date and time formats, 164 a
 // date of the workbook's own, 165 and 166 numbers whose codes hold date
 // letters only inside quotes, brackets or escapes.
-const QByteArray kStyles =
+const QByteArray kDocStyles =
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
     "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/>"
     "<numFmt numFmtId=\"165\" formatCode=\"[Red]0.00;&quot;days&quot;\\h0\"/>"
@@ -113,7 +113,7 @@ TEST(XlsxDocument, ReadsEveryKindOfCellValue) {
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.cellXml);
     const QString path = Write(testxlsx::Workbook({{"S", QByteArray("<row r=\"1\">") + c.cellXml + "</row>"}},
-                                                  kSharedStrings, kStyles),
+                                                  kDocSharedStrings, kDocStyles),
                                qPrintable(QString("v%1.xlsx").arg(n++)));
     Document doc(path);
     Worksheet* sheet = First(doc);
@@ -131,7 +131,7 @@ TEST(XlsxDocument, ReadsEveryKindOfCellValue) {
 TEST(XlsxDocument, CountsDaysFrom1904WhenTheWorkbookSaysSo) {
   const QString path = Write(testxlsx::Workbook(
       {{"S", "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>43538</v></c><c r=\"B1\" s=\"1\"><v>60</v></c></row>"}}, {},
-      kStyles, true));
+      kDocStyles, true));
   Document doc(path);
   Worksheet* sheet = First(doc);
   ASSERT_NE(sheet, nullptr);
@@ -186,7 +186,7 @@ TEST(XlsxDocument, ReadsFontsFillsAndAlignment) {
   Document doc(Write(testxlsx::Workbook(
       {{"S", "<row r=\"1\"><c r=\"A1\" s=\"7\"><v>1</v></c><c r=\"B1\" s=\"8\"><v>1</v></c>"
              "<c r=\"C1\" s=\"0\"><v>1</v></c><c r=\"D1\"><v>1</v></c></row>"}},
-      {}, kStyles)));
+      {}, kDocStyles)));
   Worksheet* sheet = First(doc);
   ASSERT_NE(sheet, nullptr);
   const Format bold = sheet->cellAt(1, 1)->format();

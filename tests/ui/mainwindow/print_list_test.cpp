@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int kBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
+constexpr int kListBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
 
 // A PRN header as the file stores it: XDPI at byte 4, YDPI at 8, Height at
 // 16, Width at 20 (32-bit little-endian), colours at 28 (16-bit).
@@ -294,7 +294,7 @@ TEST_F(PrintList, StartChecksComeInOrderAndAnEngineJobHoldsTheStart) {
   PrintTaskItem* seen = nullptr;
   PrintTask::SetRunHookForTests([&seen](PrintTask& task) { seen = task.currentItem(); });
   EXPECT_TRUE(start().isEmpty());
-  ASSERT_TRUE(window->m_printTask->wait(kBoundMs));
+  ASSERT_TRUE(window->m_printTask->wait(kListBoundMs));
   EXPECT_EQ(seen, Entry(1));
   EXPECT_EQ(g_isPrinting.load(), 0);
   EXPECT_EQ(window->m_printTask->currentItem(), nullptr);

@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int kBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
+constexpr int kConnectBoundMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
 
 class Connect : public ::testing::Test {
  protected:
@@ -148,7 +148,7 @@ TEST_F(Connect, ReadsTheBoardInOrderStartsTheWorkersOnceAndKeepsTheWindowLive) {
   EXPECT_EQ(Child<QLabel>("listenlabel")->text(), "listen");
   EXPECT_EQ(PrintDataServerThreadsStarted(), 1);
   EXPECT_TRUE(StatusTickThreadRunning());
-  EXPECT_TRUE(QTest::qWaitFor([] { return Zorn_PrnDataServerListening(); }, kBoundMs));
+  EXPECT_TRUE(QTest::qWaitFor([] { return Zorn_PrnDataServerListening(); }, kConnectBoundMs));
   EXPECT_TRUE(w.m_isConnected);
   EXPECT_FALSE(Child<QWidget>("startprintbtn")->isHidden()) << "connected layout";
   EXPECT_EQ(std::string(Kq_GetPrinterAddrText()), "127.24.1.25");
@@ -231,17 +231,17 @@ TEST_F(Connect, StatusTicksFollowTheFlagsAndMessage1224LetsTheServerStartAgain) 
       if (c->isEnabled() != enabled) return false;
     return true;
   };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return all(true); }, kBoundMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return all(true); }, kConnectBoundMs));
   EXPECT_EQ(Child<QLabel>("Statuslabel")->text(), QString::fromUtf8("待机"));
 
   g_isPrinting.store(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return all(false); }, kBoundMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return all(false); }, kConnectBoundMs));
   g_isPrinting.store(0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return all(true); }, kBoundMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return all(true); }, kConnectBoundMs));
   gPatternRequest.busy.store(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return all(false); }, kBoundMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return all(false); }, kConnectBoundMs));
   gPatternRequest.busy.store(0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return all(true); }, kBoundMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return all(true); }, kConnectBoundMs));
   EXPECT_EQ(Child<QLabel>("Statuslabel")->text(), QString::fromUtf8("待机"));
 
   // Message 1224 with state 2: printing cleared, the next connect starts the

@@ -25,8 +25,8 @@
 #include "tests/support/test_env.h"
 #include "ui/printlist/file_chooser.h"
 #include "ui/printlist/file_entry.h"
+#include "tests/support/gui/qstring_print.h"
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -27,9 +27,8 @@
 #include "tests/support/test_env.h"
 #include "ui/printlist/print_history_db.h"
 #include "ui/printlist/print_records.h"
+#include "tests/support/gui/qstring_print.h"
 
-// Readable failures.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -26,7 +26,7 @@
 namespace {
 
 // The 48-byte header (written out field by field by the test support).
-std::string Header(uint32_t xdpi, uint32_t ydpi, uint32_t bpl, uint32_t height, uint32_t width, uint16_t colors) {
+std::string PreviewHeader(uint32_t xdpi, uint32_t ydpi, uint32_t bpl, uint32_t height, uint32_t width, uint16_t colors) {
   return testprn::HeaderBytes(xdpi, ydpi, bpl, height, width, colors);
 }
 
@@ -34,7 +34,7 @@ std::string Header(uint32_t xdpi, uint32_t ydpi, uint32_t bpl, uint32_t height, 
 std::string Uniform(uint32_t dpi, uint32_t widthIn, uint32_t heightIn, uint16_t colors,
                     const std::vector<uint8_t>& planeByte) {
   const uint32_t width = dpi * widthIn, height = dpi * heightIn, bpl = (width + 3) / 4;
-  std::string s = Header(dpi, dpi, bpl, height, width, colors);
+  std::string s = PreviewHeader(dpi, dpi, bpl, height, width, colors);
   std::string line;
   for (uint16_t k = 0; k < colors; ++k) line += std::string(bpl, static_cast<char>(k < planeByte.size() ? planeByte[k] : 0));
   for (uint32_t r = 0; r < height; ++r) s += line;
@@ -44,14 +44,14 @@ std::string Uniform(uint32_t dpi, uint32_t widthIn, uint32_t heightIn, uint16_t 
 // A byte of four dots of value v.
 uint8_t Dots(int v) { return static_cast<uint8_t>(v << 6 | v << 4 | v << 2 | v); }
 
-QString Write(const std::string& name, const std::string& bytes) {
+QString PreviewWrite(const std::string& name, const std::string& bytes) {
   testenv::WriteFile(name, bytes);
   return QDir::current().absoluteFilePath(QString::fromStdString(name));
 }
 
 // A sparse file of `size` bytes starting with `head`.
 QString Sparse(const std::string& name, const std::string& head, int64_t size) {
-  const QString path = Write(name, head);
+  const QString path = PreviewWrite(name, head);
   EXPECT_EQ(::truncate(name.c_str(), size), 0);
   return path;
 }
@@ -100,7 +100,7 @@ TEST_F(Previews, TheWorkingAndDeliveredSizesFollowTheJobsInches) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    const QString path = Write("s" + std::to_string(n++) + ".prn", Uniform(10, c.widthIn, c.heightIn, 4, {}));
+    const QString path = PreviewWrite("s" + std::to_string(n++) + ".prn", Uniform(10, c.widthIn, c.heightIn, 4, {}));
     const Outcome out = Convert(path, c.quality);
     ASSERT_TRUE(out.finished) << c.widthIn << "x" << c.heightIn;
     EXPECT_EQ(out.picture.size(), c.size);
@@ -129,7 +129,7 @@ TEST_F(Previews, DotColoursComeFromTheFirstFourPlanes) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    const QString path = Write("c" + std::to_string(n++) + ".prn", Uniform(10, 10, 10, c.colors, c.planes));
+    const QString path = PreviewWrite("c" + std::to_string(n++) + ".prn", Uniform(10, 10, 10, c.colors, c.planes));
     const Outcome out = Convert(path, 0.1);
     ASSERT_TRUE(out.finished) << n;
     EXPECT_EQ(out.picture.pixel(0, 0), c.colour) << n;
@@ -138,7 +138,7 @@ TEST_F(Previews, DotColoursComeFromTheFirstFourPlanes) {
 }
 
 TEST_F(Previews, AnUnchangedFileComesFromTheCacheAndAChangedOneIsWorkedAgain) {
-  const QString path = Write("cache.prn", Uniform(10, 10, 10, 4, {Dots(1)}));
+  const QString path = PreviewWrite("cache.prn", Uniform(10, 10, 10, 4, {Dots(1)}));
   const Outcome first = Convert(path, 0.1);
   ASSERT_TRUE(first.finished);
   EXPECT_EQ(first.progress.size(), 299u);
@@ -156,7 +156,7 @@ TEST_F(Previews, AnUnchangedFileComesFromTheCacheAndAChangedOneIsWorkedAgain) {
 }
 
 TEST_F(Previews, FilesBeyondTheSizeLimitOrBreakingTheirHeaderAreRefused) {
-  const std::string header = Header(10, 10, 25, 100, 100, 4);
+  const std::string header = PreviewHeader(10, 10, 25, 100, 100, 4);
   struct Case {
     const char* name;
     std::string bytes;
@@ -169,14 +169,14 @@ TEST_F(Previews, FilesBeyondTheSizeLimitOrBreakingTheirHeaderAreRefused) {
       {"under.prn", header, int64_t{10240} * 1048576 + 1048575, 0.1, false},
       {"truncated.prn", header + std::string(100 * 25 * 4 - 1, '\0'), 0, 0.1, true},
       {"shorthead.prn", header.substr(0, 40), 0, 0.1, true},
-      {"zeroy.prn", Header(10, 0, 25, 100, 100, 4) + std::string(10000, '\0'), 0, 0.1, true},
-      {"zerox.prn", Header(0, 10, 25, 100, 100, 4) + std::string(10000, '\0'), 0, 0.1, true},
-      {"narrow.prn", Header(10, 10, 20, 100, 100, 4) + std::string(8000, '\xFF'), 0, 0.1, true},
-      {"three.prn", Header(10, 10, 25, 100, 100, 3) + std::string(7500, '\xFF'), 0, 0.1, true},
+      {"zeroy.prn", PreviewHeader(10, 0, 25, 100, 100, 4) + std::string(10000, '\0'), 0, 0.1, true},
+      {"zerox.prn", PreviewHeader(0, 10, 25, 100, 100, 4) + std::string(10000, '\0'), 0, 0.1, true},
+      {"narrow.prn", PreviewHeader(10, 10, 20, 100, 100, 4) + std::string(8000, '\xFF'), 0, 0.1, true},
+      {"three.prn", PreviewHeader(10, 10, 25, 100, 100, 3) + std::string(7500, '\xFF'), 0, 0.1, true},
       {"huge.prn", Uniform(10, 10, 10, 4, {}), 0, 1e6, true},
   };
   for (const Case& c : cases) {
-    const QString path = c.sparseSize ? Sparse(c.name, c.bytes, c.sparseSize) : Write(c.name, c.bytes);
+    const QString path = c.sparseSize ? Sparse(c.name, c.bytes, c.sparseSize) : PreviewWrite(c.name, c.bytes);
     const Outcome out = Convert(path, c.quality);
     EXPECT_EQ(out.refused, c.refused) << c.name;
     EXPECT_EQ(out.finished, !c.refused) << c.name;
@@ -215,12 +215,12 @@ TEST(PrnToBmp, ThePictureIsSavedBesideTheJobAndReusedButNeverOverTheJob) {
   QObject owner;
   Prn2Rgb renderer(&owner);
   // 100 x 200 dots, magenta on its upper half.
-  std::string job = Header(10, 720, 25, 200, 100, 4);
+  std::string job = PreviewHeader(10, 720, 25, 200, 100, 4);
   for (int r = 0; r < 200; ++r)
     for (int k = 0; k < 4; ++k) job += std::string(25, static_cast<char>(k == 1 && r < 100 ? Dots(3) : 0));
   const std::string longName = std::string(150, 'n') + ".prn";
   for (const std::string& name : {std::string("job.prn"), longName}) {
-    const QString path = Write(name, job);
+    const QString path = PreviewWrite(name, job);
     const BmpOutcome out = ReadPrn(renderer, path);
     ASSERT_TRUE(out.error.isEmpty()) << out.error.toStdString();
     // 100 bytes wide by 100 rows taken (row factor 2), fitted to 550 x 550,
@@ -239,10 +239,10 @@ TEST(PrnToBmp, ThePictureIsSavedBesideTheJobAndReusedButNeverOverTheJob) {
   QImage mark(3, 2, QImage::Format_RGB32);
   mark.fill(Qt::red);
   ASSERT_TRUE(mark.save("marked.png"));
-  EXPECT_EQ(ReadPrn(renderer, Write("marked.prn", "not a job")).picture.size(), QSize(3, 2));
-  EXPECT_EQ(ReadPrn(renderer, Write("marked.prt", "not a job")).picture.size(), QSize(3, 2));
+  EXPECT_EQ(ReadPrn(renderer, PreviewWrite("marked.prn", "not a job")).picture.size(), QSize(3, 2));
+  EXPECT_EQ(ReadPrn(renderer, PreviewWrite("marked.prt", "not a job")).picture.size(), QSize(3, 2));
   // A job named without ".prn" or ".prt" is drawn but left as it is.
-  const QString bare = Write("job.bin", job);
+  const QString bare = PreviewWrite("job.bin", job);
   EXPECT_EQ(ReadPrn(renderer, bare).picture.size(), QSize(550, 550));
   ReadPrn(renderer, "");
   EXPECT_TRUE(testenv::ReadFile("job.bin") == job) << "the job file was rewritten";
@@ -256,10 +256,10 @@ TEST(PrnToBmp, APictureThatCannotBeSavedLeavesNoFile) {
   ASSERT_EQ(::chdir(full.path().c_str()), 0);
   QObject owner;
   Prn2Rgb renderer(&owner);
-  std::string job = Header(10, 720, 25, 200, 100, 4);
+  std::string job = PreviewHeader(10, 720, 25, 200, 100, 4);
   for (int r = 0; r < 200; ++r)
     for (int k = 0; k < 4; ++k) job += std::string(25, static_cast<char>(k == 1 && r < 100 ? Dots(3) : 0));
-  const QString path = Write("job.prn", job);
+  const QString path = PreviewWrite("job.prn", job);
   ASSERT_TRUE(full.Fill());
   for (int round = 0; round < 2; ++round) {
     const BmpOutcome out = ReadPrn(renderer, path);
@@ -280,15 +280,15 @@ TEST(PrnToBmp, BadFilesGetTheirErrorTexts) {
     const char* error;
   };
   const Case cases[] = {
-      {"magic.prn", std::string("BYHX") + Header(10, 10, 25, 100, 100, 4).substr(4) + body, "File header failure"},
-      {"short.prn", Header(10, 10, 25, 100, 100, 4).substr(0, 47), "File header failure"},
-      {"long.prn", Header(10, 10, 25, 100, 100, 4) + body + "x", "Incomplete file"},
-      {"cut.prn", Header(10, 10, 25, 100, 100, 4) + body.substr(1), "Incomplete file"},
-      {"zeroy.prn", Header(10, 0, 25, 100, 100, 4) + body, "File header failure"},
-      {"narrow.prn", Header(10, 10, 20, 100, 101, 4) + std::string(8000, '\xFF'), "File header failure"},
-      {"three.prn", Header(10, 10, 25, 100, 100, 3) + std::string(7500, '\xFF'), "File header failure"},
+      {"magic.prn", std::string("BYHX") + PreviewHeader(10, 10, 25, 100, 100, 4).substr(4) + body, "File header failure"},
+      {"short.prn", PreviewHeader(10, 10, 25, 100, 100, 4).substr(0, 47), "File header failure"},
+      {"long.prn", PreviewHeader(10, 10, 25, 100, 100, 4) + body + "x", "Incomplete file"},
+      {"cut.prn", PreviewHeader(10, 10, 25, 100, 100, 4) + body.substr(1), "Incomplete file"},
+      {"zeroy.prn", PreviewHeader(10, 0, 25, 100, 100, 4) + body, "File header failure"},
+      {"narrow.prn", PreviewHeader(10, 10, 20, 100, 101, 4) + std::string(8000, '\xFF'), "File header failure"},
+      {"three.prn", PreviewHeader(10, 10, 25, 100, 100, 3) + std::string(7500, '\xFF'), "File header failure"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadPrn(renderer, Write(c.name, c.bytes)).error, c.error) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ReadPrn(renderer, PreviewWrite(c.name, c.bytes)).error, c.error) << c.name;
   EXPECT_EQ(ReadPrn(renderer, "").error, "The file is empty");
 }
 
@@ -313,7 +313,7 @@ TEST(PrnToBmp, LargeFilesAreThinnedByStepAndResolution) {
   QObject owner;
   Prn2Rgb renderer(&owner);
   const uint32_t bpl = 6270, height = 25087;  // 48 + 25087 x 25080 bytes: 600 MiB
-  const QString path = Sparse("big.prn", Header(720, 360, bpl, height, bpl * 4, 4),
+  const QString path = Sparse("big.prn", PreviewHeader(720, 360, bpl, height, bpl * 4, 4),
                               48 + int64_t{height} * 4 * bpl);
   const BmpOutcome out = ReadPrn(renderer, path);
   ASSERT_TRUE(out.error.isEmpty()) << out.error.toStdString();
@@ -339,7 +339,7 @@ TEST(PreviewWorkers, EndWithTheWindowEvenWhileAPictureIsWorked) {
     QObject::connect(t, &QObject::destroyed, [&threadsGone] { ++threadsGone; });
   }
   // A large job at a high quality keeps the worker busy.
-  const QString path = Sparse("busy.prn", Header(10, 10, 250000, 10000, 1000000, 4),
+  const QString path = Sparse("busy.prn", PreviewHeader(10, 10, 250000, 10000, 1000000, 4),
                               48 + int64_t{10000} * 4 * 250000);
   emit window->m_prnToImage->StartConvertToImage(path, 0.5);
   window.reset();

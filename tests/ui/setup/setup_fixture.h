@@ -34,9 +34,7 @@
 #include "tests/support/test_env.h"
 #include "ui/pages/main_dialog.h"
 #include "ui/setup/setupdlg.h"
-
-// Failure messages show texts, not their code units.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/gui/qstring_print.h"
 
 namespace setuptest {
 

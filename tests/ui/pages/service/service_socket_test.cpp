@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kLivenessMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
+constexpr int kSocketLivenessMs = static_cast<int>(std::chrono::milliseconds(testenv::kLiveness).count());
 
 // Counts the events of one kind that reach an object.
 class EventCounter final : public QObject {
@@ -68,14 +68,14 @@ class ServiceSocket : public ::testing::Test {
   std::unique_ptr<QTcpSocket> Connect() {
     auto client = std::make_unique<QTcpSocket>();
     client->connectToHost(QHostAddress::LocalHost, Port());
-    EXPECT_TRUE(client->waitForConnected(kLivenessMs));
+    EXPECT_TRUE(client->waitForConnected(kSocketLivenessMs));
     return client;
   }
   static void Send(QTcpSocket& client, const QByteArray& bytes) {
     client.write(bytes);
-    EXPECT_TRUE(client.waitForBytesWritten(kLivenessMs));
+    EXPECT_TRUE(client.waitForBytesWritten(kSocketLivenessMs));
   }
-  static bool WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, kLivenessMs); }
+  static bool WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, kSocketLivenessMs); }
   static int StoredLanguage() {
     return platform::GetPrivateProfileInt("Config", "Language", -1, ".\\language.ini");
   }
