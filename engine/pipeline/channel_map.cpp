@@ -84,14 +84,14 @@ void LogMaps(int count, const uint8_t* map1, const uint8_t* map2) {
 
 }  // namespace
 
-bool Zorn_CheckColorArray(const ColorOrder* order) { return CheckEntries(order, 6, 6); }
+bool Zorn_CheckColorArray(const ColorOrder* order, bool log) { return CheckEntries(order, 6, 6, log); }
 
 bool Zorn_CheckColorArray6(const ColorOrder* order) {
   return CheckEntries(order, 6, 6) && CheckCounts(order, 6, 6, 1);
 }
 
-bool Zorn_CheckColorArray2H(const ColorOrder* order) {
-  return CheckEntries(order, 8, 4) && CheckCounts(order, 8, 4, 2);
+bool Zorn_CheckColorArray2H(const ColorOrder* order, bool log) {
+  return CheckEntries(order, 8, 4, log) && CheckCounts(order, 8, 4, 2, log);
 }
 
 void Zorn_BuildChanMap4C(const ColorOrder* order, uint8_t* map1, uint8_t* map2) {
@@ -147,8 +147,8 @@ FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t pri
   fi.swathsize = swathSize;
   // 4. Two-head maps.
   const uint8_t* order = setup.chantable + 2;  // bytes 69..72
-  const bool oldBoard = setup.CarVersion <= 366;
-  if (setup.b1Rev2 >= 160 && CheckEntries(order, 8, 4, false) && CheckCounts(order, 8, 4, 2, false) && !oldBoard) {
+  const bool oldBoard = Zorn_IsOldBoardVersionOf(setup);
+  if (setup.b1Rev2 >= 160 && Zorn_CheckColorArray2H(order, false) && !oldBoard) {
     Zorn_BuildChanMap4C(order, plan.twoHead1, plan.twoHead2);
     std::memcpy(fi.head1chan, plan.twoHead1, 8);
     std::memcpy(fi.head2chan, plan.twoHead2, 8);
@@ -161,7 +161,7 @@ FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t pri
     std::memcpy(fi.head2chan, kHead2ChanNew, 8);
   }
   // 5. Six-colour maps over entries 0..5.
-  if (CheckEntries(order, 6, 6, false)) {
+  if (Zorn_CheckColorArray(order, false)) {
     uint8_t m1[6] = {}, m2[6] = {};
     Zorn_BuildChanMap6C(order, m1, m2);
     std::memcpy(fi.head1chan, m1, 6);

@@ -74,9 +74,11 @@ FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t pri
 // Writes a format plan into gFormatInfo, with the log lines of the set-up
 // (the colour order checks log what they find in `setup`).
 void Zorn_ApplyFormatPlan(const FormatPlan& plan, const UISetupPara& setup);
-bool Zorn_CheckColorArray(const ColorOrder* order);
+// The colour order checks log the order and what they find unless `log`
+// is false.
+bool Zorn_CheckColorArray(const ColorOrder* order, bool log = true);
 bool Zorn_CheckColorArray6(const ColorOrder* order);
-bool Zorn_CheckColorArray2H(const ColorOrder* order);
+bool Zorn_CheckColorArray2H(const ColorOrder* order, bool log = true);
 void Zorn_BuildChanMap4C(const ColorOrder* order, uint8_t* map1, uint8_t* map2);
 void Zorn_BuildChanMap6C(const ColorOrder* order, uint8_t* map1, uint8_t* map2);
 uint8_t Zorn_CheckColorChanList(const uint8_t* list);

@@ -215,8 +215,10 @@ uint8_t Zorn_GetMechHeadNum() { return Zorn_GetBoardHeadNum(); }
 
 bool Zorn_IsOldBoardVersion() {
   SetupRecordGuard guard;
-  return UI_CurSetting.CarVersion <= 366;
+  return Zorn_IsOldBoardVersionOf(UI_CurSetting);
 }
+
+bool Zorn_IsOldBoardVersionOf(const UISetupPara& setup) { return setup.CarVersion <= 366; }
 
 bool Zorn_IsWhiteSupported() { return AskLive(Zorn_IsWhiteSupportedOf); }
 

@@ -59,6 +59,7 @@ uint8_t Zorn_GetHeadType();
 uint8_t Zorn_GetBoardHeadNum();
 uint8_t Zorn_GetMechHeadNum();
 bool Zorn_IsOldBoardVersion();         // firmware 366 or lower
+bool Zorn_IsOldBoardVersionOf(const UISetupPara& setup);  // the same of a given set-up record
 bool Zorn_IsWhiteSupported();
 uint8_t Zorn_IsNewParaSupported();     // logs "temp = %d\n"
 uint8_t Zorn_GetTempBit0();
