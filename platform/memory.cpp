@@ -67,12 +67,6 @@ void* FromHeap(size_t rounded) {
   return reinterpret_cast<void*>(block);
 }
 
-void* Labelled(void* base, size_t mapped) {
-  BlockHeader h{kMapMagic, mapped, nullptr};
-  std::memcpy(base, &h, sizeof h);
-  return static_cast<uint8_t*>(base) + kHeader;
-}
-
 size_t PageSize() {
   static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   return page;
@@ -115,6 +109,30 @@ void ClearKeptMapping(void* base, size_t mapped) {
   }
 }
 
+void Keep(void* base, size_t mapped) {
+  std::vector<KeptMapping> dropped;
+  {
+    std::lock_guard<std::mutex> guard(g_keptLock);
+    g_kept.push_back({base, mapped, false});
+    g_keptBytes += mapped;
+    while (g_keptBytes > kKeepBytes) {
+      dropped.push_back(g_kept.front());
+      g_keptBytes -= g_kept.front().mapped;
+      g_kept.erase(g_kept.begin());
+    }
+  }
+  for (const KeptMapping& k : dropped) ::munmap(k.base, k.mapped);
+}
+
+#ifndef LUMORA_HEAP_ONLY
+// Only the mapped blocks carry the mapping's size in their header and are
+// kept for reuse.
+void* Labelled(void* base, size_t mapped) {
+  BlockHeader h{kMapMagic, mapped, nullptr};
+  std::memcpy(base, &h, sizeof h);
+  return static_cast<uint8_t*>(base) + kHeader;
+}
+
 void* TakeKept(size_t mapped) {
   void* base = nullptr;
   bool cleared = false;
@@ -133,22 +151,6 @@ void* TakeKept(size_t mapped) {
   return base;
 }
 
-void Keep(void* base, size_t mapped) {
-  std::vector<KeptMapping> dropped;
-  {
-    std::lock_guard<std::mutex> guard(g_keptLock);
-    g_kept.push_back({base, mapped, false});
-    g_keptBytes += mapped;
-    while (g_keptBytes > kKeepBytes) {
-      dropped.push_back(g_kept.front());
-      g_keptBytes -= g_kept.front().mapped;
-      g_kept.erase(g_kept.begin());
-    }
-  }
-  for (const KeptMapping& k : dropped) ::munmap(k.base, k.mapped);
-}
-
-#ifndef LUMORA_HEAP_ONLY
 void* FromMapping(size_t rounded) {
   const size_t page = PageSize();
   const size_t mapped = (kHeader + rounded + page - 1) / page * page;
