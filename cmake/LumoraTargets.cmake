@@ -38,6 +38,13 @@ function(lumora_unity_test target)
   if(LUMORA_TEST_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${LUMORA_TEST_UNITY_BATCH})
+    # A batch includes its sources, so GCC takes a test fixture of a
+    # source's anonymous namespace for one declared in a header and warns
+    # that the test derived from it has internal linkage; each fixture is
+    # still used in its own source only.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
