@@ -308,7 +308,7 @@ TEST_F(ChannelMapTest, AppliedPlanKeepsTheWhiteInkEntryOfAnUnknownCode) {
   const int32_t codes[6] = {7, 0, 1, 2, 10, -3};
   std::memcpy(white.w_colorarr, codes, sizeof codes);
   const FormatPlan plan = Zorn_FormatPlanOf(gJobProp, 0, 1000, 180, 1000, UI_CurSetting, white, false);
-  Zorn_ApplyFormatPlan(plan, UI_CurSetting);
+  Zorn_ApplyFormatPlan(plan);
   EXPECT_EQ(Map(gFormatInfo.whiteinkorder, 6), (std::vector<uint8_t>{9, 6, 10, 11, 0, 9}));
   EXPECT_NE(Log().find("whiteinkorder:9\nwhiteinkorder:6\n"), std::string::npos);
 }
