@@ -65,7 +65,10 @@ struct PassSetup {
 // The pass set-up of a job from given values alone: the engine's job record
 // (pass count, resolutions, colours and bytes per line as the job prints
 // them), its print mode and a view of the settings, asked for the record's
-// colours whatever colour count the view carries. Writes and logs nothing.
+// colours whatever colour count the view carries. It writes no pass record;
+// the soften height comes from the ramp selector, which leaves its working
+// ramps (laid out again when the set-up is applied) and, for some soft
+// types, its log lines.
 PassSetup Zorn_PassSetupOf(const JobProp& job, uint8_t printMode, const ConfigView& settings);
 // Sets gPassInfo and the strip counts from a pass set-up and lays out the
 // soften table, with the set-up's log lines.

@@ -219,8 +219,9 @@ TEST_P(PassSetupCases, FollowsTheRules) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PassSetupCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// Computing the set-up writes nothing and logs nothing.
-TEST(PassSetup, IsPure) {
+// Computing the set-up writes no pass record (and the ramp selector of soft
+// type 0 at 180 nozzles below 12 passes logs nothing).
+TEST(PassSetup, WritesNoPassRecord) {
   testjob::Machine(0, 0, 2);
   const PassInfo before = gPassInfo;
   const uint32_t strip = gLinesPerStrip, collect = gLinesStartCollect, soften = g_softenlines;
