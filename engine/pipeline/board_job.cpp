@@ -356,7 +356,8 @@ class WorkWhilePrintStartWaits {
  private:
   static void Work() {
     Zorn_MakeJobTables();
-    Zorn_BuildByteOffsetTableAhead(&gJobProp, &UI_CurSetting);
+    // From the job's copy of the settings, as the job start builds them.
+    Zorn_BuildByteOffsetTableAhead(&gJobProp, Zorn_JobSetup());
     platform::ClearKeptBlocks();
   }
   std::thread thread_;

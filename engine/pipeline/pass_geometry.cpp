@@ -377,7 +377,8 @@ int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
   row2.vsd3 = row3.vsd3;
   row2.H = row3.H;
   row2.L = row3.L;
-  const ChanOffsetParts p = ChanOffsetOf(c, x, d, *s, Zorn_GetVsdMode(), gPrintSliceNum, Zorn_GetMechHeadNum());
+  // The mechanical heads the record itself reports (the job's copy during a job).
+  const ChanOffsetParts p = ChanOffsetOf(c, x, d, *s, Zorn_GetVsdMode(), gPrintSliceNum, Zorn_MechHeadNumOf(*s));
   LogPrintf("Chan:%d Dir:%d offset:%d  gPrintSliceNum:%d L2ROffset:%d RLOffset:%d alignoffset:%d Hori2offset:%d\n",
             c, d, p.offset, gPrintSliceNum, p.l2r, p.rl, p.a, p.hori2);
   return p.offset;
@@ -404,7 +405,7 @@ OffsetTableKey KeyOf(JobProp* job, UISetupPara* s, bool ahead) {
   key.built = true;
   key.block = Zorn_GetColumnBlockSize();
   const uint8_t vsd = Zorn_GetVsdMode();
-  const uint8_t heads = Zorn_GetMechHeadNum();
+  const uint8_t heads = Zorn_MechHeadNumOf(*s);
   uint32_t slices = gPrintSliceNum;
   if (ahead) {
     uint32_t best = 0;
