@@ -694,9 +694,11 @@ std::map<uint32_t, std::vector<uint8_t>> AreaAndLength(const simboard::SimBoard&
 // The window changes the settings after the job start took its copy and
 // before PRINT_START is built (while the board answers JOB_CREATE): one
 // head instead of both (so another head choice and, for four colours, the
-// 360-row nozzle pitch), paper reverse, the home position, the head distance, the paper
-// step of two passes and the firmware version. PRINT_START, the swaths'
-// printed area and length and PRINT_END are the job's as it started.
+// 360-row nozzle pitch), one mechanical head, paper reverse, the home
+// position, the head distance, the paper step of two passes and the
+// firmware version. PRINT_START, the swaths' printed area and length,
+// their data (the channel offsets among them) and PRINT_END are the job's
+// as it started.
 TEST(JobPlanStart, SettingsChangedBeforePrintStartLeaveTheJobCommandsAsPlanned) {
   ScaleLinkTimingForTests(1.0);
   Zorn_ScaleBoardJobTimingForTests(100);
@@ -712,12 +714,14 @@ TEST(JobPlanStart, SettingsChangedBeforePrintStartLeaveTheJobCommandsAsPlanned) 
     {
       SetupRecordGuard guard;
       g_WhiteFunc.ysame = 1;
+      UI_CurSetting.twoheadoffset[0] = 6;  // head 1's channels move on a two-head board
     }
     if (change) {
       board.SetResponder(NET_CMD_JOB_CREATE, [](const simboard::Frame& f, const simboard::Reply&) {
         {
           SetupRecordGuard guard;
           UI_CurSetting.d4c = 1;
+          UI_CurSetting.headnum = 1;  // the board reports one mechanical head
           UI_CurSetting.CarVersion = 300;
           UI_CurSetting.vertch1 = 3900;
           g_WhiteFunc.wcseq = 1;
