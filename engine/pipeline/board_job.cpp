@@ -151,9 +151,9 @@ uint8_t Zorn_GetJobPassRatio() {
 namespace {
 
 // Records the pass decision of the job in the engine's record (the pass
-// count, X halved in modes 1, 5 and 10) and in the print resolution record.
-void RecordPassDecision(uint8_t mode, uint8_t ratio, uint32_t pass) {
-  const uint16_t nozzle = Zorn_GetNozzleYDPI();
+// count, X halved in modes 1, 5 and 10) and in the print resolution record;
+// `nozzle` is the nozzle pitch the decision was made with (for the log).
+void RecordPassDecision(uint8_t mode, uint8_t ratio, uint32_t pass, uint16_t nozzle) {
   LogPrintf("Zorn_GetPrintMode:%d\n", mode);
   if (mode == PRINT_MODE_HALF_X && gJobProp.Pass != pass)
     LogPrintf("print mode 1 prints %d passes per row phase pair: %d passes, not %d\n", 2, pass, gJobProp.Pass);
@@ -204,12 +204,12 @@ void Zorn_SetJobPass(UISetupPara* settings) {
   LogPassDecisionStart(settings);
   const uint8_t ratio = Zorn_GetJobPassRatio();
   const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
-  RecordPassDecision(mode, ratio, Zorn_JobPassOfMode(mode, ratio));
+  RecordPassDecision(mode, ratio, Zorn_JobPassOfMode(mode, ratio), Zorn_GetNozzleYDPI());
 }
 
 void Zorn_SetJobPassOfPlan(const JobPlan& plan) {
   LogPassDecisionStart(&UI_CurSetting);
-  RecordPassDecision(plan.printMode, plan.passRatio, plan.pass);
+  RecordPassDecision(plan.printMode, plan.passRatio, plan.pass, plan.nozzleYdpi);
 }
 
 uint8_t Zorn_VsdModeOf(uint32_t xdpi, uint32_t ydpi, uint32_t reserved, uint32_t vsdMode) {
