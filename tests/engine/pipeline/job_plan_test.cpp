@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -26,7 +27,6 @@
 #include "engine/settings/log.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
-#include "engine/settings/sum16.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
@@ -615,6 +615,23 @@ std::vector<uint8_t> SwathData(const simboard::SimBoard& board) {
   return all;
 }
 
+// Feeds `lines` raster lines of 200-byte planes (the bytes vary with the
+// line, the plane and the place), calling `beforeLine` ahead of each, then
+// ends and closes the job.
+void PrintLinesAndClose(const JobProp& job, uint32_t lines, const std::function<void(uint32_t)>& beforeLine) {
+  std::vector<unsigned char> plane(200);
+  for (uint32_t line = 0; line < lines; ++line) {
+    if (beforeLine) beforeLine(line);
+    for (uint32_t p = 0; p < job.Colors; ++p) {
+      for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>((line * 7 + p * 13 + i) | 1);
+      EXPECT_EQ(API_PrintALine(plane.data(), 200), 200);
+    }
+  }
+  EXPECT_EQ(API_EndPrint(), 1);
+  EXPECT_EQ(API_ClosePrint(), 1);
+  EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+}
+
 // A job prints with the settings it started with: the window changing the
 // colour bars, the layer sub-passes, the trailing empty passes, the print
 // direction, the head spacings and channel alignment, the paper step, the
@@ -640,8 +657,7 @@ TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
     JobProp job = testjob::Job(360, 720, 800, 200, 120, 6, 4);
     API_InitPrinter();
     EXPECT_EQ(API_StartPrint(&job), 1);
-    std::vector<unsigned char> plane(200);
-    for (uint32_t line = 0; line < 120; ++line) {
+    PrintLinesAndClose(job, 120, [changeMidway](uint32_t line) {
       if (changeMidway && line == 40) {
         SetupRecordGuard guard;
         Zorn_SetColorStripMode(&UI_CurSetting, 0);
@@ -666,14 +682,7 @@ TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
         g_WhiteFunc.ysame = 1;
         g_WhiteFunc.channel = 8;
       }
-      for (uint32_t p = 0; p < job.Colors; ++p) {
-        for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>((line * 7 + p * 13 + i) | 1);
-        EXPECT_EQ(API_PrintALine(plane.data(), 200), 200);
-      }
-    }
-    EXPECT_EQ(API_EndPrint(), 1);
-    EXPECT_EQ(API_ClosePrint(), 1);
-    EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+    });
     return SwathData(board);
   };
   const std::vector<uint8_t> steady = run("127.105.2.25", false);
@@ -728,29 +737,13 @@ TEST(JobPlanStart, SettingsChangedBeforePrintStartLeaveTheJobCommandsAsPlanned) 
           g_WhiteFunc.yhome = 1;
           g_WhiteFunc.twoheadv = 20;
         }
-        // The board's answer: accepted, the sum over bytes 0-11 behind it.
-        std::vector<uint8_t> reply(14, 0);
-        reply[0] = f.code();
-        reply[1] = 1;
-        const uint16_t sum = FrameSum16(reply.data(), 12, reply[0]);
-        reply[12] = static_cast<uint8_t>(sum);
-        reply[13] = static_cast<uint8_t>(sum >> 8);
-        return reply;
+        return simboard::JobCommandReply(f.code());
       });
     }
     JobProp job = testjob::Job(360, 720, 800, 200, 120, 4, 2);
     API_InitPrinter();
     EXPECT_EQ(API_StartPrint(&job), 1);
-    std::vector<unsigned char> plane(200);
-    for (uint32_t line = 0; line < 120; ++line) {
-      for (uint32_t p = 0; p < job.Colors; ++p) {
-        for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>((line * 5 + p * 11 + i) | 2);
-        EXPECT_EQ(API_PrintALine(plane.data(), 200), 200);
-      }
-    }
-    EXPECT_EQ(API_EndPrint(), 1);
-    EXPECT_EQ(API_ClosePrint(), 1);
-    EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+    PrintLinesAndClose(job, 120, nullptr);
     Run r;
     const auto created = board.FramesWithCode(NET_CMD_JOB_CREATE);
     const auto started = board.FramesWithCode(NET_CMD_PRINT_START);
@@ -785,25 +778,12 @@ TEST(JobPlanStart, SettingsChangedBeforePrintStartLeaveTheJobCommandsAsPlanned) 
     for (int b = 1; b < 4; ++b) want[b] = r->created[b];  // the board tag the link adds as it sends
     want[4] = r->created[4];  // the job id JOB_CREATE made
     want[5] = r->created[5];
-    want[6] = 3;
-    want[8] = 0x80;
-    want[10] = 0x3C;
-    want[11] = 0x2B;
-    want[12] = 0x42;
-    want[13] = 0x02;
-    want[14] = 0x31;
-    want[15] = 0x87;
-    want[16] = 46618 & 0xFF;
-    want[17] = 46618 >> 8;
-    want[20] = 0x14;
-    want[21] = 0x8C;
-    want[28] = 162;
-    want[30] = 104;
-    want[31] = 4;
-    want[32] = 4;
-    want[33] = 0x32;
-    want[36] = 0xC0;
-    want[37] = 0x12;
+    // Every listed byte; zero elsewhere.
+    const std::pair<int, uint8_t> listed[] = {
+        {6, 3},    {8, 0x80}, {10, 0x3C}, {11, 0x2B}, {12, 0x42}, {13, 0x02}, {14, 0x31},
+        {15, 0x87}, {16, 46618 & 0xFF}, {17, 46618 >> 8}, {20, 0x14}, {21, 0x8C}, {28, 162},
+        {30, 104}, {31, 4}, {32, 4}, {33, 0x32}, {36, 0xC0}, {37, 0x12}};
+    for (const auto& [at, value] : listed) want[at] = value;
     EXPECT_EQ(r->started, want) << (r == &changed ? "settings changed before PRINT_START" : "steady");
     ASSERT_EQ(r->ended.size(), 64u);
     EXPECT_EQ(r->ended[7], 0) << "PRINT_END's head choice";

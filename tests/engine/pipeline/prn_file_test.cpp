@@ -18,7 +18,6 @@
 #include "engine/pipeline/prn_file.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
-#include "engine/settings/sum16.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
@@ -379,14 +378,7 @@ TEST_F(PrnPrint, LineOrderIsTheStartedJobsWhateverTheWindowSetsSince) {
         g_WhiteFunc.ysame = c.afterwards;
         g_WhiteFunc.wcseq = c.afterwards;
       }
-      // The board's answer: accepted, the sum over bytes 0-11 behind it.
-      std::vector<uint8_t> reply(14, 0);
-      reply[0] = f.code();
-      reply[1] = 1;
-      const uint16_t sum = FrameSum16(reply.data(), 12, reply[0]);
-      reply[12] = static_cast<uint8_t>(sum);
-      reply[13] = static_cast<uint8_t>(sum >> 8);
-      return reply;
+      return simboard::JobCommandReply(f.code());
     });
     const size_t logged = testenv::ReadFile(LogFilePath()).size();
     g_taskRowsFed = 0;
