@@ -333,7 +333,14 @@ int ProducePass(uint32_t len) {
     if (blankLines) {
       LogPrintf("pass of blank lines: nothing to format\n");
     } else if (!PassProcessSkipFlag && !gPassBlankFlag) {
-      if (FormatProcessFn format = Zorn_SelectFormatProcess()) format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
+      if (FormatProcessFn format = Zorn_SelectFormatProcess()) {
+        // Two-head members write the image packed as the fill sends it
+        // (whole 720-byte columns, so a swath is a plain copy of its part);
+        // the fill test writes its pattern over the plain image.
+        gSwathImagePacked = Zorn_HeadCountOf(Zorn_JobView()) == 2 && !gSwathFillTest &&
+                            uint32_t{Zorn_GetColumnBlockSize()} * 2 == kDotColumnBytes;
+        format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
+      }
     }
     LogPrintf("picstartpos:%d,%d\n", st, ed);
     st &= ~15u;
@@ -640,6 +647,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     return 0;
   }
   gSwathImageBytes = static_cast<uint32_t>(4 * Q);
+  gSwathImagePacked = false;  // the new image is zeros in either form
   OnePassOutBuf = static_cast<uint8_t*>(platform::AllocZeroed(RowsBlock(1, width, gJobProp.BytesPerLine)));
   if (!OnePassOutBuf) {
     LogPrintf("OnePassOutBuf->Fail: %d !!!\n", 12);

@@ -133,6 +133,20 @@ uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
   return static_cast<uint32_t>(o - out);
 }
 
+void UnpackData6To8bit(uint8_t* out, const uint8_t* in, uint32_t size) {
+  // From the last group back: group g's six bytes are read before its
+  // eight are stored, and the groups before it lie no further on in `in`
+  // than group g does in `out`, so out may overlap in (out >= in).
+  for (uint32_t g = size / 8; g-- > 0;) {
+    uint8_t six[8] = {};
+    std::memcpy(six, in + 6 * g, 6);
+    const uint64_t bits = LoadLe64(six);
+    uint8_t eight[8];
+    for (int i = 0; i < 8; ++i) eight[i] = static_cast<uint8_t>((bits >> (6 * i)) & 0x3F);
+    std::memcpy(out + 8 * g, eight, 8);
+  }
+}
+
 uint32_t ConvertData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
   LogPrintf("insize:%d\n", size);
   const uint32_t start = platform::GetTickCount();
@@ -341,28 +355,45 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
     return 0;
   }
   uint8_t* src = format + from;
-  // The fill test writes its pattern over the image: a blank one is made
-  // blank first.
-  if (blankImage && gSwathFillTest) {
-    std::memset(src, 0, len);
-    blankImage = false;
-  }
-  if (gSwathFillTest) {
-    const uint32_t g = xdpi % 75 == 0 ? xdpi * 180 / 150 : xdpi;
-    const uint32_t words = static_cast<uint32_t>(len / 2);
-    uint16_t* w = reinterpret_cast<uint16_t*>(src);
-    for (uint32_t i = 0; g && i < words / g; ++i)
-      for (uint32_t j = 0; j < g; ++j) w[i * g + j] = static_cast<uint16_t>(i + j + 1);
-    LogPrintf("\n\n**************** FILL %dKwords********************", words / 1024);
-  }
   uint32_t swathLen;
-  if (blankImage) {
-    LogPrintf("insize:%d\n", static_cast<uint32_t>(len));
+  // A packed image holds the packing of whole 720-byte columns (the line
+  // input packs only where a column, perColumn here, is 720 bytes, so from
+  // and len are whole groups of eight): the swath's part of it is the
+  // packed swath, copied as it is.
+  bool packedImage = gSwathImagePacked && !blankImage;
+  if (packedImage && gSwathFillTest) {
+    // (the fill test, turned on after this image was formatted, writes its
+    // pattern over the plain image)
+    UnpackData6To8bit(src, format + from / 8 * 6, static_cast<uint32_t>(len));
+    packedImage = false;
+  }
+  if (packedImage) {
     swathLen = PackedSize8To6bit(static_cast<uint32_t>(len));
-    std::memset(slot->Buffer, 0, swathLen);
-    LogPrintf("blank swath, outsize:%d\n", swathLen);
+    std::memcpy(slot->Buffer, format + from / 8 * 6, swathLen);
+    LogPrintf("insize:%d packed, outsize:%d\n", static_cast<uint32_t>(len), swathLen);
   } else {
-    swathLen = ConvertData8To6bit(slot->Buffer, src, static_cast<uint32_t>(len));
+    // The fill test writes its pattern over the image: a blank one is made
+    // blank first.
+    if (blankImage && gSwathFillTest) {
+      std::memset(src, 0, len);
+      blankImage = false;
+    }
+    if (gSwathFillTest) {
+      const uint32_t g = xdpi % 75 == 0 ? xdpi * 180 / 150 : xdpi;
+      const uint32_t words = static_cast<uint32_t>(len / 2);
+      uint16_t* w = reinterpret_cast<uint16_t*>(src);
+      for (uint32_t i = 0; g && i < words / g; ++i)
+        for (uint32_t j = 0; j < g; ++j) w[i * g + j] = static_cast<uint16_t>(i + j + 1);
+      LogPrintf("\n\n**************** FILL %dKwords********************", words / 1024);
+    }
+    if (blankImage) {
+      LogPrintf("insize:%d\n", static_cast<uint32_t>(len));
+      swathLen = PackedSize8To6bit(static_cast<uint32_t>(len));
+      std::memset(slot->Buffer, 0, swathLen);
+      LogPrintf("blank swath, outsize:%d\n", swathLen);
+    } else {
+      swathLen = ConvertData8To6bit(slot->Buffer, src, static_cast<uint32_t>(len));
+    }
   }
   const uint32_t padded = (swathLen + 319) / 320 * 320;
   std::memset(slot->Buffer + swathLen, 0, padded - swathLen);
