@@ -19,6 +19,7 @@
 
 uint32_t gSwathImageBytes = 0;
 bool gSwathImagePacked = false;
+bool gSwathImageTraded = false;
 
 
 namespace {

@@ -21,6 +21,10 @@ extern uint32_t gSwathImageBytes;
 // packing it. The line input sets it for two-head jobs; it describes the
 // image as it stands (a pass that is not formatted leaves it as it was).
 extern bool gSwathImagePacked;
+// With a packed image: the fill may send the image block itself as the
+// swath (Zorn_TradeSwathImage) instead of copying from it; the next pass
+// then formats into the slot's old block.
+extern bool gSwathImageTraded;
 
 
 using FormatProcessFn = void (*)(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,

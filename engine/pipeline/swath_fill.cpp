@@ -1,5 +1,6 @@
 #include "engine/pipeline/swath_fill.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -214,6 +215,7 @@ uint32_t Zorn_NextEmptyStep(uint32_t remaining) {
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/setup_record.h"
+#include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/format_2head.h"
 
 namespace {
@@ -346,8 +348,12 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   const uint64_t from = uint64_t{dataStart} * perColumn;
   LogPrintf(" Swst:%d Swed:%d DataStart:%d StartPos:%d EndPos:%d Len:%d\n", stCol, edCol, dataStart,
             startPos, endPos, columns);
-  // The swath must lie inside the image and fit the slot once packed.
-  if (!format || !slot->Buffer || from + len > gSwathImageBytes || (len * 3 + 7) / 4 > slot->BufferSize) {
+  // The swath must lie inside the image (and the block it lies in now: a
+  // packed image needs 3/4 of its bytes) and fit the slot once packed.
+  const uint64_t block = Zorn_SwathImageBlockBytes(format);
+  const bool inBlock = gSwathImagePacked && !gSwathFillTest ? from / 8 * 6 <= block : from + len <= block;
+  if (!format || !slot->Buffer || from + len > gSwathImageBytes || !inBlock ||
+      (len * 3 + 7) / 4 > slot->BufferSize) {
     LogPrintf("swath fill: data %d+%d outside the image %d or the slot %d\n", static_cast<uint32_t>(from),
               static_cast<uint32_t>(len), gSwathImageBytes, slot->BufferSize);
     UnreserveLastSwath(slot);
@@ -361,16 +367,36 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   // and len are whole groups of eight): the swath's part of it is the
   // packed swath, copied as it is.
   bool packedImage = gSwathImagePacked && !blankImage;
+  const uint64_t at = from / 8 * 6;
+  // The format writes the packing of the image's first `written` bytes;
+  // past them the image is never written (zeros).
+  const uint64_t written =
+      std::min<uint64_t>(PackedSize8To6bit(std::min(gFormatInfo.swathsize, gSwathImageBytes)), block);
   if (packedImage && gSwathFillTest) {
     // (the fill test, turned on after this image was formatted, writes its
     // pattern over the plain image)
-    UnpackData6To8bit(src, format + from / 8 * 6, static_cast<uint32_t>(len));
+    const uint64_t end = at + PackedSize8To6bit(static_cast<uint32_t>(len));
+    if (end > written) std::memset(format + std::max(at, written), 0, end - std::max(at, written));
+    UnpackData6To8bit(src, format + at, static_cast<uint32_t>(len));
     packedImage = false;
   }
+  uint8_t* data = slot->Buffer;
   if (packedImage) {
     swathLen = PackedSize8To6bit(static_cast<uint32_t>(len));
-    std::memcpy(slot->Buffer, format + from / 8 * 6, swathLen);
-    LogPrintf("insize:%d packed, outsize:%d\n", static_cast<uint32_t>(len), swathLen);
+    const uint64_t padded = (swathLen + 319) / 320 * 320;
+    // The image block goes out whole, the swath's data (and its padding)
+    // inside it; else the part is copied.
+    uint8_t* traded = gSwathImageTraded && format == gSwathArea && at + swathLen <= written
+                          ? Zorn_TradeSwathImage(slot, at + padded)
+                          : nullptr;
+    if (traded) {
+      data = traded + at;
+    } else {
+      const uint64_t have = written > at ? std::min<uint64_t>(written - at, swathLen) : 0;
+      std::memcpy(slot->Buffer, format + at, have);
+      std::memset(slot->Buffer + have, 0, swathLen - have);
+    }
+    LogPrintf("insize:%d packed%s, outsize:%d\n", static_cast<uint32_t>(len), traded ? " in place" : "", swathLen);
   } else {
     // The fill test writes its pattern over the image: a blank one is made
     // blank first.
@@ -396,14 +422,14 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
     }
   }
   const uint32_t padded = (swathLen + 319) / 320 * 320;
-  std::memset(slot->Buffer + swathLen, 0, padded - swathLen);
+  std::memset(data + swathLen, 0, padded - swathLen);
   swathLen = padded;
   LogPrintf("pCurSwath->SwathLen:%d\n", swathLen);
   slot->SwathLen = swathLen;
   slot->Step = static_cast<uint16_t>(step);
   slot->StepValue = step ? Zorn_GetStepAlignPara(gPassInfo.pass, Zorn_JobSetup()) : 0;
   slot->Dir = dir;
-  slot->Data = slot->Buffer;
+  slot->Data = data;
   const uint32_t originX = Zorn_GetOriginX180(&gJobOrigin);
   slot->StartPos = startPos + originX;
   slot->EndPos = endPos + originX;
