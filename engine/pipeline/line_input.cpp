@@ -67,6 +67,10 @@ uint8_t* g_slotBuf[kSwathSlots] = {};
 // two trade places where a packed image goes out as its swath.
 uint64_t g_swathAreaBytes = 0;
 uint64_t g_slotBufBytes[kSwathSlots] = {};
+// The blocks as allocated: the job's close frees each in its own place
+// again, so the next job of the shape gets each buffer its own block back.
+uint8_t* g_swathAreaOwn = nullptr;
+uint8_t* g_slotBufOwn[kSwathSlots] = {};
 uint8_t* g_passOutHigh[8] = {};    // the high pass processes' buffers
 uint32_t g_planeLen = 0;           // bytes of one stored plane
 uint32_t g_ringRowBytes = 0;
@@ -660,6 +664,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   }
   gSwathImageBytes = static_cast<uint32_t>(4 * Q);
   g_swathAreaBytes = 4 * Q + 64;
+  g_swathAreaOwn = gSwathArea;
   gSwathImagePacked = false;  // the new image is zeros in either form
   gSwathImageTraded = false;
   OnePassOutBuf = static_cast<uint8_t*>(platform::AllocZeroed(RowsBlock(1, width, gJobProp.BytesPerLine)));
@@ -693,6 +698,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   for (int i = 0; i < kSwathSlots && ok; ++i) {
     g_slotBuf[i] = static_cast<uint8_t*>(platform::AllocZeroed(gSwathSlotBytes));
     g_slotBufBytes[i] = gSwathSlotBytes;
+    g_slotBufOwn[i] = g_slotBuf[i];
     ok = g_slotBuf[i] != nullptr;
   }
   gPrintSwath.inverse = ok ? static_cast<uint8_t*>(platform::AllocZeroed(gSwathSlotBytes)) : nullptr;
@@ -719,6 +725,13 @@ void Zorn_FreePrintBuffers() {
   // (the inverse buffer beside the swath slots), which would be made page
   // by page as the next job first writes it.
   g_buffersFresh = false;
+  // Traded blocks go back to their own places first (the trades only
+  // swap blocks among the swath image and the slots).
+  if (g_swathAreaOwn) gSwathArea = g_swathAreaOwn;
+  for (int i = 0; i < kSwathSlots; ++i)
+    if (g_slotBufOwn[i]) g_slotBuf[i] = g_slotBufOwn[i];
+  g_swathAreaOwn = nullptr;
+  for (uint8_t*& p : g_slotBufOwn) p = nullptr;
   FreeBlock(gPrintSwath.inverse);
   for (int i = kSwathSlots; i-- > 0;) {
     gSwathQueue.Slot[i].Buffer = nullptr;
