@@ -10,6 +10,7 @@
 #include "engine/pipeline/format_kernel.h"
 #include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/pass_geometry.h"
+#include "engine/pipeline/swath_fill.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/job_record.h"
 #include "engine/settings/log.h"
@@ -17,6 +18,8 @@
 #include "platform/tick.h"
 
 uint32_t gSwathImageBytes = 0;
+bool gSwathImagePacked = false;
+bool gSwathImageTraded = false;
 
 
 namespace {
@@ -30,7 +33,11 @@ class FormatRun {
   // kernel (each part just before it is written, while in cache), or here
   // at the end when nothing was formatted.
   FormatRun(uint8_t* swath, const FormatInfo* info, bool clear = true)
-      : image_(swath), info_(info), startTick_(platform::GetTickCount()), clearPending_(clear && swath) {
+      : image_(swath),
+        info_(info),
+        startTick_(platform::GetTickCount()),
+        clearPending_(clear && swath),
+        packed_(gSwathImagePacked) {
     xdpi_ = gJobProp.XDPI;
     uv_ = Zorn_UVOffsetOf(Zorn_JobView()) == 1;
   }
@@ -98,6 +105,7 @@ class FormatRun {
   const FormatInfo* info_;
   uint32_t startTick_;
   bool clearPending_;  // the image is still to be zeroed
+  bool packed_;        // the image is written packed
   uint32_t xdpi_ = 0;
   bool uv_ = false;
   uint32_t start_ = kNoInk;
@@ -123,7 +131,8 @@ class FormatRun {
     FormatChannelResult results[kMaxEntries];
     const uint32_t imageBytes = std::min(info_->swathsize, gSwathImageBytes);
     if (image_ && plansUsed_) {
-      FormatChannels(image_, imageBytes, plans_, plansUsed_, results, clearPending_);
+      (packed_ ? FormatChannelsPacked : FormatChannels)(image_, imageBytes, plans_, plansUsed_, results,
+                                                         clearPending_);
       clearPending_ = false;
     }
     ClearIfPending();
@@ -137,7 +146,8 @@ class FormatRun {
     plansUsed_ = 0;
   }
   void ClearIfPending() {
-    if (clearPending_) std::memset(image_, 0, std::min(info_->swathsize, gSwathImageBytes));
+    const uint32_t imageBytes = std::min(info_->swathsize, gSwathImageBytes);
+    if (clearPending_) std::memset(image_, 0, packed_ ? PackedSize8To6bit(imageBytes) : imageBytes);
     clearPending_ = false;
   }
   Entry entries_[kMaxEntries];

@@ -15,6 +15,16 @@ struct FormatInfo;
 // buffer allocation; writes never go past it). The pass buffers are
 // gPassBufBytes long (strip_buffers.h).
 extern uint32_t gSwathImageBytes;
+// The swath image holds the swath fill's 8-to-6-bit packing of the image
+// (FormatChannelsPacked) instead of the image: the two-head members write
+// that form while it is set, and the fill copies a swath's part instead of
+// packing it. The line input sets it for two-head jobs; it describes the
+// image as it stands (a pass that is not formatted leaves it as it was).
+extern bool gSwathImagePacked;
+// With a packed image: the fill may send the image block itself as the
+// swath (Zorn_TradeSwathImage) instead of copying from it; the next pass
+// then formats into the slot's old block.
+extern bool gSwathImageTraded;
 
 
 using FormatProcessFn = void (*)(uint8_t* const* pass, uint8_t* swath, const FormatInfo* info,

@@ -132,16 +132,17 @@ int VectorBytes() {
   return detected;
 }
 
-template <typename Word, uint32_t columnBytes>
+template <typename Word, uint32_t columnBytes, bool kPacked = false>
 void FormatChannelsIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
                       FormatChannelResult* results, bool clear = false) {
   const bool wholeBytes = gWholeBytes.load(std::memory_order_relaxed);
 #if defined(LUMORA_FORMAT_AVX2)
   if (VectorBytes() == 32)
-    return format32::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results, clear,
-                                                         wholeBytes);
+    return format32::FormatChannelsIn<Word, columnBytes, kPacked>(image, imageBytes, plans, count, results, clear,
+                                                                  wholeBytes);
 #endif
-  format16::FormatChannelsIn<Word, columnBytes>(image, imageBytes, plans, count, results, clear, wholeBytes);
+  format16::FormatChannelsIn<Word, columnBytes, kPacked>(image, imageBytes, plans, count, results, clear,
+                                                         wholeBytes);
 }
 
 template <typename Word, uint32_t columnBytes>
@@ -178,6 +179,11 @@ int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& 
 void FormatChannels(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
                     FormatChannelResult* results, bool clear) {
   FormatChannelsIn<uint16_t, kDotColumnBytes>(image, imageBytes, plans, count, results, clear);
+}
+
+void FormatChannelsPacked(uint8_t* packed, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                          FormatChannelResult* results, bool clear) {
+  FormatChannelsIn<uint16_t, kDotColumnBytes, true>(packed, imageBytes, plans, count, results, clear);
 }
 
 void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,

@@ -73,6 +73,15 @@ void FormatChannels(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan
                     FormatChannelResult* results, bool clear = false);
 void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
                          FormatChannelResult* results, bool clear = false);
+// FormatChannels writing, instead of the image, the swath fill's 8-to-6-bit
+// packing of it (PackData8To6bit over the whole image): dot column x is 540
+// bytes at 540 * x, so a swath of whole columns is a plain copy of its part.
+// imageBytes counts the unpacked image; `packed` holds
+// PackedSize8To6bit(imageBytes) bytes. With `clear` false the channels are
+// ORed into the packed image as it stands.
+void FormatChannelsPacked(uint8_t* packed, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                          FormatChannelResult* results, bool clear = false);
+constexpr uint32_t kPackedColumnBytes = kDotColumnBytes / 4 * 3;
 
 // The vector width of the kernel's loops in bytes: 32 where the processor
 // has AVX2, else 16. Setting it (16, or 32 where AVX2 exists; anything else

@@ -63,6 +63,14 @@ uint8_t* g_splitLine = nullptr;    // the plane as the up-conversion masks it
 uint8_t* g_leadBuf = nullptr;      // blank planes of the lead-in
 uint8_t* g_splitHeld = nullptr;    // the split plane kept while the lead-in runs
 uint8_t* g_slotBuf[kSwathSlots] = {};
+// Bytes of the block gSwathArea points at and of each slot's block: the
+// two trade places where a packed image goes out as its swath.
+uint64_t g_swathAreaBytes = 0;
+uint64_t g_slotBufBytes[kSwathSlots] = {};
+// The blocks as allocated: the job's close frees each in its own place
+// again, so the next job of the shape gets each buffer its own block back.
+uint8_t* g_swathAreaOwn = nullptr;
+uint8_t* g_slotBufOwn[kSwathSlots] = {};
 uint8_t* g_passOutHigh[8] = {};    // the high pass processes' buffers
 uint32_t g_planeLen = 0;           // bytes of one stored plane
 uint32_t g_ringRowBytes = 0;
@@ -329,11 +337,26 @@ int ProducePass(uint32_t len) {
     }
     const uint32_t step = s == 1 ? Zorn_GetSwathStep(&gPassInfo, setup) : 0;
     const uint8_t dir = gPassInfo.direction;
+    const uint8_t merge = Zorn_GetMargePrint();
     gFormatInfo.dir = dir;
     if (blankLines) {
       LogPrintf("pass of blank lines: nothing to format\n");
     } else if (!PassProcessSkipFlag && !gPassBlankFlag) {
-      if (FormatProcessFn format = Zorn_SelectFormatProcess()) format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
+      if (FormatProcessFn format = Zorn_SelectFormatProcess()) {
+        // Two-head members write the image packed as the fill sends it
+        // (whole 720-byte columns, so a swath is a plain copy of its part);
+        // the fill test writes its pattern over the plain image.
+        gSwathImagePacked = Zorn_HeadCountOf(Zorn_JobView()) == 2 && !gSwathFillTest &&
+                            uint32_t{Zorn_GetColumnBlockSize()} * 2 == kDotColumnBytes;
+        // The packed image itself goes out as the swath's data (its block
+        // traded for the slot's, Zorn_TradeSwathImage) where the next pass
+        // never reads the image again and every block that may become the
+        // image holds all the format writes: not with merged extents (a
+        // pass left unformatted sends the image as it stands).
+        const uint64_t written = PackedSize8To6bit(std::min(gFormatInfo.swathsize, gSwathImageBytes));
+        gSwathImageTraded = gSwathImagePacked && !merge && g_swathAreaBytes >= written && gSwathSlotBytes >= written;
+        format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
+      }
     }
     LogPrintf("picstartpos:%d,%d\n", st, ed);
     st &= ~15u;
@@ -343,7 +366,7 @@ int ProducePass(uint32_t len) {
       const uint32_t s0 = gFormatInfo.ch13offset;
       st = st > s0 ? (st - s0) & ~15u : 0;
     }
-    if (Zorn_GetMargePrint()) {
+    if (merge) {
       const uint8_t emptyPasses = plan.emptyPasses;
       if (gPrintSwath.m_maxminFlg == 0) {
         if (ed != 0) {
@@ -640,6 +663,10 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
     return 0;
   }
   gSwathImageBytes = static_cast<uint32_t>(4 * Q);
+  g_swathAreaBytes = 4 * Q + 64;
+  g_swathAreaOwn = gSwathArea;
+  gSwathImagePacked = false;  // the new image is zeros in either form
+  gSwathImageTraded = false;
   OnePassOutBuf = static_cast<uint8_t*>(platform::AllocZeroed(RowsBlock(1, width, gJobProp.BytesPerLine)));
   if (!OnePassOutBuf) {
     LogPrintf("OnePassOutBuf->Fail: %d !!!\n", 12);
@@ -670,6 +697,8 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   bool ok = g_lineBuf && g_splitLine && g_leadBuf && g_splitHeld;
   for (int i = 0; i < kSwathSlots && ok; ++i) {
     g_slotBuf[i] = static_cast<uint8_t*>(platform::AllocZeroed(gSwathSlotBytes));
+    g_slotBufBytes[i] = gSwathSlotBytes;
+    g_slotBufOwn[i] = g_slotBuf[i];
     ok = g_slotBuf[i] != nullptr;
   }
   gPrintSwath.inverse = ok ? static_cast<uint8_t*>(platform::AllocZeroed(gSwathSlotBytes)) : nullptr;
@@ -680,7 +709,7 @@ int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   }
   for (int i = 0; i < kSwathSlots; ++i) {
     gSwathQueue.Slot[i].Buffer = g_slotBuf[i];
-    gSwathQueue.Slot[i].BufferSize = gSwathSlotBytes;
+    gSwathQueue.Slot[i].BufferSize = static_cast<uint32_t>(g_slotBufBytes[i]);
   }
   g_buffersFresh = true;
   // Blocks an earlier job of another shape left for reuse are not wanted.
@@ -696,12 +725,20 @@ void Zorn_FreePrintBuffers() {
   // (the inverse buffer beside the swath slots), which would be made page
   // by page as the next job first writes it.
   g_buffersFresh = false;
+  // Traded blocks go back to their own places first (the trades only
+  // swap blocks among the swath image and the slots).
+  if (g_swathAreaOwn) gSwathArea = g_swathAreaOwn;
+  for (int i = 0; i < kSwathSlots; ++i)
+    if (g_slotBufOwn[i]) g_slotBuf[i] = g_slotBufOwn[i];
+  g_swathAreaOwn = nullptr;
+  for (uint8_t*& p : g_slotBufOwn) p = nullptr;
   FreeBlock(gPrintSwath.inverse);
   for (int i = kSwathSlots; i-- > 0;) {
     gSwathQueue.Slot[i].Buffer = nullptr;
     gSwathQueue.Slot[i].Data = nullptr;
     gSwathQueue.Slot[i].BufferSize = 0;
     FreeBlock(g_slotBuf[i]);
+    g_slotBufBytes[i] = 0;
   }
   gSwathSlotBytes = 0;
   FreeBlock(g_splitHeld);
@@ -712,7 +749,10 @@ void Zorn_FreePrintBuffers() {
   for (int k = 8; k-- > 0;) FreeBlock(g_passOutHigh[k]);
   FreeBlock(OnePassOutBuf);
   FreeBlock(gSwathArea);
+  g_swathAreaBytes = 0;
   gSwathImageBytes = 0;
+  gSwathImagePacked = false;
+  gSwathImageTraded = false;
   FreeBlock(g_stripBlock2);
   for (int k = 6; k-- > 0;) FreeBlock(gVertRing2[k].rows);
   FreeBlock(g_stripBlock);
@@ -1065,6 +1105,26 @@ void Zorn_BuildPixelRemapTables() {
 
 void Zorn_BuildLargeDotTables() {
   // The large-only tables are built with the remap tables; nothing reads them.
+}
+
+uint64_t Zorn_SwathImageBlockBytes(const uint8_t* image) {
+  return image == gSwathArea && image ? g_swathAreaBytes : UINT64_MAX;
+}
+
+uint8_t* Zorn_TradeSwathImage(SwathSlot* slot, uint64_t need) {
+  const ptrdiff_t i = slot - gSwathQueue.Slot;
+  if (i < 0 || i >= kSwathSlots || slot->Buffer != g_slotBuf[i] || !gSwathArea || g_swathAreaBytes < need ||
+      g_swathAreaBytes > 0xFFFFFFFFu)
+    return nullptr;
+  uint8_t* const image = gSwathArea;
+  const uint64_t imageBytes = g_swathAreaBytes;
+  gSwathArea = g_slotBuf[i];
+  g_swathAreaBytes = g_slotBufBytes[i];
+  g_slotBuf[i] = image;
+  g_slotBufBytes[i] = imageBytes;
+  slot->Buffer = image;
+  slot->BufferSize = static_cast<uint32_t>(imageBytes);
+  return image;
 }
 
 int Zorn_CheckSwathLayout() {

@@ -32,6 +32,17 @@ extern uint8_t gJobEndBlankLines;
 // Per-channel pass buffers, the swath area and the slot buffers of the job.
 extern uint8_t* gPassBuf[8];
 extern uint8_t* gSwathArea;
+struct SwathSlot;
+// Gives the swath image's block to `slot` (a free slot of the queue, its
+// own buffer in hand) and takes the slot's block as the next swath image:
+// a packed image goes out as its swath without a copy. Returns the image
+// now in the slot, or nullptr (nothing traded) when the image block holds
+// fewer than `need` bytes or the slot's buffer is not its own.
+uint8_t* Zorn_TradeSwathImage(SwathSlot* slot, uint64_t need);
+// Bytes of the block the job's swath image lies in now, when `image` is it
+// (a traded slot block may be smaller than gSwathImageBytes); else
+// UINT64_MAX (an image of the caller's own, gSwathImageBytes long).
+uint64_t Zorn_SwathImageBlockBytes(const uint8_t* image);
 extern uint8_t* OnePassOutBuf;
 extern uint8_t* OneLinePassOutBuf;
 

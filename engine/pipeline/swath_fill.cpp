@@ -1,5 +1,6 @@
 #include "engine/pipeline/swath_fill.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -133,6 +134,20 @@ uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
   return static_cast<uint32_t>(o - out);
 }
 
+void UnpackData6To8bit(uint8_t* out, const uint8_t* in, uint32_t size) {
+  // From the last group back: group g's six bytes are read before its
+  // eight are stored, and the groups before it lie no further on in `in`
+  // than group g does in `out`, so out may overlap in (out >= in).
+  for (uint32_t g = size / 8; g-- > 0;) {
+    uint8_t six[8] = {};
+    std::memcpy(six, in + 6 * g, 6);
+    const uint64_t bits = LoadLe64(six);
+    uint8_t eight[8];
+    for (int i = 0; i < 8; ++i) eight[i] = static_cast<uint8_t>((bits >> (6 * i)) & 0x3F);
+    std::memcpy(out + 8 * g, eight, 8);
+  }
+}
+
 uint32_t ConvertData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
   LogPrintf("insize:%d\n", size);
   const uint32_t start = platform::GetTickCount();
@@ -200,6 +215,7 @@ uint32_t Zorn_NextEmptyStep(uint32_t remaining) {
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/setup_record.h"
+#include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/format_2head.h"
 
 namespace {
@@ -332,8 +348,12 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   const uint64_t from = uint64_t{dataStart} * perColumn;
   LogPrintf(" Swst:%d Swed:%d DataStart:%d StartPos:%d EndPos:%d Len:%d\n", stCol, edCol, dataStart,
             startPos, endPos, columns);
-  // The swath must lie inside the image and fit the slot once packed.
-  if (!format || !slot->Buffer || from + len > gSwathImageBytes || (len * 3 + 7) / 4 > slot->BufferSize) {
+  // The swath must lie inside the image (and the block it lies in now: a
+  // packed image needs 3/4 of its bytes) and fit the slot once packed.
+  const uint64_t block = Zorn_SwathImageBlockBytes(format);
+  const bool inBlock = gSwathImagePacked && !gSwathFillTest ? from / 8 * 6 <= block : from + len <= block;
+  if (!format || !slot->Buffer || from + len > gSwathImageBytes || !inBlock ||
+      (len * 3 + 7) / 4 > slot->BufferSize) {
     LogPrintf("swath fill: data %d+%d outside the image %d or the slot %d\n", static_cast<uint32_t>(from),
               static_cast<uint32_t>(len), gSwathImageBytes, slot->BufferSize);
     UnreserveLastSwath(slot);
@@ -341,38 +361,75 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
     return 0;
   }
   uint8_t* src = format + from;
-  // The fill test writes its pattern over the image: a blank one is made
-  // blank first.
-  if (blankImage && gSwathFillTest) {
-    std::memset(src, 0, len);
-    blankImage = false;
-  }
-  if (gSwathFillTest) {
-    const uint32_t g = xdpi % 75 == 0 ? xdpi * 180 / 150 : xdpi;
-    const uint32_t words = static_cast<uint32_t>(len / 2);
-    uint16_t* w = reinterpret_cast<uint16_t*>(src);
-    for (uint32_t i = 0; g && i < words / g; ++i)
-      for (uint32_t j = 0; j < g; ++j) w[i * g + j] = static_cast<uint16_t>(i + j + 1);
-    LogPrintf("\n\n**************** FILL %dKwords********************", words / 1024);
-  }
   uint32_t swathLen;
-  if (blankImage) {
-    LogPrintf("insize:%d\n", static_cast<uint32_t>(len));
+  // A packed image holds the packing of whole 720-byte columns (the line
+  // input packs only where a column, perColumn here, is 720 bytes, so from
+  // and len are whole groups of eight): the swath's part of it is the
+  // packed swath, copied as it is.
+  bool packedImage = gSwathImagePacked && !blankImage;
+  const uint64_t at = from / 8 * 6;
+  // The format writes the packing of the image's first `written` bytes;
+  // past them the image is never written (zeros).
+  const uint64_t written =
+      std::min<uint64_t>(PackedSize8To6bit(std::min(gFormatInfo.swathsize, gSwathImageBytes)), block);
+  if (packedImage && gSwathFillTest) {
+    // (the fill test, turned on after this image was formatted, writes its
+    // pattern over the plain image)
+    const uint64_t end = at + PackedSize8To6bit(static_cast<uint32_t>(len));
+    if (end > written) std::memset(format + std::max(at, written), 0, end - std::max(at, written));
+    UnpackData6To8bit(src, format + at, static_cast<uint32_t>(len));
+    packedImage = false;
+  }
+  uint8_t* data = slot->Buffer;
+  if (packedImage) {
     swathLen = PackedSize8To6bit(static_cast<uint32_t>(len));
-    std::memset(slot->Buffer, 0, swathLen);
-    LogPrintf("blank swath, outsize:%d\n", swathLen);
+    const uint64_t padded = (swathLen + 319) / 320 * 320;
+    // The image block goes out whole, the swath's data (and its padding)
+    // inside it; else the part is copied.
+    uint8_t* traded = gSwathImageTraded && format == gSwathArea && at + swathLen <= written
+                          ? Zorn_TradeSwathImage(slot, at + padded)
+                          : nullptr;
+    if (traded) {
+      data = traded + at;
+    } else {
+      const uint64_t have = written > at ? std::min<uint64_t>(written - at, swathLen) : 0;
+      std::memcpy(slot->Buffer, format + at, have);
+      std::memset(slot->Buffer + have, 0, swathLen - have);
+    }
+    LogPrintf("insize:%d packed%s, outsize:%d\n", static_cast<uint32_t>(len), traded ? " in place" : "", swathLen);
   } else {
-    swathLen = ConvertData8To6bit(slot->Buffer, src, static_cast<uint32_t>(len));
+    // The fill test writes its pattern over the image: a blank one is made
+    // blank first.
+    if (blankImage && gSwathFillTest) {
+      std::memset(src, 0, len);
+      blankImage = false;
+    }
+    if (gSwathFillTest) {
+      const uint32_t g = xdpi % 75 == 0 ? xdpi * 180 / 150 : xdpi;
+      const uint32_t words = static_cast<uint32_t>(len / 2);
+      uint16_t* w = reinterpret_cast<uint16_t*>(src);
+      for (uint32_t i = 0; g && i < words / g; ++i)
+        for (uint32_t j = 0; j < g; ++j) w[i * g + j] = static_cast<uint16_t>(i + j + 1);
+      LogPrintf("\n\n**************** FILL %dKwords********************", words / 1024);
+    }
+    if (blankImage) {
+      LogPrintf("insize:%d\n", static_cast<uint32_t>(len));
+      swathLen = PackedSize8To6bit(static_cast<uint32_t>(len));
+      std::memset(slot->Buffer, 0, swathLen);
+      LogPrintf("blank swath, outsize:%d\n", swathLen);
+    } else {
+      swathLen = ConvertData8To6bit(slot->Buffer, src, static_cast<uint32_t>(len));
+    }
   }
   const uint32_t padded = (swathLen + 319) / 320 * 320;
-  std::memset(slot->Buffer + swathLen, 0, padded - swathLen);
+  std::memset(data + swathLen, 0, padded - swathLen);
   swathLen = padded;
   LogPrintf("pCurSwath->SwathLen:%d\n", swathLen);
   slot->SwathLen = swathLen;
   slot->Step = static_cast<uint16_t>(step);
   slot->StepValue = step ? Zorn_GetStepAlignPara(gPassInfo.pass, Zorn_JobSetup()) : 0;
   slot->Dir = dir;
-  slot->Data = slot->Buffer;
+  slot->Data = data;
   const uint32_t originX = Zorn_GetOriginX180(&gJobOrigin);
   slot->StartPos = startPos + originX;
   slot->EndPos = endPos + originX;

@@ -40,6 +40,10 @@ extern uint32_t gSwathSlotBytes;
 uint32_t ConvertData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size);
 // The conversion alone, without its log lines (hot path and tests).
 uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size);
+// The reverse for `size` (a multiple of 8) output bytes: each six bytes of
+// `in` become eight bytes of six bits each. `out` may overlap `in` when it
+// does not start before it.
+void UnpackData6To8bit(uint8_t* out, const uint8_t* in, uint32_t size);
 // Bytes the conversion writes for `size` input bytes.
 constexpr uint32_t PackedSize8To6bit(uint32_t size) { return size / 8 * 6 + size % 8; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/pipeline/format_kernel.h"
+#include "engine/pipeline/swath_fill.h"
 
 namespace {
 
@@ -363,4 +364,76 @@ TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
     }
     SetFormatKernelVectorBytes(before);
   }
+}
+
+// The packed image (the swath fill's 8-to-6-bit packing done as the kernel
+// stores each column) against the plain image packed afterwards, byte for
+// byte: both vector widths and both column paths, forward and reverse, the
+// white and varnish bits (which the packing drops), a column sweep that
+// starts and ends between quads, odd bytes past the last column, and over
+// old content both cleared and ORed into.
+TEST(FormatChannels, PackedImageIsThePlainImagePacked) {
+  struct Shape {
+    const char* name;
+    uint8_t dir;
+    uint32_t bpl;
+    std::vector<uint8_t> bits;
+    int32_t offStep;
+  };
+  const Shape shapes[] = {
+      {"six colours forward", 0, 133, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
+      {"six colours reverse", 1, 97, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
+      {"white and varnish", 0, 65, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 14, 15}, 0},
+      {"offsets not sharing modulo 4", 1, 41, {0, 1, 2, 8, 13}, 1},
+  };
+  std::mt19937 rng(31);
+  int formatted = 0;
+  for (const int width : {16, 32}) {
+    const int before = SetFormatKernelVectorBytes(width);
+    if (SetFormatKernelVectorBytes(width) != width) continue;  // not on this processor
+    for (const bool wholeBytes : {false, true}) {
+      const bool was = SetFormatKernelWholeBytes(wholeBytes);
+      for (const Shape& sh : shapes) {
+        for (int trial = 0; trial < 4; ++trial) {
+          Band band(sh.bpl, 720);
+          for (auto& b : band.rows) b = (rng() % 3 == 0) ? static_cast<uint8_t>(rng()) : 0;
+          std::vector<FormatChannelPlan> plans;
+          for (size_t c = 0; c < sh.bits.size(); ++c) {
+            const int32_t shift = 4 * static_cast<int32_t>(rng() % 30) + (c == 0 ? sh.offStep : 0) + 1 + trial;
+            const int32_t off = sh.dir == 0 ? shift : static_cast<int32_t>(4 * sh.bpl) + shift;
+            FormatChannelPlan p = Plan(band, rng() % 360, sh.bits[c], off, sh.dir);
+            p.nozzleFirst = (c % 3 == 2) ? 90 : 0;
+            plans.push_back(p);
+          }
+          const uint32_t imageBytes = (4 * sh.bpl + 150 + trial) * kDotColumnBytes + 5 * (trial % 2);
+          std::vector<uint8_t> old(imageBytes);
+          for (auto& b : old) b = (rng() % 4 == 0) ? static_cast<uint8_t>(rng()) : 0;
+          std::vector<uint8_t> oldPacked(PackedSize8To6bit(imageBytes));
+          PackData8To6bit(oldPacked.data(), old.data(), imageBytes);
+          for (const bool clear : {false, true}) {
+            std::vector<uint8_t> plain = old, packed = oldPacked;
+            std::vector<FormatChannelResult> rp(plans.size()), rk(plans.size());
+            FormatChannels(plain.data(), imageBytes, plans.data(), static_cast<int>(plans.size()), rp.data(),
+                           clear);
+            FormatChannelsPacked(packed.data(), imageBytes, plans.data(), static_cast<int>(plans.size()),
+                                 rk.data(), clear);
+            std::vector<uint8_t> want(packed.size());
+            PackData8To6bit(want.data(), plain.data(), imageBytes);
+            ASSERT_EQ(packed, want) << sh.name << ", width " << width << ", whole bytes " << wholeBytes
+                                    << ", trial " << trial << ", clear " << clear;
+            for (size_t k = 0; k < plans.size(); ++k) {
+              EXPECT_EQ(rk[k].inked, rp[k].inked) << sh.name << " " << k;
+              EXPECT_EQ(rk[k].pmin, rp[k].pmin) << sh.name << " " << k;
+              EXPECT_EQ(rk[k].pmax, rp[k].pmax) << sh.name << " " << k;
+              EXPECT_EQ(rk[k].clipped, rp[k].clipped) << sh.name << " " << k;
+            }
+            formatted += plain != old;
+          }
+        }
+      }
+      SetFormatKernelWholeBytes(was);
+    }
+    SetFormatKernelVectorBytes(before);
+  }
+  EXPECT_GT(formatted, 0);
 }

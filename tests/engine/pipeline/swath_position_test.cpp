@@ -47,6 +47,25 @@ TEST(ConvertData8To6bit, LongRunsMatchTheBitLayoutAndStopAtTheirEnd) {
   }
 }
 
+// The unpacking gives back each byte's six bits, also in place over its own
+// packed form at every overlap the swath fill makes (the packed part of an
+// image at 3/4 of the plain part's offset, offset 0 overlapping most).
+TEST(UnpackData6To8bit, GivesBackTheLowSixBitsAlsoInPlace) {
+  std::mt19937 rng(5);
+  for (uint32_t size : {8u, 16u, 720u, 4096u}) {
+    for (uint32_t from : {0u, 8u, 720u, 7200u}) {
+      std::vector<uint8_t> plain(size);
+      for (auto& b : plain) b = static_cast<uint8_t>(rng());
+      std::vector<uint8_t> want(plain);
+      for (auto& b : want) b &= 0x3F;
+      std::vector<uint8_t> image(from + size, 0xEE);
+      PackData8To6bit(image.data() + from / 8 * 6, plain.data(), size);
+      UnpackData6To8bit(image.data() + from, image.data() + from / 8 * 6, size);
+      ASSERT_EQ(std::vector<uint8_t>(image.begin() + from, image.end()), want) << size << " at " << from;
+    }
+  }
+}
+
 TEST(ConvertData8To6bit, PartialGroupIsZeroPaddedAndKeepsItsLength) {
   const uint8_t in[11] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3};
   uint8_t out[16];
