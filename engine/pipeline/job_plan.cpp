@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/link/link.h"
-#include "engine/passes/soften_tables.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/pattern_request.h"
 
@@ -68,8 +67,9 @@ JobStartRefusal RefusalOf(const JobPlan& p, uint32_t colors) {
   return JobStartRefusal::None;
 }
 
-// The total paper feed PRINT_START carries with its two flags.
-uint32_t AllStepsOf(const JobPlan& p, const JobSettings& s, const ConfigView& v) {
+// The total paper feed PRINT_START carries (in raster lines and in feed
+// steps) and the word with its two flags.
+void AllStepsOf(JobPlan& p, const JobSettings& s, const ConfigView& v) {
   uint32_t word = 0;
   if (s.white.ysame != 0) {
     const int64_t y = p.caller.YDPI;
@@ -79,12 +79,14 @@ uint32_t AllStepsOf(const JobPlan& p, const JobSettings& s, const ConfigView& v)
     int64_t h = static_cast<int64_t>(p.job.Height) + heads * y + (p.nozzleYdpi ? (vd * k) * y / p.nozzleYdpi : 0) +
                 static_cast<int64_t>(p.origin.ylines);
     if (h < 0) h = 0;
+    p.feedLines = static_cast<uint32_t>(h);
     const uint64_t t = static_cast<uint64_t>(y) * Zorn_GetStepAlignPara(p.job.Pass, &s.setup);
-    word = t ? static_cast<uint32_t>(static_cast<uint64_t>(h) * 2880u * 35860u / t) : 0;
+    p.feedSteps = t ? static_cast<uint32_t>(static_cast<uint64_t>(h) * 2880u * 35860u / t) : 0;
+    word = p.feedSteps;
     if (Zorn_WcSeqOf(v) == 1) word |= 0x80000000u;
   }
   if (p.testPattern || s.white.yhome == 1) word |= 0x40000000u;
-  return word;
+  p.allSteps = word;
 }
 
 uint16_t ResolutionWord(uint8_t xres, uint8_t yres, uint8_t pass) {
@@ -164,7 +166,7 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   Zorn_SetOriginX180(&p.origin, s.white.xoffset, p.working.XDPI);
   Zorn_SetOriginXDots(&p.origin, s.white.xoffset, p.working.XDPI);
   Zorn_SetOriginY(&p.origin, s.white.yoffset, p.working.YDPI);
-  p.allSteps = AllStepsOf(p, s, view);
+  AllStepsOf(p, s, view);
   p.refusal = RefusalOf(p, p.job.Colors);
   p.whiteSupported = Zorn_IsWhiteSupportedOf(view);
 
@@ -191,27 +193,19 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
                                      Zorn_ChanConfigSettingOf(view), s.boardCode);
 
   // The pass set-up, for the job's printed colours.
-  const ConfigView printed = s.View(p.job.Colors);
-  const uint16_t passNozzles = Zorn_OutputNozzlesOf(printed);
-  const uint16_t passPitch = Zorn_NozzleYDPIOf(printed);
-  const uint32_t ratio = std::max<uint32_t>(1, passPitch ? p.job.YDPI / passPitch : 1);
-  p.softenMode = Zorn_GetSoftenMode(&s.setup);
-  if (p.job.Pass == 1) p.rowPasses = 1;
-  else if (p.printMode == PRINT_MODE_HALF_X) p.rowPasses = static_cast<uint8_t>((p.job.Pass / ratio) / 2);
-  else p.rowPasses = static_cast<uint8_t>(p.job.Pass / ratio);
-  p.passBytesPerLine = p.xHalved ? (p.job.BytesPerLine + 1) / 2 : p.job.BytesPerLine;
-  const uint32_t softenPass = p.job.Pass ? p.job.Pass : 1;
-  const uint8_t softType = static_cast<uint8_t>((s.setup.chantable[0] >> 6) & 3);
-  const uint32_t softenLines = Zorn_SoftenHeightOf(passNozzles, softType, s.setup.SoftPercent, softenPass, p.softenMode);
-  p.softenDots = Zorn_SoftenDotsOf(passNozzles, softenPass, softenLines);
-  const uint32_t pitch = passPitch ? passPitch : 1;
-  p.linesPerPass = static_cast<uint16_t>(uint32_t{p.softenDots} * p.job.YDPI / pitch);
-  p.linesPerStrip = p.job.YDPI * passNozzles / pitch;
+  p.passSetup = Zorn_PassSetupOf(p.job, p.printMode, view);
+  const PassSetup& ps = p.passSetup;
+  p.softenMode = ps.softenmode;
+  p.rowPasses = ps.rowpasses;
+  p.passBytesPerLine = ps.bytesperline;
+  p.softenDots = ps.softendots;
+  p.linesPerPass = ps.linesperpass;
+  p.linesPerStrip = ps.linesPerStrip;
 
   // The pass rows: leading colour bars, then one plane.
   p.stripMode = Zorn_GetColorStripMode(&s.setup);
-  p.stripWidthBytes = Zorn_ColorStripBytesOf(s.setup.colors & 0x0F, p.job.XDPI);
-  p.stripDistBytes = Zorn_ColorStripBytesOf(s.setup.colors >> 4, p.job.XDPI);
+  p.stripWidthBytes = ps.stripwidth;
+  p.stripDistBytes = ps.stripgap;
   if (!s.testPattern && (p.stripMode == 2 || p.stripMode == 3))
     p.colorStripBytes = p.stripWidthBytes + p.stripDistBytes;
   if (p.printMode == PRINT_MODE_HALF_X || p.printMode == HIGH_XDPI_RESOLUTION_MODE) {
@@ -220,7 +214,7 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   } else {
     p.passLineBytes = p.lineBytes;
   }
-  p.format = Zorn_FormatPlanOf(p.job, p.printMode, p.printWidth, passNozzles, p.maxSwathSize, s.setup, s.white,
+  p.format = Zorn_FormatPlanOf(p.job, p.printMode, p.printWidth, ps.nozzles, p.maxSwathSize, s.setup, s.white,
                                s.boardEX);
   p.whitePer = Zorn_WhitePerOf(view);
   p.varnishPer = Zorn_VarnishPerOf(view);
@@ -238,35 +232,7 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
                                                               : s.white.Head2InsideVertoffset;
   p.printModeFlag = Zorn_PrintModeFlagOf(view);
   p.emptyPasses = static_cast<uint8_t>(s.white.emptypass + 1);
-  p.emptyPassNozzles = Zorn_EmptyPassNozzlesOf(printed);
-
-  // The pass set-up, as the pass processes take it.
-  PassSetup& ps = p.passSetup;
-  ps.pass = static_cast<uint8_t>(p.job.Pass);
-  ps.passmode = p.printMode;
-  ps.rowpasses = p.rowPasses;
-  ps.colors = static_cast<uint8_t>(p.job.Colors);
-  ps.xdpi = p.job.XDPI;
-  ps.ydpi = p.job.YDPI;
-  ps.jobBytesPerLine = p.job.BytesPerLine;
-  ps.bytesperline = p.passBytesPerLine;
-  ps.nozzles = passNozzles;
-  ps.nozzledpi = passPitch;
-  ps.headcount = p.headCount;
-  ps.softenmode = p.softenMode;
-  ps.softType = softType;
-  ps.softPercent = s.setup.SoftPercent;
-  ps.softenLines = softenLines;
-  ps.softendots = p.softenDots;
-  ps.linesperpass = p.linesPerPass;
-  ps.linesPerStrip = p.linesPerStrip;
-  ps.linesStartCollect = Zorn_LinesStartCollectOf(p.linesPerStrip, p.vertDist, p.job.YDPI, passPitch);
-  ps.stripgap = p.stripDistBytes;
-  ps.stripwidth = p.stripWidthBytes;
-  ps.dircode = s.setup.PrintDir;
-  ps.barPattern = Zorn_ColorStripPatternOf(s.setup);
-  ps.chanconfig = p.chanConfig;
-  ps.inverse = p.wcSeq == 1 && s.white.ysame == 1 ? 1 : 0;
+  p.emptyPassNozzles = Zorn_EmptyPassNozzlesOf(s.View(p.job.Colors));
 
   p.settings = s;
   return p;
