@@ -49,32 +49,27 @@ function(lumora_unity_test target)
 endfunction()
 
 # How the tests of a program are handed to CTest. Normally each test is a
-# CTest test of its own (discovered after the build). Under the sanitizers
-# a process's start and exit cost more than most tests (the instrumented
-# libraries' set-up, the leak check's scan of every loaded module): there
-# each program's tests run in shards, several tests per process, through
-# GoogleTest's own sharding (every test runs in exactly one shard, with its
-# own folders as always; a leak or error in any of them fails its shard).
-# ONE_PER_PROCESS keeps a program's tests one per process there too: its
-# tests still need a fresh process (state one test leaves behind for the
-# next).
-option(LUMORA_TEST_SHARDS "Run several tests per process (GoogleTest shards)" ${LUMORA_SANITIZE})
+# CTest test of its own (discovered after the build), so `ctest -R` finds a
+# test by its name. A process's start and exit cost more than most tests
+# (the dynamic loader relocating Qt; under the sanitizers also the
+# instrumented libraries' set-up and the leak check's scan of every loaded
+# module), so a program's tests can also run in shards, several tests per
+# process, through GoogleTest's own sharding: every test runs in exactly
+# one shard, with its own folders as always; a failure, leak or error in
+# any of them fails its shard, whose output names the test. A test
+# therefore gives back the process-wide state it changes (the settings
+# records, scaled waits, hooks, environment) for the next test.
+# The sanitizer tree registers only the shards (LUMORA_TEST_SHARDS, on by
+# default there: no test program runs at build time). The other trees
+# register both ways and CTest takes the shards when the environment has
+# LUMORA_TEST_SHARDS=1 (scripts/test), each test on its own otherwise.
+option(LUMORA_TEST_SHARDS "Register only shards, several tests per process (GoogleTest shards)" ${LUMORA_SANITIZE})
 set(LUMORA_TESTS_PER_SHARD 6 CACHE STRING "Test definitions per shard when tests run in shards")
 function(lumora_add_gtests target)
-  cmake_parse_arguments(ARG "ONE_PER_PROCESS" "COST;TEST_PREFIX" "LABELS;SOURCES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;TEST_PREFIX" "LABELS;SOURCES;PROPERTIES" ${ARGN})
   set(_cost)
   if(ARG_COST)
     set(_cost COST ${ARG_COST})
-  endif()
-  if(NOT LUMORA_TEST_SHARDS OR ARG_ONE_PER_PROCESS)
-    # The cost goes before the labels: the discovery script splits a list
-    # of labels into separate words.
-    gtest_discover_tests(${target}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      TEST_PREFIX "${ARG_TEST_PREFIX}"
-      PROPERTIES ${_cost} ${ARG_PROPERTIES} LABELS "${ARG_LABELS}"
-      DISCOVERY_TIMEOUT 60)
-    return()
   endif()
   # Shards in proportion to the test definitions in the sources (a table of
   # cases counts once: its cases are quick).
@@ -89,20 +84,58 @@ function(lumora_add_gtests target)
     set(_shards 1)
   endif()
   math(EXPR _last "${_shards} - 1")
-  foreach(i RANGE ${_last})
-    set(_test ${ARG_TEST_PREFIX}${target}.shard${i}of${_shards})
-    add_test(NAME ${_test} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${_test} PROPERTIES ${_cost} ${ARG_PROPERTIES} LABELS "${ARG_LABELS}"
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${i}")
+  if(LUMORA_TEST_SHARDS)
+    foreach(i RANGE ${_last})
+      set(_test ${ARG_TEST_PREFIX}${target}.shard${i}of${_shards})
+      add_test(NAME ${_test} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${_test} PROPERTIES ${_cost} ${ARG_PROPERTIES} LABELS "${ARG_LABELS}"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+    return()
+  endif()
+  # Each test on its own: GoogleTest's discovery after the build, which
+  # adds a file of tests for CTest to read. That file is read through one
+  # of ours that reads the shards instead when LUMORA_TEST_SHARDS=1.
+  get_property(_before DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  # The cost goes before the labels: the discovery script splits a list
+  # of labels into separate words.
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    TEST_PREFIX "${ARG_TEST_PREFIX}"
+    PROPERTIES ${_cost} ${ARG_PROPERTIES} LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+  get_property(_each DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  if(_before)
+    list(REMOVE_ITEM _each ${_before})
+  endif()
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES "${_before}")
+  set(_props)
+  foreach(word IN LISTS _cost ARG_PROPERTIES)
+    string(APPEND _props " [==[${word}]==]")
   endforeach()
+  set(_script "if(\"\$ENV{LUMORA_TEST_SHARDS}\" STREQUAL \"1\")\n")
+  foreach(i RANGE ${_last})
+    set(_test "[==[${ARG_TEST_PREFIX}${target}.shard${i}of${_shards}]==]")
+    string(APPEND _script "  add_test(${_test} [==[$<TARGET_FILE:${target}>]==])\n"
+      "  set_tests_properties(${_test} PROPERTIES${_props} LABELS [==[${ARG_LABELS}]==]"
+      " WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]"
+      " ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${i}]==])\n")
+  endforeach()
+  string(APPEND _script "else()\n")
+  foreach(f IN LISTS _each)
+    string(APPEND _script "  include([==[${f}]==])\n")
+  endforeach()
+  string(APPEND _script "endif()\n")
+  set(_choose ${CMAKE_CURRENT_BINARY_DIR}/${target}_each_or_shards.cmake)
+  file(GENERATE OUTPUT ${_choose} CONTENT "${_script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_choose})
 endfunction()
 
 # One test executable per test folder; every test is registered with CTest
 # under the given labels. COST: a folder of long tests, started before the
 # short ones (CTest runs the costliest first when it has no timings yet).
-# ONE_PER_PROCESS: see lumora_add_gtests.
 function(lumora_test_folder name)
-  cmake_parse_arguments(ARG "ONE_PER_PROCESS" "COST" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS;LABELS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
     return()
@@ -116,10 +149,6 @@ function(lumora_test_folder name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE lumora_test_support ${_libs})
   lumora_unity_test(${name})
-  set(_once)
-  if(ARG_ONE_PER_PROCESS)
-    set(_once ONE_PER_PROCESS)
-  endif()
-  lumora_add_gtests(${name} ${_once} COST "${ARG_COST}" LABELS "${ARG_LABELS}" SOURCES ${_srcs})
+  lumora_add_gtests(${name} COST "${ARG_COST}" LABELS "${ARG_LABELS}" SOURCES ${_srcs})
   lumora_label_targets("${ARG_LABELS}" ${name})
 endfunction()

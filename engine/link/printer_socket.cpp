@@ -46,6 +46,16 @@ void PrinterSocketDLLImporter::Release() {
   receive_ = nullptr;
 }
 
+void PrinterSocketDLLImporter::UnloadForTests() {
+  Release();
+  std::memset(openText_, 0, sizeof openText_);
+  openData_ = nullptr;
+  openValue_ = 0;
+  openKind_ = 0;
+  openAddress_ = 0;
+  paramsSet_ = 0;
+}
+
 void PrinterSocketDLLImporter::ShowLastError() {
   std::string text = platform::LastLibraryError();
   platform::ShowMessage(text, "Error");

@@ -81,8 +81,10 @@ class PrinterSocketDLLImporter {
   const char* OpenText() const { return openText_; }
   bool ParametersSet() const { return paramsSet_ != 0; }
 
-  // Tests only: closes and releases the library as the destructor does.
-  void UnloadForTests() { Release(); }
+  // Tests only: closes and releases the library as the destructor does and
+  // forgets the stored connection parameters: the binding as start-up
+  // leaves it, for the next test of the process.
+  void UnloadForTests();
 
  private:
   static void ShowLastError();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
@@ -26,7 +27,22 @@ LUMORA_FUZZ_TARGET(branding_record)(const uint8_t* data, size_t size) {
   // temporary folder, which is made this process's own.
   const char* root = std::getenv("LUMORA_SYSTEM_ROOT");
   fuzz::Check(root != nullptr, "LUMORA_SYSTEM_ROOT is set");
-  ::setenv("TMPDIR", root, 1);
+  // The temporary folder is this input's own only while it runs: the next
+  // input (or test) of the process makes its folders in the one it had.
+  struct TempDirFor {
+    bool had;
+    std::string was;
+    explicit TempDirFor(const char* dir) {
+      const char* old = std::getenv("TMPDIR");
+      had = old != nullptr;
+      if (had) was = old;
+      ::setenv("TMPDIR", dir, 1);
+    }
+    ~TempDirFor() {
+      if (had) ::setenv("TMPDIR", was.c_str(), 1);
+      else ::unsetenv("TMPDIR");
+    }
+  } tempDir(root);
   ScaleConfigThreadTimingForTests(0.001);
 
   const int segmentSize = static_cast<int>(size > 0 ? (size > 20000 ? 20000 : size) : 1);

@@ -55,6 +55,12 @@ QImage makeGrayImage(const QString& path, int rows);
 // after the mask). GUI thread only.
 void runCleanHeadSequence(int command);
 
+// Tests only: the process-wide once flag of MainDlg::initPrintSetup back to
+// false, so the next window's first call gives the settings records their
+// defaults, reads the branding record and fills the boxes again, as the
+// first window of a process does (a test's window after another test's).
+void ResetPrintSetupOnceForTests();
+
 class MainDlg : public QDialog, public PageEventTarget {
   Q_OBJECT
  public:

@@ -168,6 +168,8 @@ QString StatusBannerText(const QString& headPart) {
 
 }  // namespace
 
+void ResetPrintSetupOnceForTests() { once = false; }
+
 void MainDlg::initPrintSetup(bool active, bool isPrinting) {
   if (!once) {
     once = true;

@@ -151,11 +151,14 @@ TEST_F(ChannelMapTest, Channel13OffsetOnYSameBoards) {
   gJobProp.XDPI = 720;
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
   EXPECT_EQ(gFormatInfo.ch13offset, 0u);
+  const uint8_t tag = Zorn_GetBoardTag(), subTag = Zorn_GetBoardSubTag();
   Zorn_SetBoardIdentity(0x45, 0x58);
   g_WhiteFunc.ysame = 1;
   Zorn_SetupFormatInfo(&gJobProp, &UI_CurSetting);
   EXPECT_EQ(gFormatInfo.ch13offset, 1200u);
-  Zorn_SetBoardIdentity(0, 0);
+  // The identity as it was, for the next test of the process (a job's
+  // frames carry it).
+  Zorn_SetBoardIdentity(tag, subTag);
 }
 
 TEST_F(ChannelMapTest, ReversedLookups) {

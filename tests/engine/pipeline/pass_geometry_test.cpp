@@ -120,6 +120,9 @@ TEST_F(GeometryTest, PatternStepRules) {
   }
   gSwathNum = 0;
   EXPECT_EQ(Zorn_GetSwathStep(&info, &UI_CurSetting), s);  // no pattern: unchanged
+  // The stored step stays until the next is stored: back to start-up's 0
+  // for the next test of the process (a pattern 32 job would step by it).
+  Zorn_SetPatternStepDist(0);
 }
 
 TEST_F(GeometryTest, SwathDirections) {

@@ -20,6 +20,7 @@ class ConnectedWindowFixture : public CalibPageFixture {
     PrinterStatusRecord.maintenance = 0;
     std::filesystem::create_directories(testenv::TempDir() + "/Prnlog");
     InitLog();
+    ResetPrintSetupOnceForTests();
     window = std::make_unique<MainDlg>();
     window->initPrintSetup(true, false);
     window->m_isConnected = true;

@@ -53,6 +53,7 @@ class DemoSetup : public ::testing::Test {
  protected:
   void SetUp() override {
     env.Install();
+    ResetPrintSetupOnceForTests();
     SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
     windowMessages = std::make_unique<platform::QtWindowMessageService>();
   }

@@ -53,6 +53,7 @@ struct ShownBox {
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetPrintSetupOnceForTests();
     MainDialog::recordPushesForTests(true);  // the mirrored values are checked
     g_isPrinting.store(0);
     g_passwordOk = 0;

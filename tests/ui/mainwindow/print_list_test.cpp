@@ -64,6 +64,7 @@ class PrintList : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSettingsForTest();
+    ResetPrintSetupOnceForTests();
     g_isPrinting.store(0);
     g_SettingsBlock.itemDelete = 0;
     UiStatusFlags[2].store(0);

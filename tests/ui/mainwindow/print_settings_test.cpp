@@ -58,6 +58,9 @@ class PrintSettings : public ::testing::Test {
     ResetSettingsForTest();
     ResetWhiteFuncForTest();
     ResetSettingsChangesForTest();
+    ResetPrintSetupOnceForTests();
+    tagBefore_ = Zorn_GetBoardTag();  // the banner tests set the board's identity
+    subTagBefore_ = Zorn_GetBoardSubTag();
     Zorn_LoadWhiteFuncConfig();  // start-up creates the white-function file
     g_isPrinting.store(0);
     gPatternRequest.busy.store(0);
@@ -75,6 +78,7 @@ class PrintSettings : public ::testing::Test {
     }
     SetMessageBoxHookForTests(nullptr);
     ScaleLinkTimingForTests(1.0);
+    Zorn_SetBoardIdentity(tagBefore_, subTagBefore_);
   }
   MainDlg& Build() {
     window = std::make_unique<MainDlg>();
@@ -136,6 +140,7 @@ class PrintSettings : public ::testing::Test {
 
   QStringList boxes;
   int boxAnswer = 1;
+  uint8_t tagBefore_ = 0, subTagBefore_ = 0;
   std::unique_ptr<MainDlg> window;
   std::unique_ptr<simboard::SimBoard> board;
 };

@@ -48,6 +48,8 @@ class Connect : public ::testing::Test {
  protected:
   void SetUp() override {
     env.Install();
+    ResetPrintSetupOnceForTests();
+    serversBefore_ = PrintDataServerThreadsStarted();  // earlier tests' windows in this process
     UiStatusFlags[2].store(0);
     SetMessageBoxHookForTests([this](const QString& message, const QString& title) {
       boxes << message;
@@ -86,6 +88,8 @@ class Connect : public ::testing::Test {
     s.funcFlg = funcFlg;
     board->SetSetting(s);
   }
+  // Print-data server threads this test's connects started.
+  int ServersStarted() const { return PrintDataServerThreadsStarted() - serversBefore_; }
   MainDlg& Build() {
     window = std::make_unique<MainDlg>();
     window->show();
@@ -114,6 +118,7 @@ class Connect : public ::testing::Test {
 
   connectenv::ConnectEnv env;
   std::unique_ptr<platform::QtWindowMessageService> windowMessages_;
+  int serversBefore_ = 0;
   std::unique_ptr<simboard::SimBoard> board;
   std::unique_ptr<simboard::SecondChannelSim> second;
   std::unique_ptr<MainDlg> window;
@@ -146,7 +151,7 @@ TEST_F(Connect, ReadsTheBoardInOrderStartsTheWorkersOnceAndKeepsTheWindowLive) {
   EXPECT_EQ(Reads(), expected);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
   EXPECT_EQ(Child<QLabel>("listenlabel")->text(), "listen");
-  EXPECT_EQ(PrintDataServerThreadsStarted(), 1);
+  EXPECT_EQ(ServersStarted(), 1);
   EXPECT_TRUE(StatusTickThreadRunning());
   EXPECT_TRUE(QTest::qWaitFor([] { return Zorn_PrnDataServerListening(); }, kConnectBoundMs));
   EXPECT_TRUE(w.m_isConnected);
@@ -159,7 +164,7 @@ TEST_F(Connect, ReadsTheBoardInOrderStartsTheWorkersOnceAndKeepsTheWindowLive) {
   const size_t before = board->Frames().size();
   Child<QPushButton>("conncetbtn")->click();
   EXPECT_EQ(Reads(before).size(), expected.size());
-  EXPECT_EQ(PrintDataServerThreadsStarted(), 1);
+  EXPECT_EQ(ServersStarted(), 1);
   EXPECT_EQ(Child<QLabel>("listenlabel")->text(), "listen");
 
   // The teardown ends both workers.
@@ -213,7 +218,7 @@ TEST_F(Connect, FailedNetworkSetUpShowsTheIpPageInTheConnectedLayout) {
   EXPECT_TRUE(Child<QWidget>("addfilebtn")->isEnabled());
   EXPECT_TRUE(w.m_isConnected);
   EXPECT_EQ(Child<QLabel>("Statuslabel")->text(), status);
-  EXPECT_EQ(PrintDataServerThreadsStarted(), 0);
+  EXPECT_EQ(ServersStarted(), 0);
   EXPECT_FALSE(StatusTickThreadRunning());
   EXPECT_EQ(board->Frames().size(), 0u);
 }
@@ -254,7 +259,7 @@ TEST_F(Connect, StatusTicksFollowTheFlagsAndMessage1224LetsTheServerStartAgain) 
   EXPECT_EQ(w.m_threadsStarted, 0);
   UiStatusFlags[2].store(0);
   Child<QPushButton>("conncetbtn")->click();
-  EXPECT_EQ(PrintDataServerThreadsStarted(), 2);
+  EXPECT_EQ(ServersStarted(), 2);
   EXPECT_EQ(w.m_threadsStarted, 1);
 }
 

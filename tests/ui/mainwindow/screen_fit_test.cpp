@@ -50,6 +50,7 @@ TEST(ScreenFit, TheFormKeepsItsSizeWhereItFitsAndElseOpensInsideTheFreeArea) {
 class SmallDesktop : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetPrintSetupOnceForTests();
     g_isPrinting.store(0);
     SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
   }

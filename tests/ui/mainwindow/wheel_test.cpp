@@ -15,6 +15,7 @@
 
 namespace {
 TEST(MainWindowWheel, OverASettingsBoxScrollsThePanel) {
+  ResetPrintSetupOnceForTests();
   g_isPrinting.store(0);
   SetMessageBoxHookForTests([](const QString&, const QString&) { return 1; });
   {
