@@ -48,10 +48,11 @@ function(lumora_unity_test target)
   endif()
 endfunction()
 
-# The window libraries (app/, each area of ui/) are compiled in batches the
-# same way: their sources spend as much time in Qt's headers and inline
-# functions as in their own code. Their file-local names are kept apart
-# within each library likewise. -DLUMORA_UNITY=OFF compiles them one by one.
+# The window libraries (app/, each area of ui/), the platform layer and the
+# settings layer are compiled in batches the same way: their sources spend
+# more time in Qt's and the standard library's headers and inline functions
+# than in their own code. Their file-local names are kept apart within each
+# library likewise. -DLUMORA_UNITY=OFF compiles them one by one.
 option(LUMORA_UNITY "Compile the window libraries' sources in batches" ON)
 set(LUMORA_UNITY_BATCH 0 CACHE STRING "Window library sources per batch of the unity build (0: one batch)")
 function(lumora_unity_library target)
