@@ -26,36 +26,35 @@ inline uint8_t Entry(const ColorOrder* order, int i) {
   return static_cast<uint8_t>((order[i / 2] >> (4 * (i % 2))) & 0x0F);
 }
 
-// Checks entries 0..count-1 against 1..maxCode; logs the order and what it
-// finds when `log` is set.
-bool CheckEntries(const ColorOrder* order, int count, uint8_t maxCode, bool log = true) {
-  if (log) LogPrintf("0x%x-0x%x-0x%x-0x%x \n", order[0], order[1], order[2], order[3]);
+// Checks entries 0..count-1 against 1..maxCode.
+ColorOrderCheck CheckEntries(const ColorOrder* order, int count, uint8_t maxCode) {
+  ColorOrderCheck check;
+  check.made = true;
+  std::memcpy(check.bytes, order, 4);
   for (int i = 0; i < count; ++i) {
     const uint8_t c = Entry(order, i);
-    if (log) LogPrintf("ch%d-%d, ", i, c);
+    check.codes[check.examined++] = c;
     if (c == 0 || c > maxCode) {
-      if (log) {
-        LogPrintf("\n");
-        LogPrintf("chan[%d]:%d err \n", i, c);
-      }
-      return false;
+      check.badEntry = true;
+      return check;
     }
   }
-  if (log) LogPrintf("\n");
-  return true;
+  check.accepted = true;
+  return check;
 }
 
 // Each of codes 1..codes must occur `times` times among the first `count`.
-bool CheckCounts(const ColorOrder* order, int count, int codes, int times, bool log = true) {
+void CheckCounts(ColorOrderCheck& check, int count, int codes, int times) {
   int n[16] = {};
-  for (int i = 0; i < count; ++i) n[Entry(order, i)]++;
+  for (int i = 0; i < count; ++i) n[Entry(check.bytes, i)]++;
+  for (int c = 1; c <= 4; ++c) check.counts[c] = static_cast<uint8_t>(n[c]);
   for (int c = 1; c <= codes; ++c) {
     if (n[c] != times) {
-      if (log) LogPrintf("num err k:%d c:%d m:%d y:%d\n", n[1], n[2], n[3], n[4]);
-      return false;
+      check.badCounts = true;
+      check.accepted = false;
+      return;
     }
   }
-  return true;
 }
 
 void BuildChanMap(const ColorOrder* order, int count, uint8_t maxCode, uint8_t* map1, uint8_t* map2) {
@@ -84,15 +83,43 @@ void LogMaps(int count, const uint8_t* map1, const uint8_t* map2) {
 
 }  // namespace
 
-bool Zorn_CheckColorArray(const ColorOrder* order, bool log) { return CheckEntries(order, 6, 6, log); }
-
-bool Zorn_CheckColorArray6(const ColorOrder* order) {
-  return CheckEntries(order, 6, 6) && CheckCounts(order, 6, 6, 1);
+void Zorn_LogColorOrderCheck(const ColorOrderCheck& check) {
+  const uint8_t* b = check.bytes;
+  LogPrintf("0x%x-0x%x-0x%x-0x%x \n", b[0], b[1], b[2], b[3]);
+  for (int i = 0; i < check.examined; ++i) LogPrintf("ch%d-%d, ", i, check.codes[i]);
+  LogPrintf("\n");
+  if (check.badEntry) {
+    LogPrintf("chan[%d]:%d err \n", check.examined - 1, check.codes[check.examined - 1]);
+    return;
+  }
+  if (check.badCounts)
+    LogPrintf("num err k:%d c:%d m:%d y:%d\n", check.counts[1], check.counts[2], check.counts[3], check.counts[4]);
 }
 
-bool Zorn_CheckColorArray2H(const ColorOrder* order, bool log) {
-  return CheckEntries(order, 8, 4, log) && CheckCounts(order, 8, 4, 2, log);
+ColorOrderCheck Zorn_ExamineColorArray(const ColorOrder* order) { return CheckEntries(order, 6, 6); }
+
+ColorOrderCheck Zorn_ExamineColorArray6(const ColorOrder* order) {
+  ColorOrderCheck check = CheckEntries(order, 6, 6);
+  if (check.accepted) CheckCounts(check, 6, 6, 1);
+  return check;
 }
+
+ColorOrderCheck Zorn_ExamineColorArray2H(const ColorOrder* order) {
+  ColorOrderCheck check = CheckEntries(order, 8, 4);
+  if (check.accepted) CheckCounts(check, 8, 4, 2);
+  return check;
+}
+
+namespace {
+bool Checked(const ColorOrderCheck& check) {
+  Zorn_LogColorOrderCheck(check);
+  return check.accepted;
+}
+}  // namespace
+
+bool Zorn_CheckColorArray(const ColorOrder* order) { return Checked(Zorn_ExamineColorArray(order)); }
+bool Zorn_CheckColorArray6(const ColorOrder* order) { return Checked(Zorn_ExamineColorArray6(order)); }
+bool Zorn_CheckColorArray2H(const ColorOrder* order) { return Checked(Zorn_ExamineColorArray2H(order)); }
 
 void Zorn_BuildChanMap4C(const ColorOrder* order, uint8_t* map1, uint8_t* map2) {
   BuildChanMap(order, 8, 4, map1, map2);
@@ -148,7 +175,8 @@ FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t pri
   // 4. Two-head maps.
   const uint8_t* order = setup.chantable + 2;  // bytes 69..72
   const bool oldBoard = Zorn_IsOldBoardVersionOf(setup);
-  if (setup.b1Rev2 >= 160 && Zorn_CheckColorArray2H(order, false) && !oldBoard) {
+  if (setup.b1Rev2 >= 160) plan.twoHeadCheck = Zorn_ExamineColorArray2H(order);
+  if (plan.twoHeadCheck.accepted && !oldBoard) {
     Zorn_BuildChanMap4C(order, plan.twoHead1, plan.twoHead2);
     std::memcpy(fi.head1chan, plan.twoHead1, 8);
     std::memcpy(fi.head2chan, plan.twoHead2, 8);
@@ -161,7 +189,8 @@ FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t pri
     std::memcpy(fi.head2chan, kHead2ChanNew, 8);
   }
   // 5. Six-colour maps over entries 0..5.
-  if (Zorn_CheckColorArray(order, false)) {
+  plan.sixCheck = Zorn_ExamineColorArray(order);
+  if (plan.sixCheck.accepted) {
     uint8_t m1[6] = {}, m2[6] = {};
     Zorn_BuildChanMap6C(order, m1, m2);
     std::memcpy(fi.head1chan, m1, 6);
@@ -191,7 +220,7 @@ FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t pri
   return plan;
 }
 
-void Zorn_ApplyFormatPlan(const FormatPlan& plan, const UISetupPara& setup) {
+void Zorn_ApplyFormatPlan(const FormatPlan& plan) {
   FormatInfo& fi = gFormatInfo;
   const FormatInfo& p = plan.info;
   fi.widthrem = p.widthrem;
@@ -201,11 +230,10 @@ void Zorn_ApplyFormatPlan(const FormatPlan& plan, const UISetupPara& setup) {
   fi.bits = p.bits;
   fi.nozzles = p.nozzles;
   fi.swathsize = p.swathsize;
-  // The order checks log what they find; the plan holds their results.
-  const uint8_t* order = setup.chantable + 2;
-  if (setup.b1Rev2 >= 160) Zorn_CheckColorArray2H(order);
+  // The order checks' lines, from what the plan's checks found.
+  if (plan.twoHeadCheck.made) Zorn_LogColorOrderCheck(plan.twoHeadCheck);
   if (plan.twoHeadOrder) LogMaps(8, plan.twoHead1, plan.twoHead2);
-  Zorn_CheckColorArray(order);
+  Zorn_LogColorOrderCheck(plan.sixCheck);
   std::memcpy(fi.head1chan, p.head1chan, 8);
   std::memcpy(fi.head2chan, p.head2chan, 8);
   if (plan.sixOrder) {
@@ -222,16 +250,21 @@ void Zorn_ApplyFormatPlan(const FormatPlan& plan, const UISetupPara& setup) {
 }
 
 uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings) {
-  WhiteFuncSettings white;
-  {
-    SetupRecordGuard guard;
-    white = g_WhiteFunc;
-  }
+  const uint8_t mode = Zorn_GetPrintMode(job, settings);
+  const uint32_t printWidth = Zorn_GetPrintWidth();
+  const bool boardEX = Zorn_IsBoardEX();
   JobProp record = *job;
   record.XDPI = gJobProp.XDPI;  // channel 13's shift is that of the engine's job record
-  Zorn_ApplyFormatPlan(Zorn_FormatPlanOf(record, Zorn_GetPrintMode(job, settings), Zorn_GetPrintWidth(),
-                                         Zorn_GetOutputNozzles(), MaxSwathSize, *settings, white, Zorn_IsBoardEX()),
-                       *settings);
+  FormatPlan plan;
+  {
+    SetupRecordGuard guard;
+    ConfigView view = Zorn_LiveConfigView();
+    view.setup = settings;
+    view.jobColors = static_cast<uint8_t>(job->Colors);
+    plan = Zorn_FormatPlanOf(record, mode, printWidth, Zorn_OutputNozzlesOf(view), MaxSwathSize, *settings,
+                             g_WhiteFunc, boardEX);
+  }
+  Zorn_ApplyFormatPlan(plan);
   return 1;
 }
 

@@ -53,7 +53,30 @@ extern const uint8_t kHeadChanSixRejected[8];
 extern const uint8_t kDefaultChanBit[16];
 extern const uint8_t kDefaultColorList[12];
 
+// The format set-up from the live records: Zorn_FormatPlanOf over the job
+// record and one copy of the settings (with `settings` as the set-up
+// record), then Zorn_ApplyFormatPlan.
 uint16_t Zorn_SetupFormatInfo(JobProp* job, UISetupPara* settings);
+
+// What a colour order check found, kept so that its log lines can be
+// written later without checking again.
+struct ColorOrderCheck {
+  bool made = false;         // the check was made
+  bool accepted = false;
+  uint8_t bytes[4] = {};     // the order's first four bytes
+  uint8_t examined = 0;      // entries looked at (up to and with a bad one)
+  uint8_t codes[8] = {};     // their codes
+  bool badEntry = false;     // the last entry examined is 0 or above the highest code
+  bool badCounts = false;    // a code occurs the wrong number of times
+  uint8_t counts[5] = {};    // occurrences of codes 1..4 (index = code)
+};
+// Writes the log lines of a check: the order, each entry examined and what
+// was wrong.
+void Zorn_LogColorOrderCheck(const ColorOrderCheck& check);
+// The checks below without their log lines.
+ColorOrderCheck Zorn_ExamineColorArray(const ColorOrder* order);
+ColorOrderCheck Zorn_ExamineColorArray6(const ColorOrder* order);
+ColorOrderCheck Zorn_ExamineColorArray2H(const ColorOrder* order);
 
 // The format parameter block a job start writes, worked out from given
 // values alone (a job plan's): nothing is written or logged.
@@ -63,6 +86,8 @@ struct FormatPlan {
   bool twoHeadOrder = false;     // the board's two-head colour order was taken
   HeadChanMap twoHead1 = {}, twoHead2 = {};  // the maps it gave, before the six-colour order
   bool sixOrder = false;         // the six-colour order was taken
+  ColorOrderCheck twoHeadCheck;  // the two-head order check (made when the board reports head two)
+  ColorOrderCheck sixCheck;      // the six-colour order check
 };
 struct WhiteFuncSettings;
 // job: the engine's job record once the job is open; printMode, printWidth
@@ -72,13 +97,12 @@ FormatPlan Zorn_FormatPlanOf(const JobProp& job, uint8_t printMode, uint32_t pri
                              uint32_t swathSize, const UISetupPara& setup, const WhiteFuncSettings& white,
                              bool boardEX);
 // Writes a format plan into gFormatInfo, with the log lines of the set-up
-// (the colour order checks log what they find in `setup`).
-void Zorn_ApplyFormatPlan(const FormatPlan& plan, const UISetupPara& setup);
-// The colour order checks log the order and what they find unless `log`
-// is false.
-bool Zorn_CheckColorArray(const ColorOrder* order, bool log = true);
+// (the colour order checks' lines from what the plan's checks found).
+void Zorn_ApplyFormatPlan(const FormatPlan& plan);
+// The colour order checks log the order and what they find.
+bool Zorn_CheckColorArray(const ColorOrder* order);
 bool Zorn_CheckColorArray6(const ColorOrder* order);
-bool Zorn_CheckColorArray2H(const ColorOrder* order, bool log = true);
+bool Zorn_CheckColorArray2H(const ColorOrder* order);
 void Zorn_BuildChanMap4C(const ColorOrder* order, uint8_t* map1, uint8_t* map2);
 void Zorn_BuildChanMap6C(const ColorOrder* order, uint8_t* map1, uint8_t* map2);
 uint8_t Zorn_CheckColorChanList(const uint8_t* list);

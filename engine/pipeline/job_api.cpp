@@ -583,7 +583,7 @@ int32_t API_StartPrint(JobProp* job) {
     Zorn_RecordPrintSpeed(&UI_CurSetting, plan.speedIps);
   }
   Zorn_RecordSliceNum(plan.sliceNum, plan.maxSwathSize);
-  Zorn_ApplyFormatPlan(plan.format, plan.settings.setup);
+  Zorn_ApplyFormatPlan(plan.format);
   if (!Zorn_CheckSwathLayout()) {
     // A channel would be formatted outside the swath image: never print it.
     return CloseRefusedJob(StartMessage::SwathLayout);

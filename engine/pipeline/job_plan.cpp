@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/link/link.h"
-#include "engine/passes/soften_tables.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/pattern_request.h"
 
@@ -191,27 +190,19 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
                                      Zorn_ChanConfigSettingOf(view), s.boardCode);
 
   // The pass set-up, for the job's printed colours.
-  const ConfigView printed = s.View(p.job.Colors);
-  const uint16_t passNozzles = Zorn_OutputNozzlesOf(printed);
-  const uint16_t passPitch = Zorn_NozzleYDPIOf(printed);
-  const uint32_t ratio = std::max<uint32_t>(1, passPitch ? p.job.YDPI / passPitch : 1);
-  p.softenMode = Zorn_GetSoftenMode(&s.setup);
-  if (p.job.Pass == 1) p.rowPasses = 1;
-  else if (p.printMode == PRINT_MODE_HALF_X) p.rowPasses = static_cast<uint8_t>((p.job.Pass / ratio) / 2);
-  else p.rowPasses = static_cast<uint8_t>(p.job.Pass / ratio);
-  p.passBytesPerLine = p.xHalved ? (p.job.BytesPerLine + 1) / 2 : p.job.BytesPerLine;
-  const uint32_t softenPass = p.job.Pass ? p.job.Pass : 1;
-  const uint8_t softType = static_cast<uint8_t>((s.setup.chantable[0] >> 6) & 3);
-  const uint32_t softenLines = Zorn_SoftenHeightOf(passNozzles, softType, s.setup.SoftPercent, softenPass, p.softenMode);
-  p.softenDots = Zorn_SoftenDotsOf(passNozzles, softenPass, softenLines);
-  const uint32_t pitch = passPitch ? passPitch : 1;
-  p.linesPerPass = static_cast<uint16_t>(uint32_t{p.softenDots} * p.job.YDPI / pitch);
-  p.linesPerStrip = p.job.YDPI * passNozzles / pitch;
+  p.passSetup = Zorn_PassSetupOf(p.job, p.printMode, view);
+  const PassSetup& ps = p.passSetup;
+  p.softenMode = ps.softenmode;
+  p.rowPasses = ps.rowpasses;
+  p.passBytesPerLine = ps.bytesperline;
+  p.softenDots = ps.softendots;
+  p.linesPerPass = ps.linesperpass;
+  p.linesPerStrip = ps.linesPerStrip;
 
   // The pass rows: leading colour bars, then one plane.
   p.stripMode = Zorn_GetColorStripMode(&s.setup);
-  p.stripWidthBytes = Zorn_ColorStripBytesOf(s.setup.colors & 0x0F, p.job.XDPI);
-  p.stripDistBytes = Zorn_ColorStripBytesOf(s.setup.colors >> 4, p.job.XDPI);
+  p.stripWidthBytes = ps.stripwidth;
+  p.stripDistBytes = ps.stripgap;
   if (!s.testPattern && (p.stripMode == 2 || p.stripMode == 3))
     p.colorStripBytes = p.stripWidthBytes + p.stripDistBytes;
   if (p.printMode == PRINT_MODE_HALF_X || p.printMode == HIGH_XDPI_RESOLUTION_MODE) {
@@ -220,7 +211,7 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   } else {
     p.passLineBytes = p.lineBytes;
   }
-  p.format = Zorn_FormatPlanOf(p.job, p.printMode, p.printWidth, passNozzles, p.maxSwathSize, s.setup, s.white,
+  p.format = Zorn_FormatPlanOf(p.job, p.printMode, p.printWidth, ps.nozzles, p.maxSwathSize, s.setup, s.white,
                                s.boardEX);
   p.whitePer = Zorn_WhitePerOf(view);
   p.varnishPer = Zorn_VarnishPerOf(view);
@@ -238,35 +229,7 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
                                                               : s.white.Head2InsideVertoffset;
   p.printModeFlag = Zorn_PrintModeFlagOf(view);
   p.emptyPasses = static_cast<uint8_t>(s.white.emptypass + 1);
-  p.emptyPassNozzles = Zorn_EmptyPassNozzlesOf(printed);
-
-  // The pass set-up, as the pass processes take it.
-  PassSetup& ps = p.passSetup;
-  ps.pass = static_cast<uint8_t>(p.job.Pass);
-  ps.passmode = p.printMode;
-  ps.rowpasses = p.rowPasses;
-  ps.colors = static_cast<uint8_t>(p.job.Colors);
-  ps.xdpi = p.job.XDPI;
-  ps.ydpi = p.job.YDPI;
-  ps.jobBytesPerLine = p.job.BytesPerLine;
-  ps.bytesperline = p.passBytesPerLine;
-  ps.nozzles = passNozzles;
-  ps.nozzledpi = passPitch;
-  ps.headcount = p.headCount;
-  ps.softenmode = p.softenMode;
-  ps.softType = softType;
-  ps.softPercent = s.setup.SoftPercent;
-  ps.softenLines = softenLines;
-  ps.softendots = p.softenDots;
-  ps.linesperpass = p.linesPerPass;
-  ps.linesPerStrip = p.linesPerStrip;
-  ps.linesStartCollect = Zorn_LinesStartCollectOf(p.linesPerStrip, p.vertDist, p.job.YDPI, passPitch);
-  ps.stripgap = p.stripDistBytes;
-  ps.stripwidth = p.stripWidthBytes;
-  ps.dircode = s.setup.PrintDir;
-  ps.barPattern = Zorn_ColorStripPatternOf(s.setup);
-  ps.chanconfig = p.chanConfig;
-  ps.inverse = p.wcSeq == 1 && s.white.ysame == 1 ? 1 : 0;
+  p.emptyPassNozzles = Zorn_EmptyPassNozzlesOf(s.View(p.job.Colors));
 
   p.settings = s;
   return p;

@@ -154,43 +154,56 @@ uint32_t Zorn_LinesStartCollectOf(uint32_t linesPerStrip, int16_t vertDist, uint
   return linesPerStrip > headLines ? linesPerStrip - headLines : 0;
 }
 
-void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings) {
+PassSetup Zorn_PassSetupOf(const JobProp& job, uint8_t printMode, const ConfigView& settings) {
+  ConfigView v = settings;
+  v.jobColors = static_cast<uint8_t>(job.Colors);
+  const UISetupPara& s = *v.setup;
   PassSetup ps;
-  ps.pass = static_cast<uint8_t>(job->Pass);
-  const uint32_t nozzleYdpi = Zorn_GetNozzleYDPI();
+  ps.pass = static_cast<uint8_t>(job.Pass);
+  ps.passmode = printMode;
+  ps.nozzles = Zorn_OutputNozzlesOf(v);
+  ps.nozzledpi = Zorn_NozzleYDPIOf(v);
   // Interleave: raster lines per nozzle row; at least 1 so a job below the
   // nozzle pitch cannot divide by zero.
-  const uint32_t ratio = std::max<uint32_t>(1, nozzleYdpi ? job->YDPI / nozzleYdpi : 1);
-  ps.softenmode = Zorn_GetSoftenMode(settings);
-  ps.passmode = Zorn_GetPrintMode(job, settings);
-  if (job->Pass == 1) ps.rowpasses = 1;
-  else if (ps.passmode == 1) ps.rowpasses = static_cast<uint8_t>((job->Pass / ratio) / 2);
-  else ps.rowpasses = static_cast<uint8_t>(job->Pass / ratio);
-  ps.xdpi = job->XDPI;
-  ps.ydpi = job->YDPI;
-  ps.colors = static_cast<uint8_t>(job->Colors);
-  ps.jobBytesPerLine = job->BytesPerLine;
-  const bool halved = ps.passmode == 1 || ps.passmode == 5 || ps.passmode == 10;
-  ps.bytesperline = halved ? (job->BytesPerLine + 1) / 2 : job->BytesPerLine;
-  ps.nozzles = Zorn_GetOutputNozzles();
-  ps.headcount = Zorn_GetHeadCount();
-  ps.softType = Zorn_GetSoftType();
-  ps.softPercent = Zorn_GetSoftPercent();
-  const uint32_t softenPass = job->Pass ? job->Pass : 1;
+  const uint32_t ratio = std::max<uint32_t>(1, ps.nozzledpi ? job.YDPI / ps.nozzledpi : 1);
+  if (job.Pass == 1) ps.rowpasses = 1;
+  else if (printMode == PRINT_MODE_HALF_X) ps.rowpasses = static_cast<uint8_t>((job.Pass / ratio) / 2);
+  else ps.rowpasses = static_cast<uint8_t>(job.Pass / ratio);
+  ps.colors = static_cast<uint8_t>(job.Colors);
+  ps.xdpi = job.XDPI;
+  ps.ydpi = job.YDPI;
+  ps.jobBytesPerLine = job.BytesPerLine;
+  ps.bytesperline = Zorn_PassModeHalvesX(printMode) ? (job.BytesPerLine + 1) / 2 : job.BytesPerLine;
+  ps.headcount = Zorn_HeadCountOf(v);
+  ps.softenmode = Zorn_GetSoftenMode(&s);
+  ps.softType = static_cast<uint8_t>((s.chantable[0] >> 6) & 3);
+  ps.softPercent = s.SoftPercent;
+  const uint32_t softenPass = job.Pass ? job.Pass : 1;
   ps.softenLines = Zorn_SoftenHeightOf(ps.nozzles, ps.softType, ps.softPercent, softenPass, ps.softenmode);
   ps.softendots = Zorn_SoftenDotsOf(ps.nozzles, softenPass, ps.softenLines);
-  ps.nozzledpi = static_cast<uint16_t>(nozzleYdpi);
-  const uint32_t pitch = nozzleYdpi ? nozzleYdpi : 1;
-  ps.linesperpass = static_cast<uint16_t>(static_cast<uint32_t>(ps.softendots) * ps.ydpi / pitch);
+  const uint32_t pitch = ps.nozzledpi ? ps.nozzledpi : 1;
+  ps.linesperpass = static_cast<uint16_t>(uint32_t{ps.softendots} * ps.ydpi / pitch);
   ps.linesPerStrip = ps.ydpi * ps.nozzles / pitch;
-  ps.linesStartCollect = Zorn_LinesStartCollectOf(ps.linesPerStrip, static_cast<int16_t>(Zorn_GetVertDistDots()),
+  ps.linesStartCollect = Zorn_LinesStartCollectOf(ps.linesPerStrip, static_cast<int16_t>(Zorn_VertDistDotsOf(v)),
                                                   ps.ydpi, ps.nozzledpi);
-  ps.stripgap = Zorn_GetColorStripDistBytes();
-  ps.stripwidth = Zorn_GetColorStripWidthBytes();
-  ps.dircode = settings->PrintDir;
-  ps.barPattern = Zorn_GetColorStripPattern();
-  ps.chanconfig = Zorn_GetChanConfig();
-  ps.inverse = Zorn_GetWcSeq() == 1 && Zorn_GetYSame() == 1 ? 1 : 0;
+  ps.stripgap = Zorn_ColorStripBytesOf(s.colors >> 4, job.XDPI);
+  ps.stripwidth = Zorn_ColorStripBytesOf(s.colors & 0x0F, job.XDPI);
+  ps.dircode = s.PrintDir;
+  ps.barPattern = Zorn_ColorStripPatternOf(s);
+  ps.chanconfig = Zorn_ChanConfigOf(v);
+  ps.inverse = Zorn_WcSeqOf(v) == 1 && Zorn_YSameOf(v) == 1 ? 1 : 0;
+  return ps;
+}
+
+void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings) {
+  const uint8_t mode = Zorn_GetPrintMode(job, settings);
+  PassSetup ps;
+  {
+    SetupRecordGuard guard;
+    ConfigView view = Zorn_LiveConfigView();
+    view.setup = settings;
+    ps = Zorn_PassSetupOf(*job, mode, view);
+  }
   Zorn_ApplyPassSetup(ps);
 }
 

@@ -31,9 +31,12 @@ constexpr uint32_t MAX_SLICE_NUMBER = 116640;
 extern uint32_t* gByteOffsetTable[2][16];
 
 // --- job set-up -----------------------------------------------------------
+// The pass set-up from the live records: Zorn_PassSetupOf over the job
+// record, its print mode and one copy of the settings (with `settings` as
+// the set-up record), then Zorn_ApplyPassSetup.
 void Zorn_SetupPassInfo(JobProp* job, UISetupPara* settings);
-// What the pass set-up of a job decides, from given values: a job start
-// takes its plan's, Zorn_SetupPassInfo works them out from the records.
+// What the pass set-up of a job decides (Zorn_PassSetupOf): a job start
+// takes its plan's, Zorn_SetupPassInfo works it out from the live records.
 struct PassSetup {
   uint8_t pass = 0;
   uint8_t passmode = 0;
@@ -59,6 +62,14 @@ struct PassSetup {
   uint8_t chanconfig = 0;
   uint8_t inverse = 0;
 };
+// The pass set-up of a job from given values alone: the engine's job record
+// (pass count, resolutions, colours and bytes per line as the job prints
+// them), its print mode and a view of the settings, asked for the record's
+// colours whatever colour count the view carries. It writes no pass record;
+// the soften height comes from the ramp selector, which leaves its working
+// ramps (laid out again when the set-up is applied) and, for some soft
+// types, its log lines.
+PassSetup Zorn_PassSetupOf(const JobProp& job, uint8_t printMode, const ConfigView& settings);
 // Sets gPassInfo and the strip counts from a pass set-up and lays out the
 // soften table, with the set-up's log lines.
 void Zorn_ApplyPassSetup(const PassSetup& setup);

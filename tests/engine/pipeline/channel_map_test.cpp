@@ -308,9 +308,74 @@ TEST_F(ChannelMapTest, AppliedPlanKeepsTheWhiteInkEntryOfAnUnknownCode) {
   const int32_t codes[6] = {7, 0, 1, 2, 10, -3};
   std::memcpy(white.w_colorarr, codes, sizeof codes);
   const FormatPlan plan = Zorn_FormatPlanOf(gJobProp, 0, 1000, 180, 1000, UI_CurSetting, white, false);
-  Zorn_ApplyFormatPlan(plan, UI_CurSetting);
+  Zorn_ApplyFormatPlan(plan);
   EXPECT_EQ(Map(gFormatInfo.whiteinkorder, 6), (std::vector<uint8_t>{9, 6, 10, 11, 0, 9}));
   EXPECT_NE(Log().find("whiteinkorder:9\nwhiteinkorder:6\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The format set-up's log lines, written out from the checks' and the maps'
+// rules: each check logs the order's first four bytes, every entry it looks
+// at and what it found wrong; the two-head maps follow an accepted two-head
+// order (with the new boards' default maps beside them), "enter-tx800" and
+// the six-colour maps an accepted six-colour order; then the white-ink
+// order. The job start logs them from what its plan's checks found, without
+// checking again.
+TEST_F(ChannelMapTest, FormatSetUpLogsWhatThePlansChecksFound) {
+  std::string inks;
+  for (int i = 0; i < 6; ++i) inks += "whiteinkorder:6\n";
+  const std::string defaultRows = "<<4>> C1:0 C2:0 O1:0 O2:0\n<<5>> C1:0 C2:0 O1:0 O2:0\n";
+  struct Case {
+    const char* name;
+    std::initializer_list<int> order;
+    bool twoHead, six;
+    std::string twoHeadCheck, sixCheck, maps;
+  };
+  const Case cases[] = {
+      {"accepted", {1, 1, 2, 2, 3, 3, 4, 4}, true, true,
+       "0x11-0x22-0x33-0x44 \nch0-1, ch1-1, ch2-2, ch3-2, ch4-3, ch5-3, ch6-4, ch7-4, \n",
+       "0x11-0x22-0x33-0x44 \nch0-1, ch1-1, ch2-2, ch3-2, ch4-3, ch5-3, \n",
+       "<<0>> C1:6 C2:7 O1:6 O2:7\n<<1>> C1:4 C2:5 O1:4 O2:5\n<<2>> C1:2 C2:3 O1:2 O2:3\n"
+       "<<3>> C1:0 C2:1 O1:0 O2:1\n" + defaultRows + "<<6>> C1:0 C2:0 O1:0 O2:0\n<<7>> C1:0 C2:0 O1:0 O2:0\n"
+       "|enter-tx800<<0>> C1:4 C2:5 O1:6 O2:7\n<<1>> C1:2 C2:3 O1:4 O2:5\n<<2>> C1:0 C2:1 O1:2 O2:3\n"
+       "<<3>> C1:0 C2:0 O1:0 O2:1\n" + defaultRows},
+      {"code 7", {1, 7, 2, 2, 3, 3, 4, 4}, false, false, "0x71-0x22-0x33-0x44 \nch0-1, ch1-7, \nchan[1]:7 err \n",
+       "0x71-0x22-0x33-0x44 \nch0-1, ch1-7, \nchan[1]:7 err \n", "|"},
+      // Three K: the two-head order is refused by its counts, the first six
+      // entries are a six-colour order (K on 5, 4 and 3, C on 2, M on 1 and 0).
+      {"three K", {1, 1, 1, 2, 3, 3, 4, 4}, false, true,
+       "0x11-0x21-0x33-0x44 \nch0-1, ch1-1, ch2-1, ch3-2, ch4-3, ch5-3, ch6-4, ch7-4, \nnum err k:3 c:1 m:2 y:2\n",
+       "0x11-0x21-0x33-0x44 \nch0-1, ch1-1, ch2-1, ch3-2, ch4-3, ch5-3, \n",
+       "|enter-tx800<<0>> C1:3 C2:4 O1:6 O2:7\n<<1>> C1:2 C2:0 O1:4 O2:5\n<<2>> C1:0 C2:1 O1:2 O2:3\n"
+       "<<3>> C1:0 C2:0 O1:0 O2:1\n" + defaultRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t bar = c.maps.find('|');
+    const std::string expected = c.twoHeadCheck + c.maps.substr(0, bar) + c.sixCheck + c.maps.substr(bar + 1);
+    // The plan checks the order once, quietly; the record then changes and
+    // the lines still tell what the plan found.
+    SetOrder(Order(c.order));
+    size_t at = Log().size();
+    const FormatPlan plan = Zorn_FormatPlanOf(gJobProp, 0, 1000, 180, 1000, UI_CurSetting, WhiteFuncSettings{}, false);
+    EXPECT_EQ(Log().size(), at);
+    EXPECT_EQ(plan.twoHeadOrder, c.twoHead);
+    EXPECT_EQ(plan.sixOrder, c.six);
+    SetOrder(Order({2, 2, 2, 2, 2, 2, 2, 2}));
+    Zorn_ApplyFormatPlan(plan);
+    EXPECT_EQ(Log().substr(at), expected + inks);
+    // The checks asked on their own write the same lines.
+    SetOrder(Order(c.order));
+    at = Log().size();
+    EXPECT_EQ(Zorn_CheckColorArray2H(&UI_CurSetting.chantable[2]), c.twoHead);
+    EXPECT_EQ(Log().substr(at), c.twoHeadCheck);
+    at = Log().size();
+    EXPECT_EQ(Zorn_CheckColorArray(&UI_CurSetting.chantable[2]), c.six);
+    EXPECT_EQ(Log().substr(at), c.sixCheck);
+  }
 }
 
 }  // namespace
