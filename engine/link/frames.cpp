@@ -18,7 +18,6 @@
 #include "engine/settings/le_bytes.h"
 #include "engine/settings/log.h"
 #include "engine/settings/setup_record.h"
-#include "engine/settings/step_para.h"
 
 uint8_t gUpdateParaSubMode = 0;
 uint32_t gMoistureSelector = 0;
@@ -86,7 +85,7 @@ void BuildJobCreate(uint8_t* f, LinkRecord* link) {
   f[0] = NET_CMD_JOB_CREATE;
   PutLe16(f + 4, id);
   f[6] = 3;
-  f[7] = Zorn_GetHeadSel();
+  f[7] = JobValues().headSel();
   PutLe16(f + 28, 162);
   f[30] = 102;
   PutLe16(f + 10, 11068);
@@ -95,34 +94,33 @@ void BuildJobCreate(uint8_t* f, LinkRecord* link) {
   PutReservedWords(f);
 }
 
-void BuildPrintStart(uint8_t* f, LinkRecord* link, const UISetupPara& s) {
+// PRINT_START carries what the job start decided: its head choice, colours,
+// firmware byte, paper step and whole feed come from the job's plan, not
+// from the settings as the window has them now.
+void BuildPrintStart(uint8_t* f, LinkRecord* link) {
+  const JobValueReaders& job = JobValues();
   f[0] = NET_CMD_PRINT_START;
   PutLe16(f + 4, link->JobId);
   f[6] = 3;
-  f[7] = Zorn_GetHeadSel();
+  f[7] = job.headSel();
   f[30] = 104;
-  f[31] = JobValues().colors();
-  f[32] = s.CarVersion >= 250 ? 6 : 4;
+  f[31] = job.colors();
+  f[32] = job.carVersion() >= 250 ? 6 : 4;
   f[33] = 0x02 | 0x30;
-  uint32_t allSteps = 0;
-  if (Zorn_GetYSame()) {
-    allSteps = JobValues().allSteps();
-    LogPrintf("**********allSteps:%d\n", allSteps);
-    if (Zorn_GetWcSeq() == 1) {
-      LogPrintf("paper reverse\n");
-      allSteps |= 0x80000000u;
-    }
+  const JobFeed feed = job.feed();
+  if (feed.ySame) {
+    LogPrintf("**********allSteps:%d\n", feed.steps);
+    if (feed.paperReverse) LogPrintf("paper reverse\n");
   }
-  if (Zorn_IsTestPatternPrint() || Zorn_GetYHome() == 1) allSteps |= 0x40000000u;
-  LogPrintf("allSteps:%x\n", allSteps);
-  PutLe32(f + 16, allSteps);
+  LogPrintf("allSteps:%x\n", feed.word);
+  PutLe32(f + 16, feed.word);
   PutLe16(f + 28, 162);
   PutLe32(f + 20, 35860);
   PutLe16(f + 10, 11068);
   PutLe16(f + 12, ResolutionWord());
-  PutLe16(f + 14, JobValues().vsdCode());
+  PutLe16(f + 14, job.vsdCode());
   PutReservedWords(f);
-  PutLe16(f + 36, Zorn_GetStepAlignPara(JobValues().passNum(), &s));
+  PutLe16(f + 36, job.stepPara());
   if (Zorn_UseStartExtCmd() == 1) Kq_SetupStartExtCmd(f + kNetCmdFrameSize, 4, 0);
 }
 
@@ -349,11 +347,9 @@ int BuildNetCommandEx(LinkRecord* link, uint8_t command, uint32_t* serial) {
       BuildUpdatePara(f, reinterpret_cast<uint8_t*>(&UI_CurSetting));
       break;
     }
-    case NET_CMD_PRINT_START: {
-      UISetupPara s = SnapshotCurSetting();
-      BuildPrintStart(f, link, s);
+    case NET_CMD_PRINT_START:
+      BuildPrintStart(f, link);
       break;
-    }
     case NET_CMD_SWATH_CREATE:
       f[0] = NET_CMD_SWATH_CREATE;
       PutLe16(f + 46, 0x83E8);
@@ -367,7 +363,7 @@ int BuildNetCommandEx(LinkRecord* link, uint8_t command, uint32_t* serial) {
       f[0] = NET_CMD_PRINT_END;
       PutLe16(f + 4, link->JobId);
       f[6] = 3;
-      f[7] = Zorn_GetHeadSel();
+      f[7] = JobValues().headSel();
       f[30] = 101;
       break;
     case NET_CMD_DEBUG_PLAIN:

@@ -174,12 +174,12 @@ namespace {
 
 // Colours the process of the job can write: the processes that receive
 // six pass buffers stop at 6, the mode-9 process at 4; 8 otherwise.
-uint32_t SixBufferLimit(uint8_t passmode, uint32_t pass, uint32_t interleave) {
+uint32_t SixBufferLimit(uint8_t passmode, uint32_t pass, uint32_t interleave, uint8_t chanConfig) {
   if (passmode == HIGH_YDPI_HIGH_PASS_MODE) return 4;
   if (passmode == HIGH_XDPI_RESOLUTION_MODE || passmode == HIGH_YDPI_RESOLUTION_MODE) return 6;
   const bool onePerRow = pass == 1 || (interleave > 0 && pass / interleave / (passmode == 1 ? 2 : 1) == 1);
   if (passmode == 0 && pass == 1) return 6;
-  if ((passmode == 0 || passmode == 1) && onePerRow && Zorn_GetChanConfig() == 1) return 6;
+  if ((passmode == 0 || passmode == 1) && onePerRow && chanConfig == 1) return 6;
   return 8;
 }
 
@@ -190,16 +190,21 @@ uint32_t SixBufferLimit(uint8_t passmode, uint32_t pass, uint32_t interleave) {
 // channel (or none) and half its lines stay blank, whatever the board's
 // colour order. Configurations 3 and 10 print four colours at the 180-row
 // pitch, one channel per colour.
-bool FourColoursLoseLines(uint32_t nozzledpi, uint32_t colors) {
+bool FourColoursLoseLines(uint32_t nozzledpi, uint32_t colors, uint8_t chan, uint8_t headCount) {
   if (colors != 4 || nozzledpi != 360) return false;
-  const uint8_t chan = Zorn_GetChanConfig();
-  return Zorn_GetHeadCount() == 1 && chan != kChanOneHeadW4C && chan != kChanDoubleC180;
+  return headCount == 1 && chan != kChanOneHeadW4C && chan != kChanDoubleC180;
 }
 
 }  // namespace
 
 int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi,
                       uint32_t nozzles, uint32_t colors) {
+  return Zorn_CheckPassJobOf(passmode, pass, ydpi, nozzledpi, nozzles, colors, Zorn_GetChanConfig(),
+                             Zorn_GetHeadCount());
+}
+
+int Zorn_CheckPassJobOf(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi, uint32_t nozzles,
+                        uint32_t colors, uint8_t chanConfig, uint8_t headCount) {
   // The refusal in the operator's language (the texts' translations are the
   // program's).
   std::string reason;
@@ -234,12 +239,12 @@ int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t n
     refuse("打印模式 6 需要偶数的交错数，而不是 %1", {n(interleave)});
   else if (passmode == HIGH_SPEED_PASS_MODE && pass < 4)
     refuse("打印模式 %1 至少需要 %2 个 PASS", {n(passmode), n(4)});
-  else if (FourColoursLoseLines(nozzledpi, colors))
+  else if (FourColoursLoseLines(nozzledpi, colors, chanConfig, headCount))
     refuse("单喷头以每英寸 360 行喷嘴打印四色时，某一颜色会有一半的行空白（通道配置 10 可在单喷头上打印四色）",
            {});
-  else if (colors > SixBufferLimit(passmode, pass, interleave))
+  else if (colors > SixBufferLimit(passmode, pass, interleave, chanConfig))
     refuse("打印模式 %1 在 %2 个 PASS 下最多打印 %3 种颜色，而不是 %4",
-           {n(passmode), n(pass), n(SixBufferLimit(passmode, pass, interleave)), n(colors)});
+           {n(passmode), n(pass), n(SixBufferLimit(passmode, pass, interleave, chanConfig)), n(colors)});
   if (reason.empty()) return 1;
   LogPrintf("Zorn_CheckPassJob: %s\n", reason);
   platform::ShowMessage(platform::LocalText("作业被拒绝：%1", {reason}), "Error");

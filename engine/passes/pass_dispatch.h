@@ -50,6 +50,11 @@ void Zorn_ProcessInverseData(uint8_t* K, uint8_t* C, uint8_t* M, uint8_t* Y, uin
 // start refuses the job before any pass is made.
 int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi,
                       uint32_t nozzles, uint32_t colors);
+// The same for a given channel configuration and printing head count (the
+// job start's, from its copy of the settings); the form above asks the live
+// settings.
+int Zorn_CheckPassJobOf(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi, uint32_t nozzles,
+                        uint32_t colors, uint8_t chanConfig, uint8_t headCount);
 
 // The pass processes.
 void Zorn_HighResolutionTrue2PassProcess(uint8_t* K, uint8_t* C, uint8_t* M, uint8_t* Y,

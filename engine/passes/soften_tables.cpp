@@ -133,18 +133,17 @@ uint16_t Zorn_GetPassSoftDots_RW_Soft90(uint32_t pass, uint8_t mode) {
   return rows;
 }
 
-uint16_t Zorn_GetPassSoftDots_QV_Soft(uint32_t pass, uint8_t mode) {
+uint16_t Zorn_GetPassSoftDots_QV_Soft(uint32_t N, uint8_t type, uint16_t percent, uint32_t pass, uint8_t mode) {
   ClearRampBuffers();
   g_SoftWid = 45;
   if (mode == 3) return 0;
-  const uint32_t N = Zorn_GetOutputNozzles();
-  const uint32_t P = Zorn_GetSoftPercent();
+  const uint32_t P = percent;
   const uint32_t W = 50;
   // Rows of the generated ramp and the first of them that is copied.
   uint32_t genRows;
   uint32_t first = 0;
   uint32_t count;
-  const bool softType3 = Zorn_GetSoftType() == 3;
+  const bool softType3 = type == 3;
   if (softType3) {
     genRows = static_cast<uint16_t>((((N * P) / 2) / 100 / pass) * pass);
     count = genRows;
@@ -173,13 +172,13 @@ uint16_t Zorn_GetPassSoftDots_QV_Soft(uint32_t pass, uint8_t mode) {
   return static_cast<uint16_t>(count);
 }
 
-uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t pass, uint8_t mode) {
+uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t nozzles, uint8_t type, uint16_t percent, uint32_t pass,
+                                         uint8_t mode) {
   ClearRampBuffers();
   if (mode == 3) return 0;
-  const int32_t N = Zorn_GetOutputNozzles();
-  const int32_t P = Zorn_GetSoftPercent();
+  const int32_t N = static_cast<int32_t>(nozzles);
+  const int32_t P = percent;
   const int32_t p = static_cast<int32_t>(pass);
-  const uint8_t type = Zorn_GetSoftType();
   int32_t h;
   if (type == 3) {
     const int32_t d = (P * 2 * p) / 100;
@@ -212,9 +211,10 @@ uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t pass, uint8_t mode) {
 }
 
 uint32_t Zorn_SoftenHeightOf(uint32_t N, uint8_t type, uint16_t percent, uint32_t pass, uint8_t mode) {
-  if (type == 2) return Zorn_GetPassSoftDots_QV_Soft100(pass, mode);
+  if (type == 2) return Zorn_GetPassSoftDots_QV_Soft100(N, type, percent, pass, mode);
   if (type == 3) {
-    return percent <= 100 ? Zorn_GetPassSoftDots_QV_Soft(pass, mode) : Zorn_GetPassSoftDots_QV_Soft100(pass, mode);
+    return percent <= 100 ? Zorn_GetPassSoftDots_QV_Soft(N, type, percent, pass, mode)
+                          : Zorn_GetPassSoftDots_QV_Soft100(N, type, percent, pass, mode);
   }
   switch (N) {
     case 360:

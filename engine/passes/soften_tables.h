@@ -37,8 +37,12 @@ uint16_t Zorn_GetPassSoftDots360_W900(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots180_W900(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots90_W900(uint32_t pass, uint8_t softenMode);
 uint16_t Zorn_GetPassSoftDots_RW_Soft90(uint32_t pass, uint8_t softenMode);
-uint16_t Zorn_GetPassSoftDots_QV_Soft(uint32_t pass, uint8_t softenMode);
-uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t pass, uint8_t softenMode);
+// The generated ramps of soft types 2 and 3, for the given output nozzles,
+// soft type and soft percentage (the job's, from its copy of the settings).
+uint16_t Zorn_GetPassSoftDots_QV_Soft(uint32_t nozzles, uint8_t softType, uint16_t softPercent, uint32_t pass,
+                                      uint8_t softenMode);
+uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t nozzles, uint8_t softType, uint16_t softPercent, uint32_t pass,
+                                         uint8_t softenMode);
 
 // Lays out the job's soften table (info->nozzles x g_SoftWid bytes) for the
 // pass set-up and sets g_softenlines; softType and softPercent are the

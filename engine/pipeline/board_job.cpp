@@ -151,9 +151,9 @@ uint8_t Zorn_GetJobPassRatio() {
 namespace {
 
 // Records the pass decision of the job in the engine's record (the pass
-// count, X halved in modes 1, 5 and 10) and in the print resolution record.
-void RecordPassDecision(uint8_t mode, uint8_t ratio, uint32_t pass) {
-  const uint16_t nozzle = Zorn_GetNozzleYDPI();
+// count, X halved in modes 1, 5 and 10) and in the print resolution record;
+// `nozzle` is the nozzle pitch the decision was made with (for the log).
+void RecordPassDecision(uint8_t mode, uint8_t ratio, uint32_t pass, uint16_t nozzle) {
   LogPrintf("Zorn_GetPrintMode:%d\n", mode);
   if (mode == PRINT_MODE_HALF_X && gJobProp.Pass != pass)
     LogPrintf("print mode 1 prints %d passes per row phase pair: %d passes, not %d\n", 2, pass, gJobProp.Pass);
@@ -204,12 +204,12 @@ void Zorn_SetJobPass(UISetupPara* settings) {
   LogPassDecisionStart(settings);
   const uint8_t ratio = Zorn_GetJobPassRatio();
   const uint8_t mode = Zorn_GetPrintMode(&gJobProp, &UI_CurSetting);
-  RecordPassDecision(mode, ratio, Zorn_JobPassOfMode(mode, ratio));
+  RecordPassDecision(mode, ratio, Zorn_JobPassOfMode(mode, ratio), Zorn_GetNozzleYDPI());
 }
 
 void Zorn_SetJobPassOfPlan(const JobPlan& plan) {
   LogPassDecisionStart(&UI_CurSetting);
-  RecordPassDecision(plan.printMode, plan.passRatio, plan.pass);
+  RecordPassDecision(plan.printMode, plan.passRatio, plan.pass, plan.nozzleYdpi);
 }
 
 uint8_t Zorn_VsdModeOf(uint32_t xdpi, uint32_t ydpi, uint32_t reserved, uint32_t vsdMode) {
@@ -262,10 +262,8 @@ uint8_t Zorn_XResCodeOf(uint32_t xdpi, uint8_t printMode) {
 }
 
 uint8_t Zorn_GetXResCode() {
-  const uint32_t x = gPrintResolution.XDPI;
-  // The print mode matters (and is asked, with its log lines) at 600 and 720 only.
-  const uint8_t mode = (x == 600 || x == 720) ? Zorn_GetPrintMode(&gJobProp, &UI_CurSetting) : uint8_t{PRINT_MODE_NORMAL};
-  const uint8_t code = Zorn_XResCodeOf(x, mode);
+  // The code of the job's resolution and print mode, as its plan decided.
+  const uint8_t code = Zorn_JobPlan().xResCode;
   LogPrintf("\n XDPI:%d XRES:%d\n", gJobProp.XDPI, code);
   return code;
 }
@@ -286,36 +284,36 @@ uint8_t Zorn_YResCodeOf(uint32_t ydpi, bool disabled) {
 }
 
 uint8_t Zorn_GetYResCode() {
-  const uint8_t code = Zorn_YResCodeOf(gPrintResolution.YDPI, Zorn_IsYResDisabled());
+  const uint8_t code = Zorn_JobPlan().yResCode;
   LogPrintf("\n YDPI:%d YRES:%d\n", gJobProp.YDPI, code);
   return code;
 }
 
 uint8_t Zorn_GetCmdColors() { return static_cast<uint8_t>(gJobProp.Colors); }
 
-// The step parameter of this job's pass count (set before PRINT_START; the
-// pass set-up, which fills gPassInfo, comes later).
-uint16_t Zorn_GetJobStepPara() { return Zorn_GetStepAlignPara(gJobProp.Pass, &UI_CurSetting); }
+uint8_t Zorn_GetJobHeadSel() { return Zorn_JobPlan().headSel; }
+
+uint16_t Zorn_GetJobCarVersion() { return Zorn_JobPlan().settings.setup.CarVersion; }
+
+uint16_t Zorn_GetJobStepPara() { return Zorn_JobPlan().stepPara; }
 
 uint32_t Zorn_CalcAllSteps() {
-  const uint64_t y = gPrintSwath.YDPI;
-  const uint64_t soften = Zorn_CalcSoftenDots(&gJobProp, &UI_CurSetting);
-  LogPrintf("value:%d\n", static_cast<uint32_t>((soften + 1) * y / 180));
-  const int64_t k = Zorn_GetChanConfig() == 1 ? 2 : 1;
-  const int64_t heads = Zorn_GetBoardHeadNum();
-  const uint16_t nozzle = Zorn_GetNozzleYDPI();
-  const int64_t vd = static_cast<int16_t>(Zorn_GetVertDistDots());
-  // The head distance is signed: a negative one shortens the feed, never
-  // below nothing.
-  int64_t h = static_cast<int64_t>(gJobProp.Height) + heads * static_cast<int64_t>(y) +
-              (nozzle ? (vd * k) * static_cast<int64_t>(y) / nozzle : 0) +
-              static_cast<int64_t>(Zorn_GetOriginY(&gJobOrigin));
-  if (h < 0) h = 0;
-  LogPrintf("h: %d, ydpi: %d\n", static_cast<uint32_t>(h), static_cast<uint32_t>(y));
-  const uint64_t t = y * Zorn_GetJobStepPara();
-  LogPrintf("temp:%d\n", static_cast<uint32_t>(t));
-  if (t == 0) return 0;  // no step parameter: no feed can be computed
-  return static_cast<uint32_t>(static_cast<uint64_t>(h) * 2880u * 35860u / t);
+  const JobPlan& plan = Zorn_JobPlan();
+  const uint32_t y = plan.caller.YDPI;
+  LogPrintf("value:%d\n", (uint32_t{plan.softenDots} + 1) * y / 180);
+  LogPrintf("h: %d, ydpi: %d\n", plan.feedLines, y);
+  LogPrintf("temp:%d\n", static_cast<uint32_t>(uint64_t{y} * plan.stepPara));
+  return plan.feedSteps;
+}
+
+JobFeed Zorn_GetJobFeed() {
+  const JobPlan& plan = Zorn_JobPlan();
+  JobFeed feed;
+  feed.word = plan.allSteps;
+  feed.ySame = plan.ySame;
+  feed.steps = plan.ySame ? Zorn_CalcAllSteps() : 0;
+  feed.paperReverse = plan.wcSeq == 1;
+  return feed;
 }
 
 void Zorn_LogJobProp(const JobProp* job) {
@@ -358,7 +356,8 @@ class WorkWhilePrintStartWaits {
  private:
   static void Work() {
     Zorn_MakeJobTables();
-    Zorn_BuildByteOffsetTableAhead(&gJobProp, &UI_CurSetting);
+    // From the job's copy of the settings, as the job start builds them.
+    Zorn_BuildByteOffsetTableAhead(&gJobProp, Zorn_JobSetup());
     platform::ClearKeptBlocks();
   }
   std::thread thread_;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/link/job_values.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/job_record.h"
 
@@ -56,8 +57,16 @@ uint16_t Zorn_GetVsdCode();
 uint8_t Zorn_GetXResCode();
 uint8_t Zorn_GetYResCode();
 uint8_t Zorn_GetCmdColors();
-uint32_t Zorn_CalcAllSteps();
+// The open job's values as its plan decided them (the link's job value
+// readers): the heads it prints with, the board's firmware version and the
+// paper step of its pass count.
+uint8_t Zorn_GetJobHeadSel();
+uint16_t Zorn_GetJobCarVersion();
 uint16_t Zorn_GetJobStepPara();
+// The paper's whole feed in steps (with its log lines), and PRINT_START's
+// feed word with what its log lines say.
+uint32_t Zorn_CalcAllSteps();
+JobFeed Zorn_GetJobFeed();
 void Zorn_LogJobProp(const JobProp* job);
 
 // The print resolution record's readers.

@@ -18,7 +18,8 @@ bool InstallEngineHooks() {
   SetSettingsBoardCalls({UL_UpdateParaMode, SaveOrGetMulHeadPara, DoPCKeyPadCmd, SendVDataArray,
                          SendCarLeftMoveCmd, SendCarRightMoveCmd, SendAuxMoveCmdA, SendAuxMoveCmdB});
   SetJobValueReaders({Zorn_GetXResCode, Zorn_GetYResCode, Zorn_GetJobPassNum, Zorn_GetCmdFlag, Zorn_GetVsdCode,
-                      Zorn_GetCmdColors, Zorn_CalcAllSteps, Zorn_GetPrintArea, Zorn_GetPrintLength});
+                      Zorn_GetCmdColors, Zorn_GetJobHeadSel, Zorn_GetJobCarVersion, Zorn_GetJobStepPara,
+                      Zorn_GetJobFeed, Zorn_GetPrintArea, Zorn_GetPrintLength});
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/link/reply_parser.h"
 #include "engine/link/swath_queue.h"
 #include "engine/passes/dot_tables.h"
+#include "engine/passes/pass_dispatch.h"
 #include "engine/passes/pass_masks.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/passes/seam_masks.h"
@@ -54,9 +55,6 @@ std::tm gJobStartTime = {};
 uint32_t gLocaleId = 0;
 uint32_t gLeadInState = 0;
 uint8_t gXdpiHalved = 0;
-
-int Zorn_CheckPassJob(uint8_t passmode, uint32_t pass, uint32_t ydpi, uint32_t nozzledpi,
-                      uint32_t nozzles, uint32_t colors);
 
 namespace {
 
@@ -247,10 +245,11 @@ int32_t CloseRefusedJob(StartMessage message) {
   return 0;
 }
 
-// The pass processes' check with the pass count the board job will fix.
+// The pass processes' check with the pass count the board job will fix and
+// the job's configuration and head count.
 bool PassJobPrintable(const JobPlan& plan) {
-  return Zorn_CheckPassJob(plan.printMode, plan.pass, plan.working.YDPI, plan.nozzleYdpi, plan.nozzles,
-                           plan.job.Colors) == 1;
+  return Zorn_CheckPassJobOf(plan.printMode, plan.pass, plan.working.YDPI, plan.nozzleYdpi, plan.nozzles,
+                             plan.job.Colors, plan.chanConfig, plan.headCount) == 1;
 }
 
 // The log lines of the job checks the plan decided.

@@ -67,8 +67,9 @@ JobStartRefusal RefusalOf(const JobPlan& p, uint32_t colors) {
   return JobStartRefusal::None;
 }
 
-// The total paper feed PRINT_START carries with its two flags.
-uint32_t AllStepsOf(const JobPlan& p, const JobSettings& s, const ConfigView& v) {
+// The total paper feed PRINT_START carries (in raster lines and in feed
+// steps) and the word with its two flags.
+void AllStepsOf(JobPlan& p, const JobSettings& s, const ConfigView& v) {
   uint32_t word = 0;
   if (s.white.ysame != 0) {
     const int64_t y = p.caller.YDPI;
@@ -78,12 +79,14 @@ uint32_t AllStepsOf(const JobPlan& p, const JobSettings& s, const ConfigView& v)
     int64_t h = static_cast<int64_t>(p.job.Height) + heads * y + (p.nozzleYdpi ? (vd * k) * y / p.nozzleYdpi : 0) +
                 static_cast<int64_t>(p.origin.ylines);
     if (h < 0) h = 0;
+    p.feedLines = static_cast<uint32_t>(h);
     const uint64_t t = static_cast<uint64_t>(y) * Zorn_GetStepAlignPara(p.job.Pass, &s.setup);
-    word = t ? static_cast<uint32_t>(static_cast<uint64_t>(h) * 2880u * 35860u / t) : 0;
+    p.feedSteps = t ? static_cast<uint32_t>(static_cast<uint64_t>(h) * 2880u * 35860u / t) : 0;
+    word = p.feedSteps;
     if (Zorn_WcSeqOf(v) == 1) word |= 0x80000000u;
   }
   if (p.testPattern || s.white.yhome == 1) word |= 0x40000000u;
-  return word;
+  p.allSteps = word;
 }
 
 uint16_t ResolutionWord(uint8_t xres, uint8_t yres, uint8_t pass) {
@@ -163,7 +166,7 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   Zorn_SetOriginX180(&p.origin, s.white.xoffset, p.working.XDPI);
   Zorn_SetOriginXDots(&p.origin, s.white.xoffset, p.working.XDPI);
   Zorn_SetOriginY(&p.origin, s.white.yoffset, p.working.YDPI);
-  p.allSteps = AllStepsOf(p, s, view);
+  AllStepsOf(p, s, view);
   p.refusal = RefusalOf(p, p.job.Colors);
   p.whiteSupported = Zorn_IsWhiteSupportedOf(view);
 

@@ -87,6 +87,8 @@ struct JobPlan {
   uint16_t startResolutionWord = 0;   // PRINT_START: XRES, YRES, the decided pass
   uint8_t startColors = 0;            // PRINT_START's colours (before 5 and 7 print as 6 and 8)
   uint16_t stepPara = 0;              // PRINT_START's step parameter
+  uint32_t feedLines = 0;             // the paper's whole feed in raster lines (with ysame)
+  uint32_t feedSteps = 0;             // the same in feed steps (0 without ysame)
   uint32_t allSteps = 0;              // PRINT_START's total paper feed word, flags included
   JobOrigin origin = {};
   JobStartRefusal refusal = JobStartRefusal::None;

@@ -390,7 +390,8 @@ int32_t Zorn_GetChanOffset(uint32_t c, uint32_t x, uint32_t d, UISetupPara* s) {
   row2.vsd3 = row3.vsd3;
   row2.H = row3.H;
   row2.L = row3.L;
-  const ChanOffsetParts p = ChanOffsetOf(c, x, d, *s, Zorn_GetVsdMode(), gPrintSliceNum, Zorn_GetMechHeadNum());
+  // The mechanical heads the record itself reports (the job's copy during a job).
+  const ChanOffsetParts p = ChanOffsetOf(c, x, d, *s, Zorn_GetVsdMode(), gPrintSliceNum, Zorn_MechHeadNumOf(*s));
   LogPrintf("Chan:%d Dir:%d offset:%d  gPrintSliceNum:%d L2ROffset:%d RLOffset:%d alignoffset:%d Hori2offset:%d\n",
             c, d, p.offset, gPrintSliceNum, p.l2r, p.rl, p.a, p.hori2);
   return p.offset;
@@ -417,7 +418,7 @@ OffsetTableKey KeyOf(JobProp* job, UISetupPara* s, bool ahead) {
   key.built = true;
   key.block = Zorn_GetColumnBlockSize();
   const uint8_t vsd = Zorn_GetVsdMode();
-  const uint8_t heads = Zorn_GetMechHeadNum();
+  const uint8_t heads = Zorn_MechHeadNumOf(*s);
   uint32_t slices = gPrintSliceNum;
   if (ahead) {
     uint32_t best = 0;
@@ -632,22 +633,36 @@ void LogArea(uint32_t swaths, uint32_t soft, uint32_t width, uint32_t xdpi, uint
 }
 }  // namespace
 
-uint32_t Zorn_GetPrintArea(uint32_t swaths) {
-  const uint32_t soft = Zorn_GetPassSoftDots(), width = Zorn_GetPrintWidth(), xdpi = Zorn_GetJobXDPI();
-  const uint32_t ny = Zorn_GetNozzleYDPI();
-  LogArea(swaths, soft, width, xdpi, ny);
+uint32_t Zorn_PrintAreaOf(uint32_t swaths, uint32_t soft, uint32_t width, uint32_t xdpi, uint32_t ny) {
   if (!xdpi || !ny) return 0;
   const double a = static_cast<double>(swaths) * soft * width / (static_cast<double>(xdpi) * ny);
   return static_cast<uint32_t>(a * 254 * 254 / 1000000);
 }
 
-uint16_t Zorn_GetPrintLength(uint32_t swaths) {
-  const uint32_t soft = Zorn_GetPassSoftDots(), width = Zorn_GetPrintWidth(), xdpi = Zorn_GetJobXDPI();
-  const uint32_t ny = Zorn_GetNozzleYDPI();
-  LogArea(swaths, soft, width, xdpi, ny);
+uint16_t Zorn_PrintLengthOf(uint32_t swaths, uint32_t soft, uint32_t ny) {
   if (!ny) return 0;
   const double l = static_cast<double>(swaths) * soft / ny;
   return static_cast<uint16_t>(static_cast<uint32_t>(l * 254 / 1000));
+}
+
+namespace {
+// The nozzle pitch the open job prints with: its plan's (the window may
+// have changed the head settings since the job started).
+uint32_t JobNozzleYdpi() { return Zorn_JobPlan().passSetup.nozzledpi; }
+}  // namespace
+
+uint32_t Zorn_GetPrintArea(uint32_t swaths) {
+  const uint32_t soft = Zorn_GetPassSoftDots(), width = Zorn_GetPrintWidth(), xdpi = Zorn_GetJobXDPI();
+  const uint32_t ny = JobNozzleYdpi();
+  LogArea(swaths, soft, width, xdpi, ny);
+  return Zorn_PrintAreaOf(swaths, soft, width, xdpi, ny);
+}
+
+uint16_t Zorn_GetPrintLength(uint32_t swaths) {
+  const uint32_t soft = Zorn_GetPassSoftDots(), width = Zorn_GetPrintWidth(), xdpi = Zorn_GetJobXDPI();
+  const uint32_t ny = JobNozzleYdpi();
+  LogArea(swaths, soft, width, xdpi, ny);
+  return Zorn_PrintLengthOf(swaths, soft, ny);
 }
 
 // --- reached by nothing in the program ---------------------------------------

@@ -142,6 +142,13 @@ uint8_t Zorn_GetJobVsdMode();
 uint32_t Zorn_GetEmptyPassNozzles();
 // The same count from a view of the settings.
 uint32_t Zorn_EmptyPassNozzlesOf(const ConfigView& view);
+// The printed area (in 0.01 m2) and length (in 0.1 m) of `swaths` swaths,
+// each `softDots` nozzle rows at `nozzleYdpi` high and `width` dots at
+// `xdpi` wide; 0 where a resolution is 0.
+uint32_t Zorn_PrintAreaOf(uint32_t swaths, uint32_t softDots, uint32_t width, uint32_t xdpi, uint32_t nozzleYdpi);
+uint16_t Zorn_PrintLengthOf(uint32_t swaths, uint32_t softDots, uint32_t nozzleYdpi);
+// The same for the open job: its pass set-up, its print width and XDPI, and
+// the nozzle pitch its plan prints with.
 uint32_t Zorn_GetPrintArea(uint32_t swaths);
 uint16_t Zorn_GetPrintLength(uint32_t swaths);
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/pipeline/job_api.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/rip_calls.h"
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
@@ -340,7 +341,10 @@ int32_t Zorn_LockPrintPrnFile(PrnPrintEntry* item) {
   };
 
   int32_t result = 0;
-  if (Zorn_GetWcSeq() == 1 && Zorn_GetYSame() != 0) {
+  // Paper reverse feeds the lines last first: as the job just started
+  // plans it, whatever the window has set since.
+  const JobPlan& started = Zorn_JobPlan();
+  if (started.wcSeq == 1 && started.ySame) {
     LogPrintf("1111asocuhaoas");
     // Lines the file really holds: a short file prints what it has.
     const uint64_t lineBytes = uint64_t{header.Colors} * fileBpl;

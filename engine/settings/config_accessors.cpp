@@ -64,9 +64,11 @@ uint8_t Zorn_VarnishPerOf(const ConfigView& v) { return v.testPattern ? 0 : Low(
 uint8_t Zorn_GluePerOf(const ConfigView& v) { return v.testPattern ? 0 : Low(v.white->glueper); }
 uint8_t Zorn_CutDotsOf(const ConfigView& v) { return v.testPattern ? 0 : Low(v.white->cutdots); }
 
-uint8_t Zorn_BoardHeadNumOf(const ConfigView& v) {
-  if (v.setup->b1Rev2 < 160) return 1;
-  return v.setup->headnum < 16 ? 1 : 2;
+uint8_t Zorn_BoardHeadNumOf(const ConfigView& v) { return Zorn_MechHeadNumOf(*v.setup); }
+
+uint8_t Zorn_MechHeadNumOf(const UISetupPara& s) {
+  if (s.b1Rev2 < 160) return 1;
+  return s.headnum < 16 ? 1 : 2;
 }
 
 bool Zorn_IsWhiteSupportedOf(const ConfigView& v) {

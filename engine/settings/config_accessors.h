@@ -125,6 +125,8 @@ uint8_t Zorn_VarnishPerOf(const ConfigView& v);
 uint8_t Zorn_GluePerOf(const ConfigView& v);
 uint8_t Zorn_CutDotsOf(const ConfigView& v);
 uint8_t Zorn_BoardHeadNumOf(const ConfigView& v);
+// The mechanical heads a set-up record reports (the same answer).
+uint8_t Zorn_MechHeadNumOf(const UISetupPara& setup);
 bool Zorn_IsWhiteSupportedOf(const ConfigView& v);
 bool Zorn_IsWhiteConfigOf(const ConfigView& v);
 uint8_t Zorn_HeadSelOf(const ConfigView& v);

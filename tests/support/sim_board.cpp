@@ -65,6 +65,12 @@ void Seal(std::vector<uint8_t>& r, size_t sumLen) {
 
 }  // namespace
 
+std::vector<uint8_t> JobCommandReply(uint8_t code, uint8_t status) {
+  auto r = Header(code, status, 12);
+  Seal(r, 12);
+  return r;
+}
+
 struct SimBoard::Conn {
   int fd = -1;
   int id = 0;
@@ -383,11 +389,8 @@ std::vector<uint8_t> SimBoard::Answer(const Frame& f, const Reply& rp) const {
     case NET_CMD_JOB_CREATE:
     case NET_CMD_PRINT_START:
     case NET_CMD_PRINT_END:
-    case NET_CMD_JOB_CREATE_UTC: {
-      auto r = Header(code, rp.status, 12);
-      Seal(r, 12);
-      return r;
-    }
+    case NET_CMD_JOB_CREATE_UTC:
+      return JobCommandReply(code, rp.status);
     default:
       return {};  // keypad and unknown frames: no reply
   }

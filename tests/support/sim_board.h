@@ -64,6 +64,11 @@ struct ScriptKey {
   bool operator<(const ScriptKey& o) const { return code != o.code ? code < o.code : sub < o.sub; }
 };
 
+// The board's answer to a job command (JOB_CREATE, PRINT_START, PRINT_END):
+// the command, job value 1, `status`, the sum over bytes 0-11 behind them.
+// For a responder that does something first and then answers as the board.
+std::vector<uint8_t> JobCommandReply(uint8_t code, uint8_t status = 0);
+
 class SimBoard final {
  public:
   // `address` like "127.0.7.25".

@@ -11,6 +11,7 @@
 #include "engine/link/board_address.h"
 #include "engine/link/swath_queue.h"
 #include "engine/pipeline/board_job.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/settings_changes.h"
@@ -34,8 +35,15 @@ class FramesTest : public ::testing::Test {
     u = reinterpret_cast<uint8_t*>(&UI_CurSetting);
     for (int n = 0; n < 712; ++n) u[n] = static_cast<uint8_t>(n * 7 + 3);
     gWaveType = 'G';
+    // The job commands carry the open job's plan: head 2 alone.
+    JobPlan plan;
+    plan.headSel = 2;
+    Zorn_SetJobPlan(plan);
   }
-  void TearDown() override { SetLinkClockForTests(nullptr); }
+  void TearDown() override {
+    SetLinkClockForTests(nullptr);
+    Zorn_SetJobPlan(JobPlan{});
+  }
   uint8_t* u = nullptr;
 };
 
@@ -86,7 +94,7 @@ TEST_P(SimpleFrames, EveryListedByteAndZeroElsewhere) {
   EXPECT_EQ(g_CommandSlot.status.load(), NET_COMMAND_READY);
   std::vector<uint8_t> want(64, 0);
   for (auto [at, v] : c.bytes) want[at] = v;
-  if (c.command == NET_CMD_PRINT_END) want[7] = Zorn_GetHeadSel();
+  if (c.command == NET_CMD_PRINT_END) want[7] = 2;  // the job's head choice
   EXPECT_EQ(Built(), want);
 }
 
@@ -120,7 +128,7 @@ TEST_F(FramesTest, JobCreateCarriesTheNewJobId) {
   want[4] = id & 0xFF;
   want[5] = id >> 8;
   want[6] = 3;
-  want[7] = Zorn_GetHeadSel();
+  want[7] = 2;  // the job's head choice
   want[28] = 162;
   want[30] = 102;
   want[10] = 0x3C;
@@ -134,32 +142,49 @@ TEST_F(FramesTest, JobCreateCarriesTheNewJobId) {
 }
 
 TEST_F(FramesTest, PrintStartFirmwareByteAllStepsAndExtension) {
+  // The firmware byte, the feed word and the step parameter are the job's
+  // plan's: the live record says firmware 249 and no pattern throughout.
+  PutLe16(u + 134, 249);
+  PatternRequestEnd();
   struct Case {
     uint16_t carVersion;
-    bool pattern;
+    bool ySame;
+    uint8_t wcSeq;
+    uint32_t feed, word;
     uint8_t byte32;
-    uint32_t allSteps;
-  } cases[] = {{249, false, 4, 0}, {250, false, 6, 0}, {250, true, 6, 0x40000000u}};
+    uint8_t steps[4];  // bytes 16-19
+  } cases[] = {{249, false, 0, 0, 0, 4, {0, 0, 0, 0}},
+               {250, false, 0, 0, 0, 6, {0, 0, 0, 0}},
+               {250, false, 0, 0, 0x40000000u, 6, {0, 0, 0, 0x40}},                     // a pattern
+               {300, true, 1, 51997, 51997u | 0xC0000000u, 6, {0x1D, 0xCB, 0x00, 0xC0}}};  // reverse, home
   for (const auto& c : cases) {
-    PutLe16(u + 134, c.carVersion);
-    if (c.pattern) PatternRequestBegin(1);
-    else PatternRequestEnd();
+    JobPlan plan;
+    plan.headSel = 1;
+    plan.settings.setup.CarVersion = c.carVersion;
+    plan.ySame = c.ySame;
+    plan.wcSeq = c.wcSeq;
+    plan.feedSteps = c.feed;
+    plan.allSteps = c.word;
+    plan.stepPara = 4840;
+    Zorn_SetJobPlan(plan);
     BuildNetCommand(&g_sock, NET_CMD_PRINT_START);
     const uint8_t* f = g_CommandSlot.frame;
     EXPECT_EQ(f[0], 8);
     EXPECT_EQ(f[4], 0x34);
     EXPECT_EQ(f[5], 0x12);
     EXPECT_EQ(f[6], 3);
+    EXPECT_EQ(f[7], 1) << "the job's head choice";
     EXPECT_EQ(f[30], 104);
     EXPECT_EQ(f[32], c.byte32) << c.carVersion;
     EXPECT_EQ(f[33], 0x32);
-    uint32_t steps = f[16] | f[17] << 8 | f[18] << 16 | static_cast<uint32_t>(f[19]) << 24;
-    EXPECT_EQ(steps, c.allSteps);
+    EXPECT_EQ(0, std::memcmp(f + 16, c.steps, 4)) << c.word;
     EXPECT_EQ(f[20], 0x14);
     EXPECT_EQ(f[21], 0x8C);
     EXPECT_EQ(f[28], 162);
     EXPECT_EQ(f[10], 0x3C);
     EXPECT_EQ(f[11], 0x2B);
+    EXPECT_EQ(f[36], 0xE8);  // step parameter 4840
+    EXPECT_EQ(f[37], 0x12);
     // Extension block behind the frame: 3D C4, length 12, command 4, word 1.
     const uint8_t ext[10] = {0x3D, 0xC4, 12, 0, 4, 0, 0, 0, 1, 0};
     EXPECT_EQ(0, std::memcmp(f + 64, ext, 10));
@@ -167,7 +192,6 @@ TEST_F(FramesTest, PrintStartFirmwareByteAllStepsAndExtension) {
     EXPECT_EQ(f[74], crc >> 8);
     EXPECT_EQ(f[75], crc & 0xFF);
   }
-  PatternRequestEnd();
 }
 
 // UPDATE_PARA sub-modes: the expected bytes as (frame byte, record byte).

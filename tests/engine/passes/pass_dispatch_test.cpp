@@ -318,6 +318,17 @@ TEST(PassJobCheckTest, RefusesFourColoursThatWouldPrintHalfTheirLines) {
       EXPECT_NE(msgs[0].text.find("单喷头以每英寸 360 行喷嘴打印四色"), std::string::npos) << msgs[0].text;
     }
   }
+  // The job start checks with its own configuration and head count (from
+  // its copy of the settings): the live settings, two heads of
+  // configuration 0 here, change nothing of the answer.
+  passtest::SetSettings(0, 2);
+  for (const Case& c : cases) {
+    testenv::ClearMessages();
+    EXPECT_EQ(Zorn_CheckPassJobOf(0, 2, 720, c.nozzledpi, 180, c.colors, c.config, static_cast<uint8_t>(c.heads)),
+              c.ok ? 1 : 0)
+        << c.heads << " heads, configuration " << int(c.config) << ", " << c.nozzledpi << " rows per inch";
+    EXPECT_EQ(testenv::Messages().size(), c.ok ? 0u : 1u);
+  }
   passtest::SetSettings(0);
 }
 

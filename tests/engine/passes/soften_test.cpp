@@ -241,6 +241,20 @@ TEST(RampSelectionEdges, GeneratedHeights) {
   }
 }
 
+// A job's ramps are chosen with its own nozzles, soft type and percentage
+// (its copy of the settings): the generated ramps take them as given while
+// the live settings say 90 nozzles, soft type 0 and 0 percent.
+TEST(RampSelectionEdges, GeneratedRampsTakeTheGivenSettingsNotTheLiveOnes) {
+  struct Case { uint8_t type; uint16_t percent; uint8_t mode; uint32_t pass; uint32_t height; uint32_t width; };
+  const Case cases[] = {{3, 100, 0, 4, 180, 50}, {3, 55, 0, 4, 96, 50}, {3, 150, 0, 4, 236, 200},
+                        {2, 0, 0, 4, 268, 200}, {2, 0, 2, 4, 180, 200}};
+  for (const Case& c : cases) {
+    OneHeadNozzles(90, 0);
+    EXPECT_EQ(Zorn_SoftenHeightOf(360, c.type, c.percent, c.pass, c.mode), c.height) << int(c.type) << " " << c.percent;
+    EXPECT_EQ(g_SoftWid, c.width);
+  }
+}
+
 TEST(RampSelectionEdges, PeriodicHeightReachingTheNozzlesFallsBackToNoFeather) {
   OneHeadNozzles(45, 2);
   // Soft type 2, mode 0, 16 passes, 45 nozzles: h = 45 - 16 * (0 + 1) = 29.

@@ -20,7 +20,10 @@ TEST(EngineHooks, TheLinksJobValueReadersAreThePipelines) {
   EXPECT_EQ(r.cmdFlag, &Zorn_GetCmdFlag);
   EXPECT_EQ(r.vsdCode, &Zorn_GetVsdCode);
   EXPECT_EQ(r.colors, &Zorn_GetCmdColors);
-  EXPECT_EQ(r.allSteps, &Zorn_CalcAllSteps);
+  EXPECT_EQ(r.headSel, &Zorn_GetJobHeadSel);
+  EXPECT_EQ(r.carVersion, &Zorn_GetJobCarVersion);
+  EXPECT_EQ(r.stepPara, &Zorn_GetJobStepPara);
+  EXPECT_EQ(r.feed, &Zorn_GetJobFeed);
   EXPECT_EQ(r.printArea, &Zorn_GetPrintArea);
   EXPECT_EQ(r.printLength, &Zorn_GetPrintLength);
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -613,6 +615,23 @@ std::vector<uint8_t> SwathData(const simboard::SimBoard& board) {
   return all;
 }
 
+// Feeds `lines` raster lines of 200-byte planes (the bytes vary with the
+// line, the plane and the place), calling `beforeLine` ahead of each, then
+// ends and closes the job.
+void PrintLinesAndClose(const JobProp& job, uint32_t lines, const std::function<void(uint32_t)>& beforeLine) {
+  std::vector<unsigned char> plane(200);
+  for (uint32_t line = 0; line < lines; ++line) {
+    if (beforeLine) beforeLine(line);
+    for (uint32_t p = 0; p < job.Colors; ++p) {
+      for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>((line * 7 + p * 13 + i) | 1);
+      EXPECT_EQ(API_PrintALine(plane.data(), 200), 200);
+    }
+  }
+  EXPECT_EQ(API_EndPrint(), 1);
+  EXPECT_EQ(API_ClosePrint(), 1);
+  EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+}
+
 // A job prints with the settings it started with: the window changing the
 // colour bars, the layer sub-passes, the trailing empty passes, the print
 // direction, the head spacings and channel alignment, the paper step, the
@@ -638,8 +657,7 @@ TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
     JobProp job = testjob::Job(360, 720, 800, 200, 120, 6, 4);
     API_InitPrinter();
     EXPECT_EQ(API_StartPrint(&job), 1);
-    std::vector<unsigned char> plane(200);
-    for (uint32_t line = 0; line < 120; ++line) {
+    PrintLinesAndClose(job, 120, [changeMidway](uint32_t line) {
       if (changeMidway && line == 40) {
         SetupRecordGuard guard;
         Zorn_SetColorStripMode(&UI_CurSetting, 0);
@@ -664,20 +682,117 @@ TEST(JobPlanStart, SettingsChangedWhileAJobPrintsLeaveItAsItStarted) {
         g_WhiteFunc.ysame = 1;
         g_WhiteFunc.channel = 8;
       }
-      for (uint32_t p = 0; p < job.Colors; ++p) {
-        for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<unsigned char>((line * 7 + p * 13 + i) | 1);
-        EXPECT_EQ(API_PrintALine(plane.data(), 200), 200);
-      }
-    }
-    EXPECT_EQ(API_EndPrint(), 1);
-    EXPECT_EQ(API_ClosePrint(), 1);
-    EXPECT_EQ(g_sock.ErrorCode.load(), 0);
+    });
     return SwathData(board);
   };
   const std::vector<uint8_t> steady = run("127.105.2.25", false);
   const std::vector<uint8_t> changed = run("127.105.3.25", true);
   EXPECT_FALSE(steady.empty());
   EXPECT_TRUE(steady == changed) << steady.size() << " bytes against " << changed.size();
+}
+
+// The swath frames' printed area and length (bytes 8-15), by swath count
+// (bytes 52-55); a resent frame counts once.
+std::map<uint32_t, std::vector<uint8_t>> AreaAndLength(const simboard::SimBoard& board) {
+  std::map<uint32_t, std::vector<uint8_t>> out;
+  for (const simboard::Frame& f : board.FramesWithCode(NET_CMD_SWATH_CREATE))
+    out[Le32(f.head, 52)] = std::vector<uint8_t>(f.head.begin() + 8, f.head.begin() + 16);
+  return out;
+}
+
+// The window changes the settings after the job start took its copy and
+// before PRINT_START is built (while the board answers JOB_CREATE): one
+// head instead of both (so another head choice and, for four colours, the
+// 360-row nozzle pitch), one mechanical head, paper reverse, the home
+// position, the head distance, the paper step of two passes and the
+// firmware version. PRINT_START, the swaths' printed area and length,
+// their data (the channel offsets among them) and PRINT_END are the job's
+// as it started.
+TEST(JobPlanStart, SettingsChangedBeforePrintStartLeaveTheJobCommandsAsPlanned) {
+  ScaleLinkTimingForTests(1.0);
+  Zorn_ScaleBoardJobTimingForTests(100);
+  struct Run {
+    std::vector<uint8_t> created, started, ended, data;
+    std::map<uint32_t, std::vector<uint8_t>> areas;
+  };
+  auto run = [](const char* address, bool change) {
+    simboard::SimBoard board(address);
+    EXPECT_TRUE(board.Start());
+    UpdateIPAddr(board.Address().c_str());
+    testjob::Machine(0, 0, 2);  // two heads, plain colours
+    {
+      SetupRecordGuard guard;
+      g_WhiteFunc.ysame = 1;
+      UI_CurSetting.twoheadoffset[0] = 6;  // head 1's channels move on a two-head board
+    }
+    if (change) {
+      board.SetResponder(NET_CMD_JOB_CREATE, [](const simboard::Frame& f, const simboard::Reply&) {
+        {
+          SetupRecordGuard guard;
+          UI_CurSetting.d4c = 1;
+          UI_CurSetting.headnum = 1;  // the board reports one mechanical head
+          UI_CurSetting.CarVersion = 300;
+          UI_CurSetting.vertch1 = 3900;
+          g_WhiteFunc.wcseq = 1;
+          g_WhiteFunc.yhome = 1;
+          g_WhiteFunc.twoheadv = 20;
+        }
+        return simboard::JobCommandReply(f.code());
+      });
+    }
+    JobProp job = testjob::Job(360, 720, 800, 200, 120, 4, 2);
+    API_InitPrinter();
+    EXPECT_EQ(API_StartPrint(&job), 1);
+    PrintLinesAndClose(job, 120, nullptr);
+    Run r;
+    const auto created = board.FramesWithCode(NET_CMD_JOB_CREATE);
+    const auto started = board.FramesWithCode(NET_CMD_PRINT_START);
+    const auto ended = board.FramesWithCode(NET_CMD_PRINT_END);
+    EXPECT_FALSE(created.empty());
+    EXPECT_FALSE(started.empty());
+    EXPECT_FALSE(ended.empty());
+    if (!created.empty()) r.created.assign(created.back().head.begin(), created.back().head.begin() + 64);
+    if (!started.empty()) r.started.assign(started.back().head.begin(), started.back().head.begin() + 64);
+    if (!ended.empty()) r.ended.assign(ended.back().head.begin(), ended.back().head.begin() + 64);
+    r.data = SwathData(board);
+    r.areas = AreaAndLength(board);
+    return r;
+  };
+  const Run steady = run("127.110.1.25", false);
+  const Run changed = run("127.110.2.25", true);
+  testjob::Machine(0, 0, 2);
+
+  // PRINT_START of a 360 x 720 job of four colours on both heads
+  // (configuration 0, print mode 6 at the 180-row pitch): head choice 0, X
+  // code 2, Y code 4, 720 / 180 / 2 = 2 passes, vertical mode 2 at 360 dpi
+  // (0x8731),
+  // firmware below 250, the step parameter of two passes unset (4800), and
+  // the whole feed: h = 120 + 2 x 720 = 1560 lines, 1560 x 2880 x 35860 /
+  // (720 x 4800) = 46618 steps, no flag (no paper reverse, no home
+  // position).
+  for (const Run* r : {&steady, &changed}) {
+    ASSERT_EQ(r->started.size(), 64u);
+    ASSERT_EQ(r->created.size(), 64u);
+    std::vector<uint8_t> want(64, 0);
+    want[0] = 8;
+    for (int b = 1; b < 4; ++b) want[b] = r->created[b];  // the board tag the link adds as it sends
+    want[4] = r->created[4];  // the job id JOB_CREATE made
+    want[5] = r->created[5];
+    // Every listed byte; zero elsewhere.
+    const std::pair<int, uint8_t> listed[] = {
+        {6, 3},    {8, 0x80}, {10, 0x3C}, {11, 0x2B}, {12, 0x42}, {13, 0x02}, {14, 0x31},
+        {15, 0x87}, {16, 46618 & 0xFF}, {17, 46618 >> 8}, {20, 0x14}, {21, 0x8C}, {28, 162},
+        {30, 104}, {31, 4}, {32, 4}, {33, 0x32}, {36, 0xC0}, {37, 0x12}};
+    for (const auto& [at, value] : listed) want[at] = value;
+    EXPECT_EQ(r->started, want) << (r == &changed ? "settings changed before PRINT_START" : "steady");
+    ASSERT_EQ(r->ended.size(), 64u);
+    EXPECT_EQ(r->ended[7], 0) << "PRINT_END's head choice";
+  }
+  EXPECT_FALSE(steady.areas.empty());
+  EXPECT_NE(steady.areas.rbegin()->second, std::vector<uint8_t>(8, 0)) << "the last swath's area and length";
+  EXPECT_EQ(steady.areas, changed.areas);
+  EXPECT_FALSE(steady.data.empty());
+  EXPECT_TRUE(steady.data == changed.data) << steady.data.size() << " bytes against " << changed.data.size();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/settings/config_accessors.h"
 #include "engine/settings/log.h"
 #include "engine/pipeline/board_job.h"
+#include "engine/pipeline/job_plan.h"
 #include "engine/pipeline/swath_fill.h"
 #include "tests/engine/pipeline/geometry_fixture.h"
 #include "tests/support/test_job.h"
@@ -336,8 +337,23 @@ TEST_F(GeometryTest, AreaLengthAndSoftenDots720) {
   gPassInfo.softendots = 90;
   // Two heads, four colours: 100 swaths x 90 rows at 180 dpi = 50 in =
   // 1.27 m -> 12 tenths; 10 in wide.
+  EXPECT_EQ(Zorn_PrintLengthOf(100, 90, 180), 12);
+  EXPECT_EQ(Zorn_PrintAreaOf(100, 90, 7200, 720, 180), static_cast<uint32_t>(50.0 * 10.0 * 254 * 254 / 1000000));
+  // A resolution of 0 gives nothing rather than a division by zero.
+  EXPECT_EQ(Zorn_PrintLengthOf(100, 90, 0), 0);
+  EXPECT_EQ(Zorn_PrintAreaOf(100, 90, 7200, 0, 180), 0u);
+  EXPECT_EQ(Zorn_PrintAreaOf(100, 90, 7200, 720, 0), 0u);
+  // The open job's area and length: its pass set-up, print width and XDPI
+  // as recorded, the nozzle pitch of its plan.
+  JobPlan plan;
+  plan.passSetup.nozzledpi = 180;
+  Zorn_SetJobPlan(plan);
   EXPECT_EQ(Zorn_GetPrintLength(100), 12);
   EXPECT_EQ(Zorn_GetPrintArea(100), static_cast<uint32_t>(50.0 * 10.0 * 254 * 254 / 1000000));
+  plan.passSetup.nozzledpi = 360;  // twice the rows: half the length
+  Zorn_SetJobPlan(plan);
+  EXPECT_EQ(Zorn_GetPrintLength(100), 6);
+  Zorn_SetJobPlan(JobPlan{});
   UI_CurSetting.chantable[0] = 3;
   gPassInfo.pass = 1;
   EXPECT_EQ(Zorn_GetSoftenDots720(&UI_CurSetting), 720);

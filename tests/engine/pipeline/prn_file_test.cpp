@@ -275,8 +275,9 @@ class FakeEntry final : public PrnPrintEntry {
 
 class PrnPrint : public ::testing::Test {
  protected:
-  void Start(int k) {
-    board_.reset(new simboard::SimBoard("127.0." + std::to_string(k) + ".25"));
+  void Start(int k) { StartAt("127.0." + std::to_string(k) + ".25"); }
+  void StartAt(const std::string& address) {
+    board_.reset(new simboard::SimBoard(address));
     ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
     RestoreLinkDeadlinesForTests();  // late answers on a loaded machine bring no resends
     Zorn_ScaleBoardJobTimingForTests(100);
@@ -352,6 +353,44 @@ TEST_F(PrnPrint, SingleDotFilePrintsWithAGapOfOddDots) {
   }
   EXPECT_EQ(board_->CountFrames(NET_CMD_JOB_CREATE), 2u);
   EXPECT_EQ(testenv::ReadFile(LogFilePath()).find("API_StartPrint refused"), std::string::npos);
+}
+
+// Paper reverse with the whole feed sends the file's lines last first: as
+// the job started, though the window turns it on or off while PRINT_START
+// is answered (after the job start took its copy of the settings).
+TEST_F(PrnPrint, LineOrderIsTheStartedJobsWhateverTheWindowSetsSince) {
+  StartAt("127.110.3.25");
+  struct Case {
+    int32_t atStart, afterwards;
+    const char* order;  // the log line of the order the file is read in
+    const char* other;
+  };
+  for (const Case c : {Case{0, 1, "2222asocuhaoas", "1111asocuhaoas"}, Case{1, 0, "1111asocuhaoas", "2222asocuhaoas"}}) {
+    SCOPED_TRACE(c.atStart);
+    {
+      SetupRecordGuard guard;
+      g_WhiteFunc.ysame = c.atStart;
+      g_WhiteFunc.wcseq = c.atStart;
+    }
+    board_->SetResponder(NET_CMD_PRINT_START, [c](const simboard::Frame& f, const simboard::Reply&) {
+      {
+        SetupRecordGuard guard;
+        g_WhiteFunc.ysame = c.afterwards;
+        g_WhiteFunc.wcseq = c.afterwards;
+      }
+      return simboard::JobCommandReply(f.code());
+    });
+    const size_t logged = testenv::ReadFile(LogFilePath()).size();
+    g_taskRowsFed = 0;
+    FakeEntry e;
+    e.path = WriteJob("order.prn", 5, 5);
+    EXPECT_EQ(Zorn_LockPrintPrnFile(&e), 1);
+    EXPECT_EQ(g_taskRowsFed, 20u);
+    const std::string log = testenv::ReadFile(LogFilePath()).substr(logged);
+    EXPECT_NE(log.find(c.order), std::string::npos);
+    EXPECT_EQ(log.find(c.other), std::string::npos);
+  }
+  board_->SetResponder(NET_CMD_PRINT_START, nullptr);
 }
 
 // The file printer refuses a header the job start would refuse, with the
