@@ -48,6 +48,19 @@ function(lumora_unity_test target)
   endif()
 endfunction()
 
+# The window libraries (app/, each area of ui/), the platform layer and the
+# settings layer are compiled in batches the same way: their sources spend
+# more time in Qt's and the standard library's headers and inline functions
+# than in their own code. Their file-local names are kept apart within each
+# library likewise. -DLUMORA_UNITY=OFF compiles them one by one.
+option(LUMORA_UNITY "Compile the window libraries' sources in batches" ON)
+set(LUMORA_UNITY_BATCH 0 CACHE STRING "Window library sources per batch of the unity build (0: one batch)")
+function(lumora_unity_library target)
+  if(LUMORA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_UNITY_BATCH})
+  endif()
+endfunction()
+
 # How the tests of a program are handed to CTest. Normally each test is a
 # CTest test of its own (discovered after the build), so `ctest -R` finds a
 # test by its name. A process's start and exit cost more than most tests

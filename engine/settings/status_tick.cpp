@@ -19,25 +19,25 @@ std::atomic<int32_t> gKeepMoveAuxRequest{0};
 std::atomic<int32_t> gKeepMoveStopRequest{0};
 
 namespace {
-StatusTickTiming g_timing;
-std::mutex g_mutex;              // the thread object and the wake-up
+StatusTickTiming g_tickTiming;
+std::mutex g_tickMutex;              // the thread object and the wake-up
 std::condition_variable g_wake;  // a stop need not wait out the 800 ms
 std::thread g_thread;
 std::atomic<bool> g_bodyRunning{false};
 
 // Waits one tick period, or less when StopStatusTickThread wakes it.
 void WaitTick() {
-  std::unique_lock<std::mutex> lock(g_mutex);
-  g_wake.wait_for(lock, g_timing.tickPeriod, [] { return StatusTickState.load() == 0; });
+  std::unique_lock<std::mutex> lock(g_tickMutex);
+  g_wake.wait_for(lock, g_tickTiming.tickPeriod, [] { return StatusTickState.load() == 0; });
 }
 }  // namespace
 
-const StatusTickTiming& StatusTickTimes() { return g_timing; }
+const StatusTickTiming& StatusTickTimes() { return g_tickTiming; }
 
 void ScaleStatusTickTimingForTests(double factor) {
   StatusTickTiming d;
-  g_timing.tickPeriod = std::chrono::milliseconds(static_cast<int64_t>(d.tickPeriod.count() * factor));
-  g_timing.keepMovePeriod = std::chrono::milliseconds(static_cast<int64_t>(d.keepMovePeriod.count() * factor));
+  g_tickTiming.tickPeriod = std::chrono::milliseconds(static_cast<int64_t>(d.tickPeriod.count() * factor));
+  g_tickTiming.keepMovePeriod = std::chrono::milliseconds(static_cast<int64_t>(d.keepMovePeriod.count() * factor));
 }
 
 unsigned StatusTickThread(void*) {
@@ -63,12 +63,12 @@ int StartStatusTickThread() {
   if (StatusTickState.load() != 0) return 0;
   std::thread old;
   {
-    std::lock_guard<std::mutex> guard(g_mutex);
+    std::lock_guard<std::mutex> guard(g_tickMutex);
     old = std::move(g_thread);
   }
   g_wake.notify_all();
   if (old.joinable()) old.join();  // told to stop: ends at once
-  std::lock_guard<std::mutex> guard(g_mutex);
+  std::lock_guard<std::mutex> guard(g_tickMutex);
   // Running from the start on: a caller that asks at once is not told it
   // stopped because the new thread has not been scheduled yet.
   g_bodyRunning = true;
@@ -80,7 +80,7 @@ int StartStatusTickThread() {
 void StopStatusTickThread() {
   std::thread t;
   {
-    std::lock_guard<std::mutex> guard(g_mutex);
+    std::lock_guard<std::mutex> guard(g_tickMutex);
     StatusTickState = 0;
     t = std::move(g_thread);
   }
@@ -110,7 +110,7 @@ int KeepMoveTask_HWND(void*, void*, void*, void*) {
       SettingsBoard().auxMoveB();
     }
     if (gKeepMoveStopRequest.load() != 0) break;
-    std::this_thread::sleep_for(g_timing.keepMovePeriod);
+    std::this_thread::sleep_for(g_tickTiming.keepMovePeriod);
     if (gKeepMoveStopRequest.load() != 0) break;
   }
   LogPrintf("KeepMoveTask_HWND end\n");

@@ -72,10 +72,10 @@ constexpr int kColorArrFirst = 9;  // w_colorarr1 .. w_colorarr6
 constexpr int kColorArrLast = 14;
 constexpr int kAppendFirst = 24;   // printmode_2 .. gmulpass: added when missing
 
-int32_t& Field(WhiteFuncSettings& s, const Member& m) {
+int32_t& MemberField(WhiteFuncSettings& s, const Member& m) {
   return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(&s) + m.offset);
 }
-int32_t Field(const WhiteFuncSettings& s, const Member& m) {
+int32_t MemberField(const WhiteFuncSettings& s, const Member& m) {
   int32_t v;
   std::memcpy(&v, reinterpret_cast<const uint8_t*>(&s) + m.offset, sizeof v);
   return v;
@@ -116,7 +116,7 @@ void SetMember(cJSON* object, cJSON* item, int32_t value) {
 // A document with every member, in file order.
 cJSON* BuildDocument(const WhiteFuncSettings& values) {
   cJSON* doc = cJSON_CreateObject();
-  for (const Member& m : kMembers) cJSON_AddNumberToObject(doc, m.name, Field(values, m));
+  for (const Member& m : kMembers) cJSON_AddNumberToObject(doc, m.name, MemberField(values, m));
   return doc;
 }
 
@@ -157,7 +157,7 @@ void Zorn_LoadWhiteFuncConfig() {
         const cJSON* item = cJSON_GetObjectItem(doc, m.name);  // any letter case
         if (item == nullptr && !m.optional)
           LogPrintf("WhiteFunc: member %s missing, taken as 0\n", m.name);
-        Field(loaded, m) = cJSON_IsNumber(item) ? IntegerPart(item) : 0;
+        MemberField(loaded, m) = cJSON_IsNumber(item) ? IntegerPart(item) : 0;
         if (i == 0) LogPrintf("start2\n");
       }
       SetupRecordGuard guard;
@@ -201,13 +201,13 @@ int SaveWhiteFuncConfig() {
     }
     bool colorsChanged = false;
     for (int i = kColorArrFirst; i <= kColorArrLast; ++i)
-      colorsChanged |= Field(live, kMembers[i]) != Field(saved, kMembers[i]);
+      colorsChanged |= MemberField(live, kMembers[i]) != MemberField(saved, kMembers[i]);
     for (int i = 0; i < 28; ++i) {
       const Member& m = kMembers[i];
-      const int32_t value = Field(live, m);
+      const int32_t value = MemberField(live, m);
       cJSON* item = cJSON_GetObjectItem(doc, m.name);
       const bool inColors = i >= kColorArrFirst && i <= kColorArrLast;
-      const bool changed = writeAll || (inColors ? colorsChanged : value != Field(saved, m));
+      const bool changed = writeAll || (inColors ? colorsChanged : value != MemberField(saved, m));
       if (item != nullptr) {
         if (changed) SetMember(doc, item, value);
       } else if (i >= kAppendFirst || changed) {

@@ -25,12 +25,12 @@ constexpr size_t kReplyBuffer = 1504;
 // The fields in table order with their widths, so that the two forms
 // share one description: the wire form packs them, the record form puts
 // each at its own offset.
-struct Field {
+struct GeneralField {
   size_t recordOffset;
   size_t width;  // 1, 2 or 4 bytes per element
   size_t count;  // elements
 };
-constexpr Field kFields[] = {
+constexpr GeneralField kFields[] = {
     {0, 1, 1},     // spitType
     {2, 2, 1},     // spitFreq
     {4, 2, 1},     // spitTimes
@@ -92,7 +92,7 @@ void PutLe(uint8_t* p, size_t width, uint32_t v) {
 template <typename Visit>
 void ForEachElement(Visit at) {
   size_t wire = 0;
-  for (const Field& f : kFields) {
+  for (const GeneralField& f : kFields) {
     for (size_t i = 0; i < f.count; ++i) {
       at(f.recordOffset + i * f.width, wire, f.width);
       wire += f.width;

@@ -27,7 +27,7 @@ bool IsSuctionModule(uint8_t id) { return id >= 32 && id <= 37; }
 // The boxes allow nothing negative; a value above the field's largest (only
 // the wiper width's box goes that far) stores the largest.
 template <typename T>
-void Store(const QDoubleSpinBox* box, T& field) {
+void StoreBox(const QDoubleSpinBox* box, T& field) {
   constexpr T top = std::numeric_limits<T>::max();
   const double value = box->value();
   field = value >= static_cast<double>(top) ? top : value > 0 ? static_cast<T>(value) : T{0};
@@ -208,60 +208,60 @@ void CleanSetupDlg::on_comboBoxMotorType_currentIndexChanged(int index) {
 }
 
 void CleanSetupDlg::on_doubleSpinBoxSpitFreq_editingFinished() {
-  Store(ui->doubleSpinBoxSpitFreq, g_CleanGeneralPara.spitFreq);
+  StoreBox(ui->doubleSpinBoxSpitFreq, g_CleanGeneralPara.spitFreq);
 }
 void CleanSetupDlg::on_doubleSpinBoxSpitTimes_editingFinished() {
-  Store(ui->doubleSpinBoxSpitTimes, g_CleanGeneralPara.spitTimes);
+  StoreBox(ui->doubleSpinBoxSpitTimes, g_CleanGeneralPara.spitTimes);
 }
 void CleanSetupDlg::on_doubleSpinBoxSpitSpace_editingFinished() {
-  Store(ui->doubleSpinBoxSpitSpace, g_CleanGeneralPara.spitSpace);
+  StoreBox(ui->doubleSpinBoxSpitSpace, g_CleanGeneralPara.spitSpace);
 }
 void CleanSetupDlg::on_doubleSpinBoxNullSpitTimes_editingFinished() {
-  Store(ui->doubleSpinBoxNullSpitTimes, g_CleanGeneralPara.nullSpitTimes);
+  StoreBox(ui->doubleSpinBoxNullSpitTimes, g_CleanGeneralPara.nullSpitTimes);
 }
 void CleanSetupDlg::on_doubleSpinBoxSpitLoops_editingFinished() {
-  Store(ui->doubleSpinBoxSpitLoops, g_CleanGeneralPara.spitLoops);
+  StoreBox(ui->doubleSpinBoxSpitLoops, g_CleanGeneralPara.spitLoops);
 }
 void CleanSetupDlg::on_doubleSpinBoxPrintWidth_editingFinished() {
-  Store(ui->doubleSpinBoxPrintWidth, g_CleanGeneralPara.printWidth);
+  StoreBox(ui->doubleSpinBoxPrintWidth, g_CleanGeneralPara.printWidth);
 }
 void CleanSetupDlg::on_doubleSpinBoxWiperWidth_editingFinished() {
-  Store(ui->doubleSpinBoxWiperWidth, g_CleanGeneralPara.wiperWidth);
+  StoreBox(ui->doubleSpinBoxWiperWidth, g_CleanGeneralPara.wiperWidth);
 }
 void CleanSetupDlg::on_doubleSpinBoxMinStartPos_editingFinished() {
-  Store(ui->doubleSpinBoxMinStartPos, g_CleanGeneralPara.minStartPos);
+  StoreBox(ui->doubleSpinBoxMinStartPos, g_CleanGeneralPara.minStartPos);
 }
 void CleanSetupDlg::on_doubleSpinBoxStartPos_editingFinished() {
-  Store(ui->doubleSpinBoxStartPos, g_CleanGeneralPara.startPos);
+  StoreBox(ui->doubleSpinBoxStartPos, g_CleanGeneralPara.startPos);
 }
 void CleanSetupDlg::on_doubleSpinBoxNozzleTestPosOffset_editingFinished() {
-  Store(ui->doubleSpinBoxNozzleTestPosOffset, g_CleanGeneralPara.nozzleTestPosOffset);
+  StoreBox(ui->doubleSpinBoxNozzleTestPosOffset, g_CleanGeneralPara.nozzleTestPosOffset);
 }
 void CleanSetupDlg::on_doubleSpinBoxIdleStepSpeed_editingFinished() {
-  Store(ui->doubleSpinBoxIdleStepSpeed, g_CleanGeneralPara.idleStepSpeed);
+  StoreBox(ui->doubleSpinBoxIdleStepSpeed, g_CleanGeneralPara.idleStepSpeed);
 }
 void CleanSetupDlg::on_doubleSpinBoxCapSpeed_editingFinished() {
-  Store(ui->doubleSpinBoxCapSpeed, g_CleanGeneralPara.capSpeed);
+  StoreBox(ui->doubleSpinBoxCapSpeed, g_CleanGeneralPara.capSpeed);
 }
 void CleanSetupDlg::on_doubleSpinBoxWiperMotorSpeed_editingFinished() {
-  Store(ui->doubleSpinBoxWiperMotorSpeed, g_CleanGeneralPara.wiperMotorSpeed);
+  StoreBox(ui->doubleSpinBoxWiperMotorSpeed, g_CleanGeneralPara.wiperMotorSpeed);
 }
-void CleanSetupDlg::on_carPos1_editingFinished() { Store(ui->carPos1, g_CleanGeneralPara.carPos[0]); }
-void CleanSetupDlg::on_carPos2_editingFinished() { Store(ui->carPos2, g_CleanGeneralPara.carPos[1]); }
-void CleanSetupDlg::on_carPos3_editingFinished() { Store(ui->carPos3, g_CleanGeneralPara.carPos[2]); }
-void CleanSetupDlg::on_carPos4_editingFinished() { Store(ui->carPos4, g_CleanGeneralPara.carPos[3]); }
-void CleanSetupDlg::on_carPos5_editingFinished() { Store(ui->carPos5, g_CleanGeneralPara.carPos[4]); }
-void CleanSetupDlg::on_carPos6_editingFinished() { Store(ui->carPos6, g_CleanGeneralPara.carPos[5]); }
-void CleanSetupDlg::on_carPos7_editingFinished() { Store(ui->carPos7, g_CleanGeneralPara.carPos[6]); }
-void CleanSetupDlg::on_capStmPos1_editingFinished() { Store(ui->capStmPos1, g_CleanGeneralPara.capStmPos[0]); }
-void CleanSetupDlg::on_capStmPos2_editingFinished() { Store(ui->capStmPos2, g_CleanGeneralPara.capStmPos[1]); }
-void CleanSetupDlg::on_capStmPos3_editingFinished() { Store(ui->capStmPos3, g_CleanGeneralPara.capStmPos[2]); }
-void CleanSetupDlg::on_capStmPos4_editingFinished() { Store(ui->capStmPos4, g_CleanGeneralPara.capStmPos[3]); }
-void CleanSetupDlg::on_wiperPos1_editingFinished() { Store(ui->wiperPos1, g_CleanGeneralPara.wiperPos[0]); }
-void CleanSetupDlg::on_wiperPos2_editingFinished() { Store(ui->wiperPos2, g_CleanGeneralPara.wiperPos[1]); }
-void CleanSetupDlg::on_wiperPos3_editingFinished() { Store(ui->wiperPos3, g_CleanGeneralPara.wiperPos[2]); }
-void CleanSetupDlg::on_wiperPos4_editingFinished() { Store(ui->wiperPos4, g_CleanGeneralPara.wiperPos[3]); }
-void CleanSetupDlg::on_wiperPos5_editingFinished() { Store(ui->wiperPos5, g_CleanGeneralPara.wiperPos[4]); }
+void CleanSetupDlg::on_carPos1_editingFinished() { StoreBox(ui->carPos1, g_CleanGeneralPara.carPos[0]); }
+void CleanSetupDlg::on_carPos2_editingFinished() { StoreBox(ui->carPos2, g_CleanGeneralPara.carPos[1]); }
+void CleanSetupDlg::on_carPos3_editingFinished() { StoreBox(ui->carPos3, g_CleanGeneralPara.carPos[2]); }
+void CleanSetupDlg::on_carPos4_editingFinished() { StoreBox(ui->carPos4, g_CleanGeneralPara.carPos[3]); }
+void CleanSetupDlg::on_carPos5_editingFinished() { StoreBox(ui->carPos5, g_CleanGeneralPara.carPos[4]); }
+void CleanSetupDlg::on_carPos6_editingFinished() { StoreBox(ui->carPos6, g_CleanGeneralPara.carPos[5]); }
+void CleanSetupDlg::on_carPos7_editingFinished() { StoreBox(ui->carPos7, g_CleanGeneralPara.carPos[6]); }
+void CleanSetupDlg::on_capStmPos1_editingFinished() { StoreBox(ui->capStmPos1, g_CleanGeneralPara.capStmPos[0]); }
+void CleanSetupDlg::on_capStmPos2_editingFinished() { StoreBox(ui->capStmPos2, g_CleanGeneralPara.capStmPos[1]); }
+void CleanSetupDlg::on_capStmPos3_editingFinished() { StoreBox(ui->capStmPos3, g_CleanGeneralPara.capStmPos[2]); }
+void CleanSetupDlg::on_capStmPos4_editingFinished() { StoreBox(ui->capStmPos4, g_CleanGeneralPara.capStmPos[3]); }
+void CleanSetupDlg::on_wiperPos1_editingFinished() { StoreBox(ui->wiperPos1, g_CleanGeneralPara.wiperPos[0]); }
+void CleanSetupDlg::on_wiperPos2_editingFinished() { StoreBox(ui->wiperPos2, g_CleanGeneralPara.wiperPos[1]); }
+void CleanSetupDlg::on_wiperPos3_editingFinished() { StoreBox(ui->wiperPos3, g_CleanGeneralPara.wiperPos[2]); }
+void CleanSetupDlg::on_wiperPos4_editingFinished() { StoreBox(ui->wiperPos4, g_CleanGeneralPara.wiperPos[3]); }
+void CleanSetupDlg::on_wiperPos5_editingFinished() { StoreBox(ui->wiperPos5, g_CleanGeneralPara.wiperPos[4]); }
 
 // ---------------------------------------------------------------------------
 // Files

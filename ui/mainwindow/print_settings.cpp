@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr const char* kPage = uipage::kMain;
+constexpr const char* kSettingsPage = uipage::kMain;
 
 // Speed codes by the speed box's index (the box offers the first two).
 constexpr uint8_t kSpeedCodes[8] = {5, 7, 6, 14, 15, 0, 0, 0};
@@ -55,7 +55,7 @@ constexpr int kMulParasHighSpeed = 84;
 
 bool once = false;
 
-void Push(const char* key, const QVariant& value) { MainDialog::instance()->refreshUi(key, value, kPage); }
+void PushSetting(const char* key, const QVariant& value) { MainDialog::instance()->refreshUi(key, value, kSettingsPage); }
 
 // Reads one value of the page record under the settings lock.
 template <typename F>
@@ -72,7 +72,7 @@ bool HasPerSpeedVoltages() {
 // The save button and its mirror.
 void ShowSaveButton(Ui::MainDlg* ui, bool changed) {
   ui->savesetuppushButton->setVisible(changed);
-  MainDialog::instance()->refreshUiBool(uikey::kPrintConfigSave, changed, kPage);
+  MainDialog::instance()->refreshUiBool(uikey::kPrintConfigSave, changed, kSettingsPage);
 }
 
 // Pattern offsets are kept in hundredths of a millimetre, rounded to the
@@ -88,7 +88,7 @@ int StripOutputIndex(uint8_t rev0) {
 // Sets a combo box and pushes what it shows.
 void SetAndPush(QComboBox* box, int index, const char* key) {
   box->setCurrentIndex(index);
-  Push(key, box->currentIndex());
+  PushSetting(key, box->currentIndex());
 }
 
 // The colour order of the status banner: the six order values as letters,
@@ -214,10 +214,10 @@ void MainDlg::initPrintSetup(bool active, bool isPrinting) {
     for (const Fill& f : fills) {
       f.box->clear();
       for (const QString& item : f.items) f.box->addItem(item);
-      Push(f.key, f.items);
+      PushSetting(f.key, f.items);
     }
     ui->savesetuppushButton->hide();
-    MainDialog::instance()->refreshUiBool(uikey::kPrintConfigSave, false, kPage);
+    MainDialog::instance()->refreshUiBool(uikey::kPrintConfigSave, false, kSettingsPage);
   }
 
   for (QWidget* w : {static_cast<QWidget*>(ui->printterviewtabWidget), static_cast<QWidget*>(ui->settingTabWidget),
@@ -285,17 +285,17 @@ void MainDlg::initPrintSetup(bool active, bool isPrinting) {
   SetAndPush(ui->comboBox_StripInkQua, (Page([](auto& p) { return p.rev0; }) >> 6) & 3, uikey::kColorStripPerCombox);
   ui->wcsetcomboBox->setCurrentIndex(saved.wcset);
   ui->wcseqcomboBox->setCurrentIndex(saved.wcseq);
-  Push(uikey::kColorWhiteCombox, ui->wcsetcomboBox->currentIndex());
-  Push(uikey::kColorWhiteOrderCombox, ui->wcseqcomboBox->currentIndex());
+  PushSetting(uikey::kColorWhiteCombox, ui->wcsetcomboBox->currentIndex());
+  PushSetting(uikey::kColorWhiteOrderCombox, ui->wcseqcomboBox->currentIndex());
   const uint8_t colors = Page([](auto& p) { return p.colors; });
   ui->stripwidthdoubleSpinBox->setValue(colors & 0x0F);
   ui->stripspacingdoubleSpinBox->setValue(colors >> 4);
-  Push(uikey::kColorStripWidthSpinbox, colors & 0x0F);
-  Push(uikey::kColorStripDistCombox, colors >> 4);
+  PushSetting(uikey::kColorStripWidthSpinbox, colors & 0x0F);
+  PushSetting(uikey::kColorStripDistCombox, colors >> 4);
   ui->patternxoffsetdoubleSpinBox->setValue(saved.xoffset / 100.0);
   ui->patternyoffsetdoubleSpinBox->setValue(saved.yoffset / 100.0);
-  Push(uikey::kPatternXOffsetSpinbox, saved.xoffset / 100.0);
-  Push(uikey::kPatternYOffsetSpinbox, saved.yoffset / 100.0);
+  PushSetting(uikey::kPatternXOffsetSpinbox, saved.xoffset / 100.0);
+  PushSetting(uikey::kPatternYOffsetSpinbox, saved.yoffset / 100.0);
 
   ui->statebarlabel->setText(StatusBannerText(QStringLiteral("XP600 %1H ").arg(Zorn_GetMechHeadNum())));
 }
@@ -305,8 +305,8 @@ void MainDlg::refreshPrintSetup() {
   ui->print_mode->setCurrentIndex(saved.printmode);
   ui->wcsetcomboBox->setCurrentIndex(saved.wcset);
   ui->wcseqcomboBox->setCurrentIndex(saved.wcseq);
-  Push(uikey::kColorWhiteCombox, ui->wcsetcomboBox->currentIndex());
-  Push(uikey::kColorWhiteOrderCombox, ui->wcseqcomboBox->currentIndex());
+  PushSetting(uikey::kColorWhiteCombox, ui->wcsetcomboBox->currentIndex());
+  PushSetting(uikey::kColorWhiteOrderCombox, ui->wcseqcomboBox->currentIndex());
 
   int channel;
   {
@@ -318,7 +318,7 @@ void MainDlg::refreshPrintSetup() {
                      static_cast<QWidget*>(ui->wcsetcomboBox), static_cast<QWidget*>(ui->wcseqcomboBox)})
     w->setVisible(white);
   for (const char* key : {uikey::kColorWhiteLabel, uikey::kColorWhiteCombox, uikey::kColorWhiteOrderLabel, uikey::kColorWhiteOrderCombox})
-    MainDialog::instance()->refreshUiBool(key, white, kPage);
+    MainDialog::instance()->refreshUiBool(key, white, kSettingsPage);
 
   ui->statebarlabel->setText(StatusBannerText(QStringLiteral(" XP600 2H ")));
 }
@@ -336,7 +336,7 @@ void MainDlg::setMotionButtonsEnabled(bool enable) {
   state.insert("enable", enable);
   for (const char* key : {uikey::kCarMoveLeft, uikey::kCarMoveRight, uikey::kCarMoveForward, uikey::kCarMoveBackward,
                           uikey::kCarMoveHome, uikey::kCarMoveOriginal, uikey::kMaintNozzleTest})
-    Push(key, state);
+    PushSetting(key, state);
 }
 
 void MainDlg::removeFolderFiles(const QString& folder) {

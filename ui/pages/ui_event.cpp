@@ -10,7 +10,7 @@
 #include "ui_main_dialog.h"
 
 namespace {
-bool SameKeyIgnoringCase(const std::string& a, const std::string& b) {
+bool SameMemberKeyIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -61,7 +61,7 @@ std::string FormatEventDouble(double value) {
 
 bool UiEventWriter::add(const std::string& key, std::string valueText) {
   for (const auto& member : m_members) {
-    if (SameKeyIgnoringCase(member.first, key)) {
+    if (SameMemberKeyIgnoringCase(member.first, key)) {
       m_error = "key exists!";
       return false;
     }

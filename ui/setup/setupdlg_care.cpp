@@ -35,7 +35,7 @@ constexpr int kItemPrintClean = 122;
 constexpr int kPrintCleanWrite = 1;
 constexpr int kPrintCleanRead = 2;
 
-void MirrorBool(const char* key, bool value) {
+void MirrorCareFlag(const char* key, bool value) {
   MainDialog::instance()->refreshUi(key, QVariant(value), uipage::kAlignAdvanced);
 }
 
@@ -100,7 +100,7 @@ void SetupDlg::ShowMoistureValueRows(bool on) {
   }
   for (const char* key : {uikey::kDrawInkTimeLineedit, uikey::kMoisturizingTimeLineedit, uikey::kMoisturizingLabel8Label,
                           uikey::kMoisturizingLabel10Label, uikey::kMoisturizingLabel16Label, uikey::kMoisturizingLabel19Label}) {
-    MirrorBool(key, on);
+    MirrorCareFlag(key, on);
   }
 }
 
@@ -109,7 +109,7 @@ void SetupDlg::ShowPrintCleanValueRow(bool on) {
   ui->cleantimeEdit->setVisible(on);
   ui->timeBox->setVisible(on);
   for (const char* key : {uikey::kPrintcleanLabel13Label, uikey::kPrintcleanTimeLineedit, uikey::kPrintcleanTimeCombox}) {
-    MirrorBool(key, on);
+    MirrorCareFlag(key, on);
   }
 }
 

@@ -39,7 +39,7 @@ char gVoltageTypeList[kVoltageTypeSlots][kVoltageTypeSlotBytes];
 
 namespace {
 
-constexpr const char* kAdvancedPage = uipage::kAlignAdvanced;
+constexpr const char* kMirrorPage = uipage::kAlignAdvanced;
 
 // The voltage types every board knows, in the order the combo offers them.
 constexpr int kFixedVoltageTypeCount = 11;
@@ -51,7 +51,7 @@ constexpr int kOldBoardVoltageTypeCount = 2;
 constexpr uint16_t kFirstFullVoltageListFirmware = 339;
 
 void Mirror(const char* key, const QVariant& value) {
-  MainDialog::instance()->refreshUi(key, value, kAdvancedPage);
+  MainDialog::instance()->refreshUi(key, value, kMirrorPage);
 }
 void MirrorInt(const char* key, int value) { Mirror(key, QVariant(value)); }
 void MirrorBool(const char* key, bool value) { Mirror(key, QVariant(value)); }

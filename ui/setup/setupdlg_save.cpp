@@ -38,7 +38,7 @@ namespace {
 constexpr uint8_t kSubModeHeadPara = 3;
 constexpr uint8_t kSubModeMachineLength1 = 8;
 constexpr uint8_t kSubModeMachineLength2 = 9;
-constexpr uint8_t kSubModeSpitSwitch = 40;
+constexpr uint8_t kSubModeSpitSwitchSave = 40;
 constexpr uint8_t kMulHeadWrite = 20;
 constexpr uint8_t kMulHeadItem = 30;
 // Keypad commands of the head voltage: the newer one carries base, set-up
@@ -197,7 +197,7 @@ int SendAdvancedGroups() {
       ok = 0;
   }
   if (IsSpitSwitchChanged()) {
-    if (UL_UpdateParaMode(kSubModeSpitSwitch) == 1)
+    if (UL_UpdateParaMode(kSubModeSpitSwitchSave) == 1)
       BackupSpitSwitch();
     else
       ok = 0;
