@@ -205,8 +205,7 @@ void OlderForm(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* info, con
     plan.maskWidth = g_SoftWid;
   }
   Missing(name, interleave::Run(bufs, info, plan));
-  if (midFeather && info->softenmode == 3 && Zorn_UseMidFeather(info->bytesperline) &&
-      !Zorn_IsMidFeatherMode1())
+  if (midFeather && info->softenmode == 3 && info->wideseam)
     for (uint32_t j = 0; j < plan.planes; ++j)
       for (uint32_t n = plan.zeroRows; n < info->nozzles; ++n)
         Zorn_MidLineSplit(n, info, bufs[passrows::BufferOfPlane(static_cast<int>(j))] + static_cast<size_t>(n) * info->bytesperline);

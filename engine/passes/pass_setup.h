@@ -50,6 +50,7 @@ struct PassInfo {
   uint8_t chanconfig;            // channel configuration (0 while a pattern prints)
   uint8_t inverse;               // 1: paper-reverse order with the whole feed: each pass is turned over
   uint8_t widemask;              // 1: the soften table is one wide mask the pass positions share
+  uint8_t wideseam;              // 1: lines wider than the seam limit are mid-feathered (no pattern prints)
 };
 
 extern PassInfo gPassInfo;

@@ -52,16 +52,135 @@ void PutRow(const uint8_t* table, uint32_t width, uint32_t src, uint32_t dst, bo
   }
 }
 
-// Copies stored rows s..e-1 (doubled or not) and returns the mask rows made.
-uint16_t CopyRows(const uint8_t* table, uint32_t width, uint32_t s, uint32_t e, bool doubled,
-                  uint32_t step = 1) {
+// A ramp taken from a stored table: rows s..e-1 (every step-th), each
+// with its quarter-turned copy after it when `doubled`. No table: no ramp.
+struct StoredRamp {
+  const uint8_t* table = nullptr;
+  uint32_t width = 0, s = 0, e = 0;
+  bool doubled = false;
+  uint32_t step = 1;
+};
+
+// The mask rows a stored ramp makes.
+uint16_t RowsOf(const StoredRamp& r) {
+  if (r.table == nullptr) return 0;
+  uint32_t n = 0;
+  for (uint32_t x = r.s; x < r.e; x += r.step) ++n;
+  return static_cast<uint16_t>(r.doubled ? 2 * n : n);
+}
+
+// Copies a stored ramp into the ramp stacks and returns the mask rows made.
+uint16_t CopyRows(const StoredRamp& r) {
   uint32_t dst = 0;
-  for (uint32_t r = s; r < e; r += step) {
-    PutRow(table, width, r, dst, doubled);
-    dst += doubled ? 2 : 1;
+  for (uint32_t x = r.s; x < r.e; x += r.step) {
+    PutRow(r.table, r.width, x, dst, r.doubled);
+    dst += r.doubled ? 2 : 1;
   }
-  g_SoftWid = width;
+  g_SoftWid = r.width;
   return static_cast<uint16_t>(dst);
+}
+
+// The stored ramps each selector takes (none in mode 3, no feathering).
+StoredRamp Ramp360W880(uint8_t mode) {
+  if (mode == 3) return {};
+  if (mode == 0) return {kRamp880x88, 880, 0, 88, true};
+  if (mode == 1) return {kRamp880x72, 880, 0, 72, true};
+  return {kRamp880x52, 880, 0, 52, true};
+}
+
+StoredRamp Ramp360W900(uint8_t mode) {
+  if (mode == 3) return {};
+  if (mode == 0) return {kRamp900x40, 900, 0, 40, true};
+  if (mode == 1) return {kRamp900x54, 900, 0, 54, false};
+  return {kRamp900x36, 900, 0, 36, false};
+}
+
+StoredRamp Ramp180W900(uint32_t pass, uint8_t mode) {
+  if (mode == 3) return {};
+  if (mode == 0) {
+    if (pass < 12) return {kRamp900x51, 900, (pass == 4 || pass == 8) ? 4u : 3u, 48, true};
+    return {kRamp900x36, 900, 0, 36, true};
+  }
+  if (mode == 1) return {kRamp900x36, 900, 0, 36, true};
+  return {kRamp900x54, 900, 0, 54, false};
+}
+
+StoredRamp Ramp90W900(uint32_t pass, uint8_t mode) {
+  if (mode == 3) return {};
+  if (pass >= 16 || mode == 2) return {kRamp900x36, 900, 0, 36, false};
+  if (mode == 0) return {kRamp900x51, 900, 4, 46, false};
+  return {kRamp900x40, 900, 0, 40, false};
+}
+
+// First stored row of the 46-row ramp by pass count.
+uint32_t RwSoft90Start(uint32_t pass) { return pass == 6 ? 2 : pass == 8 ? 3 : pass == 12 ? 5 : 1; }
+
+StoredRamp RampRwSoft90(uint32_t pass, uint8_t mode) {
+  if (mode == 3) return {};
+  if (pass >= 16 || mode == 2) return {kRamp45x23, 45, 0, 23, false, 2};
+  const uint32_t s = RwSoft90Start(pass);
+  if (mode == 0) return {kRamp45x46, 45, s, 46 - s, false};
+  return {kRamp45x23, 45, 0, 23, false};
+}
+
+// The generated ramp of soft type 3 up to 100 % (and of type 0/1 asked
+// through it): rows generated, the first copied and how many.
+struct GeneratedRows {
+  uint32_t asked = 0;  // rows the arithmetic asks for (logged)
+  uint32_t genRows = 0, first = 0, count = 0;
+};
+constexpr uint32_t kQvSoftWidth = 50;
+constexpr uint32_t kGeneratedRampBytes = 160000;
+
+GeneratedRows QvSoftRowsOf(uint32_t N, uint8_t type, uint16_t percent, uint32_t pass, uint8_t mode) {
+  GeneratedRows g;
+  const uint32_t P = percent;
+  if (type == 3) {
+    g.genRows = static_cast<uint16_t>((((N * P) / 2) / 100 / pass) * pass);
+    g.count = g.genRows;
+  } else if (mode == 2) {
+    g.genRows = g.count = N / 6;
+  } else if (mode == 1) {
+    g.genRows = g.count = N / 3;
+  } else {
+    g.genRows = N / 2;
+    g.first = (N / 2 - pass * ((N / 2) / pass) + 1) / 2;
+    g.count = g.genRows > 2 * g.first ? g.genRows - 2 * g.first : 0;
+  }
+  g.asked = g.genRows;
+  if (g.genRows * kQvSoftWidth > kGeneratedRampBytes) g.genRows = g.count = kGeneratedRampBytes / kQvSoftWidth;
+  return g;
+}
+
+// The periodic mask's height of soft type 2 (and 3 above 100 %); below 2
+// or from N on the pass has no feather.
+int32_t QvSoft100HeightOf(uint32_t nozzles, uint8_t type, uint16_t percent, uint32_t pass, uint8_t mode) {
+  const int32_t N = static_cast<int32_t>(nozzles);
+  const int32_t P = percent;
+  const int32_t p = static_cast<int32_t>(pass);
+  if (type == 3) {
+    const int32_t d = (P * 2 * p) / 100;
+    return d > 0 ? N - p * (N / d + 1) : 0;
+  }
+  if (mode == 2) return N - p * (N / (2 * p));
+  if (mode == 1) return N - p * (N / (3 * p));
+  return N - p * (N / (4 * p) + 1);
+}
+
+bool Feathers(int32_t h, uint32_t nozzles) { return h >= 2 && h < static_cast<int32_t>(nozzles); }
+
+// Which selector a soften type, percentage and nozzle count take.
+enum class RampSelector { QvSoft100, QvSoft, W880_360, W900_360, W900_180, W900_90, RwSoft90, None };
+
+RampSelector SelectorOf(uint32_t N, uint8_t type, uint16_t percent) {
+  if (type == 2) return RampSelector::QvSoft100;
+  if (type == 3) return percent <= 100 ? RampSelector::QvSoft : RampSelector::QvSoft100;
+  switch (N) {
+    case 360: return type == 1 ? RampSelector::W900_360 : RampSelector::W880_360;
+    case 180: return RampSelector::W900_180;
+    case 90: return type == 1 ? RampSelector::W900_90 : RampSelector::RwSoft90;
+    default: return RampSelector::None;
+  }
 }
 
 }  // namespace
@@ -78,9 +197,7 @@ void Zorn_MakeSoftenRampPages() {
 uint16_t Zorn_GetPassSoftDots360_W880(uint32_t, uint8_t mode) {
   ClearRampBuffers();
   if (mode == 3) return 0;
-  if (mode == 0) return CopyRows(kRamp880x88, 880, 0, 88, true);
-  if (mode == 1) return CopyRows(kRamp880x72, 880, 0, 72, true);
-  return CopyRows(kRamp880x52, 880, 0, 52, true);
+  return CopyRows(Ramp360W880(mode));
 }
 
 uint16_t Zorn_GetPassSoftDots360_W900(uint32_t, uint8_t mode) {
@@ -89,9 +206,7 @@ uint16_t Zorn_GetPassSoftDots360_W900(uint32_t, uint8_t mode) {
     g_SoftWid = 880;
     return 0;
   }
-  if (mode == 0) return CopyRows(kRamp900x40, 900, 0, 40, true);
-  if (mode == 1) return CopyRows(kRamp900x54, 900, 0, 54, false);
-  return CopyRows(kRamp900x36, 900, 0, 36, false);
+  return CopyRows(Ramp360W900(mode));
 }
 
 uint16_t Zorn_GetPassSoftDots180_W900(uint32_t pass, uint8_t mode) {
@@ -100,36 +215,22 @@ uint16_t Zorn_GetPassSoftDots180_W900(uint32_t pass, uint8_t mode) {
     g_SoftWid = 880;
     return 0;
   }
-  if (mode == 0) {
-    if (pass < 12) {
-      const uint32_t s = (pass == 4 || pass == 8) ? 4 : 3;
-      return CopyRows(kRamp900x51, 900, s, 48, true);
-    }
-    const uint16_t rows = CopyRows(kRamp900x36, 900, 0, 36, true);
-    LogPrintf("g_SoftWid:%d,%d\n", 900, rows);
-    return rows;
-  }
-  if (mode == 1) return CopyRows(kRamp900x36, 900, 0, 36, true);
-  return CopyRows(kRamp900x54, 900, 0, 54, false);
+  const uint16_t rows = CopyRows(Ramp180W900(pass, mode));
+  if (mode == 0 && pass >= 12) LogPrintf("g_SoftWid:%d,%d\n", 900, rows);
+  return rows;
 }
 
 uint16_t Zorn_GetPassSoftDots90_W900(uint32_t pass, uint8_t mode) {
   ClearRampBuffers();
   if (mode == 3) return 0;
-  if (pass >= 16 || mode == 2) return CopyRows(kRamp900x36, 900, 0, 36, false);
-  if (mode == 0) return CopyRows(kRamp900x51, 900, 4, 46, false);
-  return CopyRows(kRamp900x40, 900, 0, 40, false);
+  return CopyRows(Ramp90W900(pass, mode));
 }
 
 uint16_t Zorn_GetPassSoftDots_RW_Soft90(uint32_t pass, uint8_t mode) {
   ClearRampBuffers();
   if (mode == 3) return 0;
-  const uint32_t s = pass == 6 ? 2 : pass == 8 ? 3 : pass == 12 ? 5 : 1;
-  uint16_t rows;
-  if (pass >= 16 || mode == 2) rows = CopyRows(kRamp45x23, 45, 0, 23, false, 2);
-  else if (mode == 0) rows = CopyRows(kRamp45x46, 45, s, 46 - s, false);
-  else rows = CopyRows(kRamp45x23, 45, 0, 23, false);
-  LogPrintf("Zorn_GetPassSoftDots_RW_Soft90:%d,%d\n", rows, 46 - s);
+  const uint16_t rows = CopyRows(RampRwSoft90(pass, mode));
+  LogPrintf("Zorn_GetPassSoftDots_RW_Soft90:%d,%d\n", rows, 46 - RwSoft90Start(pass));
   return rows;
 }
 
@@ -137,39 +238,22 @@ uint16_t Zorn_GetPassSoftDots_QV_Soft(uint32_t N, uint8_t type, uint16_t percent
   ClearRampBuffers();
   g_SoftWid = 45;
   if (mode == 3) return 0;
-  const uint32_t P = percent;
-  const uint32_t W = 50;
-  // Rows of the generated ramp and the first of them that is copied.
-  uint32_t genRows;
-  uint32_t first = 0;
-  uint32_t count;
+  const uint32_t W = kQvSoftWidth;
   const bool softType3 = type == 3;
-  if (softType3) {
-    genRows = static_cast<uint16_t>((((N * P) / 2) / 100 / pass) * pass);
-    count = genRows;
-    qDebug() << "softHeight::" << genRows << ":" << P << ":" << N << ":" << pass;
-  } else if (mode == 2) {
-    genRows = count = N / 6;
-  } else if (mode == 1) {
-    genRows = count = N / 3;
-  } else {
-    genRows = N / 2;
-    first = (N / 2 - pass * ((N / 2) / pass) + 1) / 2;
-    count = genRows > 2 * first ? genRows - 2 * first : 0;
-  }
-  std::vector<uint8_t> in(160000, 0), out(160000, 0);
-  if (genRows * W > in.size()) genRows = count = static_cast<uint32_t>(in.size() / W);
-  GenerateSoften_2bit(static_cast<int32_t>(genRows), W, in.data(), out.data(), 2.0f, 98.0f, 0.0f, false, 0,
+  const GeneratedRows g = QvSoftRowsOf(N, type, percent, pass, mode);
+  if (softType3) qDebug() << "softHeight::" << g.asked << ":" << uint32_t{percent} << ":" << N << ":" << pass;
+  std::vector<uint8_t> in(kGeneratedRampBytes, 0), out(kGeneratedRampBytes, 0);
+  GenerateSoften_2bit(static_cast<int32_t>(g.genRows), W, in.data(), out.data(), 2.0f, 98.0f, 0.0f, false, 0,
                       1, 1, 3.0f, 0, 0);
-  if (softType3) qDebug() << "GenerateSoften_2bit::" << genRows << ":" << P;
-  std::memcpy(g_SoftenRampInBuf, in.data() + first * W, count * W);
-  std::memcpy(g_SoftenRampOutBuf, out.data() + first * W, count * W);
+  if (softType3) qDebug() << "GenerateSoften_2bit::" << g.genRows << ":" << uint32_t{percent};
+  std::memcpy(g_SoftenRampInBuf, in.data() + g.first * W, g.count * W);
+  std::memcpy(g_SoftenRampOutBuf, out.data() + g.first * W, g.count * W);
   g_SoftWid = W;
   if (softType3)
-    LogPrintf("Mode3@Zorn_GetPassSoftDots_QV_Soft softHeight:%d  g_SoftWid:%d\n", count, W);
+    LogPrintf("Mode3@Zorn_GetPassSoftDots_QV_Soft softHeight:%d  g_SoftWid:%d\n", g.count, W);
   else
-    LogPrintf("@Zorn_GetPassSoftDots_QV_Soft softHeight:%d  g_SoftWid:%d\n", count, W);
-  return static_cast<uint16_t>(count);
+    LogPrintf("@Zorn_GetPassSoftDots_QV_Soft softHeight:%d  g_SoftWid:%d\n", g.count, W);
+  return static_cast<uint16_t>(g.count);
 }
 
 uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t nozzles, uint8_t type, uint16_t percent, uint32_t pass,
@@ -179,24 +263,14 @@ uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t nozzles, uint8_t type, uint16_
   const int32_t N = static_cast<int32_t>(nozzles);
   const int32_t P = percent;
   const int32_t p = static_cast<int32_t>(pass);
-  int32_t h;
-  if (type == 3) {
-    const int32_t d = (P * 2 * p) / 100;
-    h = d > 0 ? N - p * (N / d + 1) : 0;
-  } else if (mode == 2) {
-    h = N - p * (N / (2 * p));
-  } else if (mode == 1) {
-    h = N - p * (N / (3 * p));
-  } else {
-    h = N - p * (N / (4 * p) + 1);
-  }
+  const int32_t h = QvSoft100HeightOf(nozzles, type, percent, pass, mode);
   if (type == 3) qDebug() << "100softHeight::" << h << ":" << P << ":" << N << ":" << p;
   // The periodic mask needs 2 <= h < N; outside that the pass has no feather.
-  if (h < 2 || h >= N) {
+  if (!Feathers(h, nozzles)) {
     LogPrintf("@Zorn_GetPassSoftDots_QV_Soft no feather softHeight:%d  nozzles:%d  pass:%d\n", h, N, p);
     return 0;
   }
-  std::vector<uint8_t> mask(160000, 0);
+  std::vector<uint8_t> mask(kGeneratedRampBytes, 0);
   GenerateSoftenPeriodic(h, 200, N, mask.data(), 1.0);
   if (type == 3) qDebug() << "100-1softHeight::" << h << ":" << P << ":" << N << ":" << p;
   std::memcpy(g_SoftenRampInBuf, mask.data(), static_cast<size_t>(N) * 200);
@@ -211,21 +285,35 @@ uint16_t Zorn_GetPassSoftDots_QV_Soft100(uint32_t nozzles, uint8_t type, uint16_
 }
 
 uint32_t Zorn_SoftenHeightOf(uint32_t N, uint8_t type, uint16_t percent, uint32_t pass, uint8_t mode) {
-  if (type == 2) return Zorn_GetPassSoftDots_QV_Soft100(N, type, percent, pass, mode);
-  if (type == 3) {
-    return percent <= 100 ? Zorn_GetPassSoftDots_QV_Soft(N, type, percent, pass, mode)
-                          : Zorn_GetPassSoftDots_QV_Soft100(N, type, percent, pass, mode);
+  switch (SelectorOf(N, type, percent)) {
+    case RampSelector::QvSoft100: return Zorn_GetPassSoftDots_QV_Soft100(N, type, percent, pass, mode);
+    case RampSelector::QvSoft: return Zorn_GetPassSoftDots_QV_Soft(N, type, percent, pass, mode);
+    case RampSelector::W880_360: return Zorn_GetPassSoftDots360_W880(pass, mode);
+    case RampSelector::W900_360: return Zorn_GetPassSoftDots360_W900(pass, mode);
+    case RampSelector::W900_180: return Zorn_GetPassSoftDots180_W900(pass, mode);
+    case RampSelector::W900_90: return Zorn_GetPassSoftDots90_W900(pass, mode);
+    case RampSelector::RwSoft90: return Zorn_GetPassSoftDots_RW_Soft90(pass, mode);
+    case RampSelector::None: break;
   }
-  switch (N) {
-    case 360:
-      return type == 1 ? Zorn_GetPassSoftDots360_W900(pass, mode) : Zorn_GetPassSoftDots360_W880(pass, mode);
-    case 180:
-      return Zorn_GetPassSoftDots180_W900(pass, mode);
-    case 90:
-      return type == 1 ? Zorn_GetPassSoftDots90_W900(pass, mode) : Zorn_GetPassSoftDots_RW_Soft90(pass, mode);
-    default:
-      return 0;
+  return 0;
+}
+
+uint32_t Zorn_SoftenRowsOf(uint32_t N, uint8_t type, uint16_t percent, uint32_t pass, uint8_t mode) {
+  if (mode == 3) return 0;
+  switch (SelectorOf(N, type, percent)) {
+    case RampSelector::QvSoft100: {
+      const int32_t h = QvSoft100HeightOf(N, type, percent, pass, mode);
+      return Feathers(h, N) ? static_cast<uint32_t>(h) : 0;
+    }
+    case RampSelector::QvSoft: return QvSoftRowsOf(N, type, percent, pass, mode).count;
+    case RampSelector::W880_360: return RowsOf(Ramp360W880(mode));
+    case RampSelector::W900_360: return RowsOf(Ramp360W900(mode));
+    case RampSelector::W900_180: return RowsOf(Ramp180W900(pass, mode));
+    case RampSelector::W900_90: return RowsOf(Ramp90W900(pass, mode));
+    case RampSelector::RwSoft90: return RowsOf(RampRwSoft90(pass, mode));
+    case RampSelector::None: break;
   }
+  return 0;
 }
 
 bool Zorn_WideSoftenMaskOf(uint8_t type, uint16_t percent) { return type == 2 || (percent > 100 && type == 3); }

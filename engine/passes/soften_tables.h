@@ -25,6 +25,10 @@ uint32_t Zorn_LoggedSoftenHeight(uint32_t nozzles, uint8_t softType, uint16_t so
 // percentage of the set-up record.
 uint32_t Zorn_SoftenHeightOf(uint32_t nozzles, uint8_t softType, uint16_t softPercent, uint32_t pass,
                              uint8_t softenMode);
+// The height Zorn_SoftenHeightOf gives, worked out without running the
+// selector: no ramp, width or log line is written (a job plan's).
+uint32_t Zorn_SoftenRowsOf(uint32_t nozzles, uint8_t softType, uint16_t softPercent, uint32_t pass,
+                           uint8_t softenMode);
 
 // Makes the pages of the two ramp buffers (2 MB), once per process: a job
 // start that picks its ramps then writes to pages that exist. Every ramp

@@ -46,7 +46,7 @@ void RampRow(uint8_t* dst, uint32_t k, uint32_t rows, uint32_t bytes, bool out, 
 }
 
 bool WideLineSeam(const PassInfo* info) {
-  return Zorn_UseMidFeather(info->bytesperline) && !Zorn_IsMidFeatherMode1();
+  return info->wideseam != 0;
 }
 
 void Missing(const char* name, uint32_t missing) {

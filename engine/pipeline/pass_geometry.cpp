@@ -179,7 +179,7 @@ PassSetup Zorn_PassSetupOf(const JobProp& job, uint8_t printMode, const ConfigVi
   ps.softType = static_cast<uint8_t>((s.chantable[0] >> 6) & 3);
   ps.softPercent = s.SoftPercent;
   const uint32_t softenPass = job.Pass ? job.Pass : 1;
-  ps.softenLines = Zorn_SoftenHeightOf(ps.nozzles, ps.softType, ps.softPercent, softenPass, ps.softenmode);
+  ps.softenLines = Zorn_SoftenRowsOf(ps.nozzles, ps.softType, ps.softPercent, softenPass, ps.softenmode);
   ps.softendots = Zorn_SoftenDotsOf(ps.nozzles, softenPass, ps.softenLines);
   const uint32_t pitch = ps.nozzledpi ? ps.nozzledpi : 1;
   ps.linesperpass = static_cast<uint16_t>(uint32_t{ps.softendots} * ps.ydpi / pitch);
@@ -192,6 +192,7 @@ PassSetup Zorn_PassSetupOf(const JobProp& job, uint8_t printMode, const ConfigVi
   ps.barPattern = Zorn_ColorStripPatternOf(s);
   ps.chanconfig = Zorn_ChanConfigOf(v);
   ps.inverse = Zorn_WcSeqOf(v) == 1 && Zorn_YSameOf(v) == 1 ? 1 : 0;
+  ps.wideseam = Zorn_WideLineSeamOf(v.testPattern, ps.bytesperline) ? 1 : 0;
   return ps;
 }
 
@@ -242,6 +243,7 @@ void Zorn_ApplyPassSetup(const PassSetup& ps) {
 
   pi.chanconfig = ps.chanconfig;
   pi.inverse = ps.inverse;
+  pi.wideseam = ps.wideseam;
   pi.widemask = Zorn_WideSoftenMaskOf(ps.softType, ps.softPercent) ? 1 : 0;
   BuildSoftenTable360(Zorn_GetSoftenArea(), &pi, ps.softType, ps.softPercent);
 
@@ -497,7 +499,8 @@ uint8_t Zorn_GetSwathDir(uint32_t n, const UISetupPara* s, uint8_t t) {
     if (n == 0) dir = 0;
     else dir = t ? static_cast<uint8_t>(gLastSwathDir ? 0 : 1) : gLastSwathDir;
   } else if (s->PrintDir == 10) {
-    dir = (IsPatternPrinting() && GetCurrentPatternId() == 19) ? 1 : 0;
+    const ConfigView job = Zorn_JobView();
+    dir = (job.testPattern && job.patternId == 19) ? 1 : 0;
   } else {
     dir = 1;
   }
@@ -530,11 +533,10 @@ uint32_t Zorn_GetSwathStep(const PassInfo* info, const UISetupPara* s) {
   const uint64_t d2880 = info->ydpi ? static_cast<uint64_t>(info->shiftdots) * 2880 / info->ydpi : 0;
   uint32_t st = static_cast<uint32_t>(d2880 * 35860 / para);
   LogPrintf("STEP:%d Dots:%d Dpi:%d para:%d \n", st, info->shiftdots, info->ydpi, para);
-  if (!IsPatternPrinting()) return st;
-
   // The pattern's own feeds, by the settings the pattern job started with.
   const ConfigView job = Zorn_JobView();
-  const uint8_t id = GetCurrentPatternId();
+  if (!job.testPattern) return st;
+  const uint8_t id = job.patternId;
   const uint32_t n = gSwathNum;
   const bool two = Zorn_HeadSelOf(job) == 0;
   const bool even = n % 2 == 0;

@@ -61,14 +61,14 @@ struct PassSetup {
   uint8_t barPattern = 0;        // the colour-strip bar pattern selector
   uint8_t chanconfig = 0;
   uint8_t inverse = 0;
+  uint8_t wideseam = 0;          // the wide-line seam applies (see PassInfo)
 };
 // The pass set-up of a job from given values alone: the engine's job record
 // (pass count, resolutions, colours and bytes per line as the job prints
 // them), its print mode and a view of the settings, asked for the record's
-// colours whatever colour count the view carries. It writes no pass record;
-// the soften height comes from the ramp selector, which leaves its working
-// ramps (laid out again when the set-up is applied) and, for some soft
-// types, its log lines.
+// colours whatever colour count the view carries. It writes nothing: the
+// soften height is worked out without the ramp selector, which runs when
+// the set-up is applied.
 PassSetup Zorn_PassSetupOf(const JobProp& job, uint8_t printMode, const ConfigView& settings);
 // Sets gPassInfo and the strip counts from a pass set-up and lays out the
 // soften table, with the set-up's log lines.

@@ -271,10 +271,18 @@ uint16_t Zorn_GetOutputNozzles() { return AskLive(Zorn_OutputNozzlesOf); }
 
 uint16_t Zorn_GetNozzleYDPI() { return AskLive(Zorn_NozzleYDPIOf); }
 
-uint8_t Zorn_GetMidFeatherMode(const UISetupPara*) { return TestPattern() ? 0 : 2; }
+namespace {
+uint8_t MidFeatherModeOf(bool testPattern) { return testPattern ? 0 : 2; }
+bool UseMidFeatherOf(bool testPattern, uint32_t bytesPerLine) {
+  return !testPattern && MidFeatherModeOf(testPattern) != 0 && bytesPerLine > 2638;
+}
+}  // namespace
+
+uint8_t Zorn_GetMidFeatherMode(const UISetupPara*) { return MidFeatherModeOf(TestPattern()); }
 bool Zorn_IsMidFeatherMode1() { return Zorn_GetMidFeatherMode(nullptr) == 1; }
-bool Zorn_UseMidFeather(uint32_t bytesPerLine) {
-  return !TestPattern() && Zorn_GetMidFeatherMode(nullptr) != 0 && bytesPerLine > 2638;
+bool Zorn_UseMidFeather(uint32_t bytesPerLine) { return UseMidFeatherOf(TestPattern(), bytesPerLine); }
+bool Zorn_WideLineSeamOf(bool testPattern, uint32_t bytesPerLine) {
+  return UseMidFeatherOf(testPattern, bytesPerLine) && MidFeatherModeOf(testPattern) != 1;
 }
 
 uint16_t Zorn_GetColumnBlockSize() { return Zorn_ColumnBlockSizeOf(gColumnBlockMode.load()); }

@@ -76,6 +76,9 @@ uint16_t Zorn_GetOutputNozzles();
 uint16_t Zorn_GetNozzleYDPI();
 bool Zorn_UseMidFeather(uint32_t bytesPerLine);
 bool Zorn_IsMidFeatherMode1();
+// The wide-line seam (mid-feather of a line wider than the seam limit, not
+// in mode 1) of a job that does or does not print a calibration pattern.
+bool Zorn_WideLineSeamOf(bool testPattern, uint32_t bytesPerLine);
 uint8_t Zorn_GetMidFeatherMode(const UISetupPara* settings = nullptr);
 uint16_t Zorn_GetColumnBlockSize();
 

@@ -255,6 +255,19 @@ TEST(RampSelectionEdges, GeneratedRampsTakeTheGivenSettingsNotTheLiveOnes) {
   }
 }
 
+// The height worked out without a selector is the selector's, for every
+// nozzle count, soft type, percentage, pass count and soften mode.
+TEST(RampSelectionEdges, HeightWithoutTheSelectorIsTheSelectors) {
+  for (uint32_t n : {90u, 180u, 360u, 720u})
+    for (uint8_t type = 0; type < 4; ++type)
+      for (uint16_t percent : {0, 55, 100, 150})
+        for (uint32_t pass : {1u, 3u, 4u, 8u, 12u, 16u})
+          for (uint8_t mode = 0; mode < 4; ++mode)
+            ASSERT_EQ(Zorn_SoftenRowsOf(n, type, percent, pass, mode), Zorn_SoftenHeightOf(n, type, percent, pass, mode))
+                << n << " nozzles, type " << int(type) << ", " << percent << " %, " << pass << " passes, mode "
+                << int(mode);
+}
+
 TEST(RampSelectionEdges, PeriodicHeightReachingTheNozzlesFallsBackToNoFeather) {
   OneHeadNozzles(45, 2);
   // Soft type 2, mode 0, 16 passes, 45 nozzles: h = 45 - 16 * (0 + 1) = 29.

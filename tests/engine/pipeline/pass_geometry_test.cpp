@@ -119,7 +119,13 @@ TEST_F(GeometryTest, PatternStepRules) {
     PatternRequestEnd();
   }
   gSwathNum = 0;
+  testjob::JobUsesSettingsAsTheyStand();
   EXPECT_EQ(Zorn_GetSwathStep(&info, &UI_CurSetting), s);  // no pattern: unchanged
+  // A job started without a pattern keeps its feeds when a pattern request
+  // comes while it prints (pattern 2 would make swath 0 step nothing).
+  PatternRequestBegin(2);
+  EXPECT_EQ(Zorn_GetSwathStep(&info, &UI_CurSetting), s);
+  PatternRequestEnd();
   // The stored step stays until the next is stored: back to start-up's 0
   // for the next test of the process (a pattern 32 job would step by it).
   Zorn_SetPatternStepDist(0);
@@ -133,9 +139,14 @@ TEST_F(GeometryTest, SwathDirections) {
   EXPECT_EQ(Zorn_GetSwathDir(0, &UI_CurSetting, 1), 0);  // swath 0 restarts
   UI_CurSetting.PrintDir = 10;
   for (uint32_t n = 0; n < 3; ++n) EXPECT_EQ(Zorn_GetSwathDir(n, &UI_CurSetting, 1), 0);
+  // A pattern request that comes after the job started does not turn the
+  // job's swaths; the pattern job's own do turn.
   PatternRequestBegin(19);
+  EXPECT_EQ(Zorn_GetSwathDir(1, &UI_CurSetting, 1), 0);
+  testjob::JobUsesSettingsAsTheyStand();
   EXPECT_EQ(Zorn_GetSwathDir(1, &UI_CurSetting, 1), 1);
   PatternRequestEnd();
+  testjob::JobUsesSettingsAsTheyStand();
   UI_CurSetting.PrintDir = 3;
   EXPECT_EQ(Zorn_GetSwathDir(0, &UI_CurSetting, 1), 1);
 }

@@ -238,6 +238,49 @@ TEST(PassSetup, WritesNoPassRecord) {
   EXPECT_EQ(testenv::ReadFile(LogFilePath()), log);
 }
 
+// The soften height of every soft type is worked out without the ramp
+// selector: planning writes neither the ramps, their width nor a log line
+// (the generated ramps of soft types 2 and 3 log as they are made).
+TEST(PassSetup, SoftenHeightOfEveryTypeWritesNoRamp) {
+  testjob::Machine(0, 0, 2);
+  struct Case { uint8_t type; uint16_t percent; };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 55}, Case{3, 150}}) {
+    JobSettings s = MachineSettings(0, 0, 2, false);
+    s.setup.chantable[0] = static_cast<uint8_t>((s.setup.chantable[0] & 0x3F) | c.type << 6);
+    s.setup.SoftPercent = c.percent;
+    g_SoftWid = 7;
+    std::memset(g_SoftenRampInBuf, 0x5A, 4096);
+    LogPrintf("before the plan\n");
+    const std::string log = testenv::ReadFile(LogFilePath());
+    const JobPlan plan = Zorn_PlanJob(testjob::Job(720, 720, 800, 200, 300, 6, 4), s);
+    EXPECT_EQ(g_SoftWid, 7u) << int(c.type);
+    for (size_t i = 0; i < 4096; ++i) ASSERT_EQ(g_SoftenRampInBuf[i], 0x5A) << int(c.type) << " " << i;
+    EXPECT_EQ(testenv::ReadFile(LogFilePath()), log) << int(c.type);
+    // The height is the one the selector gives when the set-up is applied.
+    const PassSetup& ps = plan.passSetup;
+    EXPECT_EQ(ps.softenLines, Zorn_SoftenHeightOf(ps.nozzles, ps.softType, ps.softPercent, ps.pass, ps.softenmode))
+        << int(c.type);
+  }
+  g_SoftWid = 128;
+}
+
+// Lines wider than the seam limit are mid-feathered unless a pattern
+// prints: decided with the job's settings, not the pattern request of the
+// moment (the pass processes read the pass record).
+TEST(PassSetup, WideLineSeamIsTheJobsDecision) {
+  testjob::Machine(0, 0, 2);
+  struct Case { uint32_t bytes; bool pattern; uint8_t seam; };
+  for (const Case c : {Case{2638, false, 0}, Case{2639, false, 1}, Case{5000, true, 0}}) {
+    JobSettings s = MachineSettings(0, 0, 2, false);
+    s.testPattern = c.pattern;
+    JobProp job = testjob::Job(360, 720, c.bytes * 4, c.bytes, 300, 6, 2);
+    PatternRequestBegin(2);  // the live request says a pattern prints
+    EXPECT_EQ(Zorn_PassSetupOf(job, 0, s.View(job.Colors)).wideseam, c.seam) << c.bytes;
+    PatternRequestEnd();
+    EXPECT_EQ(Zorn_PassSetupOf(job, 0, s.View(job.Colors)).wideseam, c.seam) << c.bytes;
+  }
+}
+
 // The log lines the set-up applied wrote since `from` bytes of the log:
 // from its first line on (what the live set-up's questions log while it is
 // worked out comes before, as the plan's come when the plan is made).
