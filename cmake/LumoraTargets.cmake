@@ -26,6 +26,11 @@ function(lumora_label_targets labels)
   endforeach()
 endfunction()
 
+# Compiles a target's sources in batches of `size` (0: one batch).
+function(lumora_unity_batches target size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+endfunction()
+
 # A test program's sources are compiled in batches (a unity build): most of
 # a test source's compile time goes to GoogleTest's, Qt's and the standard
 # library's templates and headers, which a batch then instantiates and
@@ -36,8 +41,7 @@ option(LUMORA_TEST_UNITY "Compile each test program's sources in batches" ON)
 set(LUMORA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per batch of the unity build")
 function(lumora_unity_test target)
   if(LUMORA_TEST_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${LUMORA_TEST_UNITY_BATCH})
+    lumora_unity_batches(${target} ${LUMORA_TEST_UNITY_BATCH})
     # A batch includes its sources, so GCC takes a test fixture of a
     # source's anonymous namespace for one declared in a header and warns
     # that the test derived from it has internal linkage; each fixture is
@@ -57,7 +61,7 @@ option(LUMORA_UNITY "Compile the window libraries' sources in batches" ON)
 set(LUMORA_UNITY_BATCH 0 CACHE STRING "Window library sources per batch of the unity build (0: one batch)")
 function(lumora_unity_library target)
   if(LUMORA_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_UNITY_BATCH})
+    lumora_unity_batches(${target} ${LUMORA_UNITY_BATCH})
   endif()
 endfunction()
 

@@ -53,7 +53,7 @@ void PutRow(const uint8_t* table, uint32_t width, uint32_t src, uint32_t dst, bo
 }
 
 // A ramp taken from a stored table: rows s..e-1 (every step-th), each
-// with its quarter-turned copy after it when `doubled`. No table: no ramp.
+// with its quarter-turned copy after it when `doubled`.
 struct StoredRamp {
   const uint8_t* table = nullptr;
   uint32_t width = 0, s = 0, e = 0;
@@ -63,7 +63,6 @@ struct StoredRamp {
 
 // The mask rows a stored ramp makes.
 uint16_t RowsOf(const StoredRamp& r) {
-  if (r.table == nullptr) return 0;
   uint32_t n = 0;
   for (uint32_t x = r.s; x < r.e; x += r.step) ++n;
   return static_cast<uint16_t>(r.doubled ? 2 * n : n);
@@ -80,23 +79,21 @@ uint16_t CopyRows(const StoredRamp& r) {
   return static_cast<uint16_t>(dst);
 }
 
-// The stored ramps each selector takes (none in mode 3, no feathering).
+// The stored ramp each selector takes (mode 3, no feathering, takes none:
+// the callers answer it first).
 StoredRamp Ramp360W880(uint8_t mode) {
-  if (mode == 3) return {};
   if (mode == 0) return {kRamp880x88, 880, 0, 88, true};
   if (mode == 1) return {kRamp880x72, 880, 0, 72, true};
   return {kRamp880x52, 880, 0, 52, true};
 }
 
 StoredRamp Ramp360W900(uint8_t mode) {
-  if (mode == 3) return {};
   if (mode == 0) return {kRamp900x40, 900, 0, 40, true};
   if (mode == 1) return {kRamp900x54, 900, 0, 54, false};
   return {kRamp900x36, 900, 0, 36, false};
 }
 
 StoredRamp Ramp180W900(uint32_t pass, uint8_t mode) {
-  if (mode == 3) return {};
   if (mode == 0) {
     if (pass < 12) return {kRamp900x51, 900, (pass == 4 || pass == 8) ? 4u : 3u, 48, true};
     return {kRamp900x36, 900, 0, 36, true};
@@ -106,7 +103,6 @@ StoredRamp Ramp180W900(uint32_t pass, uint8_t mode) {
 }
 
 StoredRamp Ramp90W900(uint32_t pass, uint8_t mode) {
-  if (mode == 3) return {};
   if (pass >= 16 || mode == 2) return {kRamp900x36, 900, 0, 36, false};
   if (mode == 0) return {kRamp900x51, 900, 4, 46, false};
   return {kRamp900x40, 900, 0, 40, false};
@@ -116,7 +112,6 @@ StoredRamp Ramp90W900(uint32_t pass, uint8_t mode) {
 uint32_t RwSoft90Start(uint32_t pass) { return pass == 6 ? 2 : pass == 8 ? 3 : pass == 12 ? 5 : 1; }
 
 StoredRamp RampRwSoft90(uint32_t pass, uint8_t mode) {
-  if (mode == 3) return {};
   if (pass >= 16 || mode == 2) return {kRamp45x23, 45, 0, 23, false, 2};
   const uint32_t s = RwSoft90Start(pass);
   if (mode == 0) return {kRamp45x46, 45, s, 46 - s, false};

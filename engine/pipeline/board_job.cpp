@@ -300,7 +300,7 @@ uint16_t Zorn_GetJobStepPara() { return Zorn_JobPlan().stepPara; }
 uint32_t Zorn_CalcAllSteps() {
   const JobPlan& plan = Zorn_JobPlan();
   const uint32_t y = plan.caller.YDPI;
-  LogPrintf("value:%d\n", (uint32_t{plan.softenDots} + 1) * y / 180);
+  LogPrintf("value:%d\n", (uint32_t{plan.passSetup.softendots} + 1) * y / 180);
   LogPrintf("h: %d, ydpi: %d\n", plan.feedLines, y);
   LogPrintf("temp:%d\n", static_cast<uint32_t>(uint64_t{y} * plan.stepPara));
   return plan.feedSteps;

@@ -195,19 +195,11 @@ JobPlan Zorn_PlanJob(const JobProp& callerRecord, const JobSettings& s) {
   // The pass set-up, for the job's printed colours.
   p.passSetup = Zorn_PassSetupOf(p.job, p.printMode, view);
   const PassSetup& ps = p.passSetup;
-  p.softenMode = ps.softenmode;
-  p.rowPasses = ps.rowpasses;
-  p.passBytesPerLine = ps.bytesperline;
-  p.softenDots = ps.softendots;
-  p.linesPerPass = ps.linesperpass;
-  p.linesPerStrip = ps.linesPerStrip;
 
   // The pass rows: leading colour bars, then one plane.
   p.stripMode = Zorn_GetColorStripMode(&s.setup);
-  p.stripWidthBytes = ps.stripwidth;
-  p.stripDistBytes = ps.stripgap;
   if (!s.testPattern && (p.stripMode == 2 || p.stripMode == 3))
-    p.colorStripBytes = p.stripWidthBytes + p.stripDistBytes;
+    p.colorStripBytes = ps.stripwidth + ps.stripgap;
   if (p.printMode == PRINT_MODE_HALF_X || p.printMode == HIGH_XDPI_RESOLUTION_MODE) {
     p.passLineBytes = (p.lineBytes + 1) / 2;
     p.colorStripBytes = (p.colorStripBytes + 1) / 2;

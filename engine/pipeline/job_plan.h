@@ -103,13 +103,7 @@ struct JobPlan {
   uint32_t maxSwathSize = 0;
   uint32_t swathSlotBytes = 0; // bytes of each swath slot buffer
   uint8_t speedIps = 0;        // carriage speed
-  uint8_t softenMode = 0;
-  uint16_t softenDots = 0;
-  uint8_t rowPasses = 0;
-  uint32_t passBytesPerLine = 0;
-  uint32_t linesPerPass = 0;
-  uint32_t linesPerStrip = 0;
-  PassSetup passSetup;         // the pass set-up as the job start applies it
+  PassSetup passSetup;         // the pass set-up as the job start applies it (soften, rows, bars)
 
   // --- the pass rows ------------------------------------------------------------------
   uint32_t colorStripBytes = 0;  // leading colour bars in a pass row
@@ -121,8 +115,6 @@ struct JobPlan {
 
   // --- the line input and the job end ----------------------------------------------------
   uint8_t stripMode = 0;         // colour-strip mode: 2 and 3 leading bars, 1 and 3 trailing
-  uint32_t stripWidthBytes = 0;  // a bar, at the job's XDPI
-  uint32_t stripDistBytes = 0;   // the gap beside it
   uint8_t whiteMulPass = 1, varnishMulPass = 1, glueMulPass = 1;  // layer sub-passes
   uint8_t layerPasses = 1;       // sub-passes of every pass (the most of the three)
   uint8_t wcSeq = 0;             // paper-reverse order

@@ -888,7 +888,7 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
   uint32_t Lb = 0, Lg = 0, Tb = 0, Tg = 0;
   if (!plan.testPattern) {
     const uint8_t mode = plan.stripMode;
-    const uint32_t w = plan.stripWidthBytes, g = plan.stripDistBytes;
+    const uint32_t w = plan.passSetup.stripwidth, g = plan.passSetup.stripgap;
     if (mode == 2 || mode == 3) { Lb = w; Lg = g; }
     if (mode == 1 || mode == 3) { Tb = w; Tg = g; }
   }

@@ -543,14 +543,14 @@ TEST(JobPlanStart, TheJobStartSetsAndSendsWhatThePlanHolds) {
     // The pass set-up agrees with the plan's geometry.
     EXPECT_EQ(gPassInfo.pass, static_cast<uint8_t>(plan.pass));
     EXPECT_EQ(gPassInfo.passmode, plan.printMode);
-    EXPECT_EQ(gPassInfo.rowpasses, plan.rowPasses);
-    EXPECT_EQ(gPassInfo.bytesperline, plan.passBytesPerLine);
+    EXPECT_EQ(gPassInfo.rowpasses, plan.passSetup.rowpasses);
+    EXPECT_EQ(gPassInfo.bytesperline, plan.passSetup.bytesperline);
     EXPECT_EQ(gPassInfo.nozzles, plan.nozzles);
     EXPECT_EQ(gPassInfo.nozzledpi, plan.nozzleYdpi);
-    EXPECT_EQ(gPassInfo.softenmode, plan.softenMode);
-    EXPECT_EQ(gPassInfo.softendots, plan.softenDots);
-    EXPECT_EQ(gPassInfo.linesperpass, plan.linesPerPass);
-    EXPECT_EQ(gLinesPerStrip, plan.linesPerStrip);
+    EXPECT_EQ(gPassInfo.softenmode, plan.passSetup.softenmode);
+    EXPECT_EQ(gPassInfo.softendots, plan.passSetup.softendots);
+    EXPECT_EQ(gPassInfo.linesperpass, plan.passSetup.linesperpass);
+    EXPECT_EQ(gLinesPerStrip, plan.passSetup.linesPerStrip);
     EXPECT_EQ(gPassInfo.headcount, plan.headCount);
     EXPECT_EQ(gPassInfo.chanconfig, plan.chanConfig);
     EXPECT_EQ(gPassInfo.inverse, plan.wcSeq == 1 && plan.settings.white.ysame == 1 ? 1 : 0);
@@ -588,8 +588,8 @@ TEST(JobPlanStart, TheJobStartSetsAndSendsWhatThePlanHolds) {
     EXPECT_EQ(Zorn_GetPrintEmptyPass(), plan.emptyPasses);
     EXPECT_EQ(Zorn_GetPrintModeFlag(), plan.printModeFlag);
     EXPECT_EQ(Zorn_GetEmptyPassNozzles(), plan.emptyPassNozzles);
-    EXPECT_EQ(Zorn_GetColorStripWidthBytes(), plan.stripWidthBytes);
-    EXPECT_EQ(Zorn_GetColorStripDistBytes(), plan.stripDistBytes);
+    EXPECT_EQ(Zorn_GetColorStripWidthBytes(), plan.passSetup.stripwidth);
+    EXPECT_EQ(Zorn_GetColorStripDistBytes(), plan.passSetup.stripgap);
     {
       SetupRecordGuard guard;
       EXPECT_EQ(Zorn_GetColorStripMode(&UI_CurSetting), plan.stripMode);
