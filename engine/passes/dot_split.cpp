@@ -102,6 +102,7 @@ __attribute__((target("avx2"))) void SplitAvx2(uint8_t* dst, const uint8_t* src,
     if (mask) v = _mm256_and_si256(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + j)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), v);
   }
+  _mm256_zeroupper();  // not put in by the compiler before this tail call
   SplitSse2<kOdd>(dst + j, src + 2 * j, n - j, mask ? mask + j : nullptr);
 }
 
@@ -203,23 +204,203 @@ __attribute__((always_inline)) inline void CountWords(const uint8_t* p, size_t n
 }
 
 void CountPlain(const uint8_t* p, size_t n, uint64_t c[4]) { CountWords(p, n, c); }
+
+// The vector counts keep dots of sizes 1, 2 and 3 apart in byte counters
+// (lanes), folded into 64-bit sums before a byte can overflow; the empty
+// dots are the rest of the 4 per byte.
+void AddSizes(const uint64_t sizes[3], size_t bytes, uint64_t c[4]) {
+  c[1] += sizes[0];
+  c[2] += sizes[1];
+  c[3] += sizes[2];
+  c[0] += 4 * static_cast<uint64_t>(bytes) - sizes[0] - sizes[1] - sizes[2];
+}
+
 #if defined(LUMORA_SPLIT_X86)
 __attribute__((target("popcnt"))) void CountWithInstruction(const uint8_t* p, size_t n, uint64_t c[4]) {
   CountWords(p, n, c);
+}
+
+// SSE2, 16 bytes a step: each size as a byte of bits in the dots' low bit
+// places (low & ~high, high & ~low, high & low), its bits added in pairs
+// into the two nibbles of the byte (at most 2 a step, so 7 steps fit),
+// then the nibbles summed and the bytes folded. (Written out per size: the
+// compiler keeps the counters in registers only without arrays.)
+constexpr size_t kSse2Steps = 7;
+
+inline __m128i PairsToNibbles(__m128i bits) {
+  const __m128i k33 = _mm_set1_epi8(0x33);
+  return _mm_add_epi8(_mm_and_si128(bits, k33), _mm_and_si128(_mm_srli_epi16(bits, 2), k33));
+}
+
+inline __m128i FoldNibbles(__m128i total, __m128i acc) {
+  const __m128i k0F = _mm_set1_epi8(0x0F);
+  const __m128i bytes = _mm_add_epi8(_mm_and_si128(acc, k0F), _mm_and_si128(_mm_srli_epi16(acc, 4), k0F));
+  return _mm_add_epi64(total, _mm_sad_epu8(bytes, _mm_setzero_si128()));
+}
+
+inline uint64_t SumLanes(__m128i s) {
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(s)) +
+         static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s)));
+}
+
+void CountSse2(const uint8_t* p, size_t n, uint64_t c[4]) {
+  const __m128i k55 = _mm_set1_epi8(0x55);
+  __m128i small = _mm_setzero_si128(), medium = small, large = small;
+  size_t i = 0;
+  while (n - i >= 16) {
+    const size_t steps = (n - i) / 16 < kSse2Steps ? (n - i) / 16 : kSse2Steps;
+    const size_t end = i + 16 * steps;
+    __m128i s = _mm_setzero_si128(), m = s, l = s;
+    for (; i < end; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i lo = _mm_and_si128(x, k55), hi = _mm_and_si128(_mm_srli_epi16(x, 1), k55);
+      s = _mm_add_epi8(s, PairsToNibbles(_mm_andnot_si128(hi, lo)));
+      m = _mm_add_epi8(m, PairsToNibbles(_mm_andnot_si128(lo, hi)));
+      l = _mm_add_epi8(l, PairsToNibbles(_mm_and_si128(hi, lo)));
+    }
+    small = FoldNibbles(small, s);
+    medium = FoldNibbles(medium, m);
+    large = FoldNibbles(large, l);
+  }
+  const uint64_t sizes[3] = {SumLanes(small), SumLanes(medium), SumLanes(large)};
+  AddSizes(sizes, i, c);
+  CountBytes(p + i, n - i, c);
+}
+
+// Dots of size s among the two dots of nibble v, for each nibble (twice,
+// one table per 16-byte lane).
+struct NibbleTable {
+  uint8_t t[32];
+  constexpr explicit NibbleTable(unsigned s) : t{} {
+    for (unsigned v = 0; v < 32; ++v) t[v] = static_cast<uint8_t>((((v & 15) >> 2) == s) + ((v & 3) == s));
+  }
+};
+constexpr NibbleTable kSmallIn(1), kMediumIn(2), kLargeIn(3);
+
+// AVX2, 32 bytes a step: per size a table lookup (vpshufb) of each nibble
+// gives the byte's dots of that size (at most 4 a step, so 63 steps fit in
+// a byte counter). The tail goes through the SSE2 count.
+constexpr size_t kAvx2Steps = 63;
+
+struct Avx2Tally {
+  __m256i smallIn, mediumIn, largeIn;  // the tables
+  __m256i small, medium, large;        // byte counters
+  __m256i smallSum, mediumSum, largeSum;
+};
+
+__attribute__((target("avx2"), always_inline)) inline __m256i LoadTable(const NibbleTable& t) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.t));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void Avx2TallyInit(Avx2Tally& t) {
+  t.smallIn = LoadTable(kSmallIn);
+  t.mediumIn = LoadTable(kMediumIn);
+  t.largeIn = LoadTable(kLargeIn);
+  t.small = t.medium = t.large = t.smallSum = t.mediumSum = t.largeSum = _mm256_setzero_si256();
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Lookup2(__m256i table, __m256i lo, __m256i hi) {
+  return _mm256_add_epi8(_mm256_shuffle_epi8(table, lo), _mm256_shuffle_epi8(table, hi));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void Avx2TallyAdd(Avx2Tally& t, __m256i x) {
+  const __m256i k0F = _mm256_set1_epi8(0x0F);
+  const __m256i lo = _mm256_and_si256(x, k0F), hi = _mm256_and_si256(_mm256_srli_epi16(x, 4), k0F);
+  t.small = _mm256_add_epi8(t.small, Lookup2(t.smallIn, lo, hi));
+  t.medium = _mm256_add_epi8(t.medium, Lookup2(t.mediumIn, lo, hi));
+  t.large = _mm256_add_epi8(t.large, Lookup2(t.largeIn, lo, hi));
+}
+
+// Folds the byte counters into the 64-bit sums and clears them.
+__attribute__((target("avx2"), always_inline)) inline void Avx2TallyFold(Avx2Tally& t) {
+  const __m256i zero = _mm256_setzero_si256();
+  t.smallSum = _mm256_add_epi64(t.smallSum, _mm256_sad_epu8(t.small, zero));
+  t.mediumSum = _mm256_add_epi64(t.mediumSum, _mm256_sad_epu8(t.medium, zero));
+  t.largeSum = _mm256_add_epi64(t.largeSum, _mm256_sad_epu8(t.large, zero));
+  t.small = t.medium = t.large = zero;
+}
+
+__attribute__((target("avx2"), always_inline)) inline uint64_t SumLanes(__m256i s) {
+  return SumLanes(_mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1)));
+}
+
+// Adds the folded sums of `bytes` bytes to c.
+__attribute__((target("avx2"), always_inline)) inline void Avx2TallyEnd(const Avx2Tally& t, size_t bytes,
+                                                                        uint64_t c[4]) {
+  const uint64_t sizes[3] = {SumLanes(t.smallSum), SumLanes(t.mediumSum), SumLanes(t.largeSum)};
+  AddSizes(sizes, bytes, c);
+}
+
+__attribute__((target("avx2"))) void CountAvx2(const uint8_t* p, size_t n, uint64_t c[4]) {
+  Avx2Tally t;
+  Avx2TallyInit(t);
+  size_t i = 0;
+  while (n - i >= 32) {
+    const size_t steps = (n - i) / 32 < kAvx2Steps ? (n - i) / 32 : kAvx2Steps;
+    const size_t end = i + 32 * steps;
+    for (; i < end; i += 32) Avx2TallyAdd(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)));
+    Avx2TallyFold(t);
+  }
+  Avx2TallyEnd(t, i, c);
+  // The compiler leaves out the clearing of the upper vector halves before
+  // a tail call; legacy SSE code after dirty upper halves runs slowly.
+  _mm256_zeroupper();
+  CountSse2(p + i, n - i, c);
 }
 #endif
 
 }  // namespace
 
-void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]) {
-  uint64_t c[4] = {};
+bool CountRuns(CountKernel kernel) {
 #if defined(LUMORA_SPLIT_X86)
-  if (platform::CpuHasPopcnt())
-    CountWithInstruction(p, n, c);
-  else
+  if (kernel == CountKernel::Popcnt) return platform::CpuHasPopcnt();
+  if (kernel == CountKernel::Avx2) return platform::CpuHasAvx2();
+  return true;
+#else
+  return kernel == CountKernel::Plain;
 #endif
-    CountPlain(p, n, c);
+}
+
+CountKernel BestCount() {
+#if defined(LUMORA_SPLIT_X86)
+  if (platform::CpuHasAvx2()) return CountKernel::Avx2;
+  return platform::CpuHasPopcnt() ? CountKernel::Popcnt : CountKernel::Sse2;  // as fast as each other
+#else
+  return CountKernel::Plain;
+#endif
+}
+
+void CountDotSizes(CountKernel kernel, const uint8_t* p, size_t n, uint32_t counts[4]) {
+  uint64_t c[4] = {};
+  switch (kernel) {
+#if defined(LUMORA_SPLIT_X86)
+    case CountKernel::Avx2:
+      if (platform::CpuHasAvx2()) {
+        CountAvx2(p, n, c);
+        break;
+      }
+      CountSse2(p, n, c);
+      break;
+    case CountKernel::Sse2:
+      CountSse2(p, n, c);
+      break;
+    case CountKernel::Popcnt:
+      if (platform::CpuHasPopcnt()) {
+        CountWithInstruction(p, n, c);
+        break;
+      }
+      CountPlain(p, n, c);
+      break;
+#endif
+    default:
+      CountPlain(p, n, c);
+  }
   for (int q = 0; q < 4; ++q) counts[q] += static_cast<uint32_t>(c[q]);
+}
+
+void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]) {
+  static const CountKernel best = BestCount();
+  CountDotSizes(best, p, n, counts);
 }
 
 }  // namespace passrows

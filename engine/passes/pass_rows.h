@@ -125,8 +125,17 @@ inline void OrCompositeRow(uint8_t* __restrict dst, const uint8_t* __restrict sr
 }
 
 // Adds the dots of the n bytes by size to counts[0..3] (empty, small,
-// medium, large: the 2-bit values 0 to 3), modulo 2^32.
+// medium, large: the 2-bit values 0 to 3), modulo 2^32, by the fastest
+// version this processor runs.
 void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]);
+
+// The versions of the count, all giving the same figures: 64-bit words
+// with a bit-count routine (any machine) or with the popcount instruction,
+// 16-byte SSE2 vectors and 32-byte AVX2 vectors.
+enum class CountKernel : uint8_t { Plain, Popcnt, Sse2, Avx2 };
+void CountDotSizes(CountKernel kernel, const uint8_t* p, size_t n, uint32_t counts[4]);
+// True when this processor runs the version (else a slower one stands in).
+bool CountRuns(CountKernel kernel);
 
 // True when the n bytes are all zero.
 inline bool IsBlank(const uint8_t* p, size_t n) {

@@ -135,3 +135,38 @@ TEST(DotRows, DotSizesCountEveryFieldOfEveryByte) {
     for (int q = 0; q < 4; ++q) ASSERT_EQ(got[q], want[q]) << n << " " << q;
   }
 }
+
+// Every version of the dot count against the four fields of each byte:
+// lengths through every tail of the 32-, 16- and 8-byte steps and past the
+// vector counters' folding points (63 x 32 and 7 x 16 bytes), rows all
+// empty, all large, of one size each and random, onto counts near 2^32.
+TEST(DotRows, EveryCountVersionEqualsTheByteCount) {
+  const passrows::CountKernel kernels[] = {passrows::CountKernel::Plain, passrows::CountKernel::Popcnt,
+                                           passrows::CountKernel::Sse2, passrows::CountKernel::Avx2};
+  std::vector<size_t> lengths;
+  for (size_t n = 0; n <= 100; ++n) lengths.push_back(n);
+  for (size_t n : {111u, 112u, 113u, 127u, 2015u, 2016u, 2017u, 2048u, 4033u, 4095u, 11339u}) lengths.push_back(n);
+  std::mt19937 rng(17);
+  std::vector<uint8_t> row(11339 + 32);
+  int ran = 0;
+  for (const passrows::CountKernel kernel : kernels) {
+    if (!passrows::CountRuns(kernel)) continue;
+    ++ran;
+    for (const int fill : {-1, 0x00, 0xFF, 0x55, 0xAA, 0x1B}) {  // -1: random
+      for (const size_t n : lengths) {
+        const size_t shift = n % 32;  // unaligned starts too
+        for (auto& b : row) b = fill < 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(fill);
+        const uint8_t* p = row.data() + shift;
+        uint32_t got[4] = {3, 0xFFFFFF00u, 7, 0xFFFFFFF0u};
+        uint32_t want[4] = {got[0], got[1], got[2], got[3]};
+        for (size_t i = 0; i < n; ++i)
+          for (int q = 0; q < 4; ++q) ++want[(p[i] >> (2 * q)) & 3];
+        passrows::CountDotSizes(kernel, p, n, got);
+        for (int q = 0; q < 4; ++q)
+          ASSERT_EQ(got[q], want[q]) << "kernel " << static_cast<int>(kernel) << " fill " << fill << " n " << n
+                                     << " size " << q;
+      }
+    }
+  }
+  EXPECT_GE(ran, 3);
+}
