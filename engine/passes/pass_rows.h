@@ -26,43 +26,74 @@ inline uint64_t Load8(const uint8_t* p) {
 }
 inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
-inline void AndBytes(uint8_t* __restrict dst, const uint8_t* __restrict m, size_t n) {
+// Sixteen bytes at a time through the compiler's vector type (SSE2 on
+// x86-64, the same code elsewhere).
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+inline Bytes16 Load16(const uint8_t* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, 16);
+  return v;
+}
+inline void Store16(uint8_t* p, Bytes16 v) { std::memcpy(p, &v, 16); }
+
+// dst[i] = src[i] & a[i], and & b[i] too with kTwo, for i below n; src may
+// be dst (each step loads before it stores).
+template <bool kTwo>
+inline void AndInto(uint8_t* dst, const uint8_t* src, const uint8_t* a, const uint8_t* b, size_t n) {
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) Store8(dst + i, Load8(dst + i) & Load8(m + i));
-  for (; i < n; ++i) dst[i] &= m[i];
+  for (; i + 16 <= n; i += 16) {
+    Bytes16 v = Load16(src + i) & Load16(a + i);
+    if (kTwo) v &= Load16(b + i);
+    Store16(dst + i, v);
+  }
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v = Load8(src + i) & Load8(a + i);
+    if (kTwo) v &= Load8(b + i);
+    Store8(dst + i, v);
+  }
+  for (; i < n; ++i) dst[i] = static_cast<uint8_t>(src[i] & a[i] & (kTwo ? b[i] : 0xFF));
 }
 
-inline void CopyAndBytes(uint8_t* __restrict dst, const uint8_t* __restrict src,
-                         const uint8_t* __restrict m, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) Store8(dst + i, Load8(src + i) & Load8(m + i));
-  for (; i < n; ++i) dst[i] = src[i] & m[i];
+inline void AndBytes(uint8_t* dst, const uint8_t* m, size_t n) { AndInto<false>(dst, dst, m, nullptr, n); }
+
+inline void CopyAndBytes(uint8_t* dst, const uint8_t* src, const uint8_t* m, size_t n) {
+  AndInto<false>(dst, src, m, nullptr, n);
 }
 
-// dst[c] = src[c] & row[(start + c) mod width] for c below n.
-inline void CopyAndCyclic(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row,
-                          size_t width, size_t start) {
-  start %= width;
+// dst[c] = src[c] & a[(startA + c) mod widthA] & b[(startB + c) mod widthB]
+// for c below n, in one sweep (without b, a only); src may be dst. The row
+// goes in runs up to the next wrap of either mask row.
+inline void CopyAndCyclic2(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* a, size_t widthA,
+                           size_t startA, const uint8_t* b = nullptr, size_t widthB = 1, size_t startB = 0) {
+  startA %= widthA;
+  startB %= widthB;
   while (n > 0) {
-    const size_t run = n < width - start ? n : width - start;
-    CopyAndBytes(dst, src, row + start, run);
+    size_t run = n < widthA - startA ? n : widthA - startA;
+    if (b != nullptr) {
+      if (run > widthB - startB) run = widthB - startB;
+      AndInto<true>(dst, src, a + startA, b + startB, run);
+      startB += run;
+      if (startB == widthB) startB = 0;
+    } else {
+      AndInto<false>(dst, src, a + startA, nullptr, run);
+    }
+    startA += run;
+    if (startA == widthA) startA = 0;
     dst += run;
     src += run;
     n -= run;
-    start = 0;
   }
+}
+
+// dst[c] = src[c] & row[(start + c) mod width] for c below n.
+inline void CopyAndCyclic(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
+                          size_t start) {
+  CopyAndCyclic2(dst, src, n, row, width, start);
 }
 
 // dst[c] &= row[(start + c) mod width] for c below n.
 inline void AndCyclic(uint8_t* dst, size_t n, const uint8_t* row, size_t width, size_t start) {
-  start %= width;
-  while (n > 0) {
-    const size_t run = n < width - start ? n : width - start;
-    AndBytes(dst, row + start, run);
-    dst += run;
-    n -= run;
-    start = 0;
-  }
+  CopyAndCyclic2(dst, dst, n, row, width, start);
 }
 
 template <bool kOdd>

@@ -101,21 +101,29 @@ const char* Prepare(const PassInfo* info, const uint8_t* softenTable, uint32_t s
 }
 
 void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable) {
-  const uint32_t B = band.B;
-  passrows::CopyAndCyclic(out, src, B, band.mask + static_cast<size_t>(band.map[n]) * kMaskRowBytes,
-                          kMaskRowBytes, 0);
-  if (band.share != nullptr) passrows::AndCyclic(out, B, band.share, kMaskRowBytes, 0);
-  if (band.SL == 0) return;
-  const uint32_t Wid = band.Wid;
-  if (band.overlap) {
-    passrows::AndCyclic(out, B, softenTable + static_cast<size_t>(n) * Wid, Wid, band.cs);
-    return;
+  // The pair's mask row and the share row have the same width and start:
+  // ANDed together once here, then the row is copied through them and the
+  // feather row in one sweep.
+  const uint8_t* row = band.mask + static_cast<size_t>(band.map[n]) * kMaskRowBytes;
+  uint8_t both[kMaskRowBytes];
+  if (band.share != nullptr) {
+    passrows::CopyAndBytes(both, row, band.share, kMaskRowBytes);
+    row = both;
   }
-  if (n < band.Z + band.SL)
-    passrows::AndCyclic(out, B, g_SoftenRampIn + static_cast<size_t>(n - band.Z) * Wid, Wid, band.cs);
-  if (n >= band.N - band.SL)
-    passrows::AndCyclic(out, B, g_SoftenRampOut + static_cast<size_t>(n - (band.N - band.SL)) * Wid, Wid,
-                        band.cs);
+  const uint32_t Wid = band.Wid;
+  const uint8_t* feather = nullptr;
+  const uint8_t* featherOut = nullptr;  // a row both ramps cover takes the second on its own
+  if (band.SL != 0) {
+    if (band.overlap) {
+      feather = softenTable + static_cast<size_t>(n) * Wid;
+    } else {
+      if (n < band.Z + band.SL) feather = g_SoftenRampIn + static_cast<size_t>(n - band.Z) * Wid;
+      if (n >= band.N - band.SL)
+        (feather ? featherOut : feather) = g_SoftenRampOut + static_cast<size_t>(n - (band.N - band.SL)) * Wid;
+    }
+  }
+  passrows::CopyAndCyclic2(out, src, band.B, row, kMaskRowBytes, 0, feather, feather ? Wid : 1, band.cs);
+  if (featherOut != nullptr) passrows::AndCyclic(out, band.B, featherOut, Wid, band.cs);
 }
 
 }  // namespace twopass

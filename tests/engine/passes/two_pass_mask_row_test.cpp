@@ -1,0 +1,109 @@
+// The two-pass masking of one nozzle row against the AND of every mask
+// byte by byte: share row on and off, no feather, the soften table, either
+// ramp and both, rows with tails, feather widths that do not divide the row
+// and starts near the wrap.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/passes/pass_rows.h"
+#include "engine/passes/soften_tables.h"
+#include "engine/passes/two_pass_core.h"
+#include "engine/passes/two_pass_masks.h"
+
+namespace {
+
+// Mask byte c of nozzle row n as its definition reads, one byte at a time.
+uint8_t WantedMask(const twopass::Band& band, const uint8_t* soften, uint32_t n, size_t c) {
+  uint8_t m = band.mask[band.map[n] * twopass::kMaskRowBytes + c % twopass::kMaskRowBytes];
+  if (band.share) m &= band.share[c % twopass::kMaskRowBytes];
+  if (band.SL == 0) return m;
+  const size_t at = (band.cs + c) % band.Wid;
+  if (band.overlap) return m & soften[n * band.Wid + at];
+  if (n < band.Z + band.SL) m &= g_SoftenRampIn[(n - band.Z) * band.Wid + at];
+  if (n >= band.N - band.SL) m &= g_SoftenRampOut[(n - (band.N - band.SL)) * band.Wid + at];
+  return m;
+}
+
+}  // namespace
+
+TEST(TwoPassMaskRow, EveryMaskCombinationEqualsTheByteByteAnd) {
+  std::mt19937 rng(21);
+  const uint32_t N = 24, Z = 4;
+  uint8_t* const savedIn = g_SoftenRampIn;
+  uint8_t* const savedOut = g_SoftenRampOut;
+  std::vector<uint8_t> rampIn(12 * 900), rampOut(12 * 900), soften(N * 900);
+  for (auto* v : {&rampIn, &rampOut, &soften})
+    for (auto& b : *v) b = static_cast<uint8_t>(rng());
+  g_SoftenRampIn = rampIn.data();
+  g_SoftenRampOut = rampOut.data();
+  twopass::Band band{};
+  band.N = N;
+  band.Z = Z;
+  for (uint32_t n = 0; n < N; ++n) band.map[n] = static_cast<uint16_t>(rng() % kTwoPassMaskRows);
+  for (auto& b : band.shareRow) b = static_cast<uint8_t>(rng());
+  int rowsBothRamps = 0;
+  for (const size_t B : {1u, 15u, 16u, 17u, 127u, 129u, 1000u, 2835u}) {
+    std::vector<uint8_t> src(B), out(B + 16);
+    for (auto& b : src) b = static_cast<uint8_t>(rng());
+    for (const uint32_t Wid : {45u, 128u, 900u}) {
+      for (const uint32_t cs : {0u, 5u, Wid - 3, Wid - 1}) {
+        // Feather lines 0 (none), 6 (each ramp on its own rows), 11 (rows
+        // 13 to 14 under both ramps); overlap: the soften table.
+        for (const uint32_t SL : {0u, 6u, 11u}) {
+          for (const bool overlap : {false, true}) {
+            for (const bool share : {false, true}) {
+              if (SL == 0 && overlap) continue;
+              band.B = static_cast<uint32_t>(B);
+              band.Wid = Wid;
+              band.cs = cs;
+              band.SL = SL;
+              band.overlap = overlap;
+              band.mask = (cs & 1) ? TwoPassMaskB : TwoPassMaskA;
+              band.share = share ? band.shareRow : nullptr;
+              for (uint32_t n = Z; n < N; ++n) {
+                if (SL && !overlap && n < Z + SL && n >= N - SL) ++rowsBothRamps;
+                std::fill(out.begin(), out.end(), 0xEE);
+                twopass::MaskRow(out.data(), src.data(), n, band, soften.data());
+                for (size_t c = 0; c < B; ++c)
+                  ASSERT_EQ(out[c], src[c] & WantedMask(band, soften.data(), n, c))
+                      << "B " << B << " Wid " << Wid << " cs " << cs << " SL " << SL << " overlap " << overlap
+                      << " share " << share << " n " << n << " c " << c;
+                for (size_t c = B; c < out.size(); ++c) ASSERT_EQ(out[c], 0xEE) << B;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(rowsBothRamps, 0);
+  g_SoftenRampIn = savedIn;
+  g_SoftenRampOut = savedOut;
+}
+
+// Two cyclic rows in one sweep against both applied byte by byte, in place
+// and into another row: widths below, at and above the run of 16- and
+// 8-byte steps, starts past the width.
+TEST(TwoPassMaskRow, TwoCyclicRowsInOneSweepEqualTheByteByteAnd) {
+  std::mt19937 rng(23);
+  for (const size_t n : {0u, 1u, 9u, 31u, 33u, 300u}) {
+    for (const size_t wa : {1u, 3u, 17u, 128u}) {
+      for (const size_t wb : {2u, 24u, 130u}) {
+        std::vector<uint8_t> a(wa), b(wb), src(n), out(n), in(n);
+        for (auto* v : {&a, &b, &src})
+          for (auto& x : *v) x = static_cast<uint8_t>(rng());
+        const size_t sa = rng() % (2 * wa), sb = rng() % (2 * wb);
+        in = src;
+        passrows::CopyAndCyclic2(out.data(), src.data(), n, a.data(), wa, sa, b.data(), wb, sb);
+        passrows::CopyAndCyclic2(in.data(), in.data(), n, a.data(), wa, sa, b.data(), wb, sb);
+        for (size_t c = 0; c < n; ++c) {
+          const uint8_t want = src[c] & a[(sa + c) % wa] & b[(sb + c) % wb];
+          ASSERT_EQ(out[c], want) << n << " " << wa << " " << wb << " " << c;
+          ASSERT_EQ(in[c], want) << n << " " << wa << " " << wb << " " << c;
+        }
+      }
+    }
+  }
+}
