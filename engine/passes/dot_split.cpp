@@ -347,66 +347,9 @@ __attribute__((target("avx2"))) void CountAvx2(const uint8_t* p, size_t n, uint6
   _mm256_zeroupper();
   CountSse2(p + i, n - i, c);
 }
-
-// The copy of CopyAndCount at 32 bytes a step, each step counted from the
-// register it is stored from (the count's work overlaps the wait for the
-// source line); the tail of each run (under 32 bytes) copied and counted
-// word by word.
-__attribute__((target("avx2,popcnt"))) void CopyCountAvx2(uint8_t* dst, const uint8_t* src, size_t n,
-                                                         const uint8_t* row, size_t width, size_t start,
-                                                         uint64_t c[4]) {
-  Avx2Tally t;
-  Avx2TallyInit(t);
-  size_t steps = 0, counted = 0;
-  if (row != nullptr) start %= width;
-  while (n > 0) {
-    const size_t run = row == nullptr ? n : (n < width - start ? n : width - start);
-    const uint8_t* m = row == nullptr ? nullptr : row + start;
-    size_t i = 0;
-    for (; i + 32 <= run; i += 32) {
-      __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-      if (m != nullptr) x = _mm256_and_si256(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + i)));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), x);
-      Avx2TallyAdd(t, x);
-      if (++steps == kAvx2Steps) {
-        Avx2TallyFold(t);
-        steps = 0;
-      }
-    }
-    counted += i;
-    if (m != nullptr)
-      CopyAndBytes(dst + i, src + i, m + i, run - i);
-    else
-      std::memcpy(dst + i, src + i, run - i);
-    CountWords(dst + i, run - i, c);
-    dst += run;
-    src += run;
-    n -= run;
-    start = 0;
-  }
-  Avx2TallyFold(t);
-  Avx2TallyEnd(t, counted, c);
-}
 #endif
 
 }  // namespace
-
-void CopyAndCount(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start,
-                  uint32_t counts[4]) {
-#if defined(LUMORA_SPLIT_X86)
-  if (platform::CpuHasAvx2()) {
-    uint64_t c[4] = {};
-    CopyCountAvx2(dst, src, n, row, width, start, c);
-    for (int q = 0; q < 4; ++q) counts[q] += static_cast<uint32_t>(c[q]);
-    return;
-  }
-#endif
-  if (row != nullptr)
-    CopyAndCyclic(dst, src, n, row, width, start);
-  else
-    std::memcpy(dst, src, n);
-  CountDotSizes(dst, n, counts);
-}
 
 bool CountRuns(CountKernel kernel) {
 #if defined(LUMORA_SPLIT_X86)

@@ -99,10 +99,8 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
 
     // Takes plane j's line into `out` (halved when splitting, ANDed with
     // `mask` from column `start` on the way when given); a blank row when
-    // the line is not in the strips. True when a line was taken. With
-    // `counts`, an unsplit line's dots are counted as it is copied.
-    auto take = [&](uint8_t* out, int plane, const uint8_t* mask = nullptr, uint32_t start = 0,
-                    uint32_t* counts = nullptr) {
+    // the line is not in the strips. True when a line was taken.
+    auto take = [&](uint8_t* out, int plane, const uint8_t* mask = nullptr, uint32_t start = 0) {
       const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, srcBytes, missing);
       if (src == nullptr) {
         passrows::ClearRows(out, 0, 1, B);
@@ -116,8 +114,6 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         passrows::AndCyclic(out, B, mask, plan.maskWidth, start);
       } else if (plan.split)
         passrows::SplitRow(out, src, B, plan.split);
-      else if (counts)
-        passrows::CopyAndCount(out, src, B, mask, plan.maskWidth, start, counts);
       else if (mask)
         passrows::CopyAndCyclic(out, src, B, mask, plan.maskWidth, start);
       else
@@ -135,17 +131,15 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         if (plan.offsetMod256) start &= 0xFF;
         // A whole-row mask goes on as the row is copied or split (one sweep).
         const uint8_t* onCopy = (maskRow && !plan.window) ? maskRow : nullptr;
-        // Counted while the row is in cache, an unsplit row whose mask all
-        // goes on with the copy as it is copied; a blank row is all empty dots.
-        const bool counting = plan.dotCounts && n >= plan.countFrom;
-        const bool countOnCopy = counting && !plan.split && (onCopy || !maskRow);
-        const bool taken =
-            take(out, static_cast<int>(j), onCopy, start, countOnCopy ? plan.dotCounts[j] : nullptr);
+        const bool taken = take(out, static_cast<int>(j), onCopy, start);
         if (maskRow && !onCopy && !gPassLinesBlank) MaskRow(out, B, maskRow, plan, start);
-        if (counting && !taken)
-          plan.dotCounts[j][0] += 4 * B;
-        else if (counting && !countOnCopy)
-          passrows::CountDotSizes(out, B, plan.dotCounts[j]);
+        if (plan.dotCounts && n >= plan.countFrom) {
+          // Counted while the row is in cache; a blank row is all empty dots.
+          if (taken)
+            passrows::CountDotSizes(out, B, plan.dotCounts[j]);
+          else
+            plan.dotCounts[j][0] += 4 * B;
+        }
       }
       continue;
     }

@@ -168,11 +168,6 @@ void CountDotSizes(CountKernel kernel, const uint8_t* p, size_t n, uint32_t coun
 // True when this processor runs the version (else a slower one stands in).
 bool CountRuns(CountKernel kernel);
 
-// CopyAndCyclic (a plain copy without row) with CountDotSizes of the bytes
-// written, in one sweep where the processor has AVX2.
-void CopyAndCount(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start,
-                  uint32_t counts[4]);
-
 // True when the n bytes are all zero.
 inline bool IsBlank(const uint8_t* p, size_t n) {
   size_t i = 0;

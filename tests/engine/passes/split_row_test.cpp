@@ -170,26 +170,3 @@ TEST(DotRows, EveryCountVersionEqualsTheByteCount) {
   }
   EXPECT_GE(ran, 3);
 }
-
-// The masked copy that counts as it copies against the copy and the byte
-// count apart: plain copies and mask rows whose width does not divide the
-// row, starts near the wrap, runs with tails, past the counters' fold.
-TEST(DotRows, CopyAndCountEqualsTheCopyThenTheByteCount) {
-  std::mt19937 rng(29);
-  for (const size_t n : {0u, 1u, 31u, 32u, 33u, 100u, 2017u, 2835u, 5000u}) {
-    for (const size_t width : {0u, 7u, 40u, 880u, 900u}) {  // 0: no mask row
-      std::vector<uint8_t> src(n), row(width), got(n + 8, 0xEE), want(n + 8, 0xEE);
-      for (auto& b : src) b = static_cast<uint8_t>(rng());
-      for (auto& b : row) b = static_cast<uint8_t>(rng() | rng());
-      const size_t start = width ? width - 1 - rng() % 3 + width * (rng() % 2) : 0;
-      uint32_t counts[4] = {1, 2, 3, 0xFFFFFFFEu}, wanted[4] = {1, 2, 3, 0xFFFFFFFEu};
-      for (size_t c = 0; c < n; ++c) {
-        want[c] = static_cast<uint8_t>(src[c] & (width ? row[(start + c) % width] : 0xFF));
-        for (int q = 0; q < 4; ++q) ++wanted[(want[c] >> (2 * q)) & 3];
-      }
-      passrows::CopyAndCount(got.data(), src.data(), n, width ? row.data() : nullptr, width, start, counts);
-      ASSERT_EQ(got, want) << n << " " << width;
-      for (int q = 0; q < 4; ++q) ASSERT_EQ(counts[q], wanted[q]) << n << " " << width << " " << q;
-    }
-  }
-}
