@@ -119,8 +119,9 @@ TEST(FormatChannel, RowsStartWhereThePlanSaysAndNozzleRangeOffsetsWords) {
 // nozzle ranges, directions and widths that are not multiples of the tile.
 // Both image layouts against a bit-by-bit model: bands from one byte to
 // several formatting tiles wide, full and partial nozzle ranges (so whole
-// and partial blocks of 16 rows), both directions, row strides of one and
-// two rows, a background the kernel must keep.
+// and partial blocks of 16 rows, and fewer rows than a block), both
+// directions, row strides of one and two rows, a background the kernel must
+// keep.
 TEST(FormatChannel, MatchesTheBitByBitModel) {
   struct Layout {
     bool bytes;  // one-head byte layout, else two-head words
@@ -145,7 +146,8 @@ TEST(FormatChannel, MatchesTheBitByBitModel) {
         const uint32_t columns = 4 * bpl + 20;
         const int32_t off = dir == 0 ? 5 : static_cast<int32_t>(4 * bpl + 6);
         const uint32_t stride = bpl * (1 + trial % 2);
-        const uint16_t first = (trial % 3 == 0) ? 90 : (trial % 3 == 1) ? 0 : 7;
+        const uint16_t firsts[] = {90, 0, 7, 170};  // 90, 180, 173 and 10 rows
+        const uint16_t first = firsts[(trial / 2) % 4];
         const uint8_t bit = static_cast<uint8_t>(rng() % L.bits);
         std::vector<uint8_t> image(columns * L.columnBytes);
         std::vector<uint8_t> model(image.size());
