@@ -1,7 +1,8 @@
 // The format kernel alone: a pass band of random rows (a third of the bytes
 // inked) formatted into the swath image, all channels in one sweep, as the
-// two-head (twelve channels on 16-bit words) and the one-head (six
-// channels on bytes) format processes call it. The channels share their
+// two-head (twelve channels on 16-bit words, the image plain or packed
+// 8-to-6-bit as the two-head swath takes it) and the one-head (six channels
+// on bytes) format processes call it. The channels share their
 // offset modulo 4, as in every job of the pipeline benchmark, and each
 // case runs by whole dot bytes and column by column (the argument), so the
 // two paths compare in one process under the same load.
@@ -27,7 +28,7 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void Format(benchmark::State& state, bool twoHeads) {
+void Format(benchmark::State& state, bool twoHeads, bool packed = false) {
   const bool wholeBytes = state.range(0) != 0;
   // 0.5 m at 720 dpi: 14,174 dot columns, 3,544 bytes a row.
   constexpr uint32_t kBytesPerLine = 3544;
@@ -48,18 +49,20 @@ void Format(benchmark::State& state, bool twoHeads) {
     p.off = 4 * (c % 6) * 8 + 4;  // the heads' channels a few tiles apart
     p.dir = 0;
   }
-  std::vector<uint8_t> image(uint64_t{columns} * columnBytes), copy(image.size());
+  const uint32_t imageBytes = columns * columnBytes;
+  // the bytes written: a quarter fewer packed (whole columns of 8-byte groups)
+  std::vector<uint8_t> image(packed ? imageBytes / 4 * 3 : imageBytes), copy(image.size());
   std::vector<FormatChannelResult> results(channels);
   const bool before = SetFormatKernelWholeBytes(wholeBytes);
   double seconds = 0, memcpySeconds = 0;
   for (auto _ : state) {
     const double t0 = ThreadCpuSeconds();
-    if (twoHeads)
-      FormatChannels(image.data(), static_cast<uint32_t>(image.size()), plans.data(), channels, results.data(),
-                     true);
+    if (packed)
+      FormatChannelsPacked(image.data(), imageBytes, plans.data(), channels, results.data(), true);
+    else if (twoHeads)
+      FormatChannels(image.data(), imageBytes, plans.data(), channels, results.data(), true);
     else
-      FormatChannelsBytes(image.data(), static_cast<uint32_t>(image.size()), plans.data(), channels,
-                          results.data(), true);
+      FormatChannelsBytes(image.data(), imageBytes, plans.data(), channels, results.data(), true);
     benchmark::ClobberMemory();
     const double t1 = ThreadCpuSeconds();
     std::memcpy(copy.data(), image.data(), image.size());
@@ -77,11 +80,13 @@ void Format(benchmark::State& state, bool twoHeads) {
 }
 
 void BM_FormatTwoHeads(benchmark::State& state) { Format(state, true); }
+void BM_FormatTwoHeadsPacked(benchmark::State& state) { Format(state, true, true); }
 void BM_FormatOneHead(benchmark::State& state) { Format(state, false); }
 
 }  // namespace
 
 // Argument 1: by whole dot bytes; 0: column by column.
 BENCHMARK(BM_FormatTwoHeads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
+BENCHMARK(BM_FormatTwoHeadsPacked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
 BENCHMARK(BM_FormatOneHead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
 BENCHMARK_MAIN();

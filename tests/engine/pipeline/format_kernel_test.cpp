@@ -119,8 +119,9 @@ TEST(FormatChannel, RowsStartWhereThePlanSaysAndNozzleRangeOffsetsWords) {
 // nozzle ranges, directions and widths that are not multiples of the tile.
 // Both image layouts against a bit-by-bit model: bands from one byte to
 // several formatting tiles wide, full and partial nozzle ranges (so whole
-// and partial blocks of 16 rows), both directions, row strides of one and
-// two rows, a background the kernel must keep.
+// and partial blocks of 16 rows, and fewer rows than a block), both
+// directions, row strides of one and two rows, a background the kernel must
+// keep.
 TEST(FormatChannel, MatchesTheBitByBitModel) {
   struct Layout {
     bool bytes;  // one-head byte layout, else two-head words
@@ -145,7 +146,8 @@ TEST(FormatChannel, MatchesTheBitByBitModel) {
         const uint32_t columns = 4 * bpl + 20;
         const int32_t off = dir == 0 ? 5 : static_cast<int32_t>(4 * bpl + 6);
         const uint32_t stride = bpl * (1 + trial % 2);
-        const uint16_t first = (trial % 3 == 0) ? 90 : (trial % 3 == 1) ? 0 : 7;
+        const uint16_t firsts[] = {90, 0, 7, 170};  // 90, 180, 173 and 10 rows
+        const uint16_t first = firsts[(trial / 2) % 4];
         const uint8_t bit = static_cast<uint8_t>(rng() % L.bits);
         std::vector<uint8_t> image(columns * L.columnBytes);
         std::vector<uint8_t> model(image.size());
@@ -285,7 +287,9 @@ TEST(FormatChannels, ClearingLeavesNothingOld) {
 // and two heads (16-bit words), forward and reverse, widths that are not
 // multiples of a tile or a quad, sweeps that start and end between quads,
 // the white and varnish channels' bits beside the colours, two channels on
-// one bit, nozzle ranges, an image with old content (ORed in) and cleared.
+// one bit, nozzle ranges, an image with old content (ORed in) and cleared,
+// stretches where no channel has ink, images starting at any byte of a
+// cache line.
 TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
   struct Shape {
     const char* name;
@@ -294,6 +298,7 @@ TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
     uint32_t bpl;
     std::vector<uint8_t> bits;
     int32_t offStep;  // offsets apart by multiples of 4 (plus this step for the first channel)
+    bool blank = false;  // a blank stretch in every row, the channels' offsets close together
   };
   const Shape shapes[] = {
       {"two heads six colours forward", false, 0, 133, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
@@ -305,6 +310,8 @@ TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
       {"one head six colours reverse", true, 1, 129, {0, 1, 2, 3, 4, 5}, 0},
       {"one head white varnish odd width", true, 0, 3, {0, 1, 6, 7}, 0},
       {"offsets not sharing modulo 4", false, 0, 77, {0, 1, 2, 8}, 1},
+      {"two heads blank stretch", false, 0, 150, {0, 1, 2, 8, 9, 10}, 0, true},
+      {"one head blank stretch reverse", true, 1, 150, {0, 3, 5}, 0, true},
   };
   const int widths[] = {16, 32};
   std::mt19937 rng(23);
@@ -315,12 +322,14 @@ TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
       for (int trial = 0; trial < 6; ++trial) {
         Band band(sh.bpl, 720);
         for (auto& b : band.rows) b = (rng() % 3 == 0) ? static_cast<uint8_t>(rng()) : 0;
+        if (sh.blank)  // byte positions [40, 100): many quads of no ink
+          for (uint32_t r = 0; r < 720; ++r) std::memset(&band.at(r, 40), 0, 60);
         const uint32_t columnBytes = sh.oneHead ? kDotColumnBytes1H : kDotColumnBytes;
         const uint32_t columns = 4 * sh.bpl + 160 + trial;  // odd column counts too
         std::vector<FormatChannelPlan> plans;
         const int32_t base = 3 + trial;  // every phase of the quads
         for (size_t c = 0; c < sh.bits.size(); ++c) {
-          const int32_t shift = 4 * static_cast<int32_t>(rng() % 30) + (c == 0 ? sh.offStep : 0);
+          const int32_t shift = 4 * static_cast<int32_t>(rng() % (sh.blank ? 3 : 30)) + (c == 0 ? sh.offStep : 0);
           const int32_t off = sh.dir == 0 ? base + shift : static_cast<int32_t>(4 * sh.bpl) + base + shift;
           FormatChannelPlan p = Plan(band, rng() % 360, sh.bits[c], off, sh.dir);
           p.rowStride = sh.bpl * (1 + c % 2);
@@ -329,17 +338,18 @@ TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
           plans.push_back(p);
         }
         const size_t imageBytes = columns * columnBytes + (trial % 3);  // odd bytes past the last column
-        std::vector<uint8_t> old(imageBytes);
+        const size_t at = (trial * 13) % 64;  // the image's first byte within a cache line
+        std::vector<uint8_t> old(imageBytes + at);
         for (auto& b : old) b = (rng() % 4 == 0) ? static_cast<uint8_t>(rng()) : 0;
         for (const bool clear : {false, true}) {
           std::vector<uint8_t> byColumn = old, byQuad = old;
           std::vector<FormatChannelResult> rc(plans.size()), rq(plans.size());
           auto format = [&](std::vector<uint8_t>& image, std::vector<FormatChannelResult>& r) {
             if (sh.oneHead)
-              FormatChannelsBytes(image.data(), static_cast<uint32_t>(image.size()), plans.data(),
+              FormatChannelsBytes(image.data() + at, static_cast<uint32_t>(imageBytes), plans.data(),
                                   static_cast<int>(plans.size()), r.data(), clear);
             else
-              FormatChannels(image.data(), static_cast<uint32_t>(image.size()), plans.data(),
+              FormatChannels(image.data() + at, static_cast<uint32_t>(imageBytes), plans.data(),
                              static_cast<int>(plans.size()), r.data(), clear);
           };
           const bool was = SetFormatKernelWholeBytes(false);
@@ -408,17 +418,19 @@ TEST(FormatChannels, PackedImageIsThePlainImagePacked) {
           const uint32_t imageBytes = (4 * sh.bpl + 150 + trial) * kDotColumnBytes + 5 * (trial % 2);
           std::vector<uint8_t> old(imageBytes);
           for (auto& b : old) b = (rng() % 4 == 0) ? static_cast<uint8_t>(rng()) : 0;
-          std::vector<uint8_t> oldPacked(PackedSize8To6bit(imageBytes));
-          PackData8To6bit(oldPacked.data(), old.data(), imageBytes);
+          // the packed image starting at any byte of a cache line
+          const size_t at = (trial * 21 + 16 * wholeBytes) % 64;
+          std::vector<uint8_t> oldPacked(at + PackedSize8To6bit(imageBytes), 0xA5);  // bytes before it kept
+          PackData8To6bit(oldPacked.data() + at, old.data(), imageBytes);
           for (const bool clear : {false, true}) {
             std::vector<uint8_t> plain = old, packed = oldPacked;
             std::vector<FormatChannelResult> rp(plans.size()), rk(plans.size());
             FormatChannels(plain.data(), imageBytes, plans.data(), static_cast<int>(plans.size()), rp.data(),
                            clear);
-            FormatChannelsPacked(packed.data(), imageBytes, plans.data(), static_cast<int>(plans.size()),
+            FormatChannelsPacked(packed.data() + at, imageBytes, plans.data(), static_cast<int>(plans.size()),
                                  rk.data(), clear);
-            std::vector<uint8_t> want(packed.size());
-            PackData8To6bit(want.data(), plain.data(), imageBytes);
+            std::vector<uint8_t> want = oldPacked;
+            PackData8To6bit(want.data() + at, plain.data(), imageBytes);
             ASSERT_EQ(packed, want) << sh.name << ", width " << width << ", whole bytes " << wholeBytes
                                     << ", trial " << trial << ", clear " << clear;
             for (size_t k = 0; k < plans.size(); ++k) {
