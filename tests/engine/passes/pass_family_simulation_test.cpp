@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/passes/pass_dispatch.h"
+#include "engine/passes/pass_row_source.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/passes/strip_buffers.h"
@@ -107,6 +108,10 @@ struct JobRun {
   bool split;
   PhaseFn phase;
   bool coverage;  // every dot exactly once
+  // The line input offers row descriptions around each pass (as for a
+  // format that reads them); the rows a process describes are formed into
+  // the buffers before the checks, so they must be the rows it would write.
+  bool described = false;
 };
 
 // Runs a whole job through the passes `info` and `table` describe (the
@@ -115,8 +120,15 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table);
 
 class FamilySimulation : public testing::TestWithParam<FamilyCase> {};
 
+void SimulateFamily(const FamilyCase& c, bool described);
+
 TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsThePhases) {
-  const FamilyCase c = GetParam();
+  SimulateFamily(GetParam(), false);
+}
+
+TEST_P(FamilySimulation, DescribedRowsFormTheRowsTheProcessWrites) { SimulateFamily(GetParam(), true); }
+
+void SimulateFamily(const FamilyCase& c, bool described) {
   const uint32_t P = c.pass, N = c.nozzles, B = c.bytes;
   const uint32_t r = c.ydpi / c.nozzledpi;
   std::mt19937 rng(P * 7919 + N + B);
@@ -157,7 +169,8 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
   info.passmode = c.mode;
   passtest::SetSettings(c.config, 1);
   passtest::JobSettingsInto(info);
-  Simulate({c.process, c.run8, c.run10, c.layout, c.calls, c.split, c.phase, c.coverage}, info, table.data());
+  Simulate({c.process, c.run8, c.run10, c.layout, c.calls, c.split, c.phase, c.coverage, described}, info,
+           table.data());
 }
 
 void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
@@ -167,6 +180,9 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
   const uint8_t colors = info.colors, mode = info.passmode;
   std::mt19937 rng(P * 7919 + N + B);
 
+  struct Withdraw {
+    ~Withdraw() { passrows::WithdrawRowSources(); }
+  } withdraw;
   const uint32_t Lpp = info.linesperpass;  // lines collected per pass
   ASSERT_GT(Lpp, 0u) << "a pass that takes no new line";
   const uint32_t S = N * r;
@@ -265,6 +281,7 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
 
   for (uint32_t k = 0; k < passes; ++k) {
     for (uint32_t i = 0; i < Lpp; ++i) Zorn_AddLineIndex(nextRow++);
+    if (c.described) passrows::OfferRowSources(out.size, B);
     for (int call = 0; call < c.calls; ++call) {
       const uint32_t seq = gPassSeq;
       info.lastlayer = 2;
@@ -279,6 +296,10 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
                   &info);
         if (c.calls == 1 || call == 1) ++gPassSeq;
       }
+      for (int b = 0; b < 8; ++b)
+        if (const passrows::RowSource* s = passrows::RowSourceOf(out.p(b)))
+          for (uint32_t n = call * N; n < (call + 1) * N; ++n)
+            passrows::FormRowPart(out.p(b) + static_cast<size_t>(n) * B, s->row[n], 0, B);
       const Call ph = c.phase(P, seq, call);
       // The rows of this call's head stay over the lines it prints.
       const int64_t rowAtTop = ph.phase + static_cast<int64_t>(k) * Lpp - feed;
@@ -324,6 +345,7 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
         }
       }
     }
+    passrows::WithdrawRowSources();
     for (int b = 0; b < 8; ++b)
       ASSERT_TRUE(out.Untouched(b, ((outputs >> b) & 1) ? static_cast<size_t>(c.calls) * N * B : 0))
           << "buffer " << b << " pass " << k;
