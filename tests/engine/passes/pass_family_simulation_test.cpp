@@ -270,6 +270,8 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
   };
 
   PassBuffers out(static_cast<uint32_t>(c.calls) * N * B);
+  PassBuffers written(out.size);  // the rows as written, where they are also described
+  uint32_t describedRows = 0;     // buffer calls described
   const size_t dotsPerBuffer = static_cast<size_t>(H) * srcBytes * 4;
   std::vector<uint8_t> count(8 * dotsPerBuffer, 0);  // by buffer and image dot
   int64_t feed = 0;
@@ -281,25 +283,47 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
 
   for (uint32_t k = 0; k < passes; ++k) {
     for (uint32_t i = 0; i < Lpp; ++i) Zorn_AddLineIndex(nextRow++);
-    if (c.described) passrows::OfferRowSources(out.size, B);
     for (int call = 0; call < c.calls; ++call) {
       const uint32_t seq = gPassSeq;
       info.lastlayer = 2;
       info.secondhalf = static_cast<uint8_t>(call);
-      gPassBlankFlag = 0;
-      if (c.process != nullptr) {
-        out.Dispatch(table, &info);
+      auto run = [&](PassBuffers& into) {
+        gPassBlankFlag = 0;
+        if (c.process != nullptr) {
+          into.Dispatch(table, &info);
+        } else {
+          if (c.run8) c.run8(into.p(0), into.p(1), into.p(2), into.p(3), into.p(4), into.p(5), table, &info);
+          if (c.run10)
+            c.run10(into.p(0), into.p(1), into.p(2), into.p(3), into.p(4), into.p(5), into.p(6), into.p(7), table,
+                    &info);
+          if (c.calls == 1 || call == 1) ++gPassSeq;
+        }
+      };
+      if (!c.described) {
+        run(out);
       } else {
-        if (c.run8) c.run8(out.p(0), out.p(1), out.p(2), out.p(3), out.p(4), out.p(5), table, &info);
-        if (c.run10)
-          c.run10(out.p(0), out.p(1), out.p(2), out.p(3), out.p(4), out.p(5), out.p(6), out.p(7), table,
-                  &info);
-        if (c.calls == 1 || call == 1) ++gPassSeq;
+        // The call as written, then again with the rows offered for
+        // description: the described rows, formed, are the written ones.
+        const PassInfo before = info;
+        run(written);
+        info = before;
+        gPassSeq = seq;
+        passrows::OfferRowSources(out.size, B);
+        run(out);
+        for (int b = 0; b < 8; ++b)
+          if (const passrows::RowSource* s = passrows::RowSourceOf(out.p(b))) {
+            ++describedRows;
+            for (uint32_t n = call * N; n < (call + 1) * N; ++n)
+              passrows::FormRowPart(out.p(b) + static_cast<size_t>(n) * B, s->row[n], 0, B);
+          }
+        passrows::WithdrawRowSources();
+        for (int b = 0; b < 8; ++b)
+          if ((outputs >> b) & 1)
+            ASSERT_TRUE(std::equal(out.p(b) + static_cast<size_t>(call) * N * B,
+                                   out.p(b) + static_cast<size_t>(call + 1) * N * B,
+                                   written.p(b) + static_cast<size_t>(call) * N * B))
+                << "buffer " << b << " pass " << k << " call " << call;
       }
-      for (int b = 0; b < 8; ++b)
-        if (const passrows::RowSource* s = passrows::RowSourceOf(out.p(b)))
-          for (uint32_t n = call * N; n < (call + 1) * N; ++n)
-            passrows::FormRowPart(out.p(b) + static_cast<size_t>(n) * B, s->row[n], 0, B);
       const Call ph = c.phase(P, seq, call);
       // The rows of this call's head stay over the lines it prints.
       const int64_t rowAtTop = ph.phase + static_cast<int64_t>(k) * Lpp - feed;
@@ -345,13 +369,22 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
         }
       }
     }
-    passrows::WithdrawRowSources();
     for (int b = 0; b < 8; ++b)
       ASSERT_TRUE(out.Untouched(b, ((outputs >> b) & 1) ? static_cast<size_t>(c.calls) * N * B : 0))
           << "buffer " << b << " pass " << k;
     Zorn_ShiftLineIndex(Lpp);
     feed += info.shiftdots;
   }
+
+  // The processes after which only the format reads the rows describe them.
+  static const char* const kDescribing[] = {
+      "Zorn_HighResolutionTrue1PassProcess_DX5",         "Zorn_HighSpeedTrue1PassProcess_Normal",
+      "Zorn_HighSpeedTrue1PassProcess_White",            "Zorn_HighXDPIResolution1PassProcess_Normal",
+      "Zorn_HighXDPIResolution1PassProcess_Table_DX5",   "Zorn_HighYDPIResolutionTrue1PassProcess",
+      "Zorn_HighYDPIResolutionTrue1PassProcess_Table_DX5"};
+  if (c.described && c.process != nullptr)
+    for (const char* name : kDescribing)
+      if (std::string(name) == c.process) EXPECT_GT(describedRows, 0u) << "the rows were written, not described";
 
   // Every output buffer: each dot its planes ink prints exactly once (the
   // sets ink the same dots; the light channels of the converted layouts
