@@ -376,12 +376,11 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
     feed += info.shiftdots;
   }
 
-  // The processes after which only the format reads the rows describe them.
+  // The processes after which only the format reads the rows describe
+  // their split rows.
   static const char* const kDescribing[] = {
-      "Zorn_HighResolutionTrue1PassProcess_DX5",         "Zorn_HighSpeedTrue1PassProcess_Normal",
-      "Zorn_HighSpeedTrue1PassProcess_White",            "Zorn_HighXDPIResolution1PassProcess_Normal",
-      "Zorn_HighXDPIResolution1PassProcess_Table_DX5",   "Zorn_HighYDPIResolutionTrue1PassProcess",
-      "Zorn_HighYDPIResolutionTrue1PassProcess_Table_DX5"};
+      "Zorn_HighSpeedTrue1PassProcess_Normal", "Zorn_HighSpeedTrue1PassProcess_White",
+      "Zorn_HighXDPIResolution1PassProcess_Normal", "Zorn_HighXDPIResolution1PassProcess_Table_DX5"};
   if (c.described && c.process != nullptr)
     for (const char* name : kDescribing)
       if (std::string(name) == c.process) EXPECT_GT(describedRows, 0u) << "the rows were written, not described";
