@@ -2,10 +2,13 @@
 // (interleave::Run) may, while the line input offers it, note for each row
 // where its bytes come from (the strip line, its even or odd dots or all of
 // it, the soften mask row and the column it starts at) instead of writing
-// the row; the format then forms the few bytes of each row it reads at a
-// time into a small block that stays in cache (FormRowPart), so the pass
-// buffers are neither written nor read back. A buffer nobody described this
-// pass is read as it stands.
+// the row; the format kernel then forms the part of each row it is about to
+// transpose (a few tiles of byte positions) into a block of its own that
+// stays in cache (FormRowPart), so the pass buffers are neither written nor
+// read back. A buffer nobody described this pass is read as it stands.
+//
+// FormRowPart and PrefetchRowPart are the only places that know how a
+// described row's bytes lie in its strip line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
