@@ -109,6 +109,11 @@ __attribute__((target("avx2"))) void SplitAvx2(uint8_t* dst, const uint8_t* src,
 #endif
 
 template <bool kOdd>
+void SplitScalar(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
+  SplitTail<kOdd>(dst, src, 0, n, mask);
+}
+
+template <bool kOdd>
 void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
 #if defined(LUMORA_SPLIT_X86)
   if (kernel == Kernel::Avx2 && platform::CpuHasAvx2()) return SplitAvx2<kOdd>(dst, src, n, mask);
@@ -116,7 +121,7 @@ void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const 
 #else
   (void)kernel;
 #endif
-  SplitTail<kOdd>(dst, src, 0, n, mask);
+  SplitScalar<kOdd>(dst, src, n, mask);
 }
 
 }  // namespace
@@ -144,18 +149,31 @@ void Split(Kernel kernel, bool odd, uint8_t* dst, const uint8_t* src, size_t n, 
     SplitWith<false>(kernel, dst, src, n, mask);
 }
 
-void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
-                     size_t start) {
-  const Kernel kernel = Best();
+SplitRoutine BestRoutine(bool odd) {
+#if defined(LUMORA_SPLIT_X86)
+  if (platform::CpuHasAvx2()) return odd ? SplitAvx2<true> : SplitAvx2<false>;
+  return odd ? SplitSse2<true> : SplitSse2<false>;
+#else
+  return odd ? SplitScalar<true> : SplitScalar<false>;
+#endif
+}
+
+void SplitMaskCyclic(SplitRoutine split, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row,
+                     size_t width, size_t start) {
   start %= width;
   while (n > 0) {
     const size_t run = n < width - start ? n : width - start;
-    Split(kernel, odd, dst, src, run, row + start);
+    split(dst, src, run, row + start);
     dst += run;
     src += 2 * run;
     n -= run;
     start = 0;
   }
+}
+
+void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
+                     size_t start) {
+  SplitMaskCyclic(BestRoutine(odd), dst, src, n, row, width, start);
 }
 
 }  // namespace dotsplit

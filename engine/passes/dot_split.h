@@ -28,9 +28,17 @@ inline void Split(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const ui
   Split(Best(), odd, dst, src, n, mask);
 }
 
+// The routine Split runs on this processor for the even (odd) dots, for
+// callers that split many short pieces.
+using SplitRoutine = void (*)(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask);
+SplitRoutine BestRoutine(bool odd);
+
 // dst[j] = split(src[2j], src[2j + 1]) & row[(start + j) mod width] for j
 // below n: the split with a mask row that repeats across the line.
 void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
                      size_t start);
+// The same through a routine BestRoutine gave.
+void SplitMaskCyclic(SplitRoutine split, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row,
+                     size_t width, size_t start);
 
 }  // namespace dotsplit

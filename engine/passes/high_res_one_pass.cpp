@@ -130,6 +130,7 @@ LUMORA_PASS_PROCESS_8(Zorn_HighResolutionTrue1PassProcess_DX5) {
   plan.name = name;
   plan.planes = info->colors > 4 ? Colours(info, 6) : 4;
   plan.zeroMask = 0x3F;
+  plan.formatReadsOnly = true;
   Cycle c{};
   if (!BeginCycle(bufs, 0x3F, info, softenTable, plan, c)) return;
   Finish(info, c, interleave::Run(bufs, info, plan), name);

@@ -104,6 +104,7 @@ LUMORA_PASS_PROCESS_10(Zorn_HighSpeedTrue1PassProcess_Normal) {
   PointPlan(plan, c, softenTable, c.o);
   plan.perPlaneOffset = true;
   plan.offsetMod256 = true;
+  plan.formatReadsOnly = true;
   Missing(name, interleave::Run(bufs, info, plan));
   info->shiftdots = DownwardStep(info, c);
   SpeedLine("HIGH_SPEED_Normal", info, c, Valid(info), (c.o + (plan.planes ? plan.planes - 1 : 0)) & 0xFF);
@@ -179,6 +180,7 @@ LUMORA_PASS_PROCESS_8(Zorn_HighSpeedTrue1PassProcess_White) {
   LogPrintf("lineindex:%d\n", c.L);
   PointPlan(plan, c, softenTable, c.o);
   plan.offsetMod256 = true;
+  plan.formatReadsOnly = true;
   Missing(name, interleave::Run(bufs, info, plan));
   const uint32_t step = interleave::PlainStep(info);
   info->shiftdots = gPassSeq % c.k < c.k - 1 ? step + 1 : step - (c.k - 1);

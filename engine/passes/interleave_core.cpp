@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/passes/dot_split.h"
+#include "engine/passes/pass_row_source.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/settings/log.h"
@@ -27,6 +28,33 @@ void MaskRow(uint8_t* out, uint32_t B, const uint8_t* row, const Plan& plan, uin
   if (last >= B) last = B - 1;
   passrows::AndCyclic(out + first, static_cast<size_t>(last - first + 1), row, W,
                       static_cast<size_t>((start + first) % W));
+}
+
+// Whether the rows of the call may be described instead of written (while
+// the line input offers it): the plain layout of a process after which only
+// the format reads the rows (no dot counting, no window of the mask), halved
+// by the job's even or odd split. (Whole rows are left written: copied row
+// by row they cost less than the format's reads of many short pieces of
+// the strip lines.)
+bool Describable(const Plan& plan, uint32_t rows) {
+  return plan.formatReadsOnly && plan.layout == Layout::Plain && plan.dotCounts == nullptr && !plan.window &&
+         !gPassLinesBlank && (plan.split == gEvenDotTable || plan.split == gOddDotTable) &&
+         uint64_t{plan.firstRow} + rows <= passrows::kDescribedRows && passrows::RowSourcesOffered();
+}
+
+// Notes row n's source in place of taking it: the line of plane j at
+// `position` (blank when not in the strips), halved and masked as take
+// would.
+void DescribeRow(passrows::RowSource* s, uint32_t row, const Plan& plan, int plane, uint32_t position,
+                 uint32_t srcBytes, const uint8_t* mask, uint32_t start, uint32_t& missing) {
+  passrows::RowRef& r = s->row[row];
+  r.line = passrows::SourceLine(plan.secondSet, plane, position, srcBytes, missing);
+  r.form = plan.split == nullptr        ? passrows::RowForm::Whole
+           : plan.split == gOddDotTable ? passrows::RowForm::Odd
+                                        : passrows::RowForm::Even;
+  r.mask = mask;
+  r.maskWidth = plan.maskWidth;
+  r.maskStart = mask ? start % plan.maskWidth : 0;
 }
 
 }  // namespace
@@ -83,8 +111,22 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         return 0;
       }
 
-  for (int b = 0; b < 8; ++b)
-    if ((zeroMask >> b) & 1) passrows::ClearRows(bufs[b], plan.firstRow, Z, B);
+  // Buffers whose rows are described for the format instead of written.
+  passrows::RowSource* described[8] = {};
+  if (Describable(plan, N))
+    for (uint32_t j = 0; j < plan.planes && j < 8; ++j) {
+      const int b = passrows::BufferOfPlane(static_cast<int>(j));
+      described[b] = passrows::DescribeBuffer(bufs[b]);
+    }
+
+  for (int b = 0; b < 8; ++b) {
+    if (!((zeroMask >> b) & 1)) continue;
+    if (described[b] != nullptr) {
+      for (uint32_t n = 0; n < Z; ++n) described[b]->row[plan.firstRow + n] = passrows::RowRef{};
+    } else {
+      passrows::ClearRows(bufs[b], plan.firstRow, Z, B);
+    }
+  }
   if (plan.dotCounts && plan.layout == Layout::Plain)
     for (uint32_t j = 0; j < plan.planes && j < 8; ++j)
       if (bufs[passrows::BufferOfPlane(static_cast<int>(j))] != nullptr && Z > plan.countFrom)
@@ -124,11 +166,17 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
     if (plan.layout == Layout::Plain) {
       const uint32_t planes = plan.planes < 8 ? plan.planes : 8;
       for (uint32_t j = 0; j < planes; ++j) {
-        uint8_t* const buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
+        const int b = passrows::BufferOfPlane(static_cast<int>(j));
+        uint8_t* const buf = bufs[b];
         if (buf == nullptr) continue;
         uint8_t* const out = buf + at;
         uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
         if (plan.offsetMod256) start &= 0xFF;
+        if (described[b] != nullptr) {
+          DescribeRow(described[b], plan.firstRow + n, plan, static_cast<int>(j), pos, srcBytes, maskRow, start,
+                      missing);
+          continue;
+        }
         // A whole-row mask goes on as the row is copied or split (one sweep).
         const uint8_t* onCopy = (maskRow && !plan.window) ? maskRow : nullptr;
         const bool taken = take(out, static_cast<int>(j), onCopy, start);

@@ -43,6 +43,10 @@ struct Plan {
   // to dotCounts[j] (CountDotSizes) as each row is written.
   uint32_t (*dotCounts)[4] = nullptr;
   uint32_t countFrom = 0;
+  // Nothing but the format reads or changes the rows after Run: while the
+  // line input offers it, the rows may be described for the format instead
+  // of written (plain layout, no dot counting, no window).
+  bool formatReadsOnly = false;
 };
 
 // Writes the rows of one call into the buffers (K, C, M, Y, LC, LM, W, V;

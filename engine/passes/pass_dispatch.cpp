@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/passes/pass_row_source.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/strip_buffers.h"
 #include "engine/settings/config_accessors.h"
@@ -164,6 +165,12 @@ void Zorn_ProcessInverseData(uint8_t* K, uint8_t* C, uint8_t* M, uint8_t* Y, uin
   if (gPassLinesBlank) return;  // zero rows in any order
   for (uint32_t i = 0; i < count; ++i) {
     if (bufs[i] == nullptr) continue;
+    passrows::RowSource* const s = passrows::RowSourceToChange(bufs[i]);
+    if (s != nullptr && uint64_t{firstRow} + N <= s->count) {
+      // Described rows turn over as their descriptions.
+      std::reverse(s->row + firstRow, s->row + firstRow + N);
+      continue;
+    }
     uint8_t* const base = bufs[i] + static_cast<size_t>(firstRow) * B;
     for (uint32_t j = 0; j < N / 2; ++j)
       std::swap_ranges(base + j * B, base + (j + 1) * B, base + (N - 1 - j) * B);

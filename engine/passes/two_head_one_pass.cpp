@@ -57,6 +57,7 @@ bool BeginDx5(uint8_t* const bufs[8], PassInfo* info, const uint8_t* softenTable
   plan->secondSet = info->secondhalf ? 0 : 1;
   plan->mask = softenTable;
   plan->maskWidth = g_SoftWid;
+  plan->formatReadsOnly = true;
   return true;
 }
 
@@ -99,6 +100,7 @@ void XdpiSamePhase(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* info,
   plan.split = info->secondhalf ? gOddDotTable : gEvenDotTable;
   plan.mask = softenTable;
   plan.maskWidth = g_SoftWid;
+  plan.formatReadsOnly = true;
   Missing(name, interleave::Run(bufs, info, plan));
   info->shiftdots = ClimbStep(info);
   XdpiLine("HighXDPIResolution", info);
@@ -228,6 +230,7 @@ LUMORA_PASS_PROCESS_8(Zorn_HighYDPIResolutionTrue1PassProcess) {
   plan.zeroRows = valid < info->nozzles ? info->nozzles - valid : 0;
   plan.mask = softenTable;
   plan.maskWidth = g_SoftWid;
+  plan.formatReadsOnly = true;
   Missing(name, interleave::Run(bufs, info, plan));
   info->shiftdots = PairStep(info);
   ++info->passsec;

@@ -677,6 +677,9 @@ FormatChannelPlan ChannelPlan(const FormatInfo* info, const uint8_t* buf, uint32
   plan.bit = bit;
   plan.dir = info->dir;
   plan.off = off;
+  plan.rows = passrows::RowSourceOf(buf);
+  plan.rowFirst = firstRow;
+  plan.rowStep = rowStep;
   return plan;
 }
 

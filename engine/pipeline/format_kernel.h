@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/passes/pass_row_source.h"
+
 constexpr uint32_t kDotColumnBytes = 720;
 constexpr uint32_t kColumnBlockWords = 180;
 constexpr uint32_t kHeadNozzles = 180;
@@ -26,6 +28,11 @@ struct FormatChannelPlan {
   uint8_t bit = 0;               // the channel's bit in a nozzle word
   uint8_t dir = 0;               // 0: dot d of byte p at off + 4p + d; else off - 4p - d
   int32_t off = 0;               // dot column of the first dot
+  // Rows described instead of held in the buffer: nozzle nozzleFirst + i
+  // reads described row rowFirst + i * rowStep (the buffer row at the same
+  // place when past rows->count); src and srcEnd still bound the rows.
+  const passrows::RowSource* rows = nullptr;
+  uint32_t rowFirst = 0, rowStep = 1;
 };
 
 // The swath window columns (forward-position order, which the swath fill

@@ -9,6 +9,7 @@
 #include "engine/link/swath_queue.h"
 #include "engine/passes/dot_tables.h"
 #include "engine/passes/pass_dispatch.h"
+#include "engine/passes/pass_row_source.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/passes/strip_buffers.h"
 #include "engine/pipeline/channel_map.h"
@@ -317,10 +318,20 @@ int ProducePass(uint32_t len) {
   if (!blankLines) g_passBufsZero = false;
   gPassLinesBlank = blankLines ? 1 : 0;
   struct BlankPassEnd {
-    ~BlankPassEnd() { gPassLinesBlank = 0; }
+    ~BlankPassEnd() {
+      gPassLinesBlank = 0;
+      passrows::WithdrawRowSources();
+    }
   } blankPassEnd;
+  // The format members read every pass buffer row through their channel
+  // plans (ChannelPlan), which take described rows: the plain interleave
+  // passes may describe their rows instead of writing them (nothing else
+  // reads the pass buffers before the format; the next pass writes or
+  // describes them again).
+  const FormatProcessFn formatOfJob = blankLines ? nullptr : Zorn_SelectFormatProcess();
   for (int s = layers; s >= 1; --s) {
     uint32_t st = 0xFFFFFFFFu, ed = 0;
+    if (formatOfJob != nullptr) passrows::OfferRowSources(gPassBufBytes, gPassInfo.bytesperline);
     gFormatInfo.layerpass = static_cast<uint8_t>(s);
     gPassInfo.lastlayer = s == 1 ? 2 : 0;
     gPassInfo.direction = Zorn_GetSwathDir(gSwathNum, setup, 1);
@@ -358,6 +369,7 @@ int ProducePass(uint32_t len) {
         format(gPassBuf, gSwathArea, &gFormatInfo, &st, &ed);
       }
     }
+    passrows::WithdrawRowSources();
     LogPrintf("picstartpos:%d,%d\n", st, ed);
     st &= ~15u;
     if (ed != 0) {

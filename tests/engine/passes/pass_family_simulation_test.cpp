@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/passes/pass_dispatch.h"
+#include "engine/passes/pass_row_source.h"
 #include "engine/passes/pass_tables.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/passes/strip_buffers.h"
@@ -107,6 +108,10 @@ struct JobRun {
   bool split;
   PhaseFn phase;
   bool coverage;  // every dot exactly once
+  // The line input offers row descriptions around each pass (as for a
+  // format that reads them); the rows a process describes are formed into
+  // the buffers before the checks, so they must be the rows it would write.
+  bool described = false;
 };
 
 // Runs a whole job through the passes `info` and `table` describe (the
@@ -115,8 +120,15 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table);
 
 class FamilySimulation : public testing::TestWithParam<FamilyCase> {};
 
+void SimulateFamily(const FamilyCase& c, bool described);
+
 TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsThePhases) {
-  const FamilyCase c = GetParam();
+  SimulateFamily(GetParam(), false);
+}
+
+TEST_P(FamilySimulation, DescribedRowsFormTheRowsTheProcessWrites) { SimulateFamily(GetParam(), true); }
+
+void SimulateFamily(const FamilyCase& c, bool described) {
   const uint32_t P = c.pass, N = c.nozzles, B = c.bytes;
   const uint32_t r = c.ydpi / c.nozzledpi;
   std::mt19937 rng(P * 7919 + N + B);
@@ -157,7 +169,8 @@ TEST_P(FamilySimulation, EveryDotOnceOnlyItsRowsAndChannelsAndTheFeedFollowsTheP
   info.passmode = c.mode;
   passtest::SetSettings(c.config, 1);
   passtest::JobSettingsInto(info);
-  Simulate({c.process, c.run8, c.run10, c.layout, c.calls, c.split, c.phase, c.coverage}, info, table.data());
+  Simulate({c.process, c.run8, c.run10, c.layout, c.calls, c.split, c.phase, c.coverage, described}, info,
+           table.data());
 }
 
 void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
@@ -167,6 +180,9 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
   const uint8_t colors = info.colors, mode = info.passmode;
   std::mt19937 rng(P * 7919 + N + B);
 
+  struct Withdraw {
+    ~Withdraw() { passrows::WithdrawRowSources(); }
+  } withdraw;
   const uint32_t Lpp = info.linesperpass;  // lines collected per pass
   ASSERT_GT(Lpp, 0u) << "a pass that takes no new line";
   const uint32_t S = N * r;
@@ -254,6 +270,8 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
   };
 
   PassBuffers out(static_cast<uint32_t>(c.calls) * N * B);
+  PassBuffers written(out.size);  // the rows as written, where they are also described
+  uint32_t describedRows = 0;     // buffer calls described
   const size_t dotsPerBuffer = static_cast<size_t>(H) * srcBytes * 4;
   std::vector<uint8_t> count(8 * dotsPerBuffer, 0);  // by buffer and image dot
   int64_t feed = 0;
@@ -269,15 +287,42 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
       const uint32_t seq = gPassSeq;
       info.lastlayer = 2;
       info.secondhalf = static_cast<uint8_t>(call);
-      gPassBlankFlag = 0;
-      if (c.process != nullptr) {
-        out.Dispatch(table, &info);
+      auto run = [&](PassBuffers& into) {
+        gPassBlankFlag = 0;
+        if (c.process != nullptr) {
+          into.Dispatch(table, &info);
+        } else {
+          if (c.run8) c.run8(into.p(0), into.p(1), into.p(2), into.p(3), into.p(4), into.p(5), table, &info);
+          if (c.run10)
+            c.run10(into.p(0), into.p(1), into.p(2), into.p(3), into.p(4), into.p(5), into.p(6), into.p(7), table,
+                    &info);
+          if (c.calls == 1 || call == 1) ++gPassSeq;
+        }
+      };
+      if (!c.described) {
+        run(out);
       } else {
-        if (c.run8) c.run8(out.p(0), out.p(1), out.p(2), out.p(3), out.p(4), out.p(5), table, &info);
-        if (c.run10)
-          c.run10(out.p(0), out.p(1), out.p(2), out.p(3), out.p(4), out.p(5), out.p(6), out.p(7), table,
-                  &info);
-        if (c.calls == 1 || call == 1) ++gPassSeq;
+        // The call as written, then again with the rows offered for
+        // description: the described rows, formed, are the written ones.
+        const PassInfo before = info;
+        run(written);
+        info = before;
+        gPassSeq = seq;
+        passrows::OfferRowSources(out.size, B);
+        run(out);
+        for (int b = 0; b < 8; ++b)
+          if (const passrows::RowSource* s = passrows::RowSourceOf(out.p(b))) {
+            ++describedRows;
+            for (uint32_t n = call * N; n < (call + 1) * N; ++n)
+              passrows::FormRowPart(out.p(b) + static_cast<size_t>(n) * B, s->row[n], 0, B);
+          }
+        passrows::WithdrawRowSources();
+        for (int b = 0; b < 8; ++b)
+          if ((outputs >> b) & 1)
+            ASSERT_TRUE(std::equal(out.p(b) + static_cast<size_t>(call) * N * B,
+                                   out.p(b) + static_cast<size_t>(call + 1) * N * B,
+                                   written.p(b) + static_cast<size_t>(call) * N * B))
+                << "buffer " << b << " pass " << k << " call " << call;
       }
       const Call ph = c.phase(P, seq, call);
       // The rows of this call's head stay over the lines it prints.
@@ -330,6 +375,15 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
     Zorn_ShiftLineIndex(Lpp);
     feed += info.shiftdots;
   }
+
+  // The processes after which only the format reads the rows describe
+  // their split rows.
+  static const char* const kDescribing[] = {
+      "Zorn_HighSpeedTrue1PassProcess_Normal", "Zorn_HighSpeedTrue1PassProcess_White",
+      "Zorn_HighXDPIResolution1PassProcess_Normal", "Zorn_HighXDPIResolution1PassProcess_Table_DX5"};
+  if (c.described && c.process != nullptr)
+    for (const char* name : kDescribing)
+      if (std::string(name) == c.process) EXPECT_GT(describedRows, 0u) << "the rows were written, not described";
 
   // Every output buffer: each dot its planes ink prints exactly once (the
   // sets ink the same dots; the light channels of the converted layouts

@@ -1,0 +1,84 @@
+#include "engine/passes/pass_row_source.h"
+
+#include <cstring>
+
+#include "engine/passes/dot_split.h"
+#include "engine/passes/pass_rows.h"
+
+namespace passrows {
+
+namespace {
+
+constexpr int kBuffers = 8;
+
+struct Offer {
+  bool on = false;
+  uint32_t bufferBytes = 0, bytesPerRow = 0;
+  int used = 0;
+  RowSource sources[kBuffers];
+};
+Offer g_offer;
+
+}  // namespace
+
+void FormRowPart(uint8_t* out, const RowRef& row, size_t from, size_t n) {
+  if (row.line == nullptr) {
+    std::memset(out, 0, n);
+    return;
+  }
+  const size_t start = row.mask ? (row.maskStart + from) % row.maskWidth : 0;
+  if (row.form == RowForm::Whole) {
+    if (row.mask)
+      CopyAndCyclic(out, row.line + from, n, row.mask, row.maskWidth, start);
+    else
+      std::memcpy(out, row.line + from, n);
+    return;
+  }
+  // The format forms 64 bytes at a time: the split routine is called
+  // straight.
+  static const dotsplit::SplitRoutine kSplit[2] = {dotsplit::BestRoutine(false), dotsplit::BestRoutine(true)};
+  const dotsplit::SplitRoutine split = kSplit[row.form == RowForm::Odd ? 1 : 0];
+  if (row.mask)
+    dotsplit::SplitMaskCyclic(split, out, row.line + 2 * from, n, row.mask, row.maskWidth, start);
+  else
+    split(out, row.line + 2 * from, n, nullptr);
+}
+
+void OfferRowSources(uint32_t bufferBytes, uint32_t bytesPerRow) {
+  g_offer.on = bytesPerRow != 0;
+  g_offer.bufferBytes = bufferBytes;
+  g_offer.bytesPerRow = bytesPerRow;
+  g_offer.used = 0;
+}
+
+void WithdrawRowSources() {
+  g_offer.on = false;
+  g_offer.used = 0;
+}
+
+bool RowSourcesOffered() { return g_offer.on; }
+
+RowSource* RowSourceToChange(const uint8_t* buffer) {
+  for (int i = 0; i < g_offer.used; ++i)
+    if (g_offer.sources[i].buffer == buffer) return &g_offer.sources[i];
+  return nullptr;
+}
+
+const RowSource* RowSourceOf(const uint8_t* buffer) {
+  return buffer == nullptr ? nullptr : RowSourceToChange(buffer);
+}
+
+RowSource* DescribeBuffer(const uint8_t* buffer) {
+  if (!g_offer.on || buffer == nullptr) return nullptr;
+  if (RowSource* s = RowSourceToChange(buffer)) return s;
+  if (g_offer.used == kBuffers) return nullptr;
+  RowSource& s = g_offer.sources[g_offer.used++];
+  s.buffer = buffer;
+  const uint32_t B = g_offer.bytesPerRow;
+  const uint32_t rows = g_offer.bufferBytes / B;
+  s.count = rows < kDescribedRows ? rows : kDescribedRows;
+  for (uint32_t r = 0; r < s.count; ++r) s.row[r] = RowRef{buffer + static_cast<size_t>(r) * B};
+  return &s;
+}
+
+}  // namespace passrows

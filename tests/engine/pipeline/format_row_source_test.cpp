@@ -1,0 +1,147 @@
+// The format kernel over described rows (the strip line, its even or odd
+// dots or all of it, a cyclic mask row and its start) gives the image it
+// gives over the same rows written out into a buffer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/passes/pass_row_source.h"
+#include "engine/pipeline/format_kernel.h"
+
+namespace {
+
+// The even (odd) dots of a strip byte as a nibble: dots 0 and 2 (1 and 3),
+// the first dot in the nibble's high bits.
+uint8_t Nibble(uint8_t x, bool odd) {
+  return odd ? static_cast<uint8_t>(((x >> 2) & 0x0C) | (x & 0x03))
+             : static_cast<uint8_t>(((x >> 4) & 0x0C) | ((x >> 2) & 0x03));
+}
+
+// Row byte p of a described row, dot by dot.
+uint8_t ModelByte(const passrows::RowRef& r, uint32_t p) {
+  if (r.line == nullptr) return 0;
+  uint8_t v = r.line[p];
+  if (r.form != passrows::RowForm::Whole) {
+    const bool odd = r.form == passrows::RowForm::Odd;
+    v = static_cast<uint8_t>(Nibble(r.line[2 * p], odd) << 4 | Nibble(r.line[2 * p + 1], odd));
+  }
+  if (r.mask) v &= r.mask[(r.maskStart + p) % r.maskWidth];
+  return v;
+}
+
+struct Case {
+  const char* name;
+  uint32_t bpl;        // bytes of a row
+  passrows::RowForm form;
+  uint32_t maskWidth;  // 0: no mask
+  uint32_t rowStep;
+  uint32_t firstRow;
+  uint16_t nozzleFirst, nozzleEnd;
+  uint8_t dir;
+  int32_t off;
+  uint32_t described;  // rows described; the rest are read from the buffer
+};
+
+const Case kCases[] = {
+    {"EvenMaskedWrap", 301, passrows::RowForm::Even, 37, 1, 0, 0, 180, 0, 5, 400},
+    {"OddMaskedReverse", 259, passrows::RowForm::Odd, 100, 1, 180, 0, 180, 1, 1100, 400},
+    {"WholeMaskedOddWidth", 133, passrows::RowForm::Whole, 7, 1, 0, 0, 180, 0, 3, 400},
+    {"EvenUnmaskedStepTwo", 200, passrows::RowForm::Even, 0, 2, 1, 0, 180, 0, 0, 400},
+    {"OddNozzleRangeShortTile", 45, passrows::RowForm::Odd, 13, 1, 3, 20, 150, 1, 190, 400},
+    {"WidePastTheDescribedRows", 257, passrows::RowForm::Even, 64, 1, 0, 0, 180, 0, 2, 97},
+    {"WholeReverseMaskWiderThanRow", 70, passrows::RowForm::Whole, 256, 1, 0, 0, 180, 1, 300, 400},
+};
+
+class FormatRowSource : public testing::TestWithParam<Case> {};
+
+TEST_P(FormatRowSource, DescribedRowsGiveTheImageOfTheWrittenRows) {
+  const Case c = GetParam();
+  const uint32_t B = c.bpl, rows = 400;
+  const uint32_t lineBytes = c.form == passrows::RowForm::Whole ? B : 2 * B;
+  std::mt19937 rng(B * 31 + c.maskWidth);
+  std::vector<uint8_t> lines(static_cast<size_t>(rows) * lineBytes);
+  for (auto& v : lines) v = (rng() % 3 == 0) ? 0 : static_cast<uint8_t>(rng());
+  std::vector<uint8_t> masks(static_cast<size_t>(rows) * (c.maskWidth ? c.maskWidth : 1));
+  for (auto& v : masks) v = static_cast<uint8_t>(rng() | rng());
+
+  auto source = std::make_unique<passrows::RowSource>();
+  std::vector<uint8_t> written(static_cast<size_t>(rows) * B), held(written.size());
+  for (auto& v : held) v = static_cast<uint8_t>(rng());  // what a described buffer holds: stale bytes
+  source->buffer = held.data();
+  source->count = c.described;
+  for (uint32_t r = 0; r < rows; ++r) {
+    passrows::RowRef ref;
+    // Every seventh row blank (not in the strips), every fifth unmasked.
+    ref.line = r % 7 == 3 ? nullptr : lines.data() + static_cast<size_t>(r) * lineBytes;
+    ref.form = c.form;
+    if (c.maskWidth && r % 5 != 1) {
+      ref.mask = masks.data() + static_cast<size_t>(r) * c.maskWidth;
+      ref.maskWidth = c.maskWidth;
+      ref.maskStart = static_cast<uint32_t>(rng() % c.maskWidth);  // starts near the end wrap early
+    }
+    if (r < c.described) {
+      source->row[r] = ref;
+      for (uint32_t p = 0; p < B; ++p) written[static_cast<size_t>(r) * B + p] = ModelByte(ref, p);
+    } else {
+      // Past the described rows the buffer's own bytes are read.
+      std::memcpy(&written[static_cast<size_t>(r) * B], &held[static_cast<size_t>(r) * B], B);
+    }
+  }
+
+  auto plan = [&](const std::vector<uint8_t>& buf, const passrows::RowSource* described) {
+    FormatChannelPlan p;
+    p.src = buf.data() + static_cast<size_t>(c.firstRow) * B;
+    p.srcEnd = buf.data() + buf.size();
+    p.rowStride = c.rowStep * B;
+    p.bytesPerLine = B;
+    p.nozzleFirst = c.nozzleFirst;
+    p.nozzleEnd = c.nozzleEnd;
+    p.bit = 5;
+    p.dir = c.dir;
+    p.off = c.off;
+    p.rows = described;
+    p.rowFirst = c.firstRow;
+    p.rowStep = c.rowStep;
+    return p;
+  };
+  // A second channel on another bit, so the sweep takes tiles of both.
+  FormatChannelPlan plans[2][2] = {{plan(written, nullptr), plan(written, nullptr)},
+                                   {plan(held, source.get()), plan(held, source.get())}};
+  for (auto& pair : plans) {
+    pair[1].bit = 12;
+    pair[1].off += c.dir ? -4 : 8;
+  }
+  const uint32_t imageBytes = (4 * B + 1200) * kDotColumnBytes;
+  for (int width : {16, 32}) {
+    const int before = SetFormatKernelVectorBytes(width);
+    for (bool whole : {true, false}) {
+      const bool wholeBefore = SetFormatKernelWholeBytes(whole);
+      std::vector<uint8_t> image[2];
+      FormatChannelResult results[2][2];
+      for (int k = 0; k < 2; ++k) {
+        image[k].assign(imageBytes, 0x5A);
+        FormatChannels(image[k].data(), imageBytes, plans[k], 2, results[k], true);
+      }
+      SetFormatKernelWholeBytes(wholeBefore);
+      ASSERT_TRUE(image[0] == image[1]) << "vector bytes " << width << " whole bytes " << whole;
+      for (int j = 0; j < 2; ++j) {
+        EXPECT_EQ(results[0][j].inked, results[1][j].inked);
+        EXPECT_EQ(results[0][j].pmin, results[1][j].pmin);
+        EXPECT_EQ(results[0][j].pmax, results[1][j].pmax);
+        EXPECT_EQ(results[0][j].clipped, results[1][j].clipped);
+      }
+      EXPECT_EQ(results[0][0].inked, 1);
+    }
+    SetFormatKernelVectorBytes(before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatRowSource, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
