@@ -28,6 +28,14 @@ inline void Split(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const ui
   Split(Best(), odd, dst, src, n, mask);
 }
 
+// The row as the strips hold it split: the even dots of src's 2n bytes in
+// dst[0 .. n - 1], the odd dots in dst[n .. 2n - 1].
+inline void SplitHalves(uint8_t* dst, const uint8_t* src, size_t n) {
+  const Kernel kernel = Best();
+  Split(kernel, false, dst, src, n, nullptr);
+  Split(kernel, true, dst + n, src, n, nullptr);
+}
+
 // dst[j] = split(src[2j], src[2j + 1]) & row[(start + j) mod width] for j
 // below n: the split with a mask row that repeats across the line.
 void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width,

@@ -67,7 +67,6 @@ void LeaveBlank(uint8_t* const bufs[8], uint8_t buffers, uint32_t firstRow, cons
 uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
   const uint32_t N = plan.rows ? plan.rows : info->nozzles;
   const uint32_t B = info->bytesperline;
-  const uint32_t srcBytes = plan.split ? 2 * B : B;
   const uint64_t pitch = plan.linePitch ? plan.linePitch
                                         : (info->nozzledpi ? info->ydpi / info->nozzledpi : 0);
   const uint32_t Z = plan.zeroRows < N ? plan.zeroRows : N;
@@ -101,20 +100,15 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
     // `mask` from column `start` on the way when given); a blank row when
     // the line is not in the strips. True when a line was taken.
     auto take = [&](uint8_t* out, int plane, const uint8_t* mask = nullptr, uint32_t start = 0) {
-      const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, srcBytes, missing);
+      if (plan.split)
+        return passrows::TakeHalfLine(out, plan.secondSet, plane, pos, B, plan.split, mask, plan.maskWidth, start,
+                                      missing);
+      const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, B, missing);
       if (src == nullptr) {
         passrows::ClearRows(out, 0, 1, B);
         return false;
       }
-      const bool evenOdd = plan.split == gEvenDotTable || plan.split == gOddDotTable;
-      if (plan.split && mask && evenOdd)
-        dotsplit::SplitMaskCyclic(plan.split == gOddDotTable, out, src, B, mask, plan.maskWidth, start);
-      else if (plan.split && mask) {
-        passrows::SplitRow(out, src, B, plan.split);
-        passrows::AndCyclic(out, B, mask, plan.maskWidth, start);
-      } else if (plan.split)
-        passrows::SplitRow(out, src, B, plan.split);
-      else if (mask)
+      if (mask)
         passrows::CopyAndCyclic(out, src, B, mask, plan.maskWidth, start);
       else
         std::memcpy(out, src, B);

@@ -153,4 +153,35 @@ inline const uint8_t* SourceLine(int secondSet, int plane, uint32_t position, ui
   return gPassLinesBlank || Zorn_StripLineBlank(secondSet, plane, position) ? nullptr : p;
 }
 
+// Line `position` of the plane halved into B bytes of its even or odd dots
+// (`table` the job's gEvenDotTable or gOddDotTable, or another dot-split
+// table over raw pairs), ANDed with row[(start + j) mod width] when `row` is
+// given. Strips held split give the half as it stands (a copy); raw rows
+// are split here. A blank row, and false, when the line is not in the
+// strips (counted in `missing`) or is marked blank.
+inline bool TakeHalfLine(uint8_t* dst, int secondSet, int plane, uint32_t position, uint32_t B,
+                         const uint8_t* table, const uint8_t* row, size_t width, size_t start,
+                         uint32_t& missing) {
+  const uint8_t* src = SourceLine(secondSet, plane, position, 2 * B, missing);
+  if (src == nullptr) {
+    ClearRows(dst, 0, 1, B);
+    return false;
+  }
+  const bool odd = table == gOddDotTable;
+  const bool evenOdd = odd || table == gEvenDotTable;
+  if (evenOdd && gStripSplitBytes != 0 && gStripSplitBytes == B) {
+    const uint8_t* half = src + (odd ? B : 0);
+    if (row != nullptr)
+      CopyAndCyclic(dst, half, B, row, width, start);
+    else
+      std::memcpy(dst, half, B);
+  } else if (evenOdd && row != nullptr) {
+    dotsplit::SplitMaskCyclic(odd, dst, src, B, row, width, start);
+  } else {
+    SplitRow(dst, src, B, table);
+    if (row != nullptr) AndCyclic(dst, B, row, width, start);
+  }
+  return true;
+}
+
 }  // namespace passrows
