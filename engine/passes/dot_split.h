@@ -41,4 +41,11 @@ inline void SplitHalves(uint8_t* dst, const uint8_t* src, size_t n) {
 void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
                      size_t start);
 
+// dst[j] = src[j] & mask[j] for j below n (a half line of strips held
+// split, masked as it is copied).
+void CopyMask(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask);
+
+// dst[j] = src[j] & row[(start + j) mod width] for j below n.
+void CopyMaskCyclic(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start);
+
 }  // namespace dotsplit

@@ -172,7 +172,7 @@ inline bool TakeHalfLine(uint8_t* dst, int secondSet, int plane, uint32_t positi
   if (evenOdd && gStripSplitBytes != 0 && gStripSplitBytes == B) {
     const uint8_t* half = src + (odd ? B : 0);
     if (row != nullptr)
-      CopyAndCyclic(dst, half, B, row, width, start);
+      dotsplit::CopyMaskCyclic(dst, half, B, row, width, start);
     else
       std::memcpy(dst, half, B);
   } else if (evenOdd && row != nullptr) {
