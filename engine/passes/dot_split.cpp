@@ -106,6 +106,26 @@ __attribute__((target("avx2"))) void SplitAvx2(uint8_t* dst, const uint8_t* src,
   SplitSse2<kOdd>(dst + j, src + 2 * j, n - j, mask ? mask + j : nullptr);
 }
 
+// dst[j] = src[j] & mask[j]: 16 bytes a step, then words and bytes.
+void CopyMaskSse2(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
+  size_t j = 0;
+  for (; j + 16 <= n; j += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j),
+                     _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + j))));
+  passrows::CopyAndBytes(dst + j, src + j, mask + j, n - j);
+}
+
+// The same 32 bytes a step.
+__attribute__((target("avx2"))) void CopyMaskAvx2(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
+  size_t j = 0;
+  for (; j + 32 <= n; j += 32)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j),
+                        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j)),
+                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + j))));
+  CopyMaskSse2(dst + j, src + j, n - j, mask + j);
+}
+
 #endif
 
 template <bool kOdd>
@@ -158,17 +178,46 @@ SplitRoutine BestRoutine(bool odd) {
 #endif
 }
 
-void SplitMaskCyclic(SplitRoutine split, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row,
-                     size_t width, size_t start) {
+void CopyMask(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
+#if defined(LUMORA_SPLIT_X86)
+  if (kernel == Kernel::Avx2 && platform::CpuHasAvx2()) return CopyMaskAvx2(dst, src, n, mask);
+  if (kernel != Kernel::Scalar) return CopyMaskSse2(dst, src, n, mask);
+#else
+  (void)kernel;
+#endif
+  passrows::CopyAndBytes(dst, src, mask, n);
+}
+
+namespace {
+
+// Runs `step(dst, src, run, mask)` over the line in pieces that each meet
+// one stretch of the repeating mask row; the source moves on `srcPerByte`
+// bytes per output byte.
+template <typename Step>
+void OverMaskRuns(uint8_t* dst, const uint8_t* src, size_t srcPerByte, size_t n, const uint8_t* row, size_t width,
+                  size_t start, Step step) {
   start %= width;
   while (n > 0) {
     const size_t run = n < width - start ? n : width - start;
-    split(dst, src, run, row + start);
+    step(dst, src, run, row + start);
     dst += run;
-    src += 2 * run;
+    src += srcPerByte * run;
     n -= run;
     start = 0;
   }
+}
+
+}  // namespace
+
+void CopyMaskCyclic(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start) {
+  const Kernel kernel = Best();
+  OverMaskRuns(dst, src, 1, n, row, width, start,
+               [kernel](uint8_t* d, const uint8_t* s, size_t run, const uint8_t* m) { CopyMask(kernel, d, s, run, m); });
+}
+
+void SplitMaskCyclic(SplitRoutine split, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row,
+                     size_t width, size_t start) {
+  OverMaskRuns(dst, src, 2, n, row, width, start, split);
 }
 
 void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width,

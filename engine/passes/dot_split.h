@@ -33,6 +33,14 @@ inline void Split(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const ui
 using SplitRoutine = void (*)(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask);
 SplitRoutine BestRoutine(bool odd);
 
+// The row as the strips hold it split: the even dots of src's 2n bytes in
+// dst[0 .. n - 1], the odd dots in dst[n .. 2n - 1].
+inline void SplitHalves(uint8_t* dst, const uint8_t* src, size_t n) {
+  const Kernel kernel = Best();
+  Split(kernel, false, dst, src, n, nullptr);
+  Split(kernel, true, dst + n, src, n, nullptr);
+}
+
 // dst[j] = split(src[2j], src[2j + 1]) & row[(start + j) mod width] for j
 // below n: the split with a mask row that repeats across the line.
 void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
@@ -40,5 +48,12 @@ void SplitMaskCyclic(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const
 // The same through a routine BestRoutine gave.
 void SplitMaskCyclic(SplitRoutine split, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row,
                      size_t width, size_t start);
+
+// dst[j] = src[j] & mask[j] for j below n (a half line of strips held
+// split, masked as it is copied).
+void CopyMask(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask);
+
+// dst[j] = src[j] & row[(start + j) mod width] for j below n.
+void CopyMaskCyclic(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start);
 
 }  // namespace dotsplit

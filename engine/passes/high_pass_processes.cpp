@@ -187,11 +187,9 @@ LUMORA_PASS_PROCESS_10(Zorn_HighSpeedPassProcess_RW) {
         for (uint32_t n = 0; n < N; ++n) {
           uint8_t* const row = buf + static_cast<size_t>(n) * B;
           const uint64_t pos = n * pitch + L;
-          const uint8_t* line = pos < 0xFFFFFFFFu ? passrows::SourceLine(0, static_cast<int>(j),
-                                                                        static_cast<uint32_t>(pos), 2 * B, missing)
-                                                  : nullptr;
-          if (line != nullptr)
-            passrows::SplitRow(row, line, B, split);
+          if (pos < 0xFFFFFFFFu)
+            passrows::TakeHalfLine(row, 0, static_cast<int>(j), static_cast<uint32_t>(pos), B, split, nullptr, 0, 0,
+                                   missing);
           else
             passrows::ClearRows(row, 0, 1, B);
         }

@@ -45,13 +45,19 @@ bool Describable(const Plan& plan, uint32_t rows) {
 // Notes row n's source in place of taking it: the line of plane j at
 // `position` (blank when not in the strips), halved and masked as take
 // would.
-void DescribeRow(passrows::RowSource* s, uint32_t row, const Plan& plan, int plane, uint32_t position,
-                 uint32_t srcBytes, const uint8_t* mask, uint32_t start, uint32_t& missing) {
+void DescribeRow(passrows::RowSource* s, uint32_t row, const Plan& plan, int plane, uint32_t position, uint32_t B,
+                 const uint8_t* mask, uint32_t start, uint32_t& missing) {
   passrows::RowRef& r = s->row[row];
-  r.line = passrows::SourceLine(plan.secondSet, plane, position, srcBytes, missing);
+  r.line = passrows::SourceLine(plan.secondSet, plane, position, plan.split ? 2 * B : B, missing);
   r.form = plan.split == nullptr        ? passrows::RowForm::Whole
            : plan.split == gOddDotTable ? passrows::RowForm::Odd
                                         : passrows::RowForm::Even;
+  // Strips kept split hold the half itself: the row is its bytes as they stand.
+  if (r.line != nullptr && r.form != passrows::RowForm::Whole)
+    if (const uint8_t* half = passrows::HeldHalf(r.line, plan.split, B)) {
+      r.line = half;
+      r.form = passrows::RowForm::Whole;
+    }
   r.mask = mask;
   r.maskWidth = plan.maskWidth;
   r.maskStart = mask ? start % plan.maskWidth : 0;
@@ -95,7 +101,6 @@ void LeaveBlank(uint8_t* const bufs[8], uint8_t buffers, uint32_t firstRow, cons
 uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
   const uint32_t N = plan.rows ? plan.rows : info->nozzles;
   const uint32_t B = info->bytesperline;
-  const uint32_t srcBytes = plan.split ? 2 * B : B;
   const uint64_t pitch = plan.linePitch ? plan.linePitch
                                         : (info->nozzledpi ? info->ydpi / info->nozzledpi : 0);
   const uint32_t Z = plan.zeroRows < N ? plan.zeroRows : N;
@@ -143,20 +148,15 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
     // `mask` from column `start` on the way when given); a blank row when
     // the line is not in the strips. True when a line was taken.
     auto take = [&](uint8_t* out, int plane, const uint8_t* mask = nullptr, uint32_t start = 0) {
-      const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, srcBytes, missing);
+      if (plan.split)
+        return passrows::TakeHalfLine(out, plan.secondSet, plane, pos, B, plan.split, mask, plan.maskWidth, start,
+                                      missing);
+      const uint8_t* src = passrows::SourceLine(plan.secondSet, plane, pos, B, missing);
       if (src == nullptr) {
         passrows::ClearRows(out, 0, 1, B);
         return false;
       }
-      const bool evenOdd = plan.split == gEvenDotTable || plan.split == gOddDotTable;
-      if (plan.split && mask && evenOdd)
-        dotsplit::SplitMaskCyclic(plan.split == gOddDotTable, out, src, B, mask, plan.maskWidth, start);
-      else if (plan.split && mask) {
-        passrows::SplitRow(out, src, B, plan.split);
-        passrows::AndCyclic(out, B, mask, plan.maskWidth, start);
-      } else if (plan.split)
-        passrows::SplitRow(out, src, B, plan.split);
-      else if (mask)
+      if (mask)
         passrows::CopyAndCyclic(out, src, B, mask, plan.maskWidth, start);
       else
         std::memcpy(out, src, B);
@@ -173,7 +173,7 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
         if (plan.offsetMod256) start &= 0xFF;
         if (described[b] != nullptr) {
-          DescribeRow(described[b], plan.firstRow + n, plan, static_cast<int>(j), pos, srcBytes, maskRow, start,
+          DescribeRow(described[b], plan.firstRow + n, plan, static_cast<int>(j), pos, B, maskRow, start,
                       missing);
           continue;
         }

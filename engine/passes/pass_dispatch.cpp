@@ -32,6 +32,10 @@ PassProcessChoice Eight(const char* name, const char* log, PassProcess8 fn, bool
 
 }  // namespace
 
+bool Zorn_PassesReadDotHalves(uint8_t passmode) {
+  return passmode == 1 || passmode == HIGH_XDPI_RESOLUTION_MODE || passmode == HIGH_SPEED_PASS_MODE;
+}
+
 PassProcessChoice Zorn_SelectPassProcess(const PassInfo* info) {
   const bool half = Zorn_GetHalfNozzleFlag() == 1;
   switch (info->passmode) {

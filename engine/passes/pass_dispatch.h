@@ -27,6 +27,11 @@ struct PassProcessChoice {
   PassProcess8 run8;
 };
 
+// True when every pass process a job of the print mode may run reads each
+// strip line only as its even or its odd dots (the job's two dot-split
+// tables) or checks the whole line for blank: the modes of 720 dpi across.
+bool Zorn_PassesReadDotHalves(uint8_t passmode);
+
 // Count of dispatcher calls since the program started (shown in the log).
 extern uint32_t g_passnum;
 

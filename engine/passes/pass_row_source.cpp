@@ -29,7 +29,7 @@ void FormRowPart(uint8_t* out, const RowRef& row, size_t from, size_t n) {
   const size_t start = row.mask ? (row.maskStart + from) % row.maskWidth : 0;
   if (row.form == RowForm::Whole) {
     if (row.mask)
-      CopyAndCyclic(out, row.line + from, n, row.mask, row.maskWidth, start);
+      dotsplit::CopyMaskCyclic(out, row.line + from, n, row.mask, row.maskWidth, start);
     else
       std::memcpy(out, row.line + from, n);
     return;

@@ -10,6 +10,7 @@ uint8_t* pSrc2[8] = {};
 uint32_t gStripRowBytes = 0;
 uint32_t gStripRows = 0;
 uint32_t gPassBufBytes = 0;
+uint32_t gStripSplitBytes = 0;
 
 namespace {
 uint32_t gLineIndex[kLineIndexCapacity];
@@ -49,6 +50,7 @@ bool Zorn_PassLinesBlank() {
 
 uint32_t Zorn_InitLineIndex(uint32_t n) {
   std::memset(gRowBlank, 0, sizeof gRowBlank);
+  gStripSplitBytes = 0;
   gPlanesMarked[0] = gPlanesMarked[1] = 0;
   if (n > kLineIndexCapacity) n = kLineIndexCapacity;
   for (uint32_t i = 0; i < n; ++i) gLineIndex[i] = i;

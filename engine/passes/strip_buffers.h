@@ -22,11 +22,21 @@ extern uint8_t* pSrc2[8];
 extern uint32_t gStripRowBytes;  // bytes from one strip row to the next
 extern uint32_t gStripRows;      // rows of each strip buffer
 
+// How the strip rows hold a line. 0: as the line input gives it (raw
+// pairs of bytes). h > 0: halved for the 720-dpi pass processes, which only
+// ever read a line as its even or its odd dots: the even dots of the row's
+// first 2h bytes (the dot split of each byte pair) in bytes 0 to h - 1, the
+// odd dots in bytes h to 2h - 1, so a pass reads its h bytes and copies them
+// instead of splitting 2h. The job start chooses it (Zorn_InitStripData);
+// Zorn_InitLineIndex sets raw pairs.
+extern uint32_t gStripSplitBytes;
+
 // Bytes of each of the eight per-channel pass buffers (0: not set, and no
 // pass can be written).
 extern uint32_t gPassBufBytes;
 
-// Fills the list with strip rows 0 to n - 1; returns the count.
+// Fills the list with strip rows 0 to n - 1 (the strips in raw pairs, the
+// blank marks cleared); returns the count.
 uint32_t Zorn_InitLineIndex(uint32_t n);
 // Appends one strip row (dropped, with a log line, when the list is full).
 void Zorn_AddLineIndex(uint32_t row);

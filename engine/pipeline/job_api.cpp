@@ -74,8 +74,6 @@ thread_local bool tRefusedJob = false;
 
 uint32_t gHighPassLineCount = 0;
 
-// Zero plane for the trailing lines (the size of the line buffer).
-const uint8_t kBlankPlane[kLineBufferBytes] = {};
 
 enum class StartMessage {
   Connect, ResolutionAbove720, ChooseResolution, ChannelCount, OneHeadWhite, Memory, SwathLayout, Busy
@@ -176,7 +174,7 @@ bool AllocHighPassLines(uint32_t planes, uint32_t bytes) {
 // One blank raster line of the job: one zero plane per plane call.
 void FeedBlankLine() {
   const uint32_t planeBytes = gSingleDotMode ? gLineBytes / 2 : gLineBytes;
-  for (uint32_t p = 0; p < gPrintSwath.Colors; ++p) API_PrintALine(kBlankPlane, planeBytes);
+  for (uint32_t p = 0; p < gPrintSwath.Colors; ++p) API_PrintALine(gBlankPlane, planeBytes);
 }
 
 void LogModeLine(uint32_t xdpi) {

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "engine/link/link.h"
 #include "engine/link/swath_queue.h"
+#include "engine/passes/dot_split.h"
 #include "engine/passes/dot_tables.h"
 #include "engine/passes/pass_dispatch.h"
 #include "engine/passes/pass_row_source.h"
@@ -39,6 +41,7 @@ uint8_t gPlaneCounter = 0;
 uint8_t PassProcessSkipFlag = 0;
 uint8_t gJobFailed = 0;
 uint8_t gJobEndBlankLines = 0;
+const uint8_t gBlankPlane[kLineBufferBytes] = {};
 uint32_t gTotalLines = 0;
 
 uint8_t* gPassBuf[8] = {};
@@ -63,6 +66,7 @@ uint8_t* g_lineBuf = nullptr;      // eight plane slots of one raster line
 uint8_t* g_splitLine = nullptr;    // the plane as the up-conversion masks it
 uint8_t* g_leadBuf = nullptr;      // blank planes of the lead-in
 uint8_t* g_splitHeld = nullptr;    // the split plane kept while the lead-in runs
+std::vector<uint8_t> g_rawRow;     // a strip row before its split (strips held split)
 uint8_t* g_slotBuf[kSwathSlots] = {};
 // Bytes of the block gSwathArea points at and of each slot's block: the
 // two trade places where a packed image goes out as its swath.
@@ -242,15 +246,41 @@ uint32_t Mod(int64_t v, uint32_t count) {
   return static_cast<uint32_t>(m < 0 ? m + count : m);
 }
 
-void WriteRing(VertRing& ring, const uint8_t* plane, uint32_t len) {
+// Per ring row, 1 when the row is known to hold only zeros (written from a
+// plane given blank, or not written since the job start cleared it); 0 when
+// it may hold ink. Sized to the ring at the job start.
+std::vector<uint8_t> g_ringBlank[8], g_ring2Blank[6];
+// Bit k: line slot k holds a plane given blank (0: it may hold ink).
+uint8_t g_slotBlank = 0;
+
+// The ring a plane call writes straight into (its next row), by plane:
+// the ring that the line's completion feeds from the plane's slot, for the
+// planes the job's calls give; nullptr where the plane goes to its slot.
+VertRing* g_planeRing[8] = {};
+
+// Where plane call k stores its plane: its ring's next row, or its slot.
+uint8_t* PlaneSlot(uint32_t k) {
+  const VertRing* ring = k < 8 ? g_planeRing[k] : nullptr;
+  if (ring && ring->rows) return ring->rows + static_cast<size_t>(ring->in) * g_ringRowBytes;
+  return g_lineBuf + uint64_t{k} * g_planeLen;
+}
+
+// Feeds the plane to the ring's next row (already there when the plane call
+// wrote it in place) and moves the ring on.
+void WriteRing(VertRing& ring, std::vector<uint8_t>& blank, const uint8_t* plane, uint32_t len, bool planeBlank) {
   if (!ring.rows) return;
-  std::memcpy(ring.rows + static_cast<size_t>(ring.in) * g_ringRowBytes, plane, len);
+  uint8_t* const row = ring.rows + static_cast<size_t>(ring.in) * g_ringRowBytes;
+  if (row != plane) std::memcpy(row, plane, len);
+  if (ring.in < blank.size()) blank[ring.in] = planeBlank ? 1 : 0;
   ring.in = ring.in + 1 == ring.count ? 0 : ring.in + 1;
 }
 
-uint8_t* ReadRing(VertRing& ring) {
+// The ring's out row (nullptr without rows); `known` gets bit k when the
+// row is known blank.
+uint8_t* ReadRing(VertRing& ring, const std::vector<uint8_t>& blank, int k, uint8_t& known) {
   if (!ring.rows) return nullptr;
   uint8_t* row = ring.rows + static_cast<size_t>(ring.out) * g_ringRowBytes;
+  if (ring.out < blank.size() && blank[ring.out]) known = static_cast<uint8_t>(known | 1u << k);
   ring.out = ring.out + 1 == ring.count ? 0 : ring.out + 1;
   return row;
 }
@@ -266,13 +296,18 @@ void CopyMasked(uint8_t* dst, const uint8_t* src, uint32_t len, const uint8_t* m
   }
 }
 
+// True when the n bytes are all zero; stops at the first 64 bytes with ink.
 bool IsZero(const uint8_t* p, uint32_t n) {
   uint64_t any = 0;
   uint32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t v;
-    std::memcpy(&v, p + i, 8);
-    any |= v;
+  while (i + 8 <= n) {
+    const uint32_t end = std::min(n & ~7u, i + 64);
+    for (; i < end; i += 8) {
+      uint64_t v;
+      std::memcpy(&v, p + i, 8);
+      any |= v;
+    }
+    if (any) return false;
   }
   for (; i < n; ++i) any |= p[i];
   return any == 0;
@@ -769,6 +804,7 @@ void Zorn_FreePrintBuffers() {
   for (int k = 6; k-- > 0;) FreeBlock(gVertRing2[k].rows);
   FreeBlock(g_stripBlock);
   for (int k = 0; k < 8; ++k) pSrc[k] = pSrc2[k] = nullptr;
+  gStripSplitBytes = 0;
   if (g_mainBlock) FreeBlock(g_mainBlock);
   for (VertRing& r : gVertRing) r.rows = nullptr;
   for (uint8_t*& p : gPassBuf) p = nullptr;
@@ -825,17 +861,37 @@ void Zorn_InitStripData(JobProp* job) {
     if (pSrc[k]) std::memset(pSrc[k], 0, g_stripBytes);
     if (pSrc2[k]) std::memset(pSrc2[k], 0, g_stripBytes);
   }
-  for (VertRing& r : gVertRing2) {
+  // Every ring row starts zero; the line slots are not known blank.
+  for (int k = 0; k < 6; ++k) {
+    VertRing& r = gVertRing2[k];
     if (r.rows && clear) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
     r.in = r.out = 0;
+    g_ring2Blank[k].assign(r.rows ? r.count : 0, 1);
   }
-  for (VertRing& r : gVertRing) {
+  for (int k = 0; k < 8; ++k) {
+    VertRing& r = gVertRing[k];
     if (r.rows && clear) std::memset(r.rows, 0, uint64_t{r.count} * g_ringRowBytes);
     r.in = r.out = 0;
+    g_ringBlank[k].assign(r.rows ? r.count : 0, 1);
   }
+  g_slotBlank = 0;
   const int32_t vd = plan.vertDist;
   const bool wc = plan.wcSeq == 1;
   const uint8_t cfg = plan.chanConfig;
+  // The planes that go through a ring are written straight into it, as the
+  // line's completion would feed it (API_PrintALine).
+  for (VertRing*& r : g_planeRing) r = nullptr;
+  const uint32_t calls = std::min<uint32_t>(8, g_jobColours);
+  if (!plan.testPattern) {
+    const bool both = plan.headSel == 0;
+    for (uint32_t k = 0; k < calls; ++k) {
+      if (both && cfg >= 1 && cfg <= 8) {
+        if (k < 4 || k < plan.job.Colors) g_planeRing[k] = &gVertRing[k];
+      } else if (both || cfg == 3) {
+        if (k < 6) g_planeRing[k] = both ? &gVertRing2[k] : &gVertRing[k];
+      }
+    }
+  }
   int64_t start[8] = {};
   bool set[8] = {};
   auto at = [&](int k, int64_t v) { start[k] = v; set[k] = true; };
@@ -884,6 +940,9 @@ void Zorn_InitStripData(JobProp* job) {
   LogPrintf("Zorn_InitStripData Colors:%d vertbufsize:%d vertalign:%d Y:%d M:%d C:%d K:%d LC:%d LM:%d, W:%d, V:%d\n",
             job->Colors, vertbufsize, vertalign, gVertRing[0].in, gVertRing[1].in, gVertRing[2].in,
             gVertRing[3].in, gVertRing[4].in, gVertRing[5].in, gVertRing[6].in, gVertRing[7].in);
+  // The 720-dpi pass processes read every strip line as its even or its
+  // odd dots: the line input stores the lines halved already.
+  Zorn_SetStripSplit(Zorn_PassesReadDotHalves(plan.passSetup.passmode) ? plan.passSetup.bytesperline : 0);
   BuildBarPatterns();
   g_barPattern = g_barPatterns[Zorn_ColorStripPatternOf(plan.settings.setup) & 3];
   BuildSplitMasks();
@@ -892,8 +951,13 @@ void Zorn_InitStripData(JobProp* job) {
   g_carryLen = 0;  // the carry lines of this job start empty
 }
 
+void Zorn_SetStripSplit(uint32_t half) {
+  gStripSplitBytes = half > 0 && 2ull * half == gStripRowBytes ? half : 0;
+  if (gStripSplitBytes) g_rawRow.assign(uint64_t{gStripRowBytes} + 64, 0);
+}
+
 int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
-                          uint32_t colours) {
+                          uint32_t colours, uint8_t firstBlank, uint8_t secondBlank) {
   if (gJobOrigin.ylines + gJobProp.Height < gTotalLines) g_barPattern = g_barPatterns[4];
   const uint32_t H = std::max<uint32_t>(1, std::min<uint32_t>(colours, 8));
   const JobPlan& plan = Zorn_JobPlan();
@@ -918,40 +982,55 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
   // Whether a plane's row comes out wholly blank: asked only of the job
   // end's trailing lines (no bars with ink, no ink in the plane).
   const bool barsBlank = gJobEndBlankLines && (pattern == g_barPatterns[4] || (Lb / H == 0 && Tb / H == 0));
+  const uint32_t half = gStripSplitBytes;
   for (uint32_t k = 0; k < H; ++k) {
     if (!pSrc[k]) continue;
     uint8_t* dst = pSrc[k] + uint64_t{gLineInPtr} * row;
-    auto bars = [&](uint8_t* d) {
-      const uint32_t lw = Lb / H, tw = Tb / H;
-      if (lw) {
-        const uint32_t off = k * lw;
-        if (off < lead) std::memcpy(d + off, pattern + patOff, std::min({lw, lead - off, patLeft}));
+    // The plane's bars: a piece of the pattern in the lead and one past
+    // the plane, each at the plane's own place.
+    const uint32_t lw = Lb / H, tw = Tb / H;
+    const uint32_t leadOff = k * lw, leadLen = lw && leadOff < lead ? std::min({lw, lead - leadOff, patLeft}) : 0;
+    const uint64_t trailOff = uint64_t{trailStart} + uint64_t{k} * tw;
+    const uint32_t trailLen =
+        tw && trailOff < row ? static_cast<uint32_t>(std::min<uint64_t>({tw, row - trailOff, patLeft})) : 0;
+    auto bars = [&](uint8_t* d, const uint8_t* from) {
+      if (leadLen) std::memcpy(d + leadOff, from, leadLen);
+      if (trailLen) std::memcpy(d + trailOff, from, trailLen);
+    };
+    // Writes the row: the bars, then the plane after the lead (through the
+    // layer mask row when given). Held split, the row as it would stand is
+    // halved into its even and odd dots: straight from the plane when the
+    // plane is the whole row, else through g_rawRow, whose bytes outside
+    // what a row writes stay zero as they do in a raw strip row.
+    auto store = [&](uint8_t* d, const uint8_t* plane, const uint8_t* maskRow) {
+      if (half && plane && !maskRow && !leadLen && !trailLen && lead == 0 && L == row) {
+        dotsplit::SplitHalves(d, plane, half);
+        return;
       }
-      if (tw) {
-        const uint64_t off = uint64_t{trailStart} + k * tw;
-        if (off < row) std::memcpy(d + off, pattern + patOff, std::min<uint64_t>({tw, row - off, patLeft}));
-      }
+      uint8_t* raw = half ? g_rawRow.data() : d;
+      bars(raw, pattern + patOff);
+      if (plane && maskRow) CopyMasked(raw + lead, plane, L, maskRow);
+      else if (plane) std::memcpy(raw + lead, plane, L);
+      else if (half) std::memset(raw + lead, 0, L);
+      if (!half) return;
+      dotsplit::SplitHalves(d, raw, half);
+      bars(raw, g_barPatterns[4]);
     };
     // A row marked blank is never read (the pass processes take it as a
     // blank row), so the blank lines of the job end are not written out.
     // (Only where the mark is kept: rows past the mark table are written.)
     const bool marked = gLineInPtr < kLineIndexCapacity;
-    const bool blank = first[k] && barsBlank && IsZero(first[k], L);
+    const bool blank = first[k] && barsBlank && (((firstBlank >> k) & 1) || IsZero(first[k], L));
     Zorn_MarkStripLine(0, static_cast<int>(k), gLineInPtr, blank);
     const uint8_t* mask = LayerMaskFor(static_cast<int>(k), cfg);
-    if (!(blank && marked)) {
-      bars(dst);
-      if (mask && first[k]) CopyMasked(dst + lead, first[k], L, mask + maskRow * kLayerMaskRowBytes);
-      else if (first[k]) std::memcpy(dst + lead, first[k], L);
-    }
+    if (!(blank && marked)) store(dst, first[k], mask ? mask + maskRow * kLayerMaskRowBytes : nullptr);
     const bool secondToo = (k <= 4 && (mode == 5 || mode == 6 || mode == 9)) ||
                            (k >= 5 && (mode == 5 || mode == 6));
-    const bool blank2 = secondToo && pSrc2[k] && second[k] && barsBlank && IsZero(second[k], L);
+    const bool blank2 =
+        secondToo && pSrc2[k] && second[k] && barsBlank && (((secondBlank >> k) & 1) || IsZero(second[k], L));
     if (secondToo && pSrc2[k]) Zorn_MarkStripLine(1, static_cast<int>(k), gLineInPtr, blank2);
     if (secondToo && pSrc2[k] && second[k] && !(blank2 && marked)) {
-      uint8_t* d2 = pSrc2[k] + uint64_t{gLineInPtr} * row;
-      bars(d2);
-      std::memcpy(d2 + lead, second[k], L);
+      store(pSrc2[k] + uint64_t{gLineInPtr} * row, second[k], nullptr);
     }
   }
   Zorn_AddLineIndex(gLineInPtr);
@@ -987,8 +1066,15 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   }
   if (leadIn) Zorn_FeedLeadInLines(g_leadBuf, std::min(len, g_planeLen));
   if (!gJobOpen.load() || !g_lineBuf) return static_cast<int32_t>(len);
-  uint8_t* slot = g_lineBuf + uint64_t{gPlaneCounter} * g_planeLen;
-  if (gTestLineFlag.load()) {
+  uint8_t* slot = PlaneSlot(gPlaneCounter);
+  const bool testLine = gTestLineFlag.load();
+  // A plane given as no data or as the blank plane is blank in the slot
+  // (the test line is not).
+  const bool givenBlank = !testLine && (data == nullptr || data == gBlankPlane);
+  if (gPlaneCounter < 8)
+    g_slotBlank = static_cast<uint8_t>(givenBlank ? g_slotBlank | 1u << gPlaneCounter
+                                                  : g_slotBlank & ~(1u << gPlaneCounter));
+  if (testLine) {
     for (uint32_t i = 0; i < g_planeLen; ++i) slot[i] = (i < len && i % 30 == 0) ? 1 : 0;
   } else if (gSingleDotMode) {
     const uint32_t n = std::min(len, g_planeLen / 2);
@@ -1015,20 +1101,27 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   // The raster line is complete.
   gPlaneCounter = 0;
   uint8_t* slots[8];
-  for (int k = 0; k < 8; ++k) slots[k] = g_lineBuf + uint64_t{static_cast<uint32_t>(k)} * g_planeLen;
+  for (int k = 0; k < 8; ++k) slots[k] = PlaneSlot(static_cast<uint32_t>(k));
   const uint8_t cfg = plan.chanConfig;
-  if (cfg == 2 && g_jobColours == 7) slots[7] = slots[6];
-  if (cfg == 1 && g_jobColours == 5) slots[5] = slots[4];
+  uint8_t slotBlank = g_slotBlank;
+  auto alias = [&](int to, int from) {
+    slots[to] = slots[from];
+    slotBlank = static_cast<uint8_t>((slotBlank & ~(1u << to)) | ((slotBlank >> from) & 1u) << to);
+  };
+  if (cfg == 2 && g_jobColours == 7) alias(7, 6);
+  if (cfg == 1 && g_jobColours == 5) alias(5, 4);
   uint8_t* first[8];
   uint8_t* second[8];
   for (int k = 0; k < 8; ++k) first[k] = second[k] = slots[k];
+  uint8_t firstBlank = slotBlank, secondBlank = slotBlank;
   const uint32_t colours = plan.job.Colors;
   if (!plan.testPattern) {
     const bool both = plan.headSel == 0;
     if (both && cfg >= 1 && cfg <= 8) {
       for (uint32_t k = 0; k < 8; ++k)
-        if (k < 4 || k < colours) WriteRing(gVertRing[k], slots[k], g_planeLen);
-      for (int k = 0; k < 8; ++k) first[k] = ReadRing(gVertRing[k]);
+        if (k < 4 || k < colours) WriteRing(gVertRing[k], g_ringBlank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
+      firstBlank = 0;
+      for (int k = 0; k < 8; ++k) first[k] = ReadRing(gVertRing[k], g_ringBlank[k], k, firstBlank);
       if (cfg >= 3) {
         // Two lines for every raster line: one reopen of the log for both.
         LogBatch log;
@@ -1036,14 +1129,16 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
         log.Printf("QT_API_PRINTALINE DIF WHITEFUNC");
       }
     } else if (both) {
+      secondBlank = 0;
       for (int k = 0; k < 6; ++k) {
-        WriteRing(gVertRing2[k], slots[k], g_planeLen);
-        second[k] = ReadRing(gVertRing2[k]);
+        WriteRing(gVertRing2[k], g_ring2Blank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
+        second[k] = ReadRing(gVertRing2[k], g_ring2Blank[k], k, secondBlank);
       }
     } else if (cfg == 3) {
+      firstBlank = 0;
       for (int k = 0; k < 6; ++k) {
-        WriteRing(gVertRing[k], slots[k], g_planeLen);
-        first[k] = ReadRing(gVertRing[k]);
+        WriteRing(gVertRing[k], g_ringBlank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
+        first[k] = ReadRing(gVertRing[k], g_ringBlank[k], k, firstBlank);
       }
     }
   }
@@ -1051,7 +1146,7 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   gFormatInfo.wmulpass = plan.whiteMulPass;
   gFormatInfo.vmulpass = plan.varnishMulPass;
   gFormatInfo.gmulpass = plan.glueMulPass;
-  Zorn_CollectStripLine(first, second, g_planeLen, colours);
+  Zorn_CollectStripLine(first, second, g_planeLen, colours, firstBlank, secondBlank);
   if (Zorn_IsPassCollected(gPassInfo.linesperpass)) {
     const int r = ProducePass(len);
     if (r == 0) return static_cast<int32_t>(len);

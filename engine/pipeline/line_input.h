@@ -60,8 +60,16 @@ uint16_t Zorn_GetRowGroupVertOffset(uint8_t group, uint32_t ydpi, const UISetupP
 // (a job plan's).
 uint16_t Zorn_RowGroupVertOffsetOf(uint8_t group, uint32_t ydpi, uint8_t chanConfig, bool wcSeq, int16_t vertDist,
                                    int secondSet);
+// Whether the line input stores the job's strip rows split (the pass rows'
+// `half` bytes of even dots, then as many odd) or raw (half 0, or a row of
+// other than 2 x half bytes): sets gStripSplitBytes.
+void Zorn_SetStripSplit(uint32_t half);
+// Stores one raster line's planes into the strips (first set, and the
+// second where the mode has one); bit k of firstBlank (secondBlank) tells
+// that plane k of the set is known to be all zero, so the job end's blank
+// lines are marked without reading them.
 int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
-                          uint32_t colours);
+                          uint32_t colours, uint8_t firstBlank = 0, uint8_t secondBlank = 0);
 int Zorn_IsPassCollected(uint32_t linesPerPass);
 
 // Checks at job start that every channel's dot columns and every swath the
@@ -75,6 +83,10 @@ int32_t Zorn_FlushHighPassCarry();
 // Bytes of the line buffer: the largest raster line (all planes) the engine
 // takes.
 constexpr uint32_t kLineBufferBytes = 227676;
+
+// A plane of zeros of the longest length: a plane given as this one (or as
+// nullptr) is known blank without being read.
+extern const uint8_t gBlankPlane[kLineBufferBytes];
 
 // One colour plane of one raster line: the length given, or -1 once the job
 // is cancelled or failed.

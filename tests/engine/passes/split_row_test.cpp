@@ -120,6 +120,44 @@ TEST(DotSplit, CyclicMaskEqualsSplitThenAnd) {
   }
 }
 
+// The masked copy of a half line, every version against the byte loop at
+// every length up to several vectors and every alignment; the cyclic form
+// against the cyclic AND for widths shorter and longer than the row.
+TEST(DotSplit, MaskedCopyEqualsTheByteLoop) {
+  std::mt19937 rng(15);
+  std::vector<uint8_t> src(200 + 64), mask(200 + 64), dst(200 + 72);
+  int ran = 0;
+  for (const dotsplit::Kernel kernel : {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2}) {
+    if (!dotsplit::Runs(kernel)) continue;
+    ++ran;
+    for (size_t n = 0; n <= 200; ++n)
+      for (size_t align = 0; align < 32; align += (n < 70 ? 1 : 7)) {
+        for (auto& b : src) b = static_cast<uint8_t>(rng());
+        for (auto& b : mask) b = static_cast<uint8_t>(rng());
+        const uint8_t* s = src.data() + align;
+        const uint8_t* m = mask.data() + (align * 3) % 32;
+        std::fill(dst.begin(), dst.end(), 0xEE);
+        uint8_t* d = dst.data() + (align * 5) % 32;
+        dotsplit::CopyMask(kernel, d, s, n, m);
+        for (size_t j = 0; j < n; ++j)
+          ASSERT_EQ(d[j], s[j] & m[j]) << static_cast<int>(kernel) << " n " << n << " align " << align;
+        for (uint8_t* p = dst.data(); p < d; ++p) ASSERT_EQ(*p, 0xEE);
+        for (size_t j = n; d + j < dst.data() + dst.size(); ++j) ASSERT_EQ(d[j], 0xEE) << n;
+      }
+  }
+  EXPECT_GE(ran, 1);
+  for (size_t width : {1u, 5u, 33u, 128u, 900u})
+    for (size_t n : {0u, 3u, 31u, 64u, 1000u}) {
+      std::vector<uint8_t> line(n), row(width), got(n), want(n);
+      for (auto& b : line) b = static_cast<uint8_t>(rng());
+      for (auto& b : row) b = static_cast<uint8_t>(rng());
+      const size_t start = rng() % (2 * width);
+      passrows::CopyAndCyclic(want.data(), line.data(), n, row.data(), width, start);
+      dotsplit::CopyMaskCyclic(got.data(), line.data(), n, row.data(), width, start);
+      ASSERT_EQ(got, want) << width << " " << n;
+    }
+}
+
 // Dot sizes counted sixteen and eight bytes at a time against the four fields of each
 // byte, at lengths around the word size and onto counts already there.
 TEST(DotRows, DotSizesCountEveryFieldOfEveryByte) {

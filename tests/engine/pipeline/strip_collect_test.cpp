@@ -1,0 +1,160 @@
+// The line input's strip rows held split: each row is the even/odd dot
+// split of the row the raw layout holds, bars, layer masks, short planes,
+// the second strip set and the job end's blank lines included.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/passes/dot_split.h"
+#include "engine/passes/pass_setup.h"
+#include "engine/passes/strip_buffers.h"
+#include "engine/pipeline/job_api.h"
+#include "engine/pipeline/job_origin.h"
+#include "engine/pipeline/job_plan.h"
+#include "engine/pipeline/layer_density_mask.h"
+#include "engine/pipeline/line_input.h"
+#include "engine/pipeline/pass_geometry.h"
+#include "engine/settings/job_record.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  uint8_t stripMode;     // 2, 3: leading bars; 1, 3: trailing bars
+  uint32_t barWidth, barGap;
+  uint32_t shortBy;      // the plane this much shorter than the row
+  uint8_t chanConfig;    // 1: planes 4 and 5 through the white layer mask
+  uint32_t colours;
+  uint8_t passMode;      // 5: the second set written too
+  bool jobEnd;           // blank planes of the job end (marked, not written)
+};
+
+const Case kCases[] = {
+    {"plane is the row", 0, 0, 0, 0, 0, 6, 5, false},
+    {"both bars, masks", 3, 50, 6, 0, 1, 6, 1, false},
+    {"lead bars, short plane", 2, 41, 3, 9, 0, 4, 5, false},
+    {"trail bars, odd gap", 1, 23, 5, 0, 0, 8, 10, false},
+    {"short plane", 0, 0, 0, 13, 0, 6, 1, false},
+    {"job end blank lines", 0, 0, 0, 0, 0, 6, 5, true},
+    {"job end with bars", 3, 12, 2, 0, 0, 4, 5, true},
+};
+
+constexpr uint32_t kHalf = 61;  // odd: the halves end inside a word
+constexpr uint32_t kRow = 2 * kHalf;
+constexpr uint32_t kRows = 24;
+
+struct Saved {
+  JobProp job = gJobProp;
+  PassInfo info = gPassInfo;
+  uint32_t totalLines = gTotalLines, lineInPtr = gLineInPtr, linesPerStrip = gLinesPerStrip;
+  uint32_t rowBytes = gStripRowBytes, rows = gStripRows;
+  const uint8_t* white = gWhiteMaskTable;
+  ~Saved() {
+    gJobProp = job;
+    gPassInfo = info;
+    gTotalLines = totalLines;
+    gLineInPtr = lineInPtr;
+    gLinesPerStrip = linesPerStrip;
+    gStripRowBytes = rowBytes;
+    gStripRows = rows;
+    gWhiteMaskTable = white;
+    gJobEndBlankLines = 0;
+    for (auto& p : pSrc) p = nullptr;
+    for (auto& p : pSrc2) p = nullptr;
+    Zorn_InitLineIndex(0);
+    Zorn_SetJobPlan(JobPlan{});
+  }
+};
+
+// The strips after collecting the same lines with the rows split (half
+// kHalf) or raw (0), and the blank marks of every row.
+struct Collected {
+  std::vector<uint8_t> strips[2][8];
+  std::vector<uint8_t> marks;
+};
+
+Collected Collect(const Case& c, uint32_t half) {
+  JobPlan plan;
+  plan.stripMode = c.stripMode;
+  plan.passSetup.stripwidth = c.barWidth;
+  plan.passSetup.stripgap = c.barGap;
+  plan.chanConfig = c.chanConfig;
+  Zorn_SetJobPlan(plan);
+  gPassInfo.passmode = c.passMode;
+  gJobProp.Height = 1000000;
+  gJobOrigin.ylines = 0;
+  gTotalLines = 100;
+  Zorn_GetColorStripBarPattern(1);
+  gWhiteMaskTable = Zorn_GetLayerDensityMask(5);
+  Collected out;
+  for (int set = 0; set < 2; ++set)
+    for (int k = 0; k < 8; ++k) {
+      out.strips[set][k].assign(static_cast<size_t>(kRows) * kRow, 0);
+      (set ? pSrc2 : pSrc)[k] = out.strips[set][k].data();
+    }
+  gStripRowBytes = kRow;
+  gStripRows = kRows;
+  gLinesPerStrip = kRows;
+  gLineInPtr = 0;
+  Zorn_InitLineIndex(0);
+  Zorn_SetStripSplit(half);
+  EXPECT_EQ(gStripSplitBytes, half);
+  std::mt19937 rng(7);
+  const uint32_t planeLength = kRow - c.shortBy;
+  std::vector<uint8_t> planes(2 * 8 * static_cast<size_t>(planeLength));
+  for (uint32_t line = 0; line < kRows + 5; ++line) {  // past the end: rows written again
+    const bool blankLine = c.jobEnd && line >= kRows / 2;
+    gJobEndBlankLines = c.jobEnd && line >= kRows / 3 ? 1 : 0;
+    uint8_t* first[8];
+    uint8_t* second[8];
+    for (int k = 0; k < 8; ++k) {
+      first[k] = planes.data() + static_cast<size_t>(k) * planeLength;
+      second[k] = planes.data() + static_cast<size_t>(8 + k) * planeLength;
+    }
+    for (size_t i = 0; i < planes.size(); ++i)
+      planes[i] = blankLine || (line + i / planeLength) % 5 == 2 ? 0 : static_cast<uint8_t>(rng());
+    ++gTotalLines;
+    Zorn_CollectStripLine(first, second, planeLength, c.colours);
+  }
+  for (int set = 0; set < 2; ++set)
+    for (int k = 0; k < 8; ++k)
+      for (uint32_t p = 0; p < Zorn_GetLineIndexCount(); ++p) out.marks.push_back(Zorn_StripLineBlank(set, k, p));
+  return out;
+}
+
+TEST(StripCollect, SplitRowsAreTheSplitOfTheRawRows) {
+  const Saved saved;
+  std::vector<uint8_t> want(kRow);
+  for (const Case& c : kCases) {
+    const Collected raw = Collect(c, 0);
+    const Collected split = Collect(c, kHalf);
+    EXPECT_EQ(split.marks, raw.marks) << c.name;
+    bool inked = false;
+    for (int set = 0; set < 2; ++set)
+      for (int k = 0; k < 8; ++k)
+        for (uint32_t r = 0; r < kRows; ++r) {
+          const uint8_t* rawRow = raw.strips[set][k].data() + static_cast<size_t>(r) * kRow;
+          dotsplit::SplitHalves(want.data(), rawRow, kHalf);
+          ASSERT_EQ(std::memcmp(split.strips[set][k].data() + static_cast<size_t>(r) * kRow, want.data(), kRow), 0)
+              << c.name << " set " << set << " plane " << k << " row " << r;
+          for (uint32_t i = 0; i < kRow; ++i) inked |= rawRow[i] != 0;
+        }
+    EXPECT_TRUE(inked) << c.name;
+  }
+}
+
+// A row that is not twice the pass row keeps the raw layout.
+TEST(StripCollect, OnlyRowsOfTwoHalvesAreHeldSplit) {
+  const Saved saved;
+  gStripRowBytes = kRow;
+  Zorn_SetStripSplit(kHalf + 1);
+  EXPECT_EQ(gStripSplitBytes, 0u);
+  Zorn_SetStripSplit(kHalf);
+  EXPECT_EQ(gStripSplitBytes, kHalf);
+  Zorn_InitLineIndex(0);
+  EXPECT_EQ(gStripSplitBytes, 0u);
+}
+
+}  // namespace
