@@ -317,12 +317,14 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
               passrows::FormRowPart(out.p(b) + static_cast<size_t>(n) * B, s->row[n], 0, B);
           }
         passrows::WithdrawRowSources();
-        for (int b = 0; b < 8; ++b)
-          if ((outputs >> b) & 1)
+        for (int b = 0; b < 8; ++b) {
+          if ((outputs >> b) & 1) {
             ASSERT_TRUE(std::equal(out.p(b) + static_cast<size_t>(call) * N * B,
                                    out.p(b) + static_cast<size_t>(call + 1) * N * B,
                                    written.p(b) + static_cast<size_t>(call) * N * B))
                 << "buffer " << b << " pass " << k << " call " << call;
+          }
+        }
       }
       const Call ph = c.phase(P, seq, call);
       // The rows of this call's head stay over the lines it prints.
@@ -381,9 +383,13 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
   static const char* const kDescribing[] = {
       "Zorn_HighSpeedTrue1PassProcess_Normal", "Zorn_HighSpeedTrue1PassProcess_White",
       "Zorn_HighXDPIResolution1PassProcess_Normal", "Zorn_HighXDPIResolution1PassProcess_Table_DX5"};
-  if (c.described && c.process != nullptr)
-    for (const char* name : kDescribing)
-      if (std::string(name) == c.process) EXPECT_GT(describedRows, 0u) << "the rows were written, not described";
+  if (c.described && c.process != nullptr) {
+    for (const char* name : kDescribing) {
+      if (std::string(name) == c.process) {
+        EXPECT_GT(describedRows, 0u) << "the rows were written, not described";
+      }
+    }
+  }
 
   // Every output buffer: each dot its planes ink prints exactly once (the
   // sets ink the same dots; the light channels of the converted layouts
