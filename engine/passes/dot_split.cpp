@@ -106,24 +106,16 @@ __attribute__((target("avx2"))) void SplitAvx2(uint8_t* dst, const uint8_t* src,
   SplitSse2<kOdd>(dst + j, src + 2 * j, n - j, mask ? mask + j : nullptr);
 }
 
-// dst[j] = src[j] & mask[j]: 16 bytes a step, then words and bytes.
-void CopyMaskSse2(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
-  size_t j = 0;
-  for (; j + 16 <= n; j += 16)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j),
-                     _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + j))));
-  passrows::CopyAndBytes(dst + j, src + j, mask + j, n - j);
-}
-
-// The same 32 bytes a step.
+// dst[j] = src[j] & mask[j], 32 bytes a step; the rest through the row
+// helpers' 16-byte loop, compiled here with the same encoding (no SSE code
+// after AVX code, no upper halves to clear).
 __attribute__((target("avx2"))) void CopyMaskAvx2(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
   size_t j = 0;
   for (; j + 32 <= n; j += 32)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j),
                         _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j)),
                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + j))));
-  CopyMaskSse2(dst + j, src + j, n - j, mask + j);
+  passrows::CopyAndBytes(dst + j, src + j, mask + j, n - j);
 }
 
 #endif
@@ -181,10 +173,10 @@ SplitRoutine BestRoutine(bool odd) {
 void CopyMask(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
 #if defined(LUMORA_SPLIT_X86)
   if (kernel == Kernel::Avx2 && platform::CpuHasAvx2()) return CopyMaskAvx2(dst, src, n, mask);
-  if (kernel != Kernel::Scalar) return CopyMaskSse2(dst, src, n, mask);
 #else
   (void)kernel;
 #endif
+  // The row helpers' loop goes 16 bytes a step already (SSE2 on x86-64).
   passrows::CopyAndBytes(dst, src, mask, n);
 }
 

@@ -34,8 +34,8 @@ void FormRowPart(uint8_t* out, const RowRef& row, size_t from, size_t n) {
       std::memcpy(out, row.line + from, n);
     return;
   }
-  // The format forms 64 bytes at a time: the split routine is called
-  // straight.
+  // The format forms a few tiles of bytes at a time: the split routine is
+  // called straight, not through the dispatcher for every piece.
   static const dotsplit::SplitRoutine kSplit[2] = {dotsplit::BestRoutine(false), dotsplit::BestRoutine(true)};
   const dotsplit::SplitRoutine split = kSplit[row.form == RowForm::Odd ? 1 : 0];
   if (row.mask)

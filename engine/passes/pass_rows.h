@@ -193,12 +193,6 @@ inline const uint8_t* SourceLine(int secondSet, int plane, uint32_t position, ui
   return gPassLinesBlank || Zorn_StripLineBlank(secondSet, plane, position) ? nullptr : p;
 }
 
-// Line `position` of the plane halved into B bytes of its even or odd dots
-// (`table` the job's gEvenDotTable or gOddDotTable, or another dot-split
-// table over raw pairs), ANDed with row[(start + j) mod width] when `row` is
-// given. Strips held split give the half as it stands (a copy); raw rows
-// are split here. A blank row, and false, when the line is not in the
-// strips (counted in `missing`) or is marked blank.
 // The half of strip line `src` that the even (odd) dot split of B bytes
 // gives, as the strips hold it when they are kept split; nullptr when they
 // hold raw pairs (the caller splits) or `table` is not the job's even or odd
@@ -209,6 +203,12 @@ inline const uint8_t* HeldHalf(const uint8_t* src, const uint8_t* table, uint32_
   return src + (odd ? B : 0);
 }
 
+// Line `position` of the plane halved into B bytes of its even or odd dots
+// (`table` the job's gEvenDotTable or gOddDotTable, or another dot-split
+// table over raw pairs), ANDed with row[(start + j) mod width] when `row` is
+// given. Strips held split give the half as it stands (a copy); raw rows
+// are split here. A blank row, and false, when the line is not in the
+// strips (counted in `missing`) or is marked blank.
 inline bool TakeHalfLine(uint8_t* dst, int secondSet, int plane, uint32_t position, uint32_t B,
                          const uint8_t* table, const uint8_t* row, size_t width, size_t start,
                          uint32_t& missing) {
