@@ -17,10 +17,23 @@ bool CpuHasAvx2() {
   static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
   return have;
 }
+bool CpuHasAvx512Bw() {
+  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") != 0 &&
+                                                      __builtin_cpu_supports("avx512bw") != 0 &&
+                                                      __builtin_cpu_supports("avx512vl") != 0);
+  return have;
+}
+bool CpuHasAvx512VbmiGfni() {
+  static const bool have = CpuHasAvx512Bw() && (__builtin_cpu_init(), __builtin_cpu_supports("avx512vbmi") != 0 &&
+                                                                         __builtin_cpu_supports("gfni") != 0);
+  return have;
+}
 #else
 bool CpuHasSsse3() { return false; }
 bool CpuHasPopcnt() { return false; }
 bool CpuHasAvx2() { return false; }
+bool CpuHasAvx512Bw() { return false; }
+bool CpuHasAvx512VbmiGfni() { return false; }
 #endif
 
 }  // namespace platform

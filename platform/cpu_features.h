@@ -8,5 +8,9 @@ namespace platform {
 bool CpuHasSsse3();
 bool CpuHasPopcnt();
 bool CpuHasAvx2();
+// AVX-512 foundation with byte/word ops and the 128/256-bit forms (F, BW, VL).
+bool CpuHasAvx512Bw();
+// The above plus the byte permutes (VBMI) and the Galois-field affine ops (GFNI).
+bool CpuHasAvx512VbmiGfni();
 
 }  // namespace platform
