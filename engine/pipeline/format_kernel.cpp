@@ -111,6 +111,35 @@ constexpr int kVectorBytes = 32;
 #else
 #pragma GCC pop_options
 #endif
+
+// The same with AVX-512 (byte permutes, masked loads) and GFNI: whole quads
+// go through affine bit transposes (GatherQuadsGf), the rest as above.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi,gfni"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi,gfni")
+// GCC 12's AVX-512 intrinsics fill their unused merge operand from a
+// self-initialised "undefined" value, which it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+namespace {
+namespace format64 {
+constexpr int kVectorBytes = 32;
+#define LUMORA_FORMAT_WIDE 1
+#define LUMORA_FORMAT_GFNI 1
+#include "engine/pipeline/format_kernel_body.inc"
+#undef LUMORA_FORMAT_GFNI
+#undef LUMORA_FORMAT_WIDE
+}  // namespace format64
+}  // namespace
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#endif
 #endif
 
 namespace {
@@ -120,6 +149,7 @@ std::atomic<bool> gWholeBytes{true};  // quads of columns by whole dot bytes whe
 
 int DetectVectorBytes() {
 #if defined(LUMORA_FORMAT_AVX2)
+  if (platform::CpuHasAvx512VbmiGfni()) return 64;
   return platform::CpuHasAvx2() ? 32 : 16;
 #else
   return 16;
@@ -138,6 +168,9 @@ void FormatChannelsIn(uint8_t* image, uint32_t imageBytes, const FormatChannelPl
                       FormatChannelResult* results, bool clear = false) {
   const bool wholeBytes = gWholeBytes.load(std::memory_order_relaxed);
 #if defined(LUMORA_FORMAT_AVX2)
+  if (VectorBytes() == 64)
+    return format64::FormatChannelsIn<Word, columnBytes, kPacked>(image, imageBytes, plans, count, results, clear,
+                                                                  wholeBytes);
   if (VectorBytes() == 32)
     return format32::FormatChannelsIn<Word, columnBytes, kPacked>(image, imageBytes, plans, count, results, clear,
                                                                   wholeBytes);
@@ -163,7 +196,8 @@ int FormatOne(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan
 int SetFormatKernelVectorBytes(int bytes) {
   const int before = VectorBytes();
 #if defined(LUMORA_FORMAT_AVX2)
-  if (bytes == 16 || (bytes == 32 && DetectVectorBytes() == 32)) gVectorBytes.store(bytes);
+  if (bytes == 16 || (bytes == 32 && DetectVectorBytes() >= 32) || (bytes == 64 && DetectVectorBytes() == 64))
+    gVectorBytes.store(bytes);
 #else
   (void)bytes;
 #endif

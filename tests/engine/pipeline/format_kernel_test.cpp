@@ -130,7 +130,7 @@ TEST(FormatChannel, MatchesTheBitByBitModel) {
   const Layout layouts[] = {{false, kDotColumnBytes, 360, 2, 16}, {true, kDotColumnBytes1H, 180, 1, 8}};
   std::mt19937 rng(7);
   // every vector width this machine can run
-  const int widths[] = {16, 32};
+  const int widths[] = {16, 32, 64};  // 64: AVX-512 with GFNI
   for (const int width : widths) {
     const int before = SetFormatKernelVectorBytes(width);
     if (SetFormatKernelVectorBytes(width) != width) continue;  // not on this processor
@@ -313,7 +313,7 @@ TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
       {"two heads blank stretch", false, 0, 150, {0, 1, 2, 8, 9, 10}, 0, true},
       {"one head blank stretch reverse", true, 1, 150, {0, 3, 5}, 0, true},
   };
-  const int widths[] = {16, 32};
+  const int widths[] = {16, 32, 64};  // 64: AVX-512 with GFNI
   std::mt19937 rng(23);
   for (const int width : widths) {
     const int before = SetFormatKernelVectorBytes(width);
@@ -398,7 +398,7 @@ TEST(FormatChannels, PackedImageIsThePlainImagePacked) {
   };
   std::mt19937 rng(31);
   int formatted = 0;
-  for (const int width : {16, 32}) {
+  for (const int width : {16, 32, 64}) {
     const int before = SetFormatKernelVectorBytes(width);
     if (SetFormatKernelVectorBytes(width) != width) continue;  // not on this processor
     for (const bool wholeBytes : {false, true}) {

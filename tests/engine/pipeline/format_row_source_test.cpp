@@ -117,7 +117,7 @@ TEST_P(FormatRowSource, DescribedRowsGiveTheImageOfTheWrittenRows) {
     pair[1].off += c.dir ? -4 : 8;
   }
   const uint32_t imageBytes = (4 * B + 1200) * kDotColumnBytes;
-  for (int width : {16, 32}) {
+  for (int width : {16, 32, 64}) {
     const int before = SetFormatKernelVectorBytes(width);
     for (bool whole : {true, false}) {
       const bool wholeBefore = SetFormatKernelWholeBytes(whole);
