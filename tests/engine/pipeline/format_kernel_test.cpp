@@ -311,6 +311,8 @@ TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
       {"one head white varnish odd width", true, 0, 3, {0, 1, 6, 7}, 0},
       {"offsets not sharing modulo 4", false, 0, 77, {0, 1, 2, 8}, 1},
       {"two heads blank stretch", false, 0, 150, {0, 1, 2, 8, 9, 10}, 0, true},
+      {"two heads four colours a head reverse", false, 1, 99, {0, 1, 2, 3, 8, 9, 10, 11}, 0},
+      {"two heads second byte on free bits", false, 0, 70, {0, 2, 4, 9, 11, 13}, 0},
       {"one head blank stretch reverse", true, 1, 150, {0, 3, 5}, 0, true},
   };
   const int widths[] = {16, 32, 64};  // 64: AVX-512 with GFNI
@@ -395,6 +397,7 @@ TEST(FormatChannels, PackedImageIsThePlainImagePacked) {
       {"six colours reverse", 1, 97, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
       {"white and varnish", 0, 65, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 14, 15}, 0},
       {"offsets not sharing modulo 4", 1, 41, {0, 1, 2, 8, 13}, 1},
+      {"four colours a head reverse", 1, 58, {0, 1, 2, 3, 8, 9, 10, 11}, 0},
   };
   std::mt19937 rng(31);
   int formatted = 0;
