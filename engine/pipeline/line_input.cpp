@@ -287,12 +287,43 @@ uint8_t* ReadRing(VertRing& ring, const std::vector<uint8_t>& blank, int k, uint
 
 // --- collection -------------------------------------------------------------------------
 
+// dst = src ANDed with the layer mask row, which repeats every
+// kLayerMaskRowBytes bytes from the row's start.
 void CopyMasked(uint8_t* dst, const uint8_t* src, uint32_t len, const uint8_t* maskRow) {
-  uint32_t i = 0;
-  while (i < len) {
-    const uint32_t n = std::min<uint32_t>(kLayerMaskRowBytes, len - i);
-    for (uint32_t j = 0; j < n; ++j) dst[i + j] = static_cast<uint8_t>(src[i + j] & maskRow[j]);
-    i += n;
+  dotsplit::CopyMaskCyclic(dst, src, len, maskRow, kLayerMaskRowBytes, 0);
+}
+
+// The strip row held split (`half` bytes of even dots, then as many odd)
+// of a raw row that holds the plane's first L bytes (ANDed with the layer
+// mask row when given) and zeros after them, split straight from the plane.
+// The split takes each dot apart from the others, so the split of a masked
+// pair is the split pair ANDed with the split mask pair: the mask row
+// (an even number of bytes) is split once and repeats every half row.
+void SplitPlaneRow(uint8_t* dst, const uint8_t* plane, uint32_t L, uint32_t half, const uint8_t* maskRow) {
+  static_assert(kLayerMaskRowBytes % 2 == 0, "mask pairs must not straddle the mask row's end");
+  constexpr uint32_t kMaskHalf = kLayerMaskRowBytes / 2;
+  uint8_t splitMask[kLayerMaskRowBytes];
+  if (maskRow) dotsplit::SplitHalves(splitMask, maskRow, kMaskHalf);
+  const uint32_t pairs = L / 2;
+  for (int odd = 0; odd < 2; ++odd) {
+    uint8_t* const out = dst + (odd ? half : 0);
+    if (maskRow)
+      dotsplit::SplitMaskCyclic(odd != 0, out, plane, pairs, splitMask + (odd ? kMaskHalf : 0), kMaskHalf, 0);
+    else
+      dotsplit::Split(odd != 0, out, plane, pairs);
+  }
+  uint32_t done = pairs;
+  if (L % 2) {
+    // The last pair holds the plane's last byte and a zero.
+    const uint8_t last[2] = {static_cast<uint8_t>(plane[L - 1] & (maskRow ? maskRow[(L - 1) % kLayerMaskRowBytes] : 0xFF)),
+                             0};
+    dotsplit::Split(false, dst + pairs, last, 1);
+    dotsplit::Split(true, dst + half + pairs, last, 1);
+    ++done;
+  }
+  if (done < half) {
+    std::memset(dst + done, 0, half - done);
+    std::memset(dst + half + done, 0, half - done);
   }
 }
 
@@ -1003,8 +1034,8 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
     // plane is the whole row, else through g_rawRow, whose bytes outside
     // what a row writes stay zero as they do in a raw strip row.
     auto store = [&](uint8_t* d, const uint8_t* plane, const uint8_t* maskRow) {
-      if (half && plane && !maskRow && !leadLen && !trailLen && lead == 0 && L == row) {
-        dotsplit::SplitHalves(d, plane, half);
+      if (half && plane && !leadLen && !trailLen && lead == 0) {
+        SplitPlaneRow(d, plane, L, half, maskRow);
         return;
       }
       uint8_t* raw = half ? g_rawRow.data() : d;
