@@ -246,9 +246,13 @@ uint32_t Mod(int64_t v, uint32_t count) {
   return static_cast<uint32_t>(m < 0 ? m + count : m);
 }
 
-// Per ring row, 1 when the row is known to hold only zeros (written from a
-// plane given blank, or not written since the job start cleared it); 0 when
-// it may hold ink. Sized to the ring at the job start.
+// Per ring row: what the row holds for the line it delays.
+enum RingRow : uint8_t {
+  kRowInk = 0,     // it may hold ink
+  kRowZero = 1,    // it holds only zeros (written from a plane given blank, or cleared at the job start)
+  kRowUnwritten = 2,  // the line's plane was given blank and not written: the row reads as the blank plane
+};
+// Sized to the ring at the job start.
 std::vector<uint8_t> g_ringBlank[8], g_ring2Blank[6];
 // Bit k: line slot k holds a plane given blank (0: it may hold ink).
 uint8_t g_slotBlank = 0;
@@ -257,6 +261,14 @@ uint8_t g_slotBlank = 0;
 // the ring that the line's completion feeds from the plane's slot, for the
 // planes the job's calls give; nullptr where the plane goes to its slot.
 VertRing* g_planeRing[8] = {};
+// Where the planes of the line being assembled lie: the ring row or slot
+// each was written to, or the blank plane for a plane given blank (written
+// nowhere).
+const uint8_t* g_planeAt[8] = {};
+// Rings that delay by no line (their in and out rows are the same row,
+// and both move on once a line): the line's row is the plane itself, which
+// is not written into them.
+bool g_ringThrough[8] = {}, g_ring2Through[6] = {};
 
 // Where plane call k stores its plane: its ring's next row, or its slot.
 uint8_t* PlaneSlot(uint32_t k) {
@@ -266,23 +278,44 @@ uint8_t* PlaneSlot(uint32_t k) {
 }
 
 // Feeds the plane to the ring's next row (already there when the plane call
-// wrote it in place) and moves the ring on.
-void WriteRing(VertRing& ring, std::vector<uint8_t>& blank, const uint8_t* plane, uint32_t len, bool planeBlank) {
+// wrote it in place; not written for a plane given as the blank plane) and
+// moves the ring on.
+void WriteRing(VertRing& ring, std::vector<uint8_t>& state, const uint8_t* plane, uint32_t len, bool planeBlank) {
   if (!ring.rows) return;
   uint8_t* const row = ring.rows + static_cast<size_t>(ring.in) * g_ringRowBytes;
-  if (row != plane) std::memcpy(row, plane, len);
-  if (ring.in < blank.size()) blank[ring.in] = planeBlank ? 1 : 0;
+  const bool unwritten = plane == gBlankPlane;
+  if (!unwritten && row != plane) std::memcpy(row, plane, len);
+  if (ring.in < state.size()) state[ring.in] = unwritten ? kRowUnwritten : planeBlank ? kRowZero : kRowInk;
   ring.in = ring.in + 1 == ring.count ? 0 : ring.in + 1;
 }
 
-// The ring's out row (nullptr without rows); `known` gets bit k when the
-// row is known blank.
-uint8_t* ReadRing(VertRing& ring, const std::vector<uint8_t>& blank, int k, uint8_t& known) {
+// The ring's out row (nullptr without rows; the blank plane for a row not
+// written); `known` gets bit k when the row is known blank.
+const uint8_t* ReadRing(VertRing& ring, const std::vector<uint8_t>& state, int k, uint8_t& known) {
   if (!ring.rows) return nullptr;
-  uint8_t* row = ring.rows + static_cast<size_t>(ring.out) * g_ringRowBytes;
-  if (ring.out < blank.size() && blank[ring.out]) known = static_cast<uint8_t>(known | 1u << k);
+  const uint8_t* row = ring.rows + static_cast<size_t>(ring.out) * g_ringRowBytes;
+  const uint8_t rowState = ring.out < state.size() ? state[ring.out] : uint8_t{kRowInk};
+  if (rowState != kRowInk) known = static_cast<uint8_t>(known | 1u << k);
+  if (rowState == kRowUnwritten) row = gBlankPlane;
   ring.out = ring.out + 1 == ring.count ? 0 : ring.out + 1;
   return row;
+}
+
+// The row ring k gives for the line: the plane itself through a ring that
+// delays by nothing, else the plane goes in and the delayed row comes out.
+const uint8_t* PassRing(VertRing& ring, std::vector<uint8_t>& state, bool through, const uint8_t* plane,
+                        bool planeBlank, int k, uint8_t& known) {
+  if (through && ring.rows) {
+    if (planeBlank) known = static_cast<uint8_t>(known | 1u << k);
+    return plane;
+  }
+  WriteRing(ring, state, plane, g_planeLen, planeBlank);
+  return ReadRing(ring, state, k, known);
+}
+
+// Whether plane k's second-set strip row is collected in pass mode `mode`.
+bool SecondSetCollected(uint32_t k, uint8_t mode) {
+  return (k <= 4 && (mode == 5 || mode == 6 || mode == 9)) || (k >= 5 && (mode == 5 || mode == 6));
 }
 
 // --- collection -------------------------------------------------------------------------
@@ -963,6 +996,20 @@ void Zorn_InitStripData(JobProp* job) {
   }
   for (int k = 0; k < 8; ++k)
     if (set[k]) gVertRing[k].in = Mod(start[k], gVertRing[k].count);
+  // A ring whose rows go in and come out at the same place delays by
+  // nothing: its planes are not written into it (they stay where the
+  // plane call put them), nor is a second-set ring written whose strip row
+  // is not collected.
+  const uint32_t H = std::min<uint32_t>(colours, 8);
+  for (int k = 0; k < 8; ++k) {
+    g_ringThrough[k] = gVertRing[k].rows && gVertRing[k].in == gVertRing[k].out;
+    if (k < 6) g_ring2Through[k] = gVertRing2[k].rows && gVertRing2[k].in == gVertRing2[k].out;
+    VertRing*& r = g_planeRing[k];
+    if (r == &gVertRing[k] && g_ringThrough[k]) r = nullptr;
+    if (k < 6 && r == &gVertRing2[k] &&
+        (g_ring2Through[k] || !(static_cast<uint32_t>(k) < H && SecondSetCollected(k, plan.passSetup.passmode) && pSrc2[k])))
+      r = nullptr;
+  }
   LogPrintf("QTinitstripdata gMaxVertBufSizeY = %d\n\n", gVertRing[0].count);
   for (const VertRing& r : gVertRing) LogPrintf("initstripdata gVertInPtrY = %d\n", r.in);
   const uint32_t vertbufsize = 256 * job->YDPI / nydpi;
@@ -987,7 +1034,7 @@ void Zorn_SetStripSplit(uint32_t half) {
   if (gStripSplitBytes) g_rawRow.assign(uint64_t{gStripRowBytes} + 64, 0);
 }
 
-int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
+int Zorn_CollectStripLine(const uint8_t* const* first, const uint8_t* const* second, uint32_t planeLength,
                           uint32_t colours, uint8_t firstBlank, uint8_t secondBlank) {
   if (gJobOrigin.ylines + gJobProp.Height < gTotalLines) g_barPattern = g_barPatterns[4];
   const uint32_t H = std::max<uint32_t>(1, std::min<uint32_t>(colours, 8));
@@ -1055,8 +1102,7 @@ int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_
     Zorn_MarkStripLine(0, static_cast<int>(k), gLineInPtr, blank);
     const uint8_t* mask = LayerMaskFor(static_cast<int>(k), cfg);
     if (!(blank && marked)) store(dst, first[k], mask ? mask + maskRow * kLayerMaskRowBytes : nullptr);
-    const bool secondToo = (k <= 4 && (mode == 5 || mode == 6 || mode == 9)) ||
-                           (k >= 5 && (mode == 5 || mode == 6));
+    const bool secondToo = SecondSetCollected(k, mode);
     const bool blank2 =
         secondToo && pSrc2[k] && second[k] && barsBlank && (((secondBlank >> k) & 1) || IsZero(second[k], L));
     if (secondToo && pSrc2[k]) Zorn_MarkStripLine(1, static_cast<int>(k), gLineInPtr, blank2);
@@ -1102,10 +1148,16 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   // A plane given as no data or as the blank plane is blank in the slot
   // (the test line is not).
   const bool givenBlank = !testLine && (data == nullptr || data == gBlankPlane);
-  if (gPlaneCounter < 8)
+  if (gPlaneCounter < 8) {
     g_slotBlank = static_cast<uint8_t>(givenBlank ? g_slotBlank | 1u << gPlaneCounter
                                                   : g_slotBlank & ~(1u << gPlaneCounter));
-  if (testLine) {
+    // Stored as it is, a plane given blank is not written anywhere: its
+    // readers take the blank plane.
+    g_planeAt[gPlaneCounter] = givenBlank && !gSingleDotMode ? gBlankPlane : slot;
+  }
+  if (givenBlank && !gSingleDotMode && gPlaneCounter < 8) {
+    // (nothing stored)
+  } else if (testLine) {
     for (uint32_t i = 0; i < g_planeLen; ++i) slot[i] = (i < len && i % 30 == 0) ? 1 : 0;
   } else if (gSingleDotMode) {
     const uint32_t n = std::min(len, g_planeLen / 2);
@@ -1131,8 +1183,8 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
 
   // The raster line is complete.
   gPlaneCounter = 0;
-  uint8_t* slots[8];
-  for (int k = 0; k < 8; ++k) slots[k] = PlaneSlot(static_cast<uint32_t>(k));
+  const uint8_t* slots[8];
+  for (uint32_t k = 0; k < 8; ++k) slots[k] = k < g_jobColours ? g_planeAt[k] : PlaneSlot(k);
   const uint8_t cfg = plan.chanConfig;
   uint8_t slotBlank = g_slotBlank;
   auto alias = [&](int to, int from) {
@@ -1141,18 +1193,21 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   };
   if (cfg == 2 && g_jobColours == 7) alias(7, 6);
   if (cfg == 1 && g_jobColours == 5) alias(5, 4);
-  uint8_t* first[8];
-  uint8_t* second[8];
+  const uint8_t* first[8];
+  const uint8_t* second[8];
   for (int k = 0; k < 8; ++k) first[k] = second[k] = slots[k];
   uint8_t firstBlank = slotBlank, secondBlank = slotBlank;
   const uint32_t colours = plan.job.Colors;
   if (!plan.testPattern) {
     const bool both = plan.headSel == 0;
     if (both && cfg >= 1 && cfg <= 8) {
-      for (uint32_t k = 0; k < 8; ++k)
-        if (k < 4 || k < colours) WriteRing(gVertRing[k], g_ringBlank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
       firstBlank = 0;
-      for (int k = 0; k < 8; ++k) first[k] = ReadRing(gVertRing[k], g_ringBlank[k], k, firstBlank);
+      for (uint32_t k = 0; k < 8; ++k) {
+        const bool written = k < 4 || k < colours;
+        first[k] = written ? PassRing(gVertRing[k], g_ringBlank[k], g_ringThrough[k], slots[k], (slotBlank >> k) & 1,
+                                      static_cast<int>(k), firstBlank)
+                           : ReadRing(gVertRing[k], g_ringBlank[k], static_cast<int>(k), firstBlank);
+      }
       if (cfg >= 3) {
         // Two lines for every raster line: one reopen of the log for both.
         LogBatch log;
@@ -1160,17 +1215,22 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
         log.Printf("QT_API_PRINTALINE DIF WHITEFUNC");
       }
     } else if (both) {
+      // The second set's rings of planes whose second strip row is not
+      // collected are neither written nor read.
       secondBlank = 0;
-      for (int k = 0; k < 6; ++k) {
-        WriteRing(gVertRing2[k], g_ring2Blank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
-        second[k] = ReadRing(gVertRing2[k], g_ring2Blank[k], k, secondBlank);
+      const uint32_t H = std::min<uint32_t>(colours, 8);
+      for (uint32_t k = 0; k < 6; ++k) {
+        if (k < H && SecondSetCollected(k, gPassInfo.passmode) && pSrc2[k])
+          second[k] = PassRing(gVertRing2[k], g_ring2Blank[k], g_ring2Through[k], slots[k], (slotBlank >> k) & 1,
+                               static_cast<int>(k), secondBlank);
+        else
+          second[k] = nullptr;
       }
     } else if (cfg == 3) {
       firstBlank = 0;
-      for (int k = 0; k < 6; ++k) {
-        WriteRing(gVertRing[k], g_ringBlank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
-        first[k] = ReadRing(gVertRing[k], g_ringBlank[k], k, firstBlank);
-      }
+      for (int k = 0; k < 6; ++k)
+        first[k] = PassRing(gVertRing[k], g_ringBlank[k], g_ringThrough[k], slots[k], (slotBlank >> k) & 1, k,
+                            firstBlank);
     }
   }
   ++gTotalLines;
