@@ -81,7 +81,6 @@ uint32_t g_planeLen = 0;           // bytes of one stored plane
 uint32_t g_ringRowBytes = 0;
 uint32_t g_jobColours = 0;         // plane calls per raster line
 uint32_t g_stripBytes = 0;         // S: one strip
-bool g_passBufsZero = false;       // every pass buffer is known to hold only zeros
 bool g_buffersFresh = false;       // allocated (all zero) and not used yet
 uint8_t g_softenFallback[737280];  // soften area before the main block exists
 
@@ -415,16 +414,13 @@ int ProducePass(uint32_t len) {
   const uint8_t mode = gPassInfo.passmode;
   // A pass of the job end's blank lines alone prints nothing: the pass
   // processes only work out its paper feed (every row it would write is
-  // zero, and the pass buffers are cleared once for all such passes) and
-  // nothing is formatted. Its swath comes out as a formatted blank pass
-  // would: no swath, or zeros where the job's extent is kept.
+  // zero: they leave the rows as they are) and nothing is formatted. Its
+  // swath comes out as a formatted blank pass would: no swath, or zeros
+  // where the job's extent is kept. Nothing reads the pass buffers in such
+  // a pass, and every pass after it is one too (the job end's lines come
+  // last), so they are not cleared for it; the next job's buffers come
+  // zeroed from their allocation.
   const bool blankLines = Zorn_PassLinesBlank();
-  if (blankLines && !g_passBufsZero) {
-    for (uint8_t* b : gPassBuf)
-      if (b) std::memset(b, 0, gPassBufBytes);
-    g_passBufsZero = true;
-  }
-  if (!blankLines) g_passBufsZero = false;
   gPassLinesBlank = blankLines ? 1 : 0;
   struct BlankPassEnd {
     ~BlankPassEnd() {
@@ -604,7 +600,6 @@ const uint8_t* Zorn_GetColorStripBarPattern(uint8_t selector) {
 
 void Zorn_StartLineList(uint32_t linesPerStrip, uint32_t linesPerPass) {
   gLineInPtr = linesPerStrip > linesPerPass ? linesPerStrip - linesPerPass : 0;
-  g_passBufsZero = false;
   gJobEndBlankLines = 0;
   Zorn_InitLineIndex(gLineInPtr);
   gPassInfo.collet = 0;
