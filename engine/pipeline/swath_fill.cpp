@@ -116,27 +116,56 @@ __attribute__((target("avx2"))) uint32_t PackAvx2(uint8_t* out, const uint8_t* i
 }
 
 // 64 bytes in, 48 out, per step: one byte permute across the register
-// gathers the 48 bytes.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) uint32_t PackAvx512Vbmi(uint8_t* out, const uint8_t* in,
-                                                                                uint32_t size) {
-  const __m512i six = _mm512_set1_epi8(0x3F);
-  const __m512i pairs = _mm512_set1_epi16(0x4001);
-  const __m512i quads = _mm512_set1_epi32(0x10000001);
-  alignas(64) uint8_t order[64];
-  for (int k = 0; k < 64; ++k) order[k] = static_cast<uint8_t>(k < 48 ? k / 3 * 4 + k % 3 : 63);
-  const __m512i gather = _mm512_load_si512(order);
+// gathers the 48 bytes. Where the output lies on a 64-byte boundary, four
+// steps at a time (192 bytes) go out as three whole cache lines written
+// past the caches: a swath is megabytes that the transmit thread reads
+// later, and the lines need not be read in first.
+#define LUMORA_AVX512_PACK __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+// One step: the 48 bytes in the low part of the result (the rest zero;
+// the zero-masking permute: the plain one makes GCC warn of its undefined
+// source operand).
+LUMORA_AVX512_PACK __attribute__((always_inline)) inline __m512i PackStep64(const uint8_t* from, __m512i gather) {
+  const __m512i x = _mm512_and_si512(_mm512_loadu_si512(from), _mm512_set1_epi8(0x3F));
+  const __m512i lanes = _mm512_madd_epi16(_mm512_maddubs_epi16(x, _mm512_set1_epi16(0x4001)), _mm512_set1_epi32(0x10000001));
+  return _mm512_maskz_permutexvar_epi8(0xFFFFFFFFFFFFull, gather, lanes);
+}
+
+LUMORA_AVX512_PACK uint32_t PackAvx512Vbmi(uint8_t* out, const uint8_t* in, uint32_t size) {
+  alignas(64) uint8_t order[4][64];
+  for (int k = 0; k < 64; ++k) {
+    order[0][k] = static_cast<uint8_t>(k < 48 ? k / 3 * 4 + k % 3 : 63);
+    // Three lines from four steps (a, b, c, d; byte 64 + j of a permute
+    // is byte j of its second register): a[0..47] b[0..15], then
+    // b[16..47] c[0..31], then c[32..47] d[0..47].
+    order[1][k] = static_cast<uint8_t>(k < 48 ? k : 64 + k - 48);
+    order[2][k] = static_cast<uint8_t>(k < 32 ? 16 + k : 64 + k - 32);
+    order[3][k] = static_cast<uint8_t>(k < 16 ? 32 + k : 64 + k - 16);
+  }
+  const __m512i gather = _mm512_load_si512(order[0]);
   const __mmask64 kPacked = 0xFFFFFFFFFFFFull;  // the 48 bytes of a step
   uint32_t i = 0;
-  for (; i + 64 <= size; i += 64, out += 48) {
-    const __m512i x = _mm512_and_si512(_mm512_loadu_si512(in + i), six);
-    // (the zero-masking form: the plain one makes GCC warn of its undefined
-    // source operand)
-    const __m512i v = _mm512_maskz_permutexvar_epi8(
-        kPacked, gather, _mm512_madd_epi16(_mm512_maddubs_epi16(x, pairs), quads));
-    if (i + 128 <= size)
-      _mm512_storeu_si512(out, v);  // its last sixteen bytes come again next step
-    else
-      _mm512_mask_storeu_epi8(out, kPacked, v);
+  // Single steps up to the first line boundary the output meets (none
+  // where it does not lie on a 16-byte one), and after the lines.
+  for (int part = 0; part < 2; ++part) {
+    for (; i + 64 <= size && (part == 1 || (reinterpret_cast<uintptr_t>(out) % 64 != 0 &&
+                                             reinterpret_cast<uintptr_t>(out) % 16 == 0));
+         i += 64, out += 48) {
+      const __m512i v = PackStep64(in + i, gather);
+      if (i + 128 <= size)
+        _mm512_storeu_si512(out, v);  // its last sixteen bytes come again next step
+      else
+        _mm512_mask_storeu_epi8(out, kPacked, v);
+    }
+    if (part == 1 || reinterpret_cast<uintptr_t>(out) % 64 != 0 || size - i < 256) continue;
+    const __m512i ab = _mm512_load_si512(order[1]), bc = _mm512_load_si512(order[2]), cd = _mm512_load_si512(order[3]);
+    for (; i + 256 <= size; i += 256, out += 192) {
+      const __m512i a = PackStep64(in + i, gather), b = PackStep64(in + i + 64, gather),
+                    c = PackStep64(in + i + 128, gather), d = PackStep64(in + i + 192, gather);
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out), _mm512_permutex2var_epi8(a, ab, b));
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 64), _mm512_permutex2var_epi8(b, bc, c));
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 128), _mm512_permutex2var_epi8(c, cd, d));
+    }
+    _mm_sfence();  // the streamed lines are in place before anything after reads them
   }
   _mm256_zeroupper();
   return i;
