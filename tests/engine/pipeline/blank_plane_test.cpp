@@ -21,12 +21,14 @@
 
 namespace {
 
+// A job: heads printing, channel configuration, resolution, colours,
+// passes and the print-mode setting (1: the high-pass modes).
 struct BlankCase {
   const char* name;
   int heads;
   int32_t config;
   uint32_t xdpi, ydpi, colours, pass;
-  int32_t printMode;
+  int32_t printMode;  // 1 selects the high-pass modes
 };
 
 // Rings of every kind the line input has: the second set delayed (and its
@@ -48,15 +50,6 @@ constexpr uint32_t kBlankJobBytes = kBlankJobWidth / 4;
 constexpr uint32_t kBlankJobLines = 2300;
 constexpr uint32_t kBlankFrom = 1800, kBlankTo = 2100;
 
-LinkLocalTime BlankJobClock(bool) {
-  LinkLocalTime t;
-  t.year = 2024;
-  t.month = 5;
-  t.day = 17;
-  t.hour = 8;
-  return t;
-}
-
 // How a blank plane is given.
 enum class Blank { Zeros, BlankPlane, NoData };
 
@@ -65,7 +58,12 @@ std::vector<std::vector<uint8_t>> RunBlankJob(const BlankCase& c, Blank way) {
   ScaleLinkTimingForTests(0.05 * testenv::SlowFactor());
   RestoreLinkDeadlinesForTests();
   Zorn_ScaleBoardJobTimingForTests(100);
-  SetLinkClockForTests(BlankJobClock);
+  // One job id for every run: the swath frames carry it.
+  SetLinkClockForTests([](bool) {
+    LinkLocalTime t;
+    t.year = 2024;
+    return t;
+  });
   testjob::Machine(c.config, c.printMode, c.heads);
   simboard::SimBoard board("127.118.3.25");
   EXPECT_TRUE(board.Start());
