@@ -261,8 +261,9 @@ uint8_t g_slotBlank = 0;
 // planes the job's calls give; nullptr where the plane goes to its slot.
 VertRing* g_planeRing[8] = {};
 // Where the planes of the line being assembled lie: the ring row or slot
-// each was written to, or the blank plane for a plane given blank (written
-// nowhere).
+// each was written to, the blank plane for a plane given blank (written
+// nowhere), or nullptr for a plane read from the caller's bytes in its call
+// alone (stored as it came, and needed by nothing after).
 const uint8_t* g_planeAt[8] = {};
 // Rings that delay by no line (their in and out rows are the same row,
 // and both move on once a line): the line's row is the plane itself, which
