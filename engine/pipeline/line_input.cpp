@@ -81,7 +81,6 @@ uint32_t g_planeLen = 0;           // bytes of one stored plane
 uint32_t g_ringRowBytes = 0;
 uint32_t g_jobColours = 0;         // plane calls per raster line
 uint32_t g_stripBytes = 0;         // S: one strip
-bool g_passBufsZero = false;       // every pass buffer is known to hold only zeros
 bool g_buffersFresh = false;       // allocated (all zero) and not used yet
 uint8_t g_softenFallback[737280];  // soften area before the main block exists
 
@@ -246,9 +245,13 @@ uint32_t Mod(int64_t v, uint32_t count) {
   return static_cast<uint32_t>(m < 0 ? m + count : m);
 }
 
-// Per ring row, 1 when the row is known to hold only zeros (written from a
-// plane given blank, or not written since the job start cleared it); 0 when
-// it may hold ink. Sized to the ring at the job start.
+// Per ring row: what the row holds for the line it delays.
+enum RingRow : uint8_t {
+  kRowInk = 0,     // it may hold ink
+  kRowZero = 1,    // it holds only zeros (written from a plane given blank, or cleared at the job start)
+  kRowUnwritten = 2,  // the line's plane was given blank and not written: the row reads as the blank plane
+};
+// Sized to the ring at the job start.
 std::vector<uint8_t> g_ringBlank[8], g_ring2Blank[6];
 // Bit k: line slot k holds a plane given blank (0: it may hold ink).
 uint8_t g_slotBlank = 0;
@@ -257,6 +260,25 @@ uint8_t g_slotBlank = 0;
 // the ring that the line's completion feeds from the plane's slot, for the
 // planes the job's calls give; nullptr where the plane goes to its slot.
 VertRing* g_planeRing[8] = {};
+// Where the planes of the line being assembled lie: the ring row or slot
+// each was written to, the blank plane for a plane given blank (written
+// nowhere), or nullptr for a plane read from the caller's bytes in its call
+// alone (stored as it came, and needed by nothing after).
+const uint8_t* g_planeAt[8] = {};
+// Rings that delay by no line (their in and out rows are the same row,
+// and both move on once a line): the line's row is the plane itself, which
+// is not written into them.
+bool g_ringThrough[8] = {}, g_ring2Through[6] = {};
+// Bit k: plane k's first-set (second-set) strip row is the plane itself,
+// stored as its plane call comes instead of at the line's completion.
+uint8_t g_directFirst = 0, g_directSecond = 0;
+// Bit k: the line's completion reads plane k from where its call put it
+// (through a ring that delays it, or for another plane of the line); else
+// the plane is stored only as its call comes and need not be kept.
+uint8_t g_planeKept = 0xFF;
+// Bit k: the second set's ring k is written and read (its strip row is
+// collected).
+uint8_t g_ring2Read = 0;
 
 // Where plane call k stores its plane: its ring's next row, or its slot.
 uint8_t* PlaneSlot(uint32_t k) {
@@ -266,33 +288,85 @@ uint8_t* PlaneSlot(uint32_t k) {
 }
 
 // Feeds the plane to the ring's next row (already there when the plane call
-// wrote it in place) and moves the ring on.
-void WriteRing(VertRing& ring, std::vector<uint8_t>& blank, const uint8_t* plane, uint32_t len, bool planeBlank) {
+// wrote it in place; not written for a plane given as the blank plane) and
+// moves the ring on.
+void WriteRing(VertRing& ring, std::vector<uint8_t>& state, const uint8_t* plane, uint32_t len, bool planeBlank) {
   if (!ring.rows) return;
   uint8_t* const row = ring.rows + static_cast<size_t>(ring.in) * g_ringRowBytes;
-  if (row != plane) std::memcpy(row, plane, len);
-  if (ring.in < blank.size()) blank[ring.in] = planeBlank ? 1 : 0;
+  const bool unwritten = plane == gBlankPlane;
+  if (!unwritten && row != plane) std::memcpy(row, plane, len);
+  if (ring.in < state.size()) state[ring.in] = unwritten ? kRowUnwritten : planeBlank ? kRowZero : kRowInk;
   ring.in = ring.in + 1 == ring.count ? 0 : ring.in + 1;
 }
 
-// The ring's out row (nullptr without rows); `known` gets bit k when the
-// row is known blank.
-uint8_t* ReadRing(VertRing& ring, const std::vector<uint8_t>& blank, int k, uint8_t& known) {
+// The ring's out row (nullptr without rows; the blank plane for a row not
+// written); `known` gets bit k when the row is known blank.
+const uint8_t* ReadRing(VertRing& ring, const std::vector<uint8_t>& state, int k, uint8_t& known) {
   if (!ring.rows) return nullptr;
-  uint8_t* row = ring.rows + static_cast<size_t>(ring.out) * g_ringRowBytes;
-  if (ring.out < blank.size() && blank[ring.out]) known = static_cast<uint8_t>(known | 1u << k);
+  const uint8_t* row = ring.rows + static_cast<size_t>(ring.out) * g_ringRowBytes;
+  const uint8_t rowState = ring.out < state.size() ? state[ring.out] : uint8_t{kRowInk};
+  if (rowState != kRowInk) known = static_cast<uint8_t>(known | 1u << k);
+  if (rowState == kRowUnwritten) row = gBlankPlane;
   ring.out = ring.out + 1 == ring.count ? 0 : ring.out + 1;
   return row;
 }
 
+// The row ring k gives for the line: the plane itself through a ring that
+// delays by nothing, else the plane goes in and the delayed row comes out.
+const uint8_t* PassRing(VertRing& ring, std::vector<uint8_t>& state, bool through, const uint8_t* plane,
+                        bool planeBlank, int k, uint8_t& known) {
+  if (through && ring.rows) {
+    if (planeBlank) known = static_cast<uint8_t>(known | 1u << k);
+    return plane;
+  }
+  WriteRing(ring, state, plane, g_planeLen, planeBlank);
+  return ReadRing(ring, state, k, known);
+}
+
+// Whether plane k's second-set strip row is collected in pass mode `mode`.
+bool SecondSetCollected(uint32_t k, uint8_t mode) {
+  return (k <= 4 && (mode == 5 || mode == 6 || mode == 9)) || (k >= 5 && (mode == 5 || mode == 6));
+}
+
 // --- collection -------------------------------------------------------------------------
 
+// dst = src ANDed with the layer mask row, which repeats every
+// kLayerMaskRowBytes bytes from the row's start.
 void CopyMasked(uint8_t* dst, const uint8_t* src, uint32_t len, const uint8_t* maskRow) {
-  uint32_t i = 0;
-  while (i < len) {
-    const uint32_t n = std::min<uint32_t>(kLayerMaskRowBytes, len - i);
-    for (uint32_t j = 0; j < n; ++j) dst[i + j] = static_cast<uint8_t>(src[i + j] & maskRow[j]);
-    i += n;
+  dotsplit::CopyMaskCyclic(dst, src, len, maskRow, kLayerMaskRowBytes, 0);
+}
+
+// The strip row held split (`half` bytes of even dots, then as many odd)
+// of a raw row that holds the plane's first L bytes (ANDed with the layer
+// mask row when given) and zeros after them, split straight from the plane.
+// The split takes each dot apart from the others, so the split of a masked
+// pair is the split pair ANDed with the split mask pair: the mask row
+// (an even number of bytes) is split once and repeats every half row.
+void SplitPlaneRow(uint8_t* dst, const uint8_t* plane, uint32_t L, uint32_t half, const uint8_t* maskRow) {
+  static_assert(kLayerMaskRowBytes % 2 == 0, "mask pairs must not straddle the mask row's end");
+  constexpr uint32_t kMaskHalf = kLayerMaskRowBytes / 2;
+  uint8_t splitMask[kLayerMaskRowBytes];
+  if (maskRow) dotsplit::SplitHalves(splitMask, maskRow, kMaskHalf);
+  const uint32_t pairs = L / 2;
+  for (int odd = 0; odd < 2; ++odd) {
+    uint8_t* const out = dst + (odd ? half : 0);
+    if (maskRow)
+      dotsplit::SplitMaskCyclic(odd != 0, out, plane, pairs, splitMask + (odd ? kMaskHalf : 0), kMaskHalf, 0);
+    else
+      dotsplit::Split(odd != 0, out, plane, pairs);
+  }
+  uint32_t done = pairs;
+  if (L % 2) {
+    // The last pair holds the plane's last byte and a zero.
+    const uint8_t last[2] = {static_cast<uint8_t>(plane[L - 1] & (maskRow ? maskRow[(L - 1) % kLayerMaskRowBytes] : 0xFF)),
+                             0};
+    dotsplit::Split(false, dst + pairs, last, 1);
+    dotsplit::Split(true, dst + half + pairs, last, 1);
+    ++done;
+  }
+  if (done < half) {
+    std::memset(dst + done, 0, half - done);
+    std::memset(dst + half + done, 0, half - done);
   }
 }
 
@@ -341,16 +415,13 @@ int ProducePass(uint32_t len) {
   const uint8_t mode = gPassInfo.passmode;
   // A pass of the job end's blank lines alone prints nothing: the pass
   // processes only work out its paper feed (every row it would write is
-  // zero, and the pass buffers are cleared once for all such passes) and
-  // nothing is formatted. Its swath comes out as a formatted blank pass
-  // would: no swath, or zeros where the job's extent is kept.
+  // zero: they leave the rows as they are) and nothing is formatted. Its
+  // swath comes out as a formatted blank pass would: no swath, or zeros
+  // where the job's extent is kept. Nothing reads the pass buffers in such
+  // a pass, and every pass after it is one too (the job end's lines come
+  // last), so they are not cleared for it; the next job's buffers come
+  // zeroed from their allocation.
   const bool blankLines = Zorn_PassLinesBlank();
-  if (blankLines && !g_passBufsZero) {
-    for (uint8_t* b : gPassBuf)
-      if (b) std::memset(b, 0, gPassBufBytes);
-    g_passBufsZero = true;
-  }
-  if (!blankLines) g_passBufsZero = false;
   gPassLinesBlank = blankLines ? 1 : 0;
   struct BlankPassEnd {
     ~BlankPassEnd() {
@@ -530,7 +601,6 @@ const uint8_t* Zorn_GetColorStripBarPattern(uint8_t selector) {
 
 void Zorn_StartLineList(uint32_t linesPerStrip, uint32_t linesPerPass) {
   gLineInPtr = linesPerStrip > linesPerPass ? linesPerStrip - linesPerPass : 0;
-  g_passBufsZero = false;
   gJobEndBlankLines = 0;
   Zorn_InitLineIndex(gLineInPtr);
   gPassInfo.collet = 0;
@@ -932,6 +1002,47 @@ void Zorn_InitStripData(JobProp* job) {
   }
   for (int k = 0; k < 8; ++k)
     if (set[k]) gVertRing[k].in = Mod(start[k], gVertRing[k].count);
+  // A ring whose rows go in and come out at the same place delays by
+  // nothing: its planes are not written into it (they stay where the
+  // plane call put them), nor is a second-set ring written whose strip row
+  // is not collected.
+  const uint32_t H = std::min<uint32_t>(colours, 8);
+  for (int k = 0; k < 8; ++k) {
+    g_ringThrough[k] = gVertRing[k].rows && gVertRing[k].in == gVertRing[k].out;
+    if (k < 6) g_ring2Through[k] = gVertRing2[k].rows && gVertRing2[k].in == gVertRing2[k].out;
+    const uint8_t bit = static_cast<uint8_t>(1u << k);
+    g_ring2Read = static_cast<uint8_t>(g_ring2Read & ~bit);
+    if (k < 6 && static_cast<uint32_t>(k) < H && SecondSetCollected(k, plan.passSetup.passmode) && pSrc2[k])
+      g_ring2Read |= bit;
+    VertRing*& r = g_planeRing[k];
+    if (r == &gVertRing[k] && g_ringThrough[k]) r = nullptr;
+    if (k < 6 && r == &gVertRing2[k] && (g_ring2Through[k] || !(g_ring2Read & bit))) r = nullptr;
+  }
+  // Where each strip row of a plane comes from, as the line's completion
+  // takes it (API_PrintALine): the plane itself (its slot), or a ring that
+  // delays it. Rows of the plane itself are stored as the plane call
+  // comes, from the caller's bytes; a plane that another plane's strip row
+  // takes too (7 colours in configuration 2, 5 in configuration 1) is
+  // stored at the completion as before.
+  g_directFirst = g_directSecond = 0;
+  g_planeKept = 0xFF;
+  const bool both = plan.headSel == 0;
+  const bool aliased = (cfg == 2 && g_jobColours == 7) || (cfg == 1 && g_jobColours == 5);
+  if (!aliased) {
+    g_planeKept = 0;
+    for (uint32_t k = 0; k < calls; ++k) {
+      bool firstDelayed = false, secondDelayed = false;
+      if (!plan.testPattern) {
+        if (both && cfg >= 1 && cfg <= 8) firstDelayed = (k < 4 || k < plan.job.Colors) && !g_ringThrough[k];
+        else if (both) secondDelayed = ((g_ring2Read >> k) & 1) && !g_ring2Through[k];
+        else if (cfg == 3) firstDelayed = k < 6 && !g_ringThrough[k];
+      }
+      const uint8_t bit = static_cast<uint8_t>(1u << k);
+      if (!firstDelayed) g_directFirst |= bit;
+      if (!secondDelayed) g_directSecond |= bit;
+      if (firstDelayed || secondDelayed) g_planeKept |= bit;
+    }
+  }
   LogPrintf("QTinitstripdata gMaxVertBufSizeY = %d\n\n", gVertRing[0].count);
   for (const VertRing& r : gVertRing) LogPrintf("initstripdata gVertInPtrY = %d\n", r.in);
   const uint32_t vertbufsize = 256 * job->YDPI / nydpi;
@@ -956,86 +1067,131 @@ void Zorn_SetStripSplit(uint32_t half) {
   if (gStripSplitBytes) g_rawRow.assign(uint64_t{gStripRowBytes} + 64, 0);
 }
 
-int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
-                          uint32_t colours, uint8_t firstBlank, uint8_t secondBlank) {
-  if (gJobOrigin.ylines + gJobProp.Height < gTotalLines) g_barPattern = g_barPatterns[4];
-  const uint32_t H = std::max<uint32_t>(1, std::min<uint32_t>(colours, 8));
+namespace {
+
+// What storing one raster line into the strips takes, the same for each of
+// its planes.
+struct StripLineLayout {
+  uint32_t H = 1;           // planes stored
+  uint32_t row = 0;         // bytes of a strip row
+  uint32_t lead = 0;        // bytes before the plane (bars and gap)
+  uint32_t L = 0;           // plane bytes stored
+  uint32_t trailStart = 0;  // where the trailing bars begin
+  uint32_t Lb = 0, Tb = 0;  // widths of the leading and trailing bars
+  uint32_t patOff = 0, patLeft = 0;
+  uint32_t maskRow = 0;     // row of the layer masks
+  uint32_t half = 0;        // gStripSplitBytes
+  const uint8_t* pattern = nullptr;
+  uint8_t cfg = 0, mode = 0;
+  bool barsBlank = false;   // the job end's line: its bars hold no ink
+};
+
+// The layout of the raster line that makes gTotalLines `totalLines` (the
+// bar pattern goes blank past the job's height).
+StripLineLayout LayoutOfLine(uint32_t planeLength, uint32_t colours, uint32_t totalLines) {
+  if (gJobOrigin.ylines + gJobProp.Height < totalLines) g_barPattern = g_barPatterns[4];
+  StripLineLayout s;
+  s.H = std::max<uint32_t>(1, std::min<uint32_t>(colours, 8));
   const JobPlan& plan = Zorn_JobPlan();
-  uint32_t Lb = 0, Lg = 0, Tb = 0, Tg = 0;
+  uint32_t Lg = 0, Tg = 0;
   if (!plan.testPattern) {
     const uint8_t mode = plan.stripMode;
     const uint32_t w = plan.passSetup.stripwidth, g = plan.passSetup.stripgap;
-    if (mode == 2 || mode == 3) { Lb = w; Lg = g; }
-    if (mode == 1 || mode == 3) { Tb = w; Tg = g; }
+    if (mode == 2 || mode == 3) { s.Lb = w; Lg = g; }
+    if (mode == 1 || mode == 3) { s.Tb = w; Tg = g; }
   }
   // Everything stays inside the strip row: the plane first, then the bars.
-  const uint32_t row = gStripRowBytes;
-  const uint32_t lead = std::min(Lb + Lg, row);
-  const uint32_t L = std::min(planeLength, row - lead);
-  const uint32_t trailStart = std::min<uint64_t>(uint64_t{lead} + L + Tg, row);
-  const uint8_t* pattern = g_barPattern ? g_barPattern : g_barPatterns[4];
-  const uint32_t patOff = (gTotalLines % 100) * 30;
-  const uint32_t patLeft = kBarPatternBytes - patOff;
-  const uint8_t cfg = plan.chanConfig;
-  const uint8_t mode = gPassInfo.passmode;
-  const uint32_t maskRow = (gTotalLines + 359) % 360;
+  s.row = gStripRowBytes;
+  s.lead = std::min(s.Lb + Lg, s.row);
+  s.L = std::min(planeLength, s.row - s.lead);
+  s.trailStart = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{s.lead} + s.L + Tg, s.row));
+  s.pattern = g_barPattern ? g_barPattern : g_barPatterns[4];
+  s.patOff = (totalLines % 100) * 30;
+  s.patLeft = kBarPatternBytes - s.patOff;
+  s.cfg = plan.chanConfig;
+  s.mode = gPassInfo.passmode;
+  s.maskRow = (totalLines + 359) % 360;
   // Whether a plane's row comes out wholly blank: asked only of the job
   // end's trailing lines (no bars with ink, no ink in the plane).
-  const bool barsBlank = gJobEndBlankLines && (pattern == g_barPatterns[4] || (Lb / H == 0 && Tb / H == 0));
-  const uint32_t half = gStripSplitBytes;
-  for (uint32_t k = 0; k < H; ++k) {
-    if (!pSrc[k]) continue;
-    uint8_t* dst = pSrc[k] + uint64_t{gLineInPtr} * row;
-    // The plane's bars: a piece of the pattern in the lead and one past
-    // the plane, each at the plane's own place.
-    const uint32_t lw = Lb / H, tw = Tb / H;
-    const uint32_t leadOff = k * lw, leadLen = lw && leadOff < lead ? std::min({lw, lead - leadOff, patLeft}) : 0;
-    const uint64_t trailOff = uint64_t{trailStart} + uint64_t{k} * tw;
-    const uint32_t trailLen =
-        tw && trailOff < row ? static_cast<uint32_t>(std::min<uint64_t>({tw, row - trailOff, patLeft})) : 0;
-    auto bars = [&](uint8_t* d, const uint8_t* from) {
-      if (leadLen) std::memcpy(d + leadOff, from, leadLen);
-      if (trailLen) std::memcpy(d + trailOff, from, trailLen);
-    };
-    // Writes the row: the bars, then the plane after the lead (through the
-    // layer mask row when given). Held split, the row as it would stand is
-    // halved into its even and odd dots: straight from the plane when the
-    // plane is the whole row, else through g_rawRow, whose bytes outside
-    // what a row writes stay zero as they do in a raw strip row.
-    auto store = [&](uint8_t* d, const uint8_t* plane, const uint8_t* maskRow) {
-      if (half && plane && !maskRow && !leadLen && !trailLen && lead == 0 && L == row) {
-        dotsplit::SplitHalves(d, plane, half);
-        return;
-      }
-      uint8_t* raw = half ? g_rawRow.data() : d;
-      bars(raw, pattern + patOff);
-      if (plane && maskRow) CopyMasked(raw + lead, plane, L, maskRow);
-      else if (plane) std::memcpy(raw + lead, plane, L);
-      else if (half) std::memset(raw + lead, 0, L);
-      if (!half) return;
-      dotsplit::SplitHalves(d, raw, half);
-      bars(raw, g_barPatterns[4]);
-    };
-    // A row marked blank is never read (the pass processes take it as a
-    // blank row), so the blank lines of the job end are not written out.
-    // (Only where the mark is kept: rows past the mark table are written.)
-    const bool marked = gLineInPtr < kLineIndexCapacity;
-    const bool blank = first[k] && barsBlank && (((firstBlank >> k) & 1) || IsZero(first[k], L));
-    Zorn_MarkStripLine(0, static_cast<int>(k), gLineInPtr, blank);
-    const uint8_t* mask = LayerMaskFor(static_cast<int>(k), cfg);
-    if (!(blank && marked)) store(dst, first[k], mask ? mask + maskRow * kLayerMaskRowBytes : nullptr);
-    const bool secondToo = (k <= 4 && (mode == 5 || mode == 6 || mode == 9)) ||
-                           (k >= 5 && (mode == 5 || mode == 6));
-    const bool blank2 =
-        secondToo && pSrc2[k] && second[k] && barsBlank && (((secondBlank >> k) & 1) || IsZero(second[k], L));
-    if (secondToo && pSrc2[k]) Zorn_MarkStripLine(1, static_cast<int>(k), gLineInPtr, blank2);
-    if (secondToo && pSrc2[k] && second[k] && !(blank2 && marked)) {
-      store(pSrc2[k] + uint64_t{gLineInPtr} * row, second[k], nullptr);
+  s.barsBlank = gJobEndBlankLines && (s.pattern == g_barPatterns[4] || (s.Lb / s.H == 0 && s.Tb / s.H == 0));
+  s.half = gStripSplitBytes;
+  return s;
+}
+
+// Stores plane k of the line into strip row gLineInPtr of the first set
+// (set 0) or the second (set 1, where the mode collects it); `plane` may be
+// nullptr in the first set (a blank plane with the bars), `knownBlank` tells
+// the plane is all zero without reading it.
+void StoreStripRow(const StripLineLayout& s, int set, uint32_t k, const uint8_t* plane, bool knownBlank) {
+  uint8_t* const strip = set ? pSrc2[k] : pSrc[k];
+  if (!strip || (set && !SecondSetCollected(k, s.mode))) return;
+  uint8_t* const dst = strip + uint64_t{gLineInPtr} * s.row;
+  const uint32_t row = s.row, lead = s.lead, L = s.L, half = s.half;
+  // The plane's bars: a piece of the pattern in the lead and one past the
+  // plane, each at the plane's own place.
+  const uint32_t lw = s.Lb / s.H, tw = s.Tb / s.H;
+  const uint32_t leadOff = k * lw, leadLen = lw && leadOff < lead ? std::min({lw, lead - leadOff, s.patLeft}) : 0;
+  const uint64_t trailOff = uint64_t{s.trailStart} + uint64_t{k} * tw;
+  const uint32_t trailLen =
+      tw && trailOff < row ? static_cast<uint32_t>(std::min<uint64_t>({tw, row - trailOff, s.patLeft})) : 0;
+  auto bars = [&](uint8_t* d, const uint8_t* from) {
+    if (leadLen) std::memcpy(d + leadOff, from, leadLen);
+    if (trailLen) std::memcpy(d + trailOff, from, trailLen);
+  };
+  // Writes the row: the bars, then the plane after the lead (through the
+  // layer mask row when given). Held split, the row as it would stand is
+  // halved into its even and odd dots: straight from the plane when there
+  // are no bars, else through g_rawRow, whose bytes outside what a row
+  // writes stay zero as they do in a raw strip row.
+  auto store = [&](uint8_t* d, const uint8_t* maskRow) {
+    if (half && plane && !leadLen && !trailLen && lead == 0) {
+      SplitPlaneRow(d, plane, L, half, maskRow);
+      return;
     }
+    uint8_t* raw = half ? g_rawRow.data() : d;
+    bars(raw, s.pattern + s.patOff);
+    if (plane && maskRow) CopyMasked(raw + lead, plane, L, maskRow);
+    else if (plane) std::memcpy(raw + lead, plane, L);
+    else if (half) std::memset(raw + lead, 0, L);
+    if (!half) return;
+    dotsplit::SplitHalves(d, raw, half);
+    bars(raw, g_barPatterns[4]);
+  };
+  // A row marked blank is never read (the pass processes take it as a
+  // blank row), so the blank lines of the job end are not written out.
+  // (Only where the mark is kept: rows past the mark table are written.)
+  const bool marked = gLineInPtr < kLineIndexCapacity;
+  const bool blank = plane && s.barsBlank && (knownBlank || IsZero(plane, L));
+  Zorn_MarkStripLine(set, static_cast<int>(k), gLineInPtr, blank);
+  if (blank && marked) return;
+  if (set == 0) {
+    const uint8_t* mask = LayerMaskFor(static_cast<int>(k), s.cfg);
+    store(dst, mask ? mask + s.maskRow * kLayerMaskRowBytes : nullptr);
+  } else if (plane) {
+    store(dst, nullptr);
+  }
+}
+
+// Stores the line's planes into the strips, but for those stored already
+// as their plane calls came (bit k of storedFirst, storedSecond), and moves
+// the line input on.
+void CollectLine(const uint8_t* const* first, const uint8_t* const* second, uint32_t planeLength, uint32_t colours,
+                 uint8_t firstBlank, uint8_t secondBlank, uint8_t storedFirst, uint8_t storedSecond) {
+  const StripLineLayout s = LayoutOfLine(planeLength, colours, gTotalLines);
+  for (uint32_t k = 0; k < s.H; ++k) {
+    if (!((storedFirst >> k) & 1)) StoreStripRow(s, 0, k, first[k], (firstBlank >> k) & 1);
+    if (!((storedSecond >> k) & 1)) StoreStripRow(s, 1, k, second[k], (secondBlank >> k) & 1);
   }
   Zorn_AddLineIndex(gLineInPtr);
   gPassInfo.collet += 1;
   if (++gLineInPtr >= gLinesPerStrip) gLineInPtr = 0;
+}
+
+}  // namespace
+
+int Zorn_CollectStripLine(const uint8_t* const* first, const uint8_t* const* second, uint32_t planeLength,
+                          uint32_t colours, uint8_t firstBlank, uint8_t secondBlank) {
+  CollectLine(first, second, planeLength, colours, firstBlank, secondBlank, 0, 0);
   return 1;
 }
 
@@ -1066,15 +1222,23 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   }
   if (leadIn) Zorn_FeedLeadInLines(g_leadBuf, std::min(len, g_planeLen));
   if (!gJobOpen.load() || !g_lineBuf) return static_cast<int32_t>(len);
-  uint8_t* slot = PlaneSlot(gPlaneCounter);
+  const uint32_t k = gPlaneCounter;
+  uint8_t* slot = PlaneSlot(k);
   const bool testLine = gTestLineFlag.load();
   // A plane given as no data or as the blank plane is blank in the slot
   // (the test line is not).
   const bool givenBlank = !testLine && (data == nullptr || data == gBlankPlane);
-  if (gPlaneCounter < 8)
-    g_slotBlank = static_cast<uint8_t>(givenBlank ? g_slotBlank | 1u << gPlaneCounter
-                                                  : g_slotBlank & ~(1u << gPlaneCounter));
-  if (testLine) {
+  // Where the plane's bytes lie as its slot holds them: a plane stored as
+  // it is and given blank is written nowhere (its readers take the blank
+  // plane), and one of the whole length that only this call stores is
+  // read where the caller gave it.
+  const bool asGiven = !testLine && !gSingleDotMode && k < 8;
+  const uint8_t* at = slot;
+  if (asGiven && givenBlank) at = gBlankPlane;
+  else if (asGiven && plane && len >= g_planeLen && !((g_planeKept >> k) & 1)) at = plane;
+  if (at != slot) {
+    // (nothing written)
+  } else if (testLine) {
     for (uint32_t i = 0; i < g_planeLen; ++i) slot[i] = (i < len && i % 30 == 0) ? 1 : 0;
   } else if (gSingleDotMode) {
     const uint32_t n = std::min(len, g_planeLen / 2);
@@ -1092,6 +1256,21 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   }
   // Past this point the job is open: its plan holds what the line needs.
   const JobPlan& plan = Zorn_JobPlan();
+  if (k < 8) {
+    const uint8_t bit = static_cast<uint8_t>(1u << k);
+    g_slotBlank = static_cast<uint8_t>(givenBlank ? g_slotBlank | bit : g_slotBlank & ~bit);
+    if ((g_directFirst | g_directSecond) & bit) {
+      // The line this plane belongs to makes gTotalLines one more.
+      const StripLineLayout s = LayoutOfLine(g_planeLen, plan.job.Colors, gTotalLines + 1);
+      if (k < s.H) {
+        if (g_directFirst & bit) StoreStripRow(s, 0, k, at, givenBlank);
+        if (g_directSecond & bit) StoreStripRow(s, 1, k, at, givenBlank);
+      }
+    }
+    // The caller's bytes (or the up-conversion's working line) are not
+    // kept past the call.
+    g_planeAt[k] = at == slot || at == gBlankPlane ? at : nullptr;
+  }
   ++gPlaneCounter;
   if (gPlaneCounter < g_jobColours) {
     if (plan.highPass) ++gHighPassPlaneCount;
@@ -1100,8 +1279,8 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
 
   // The raster line is complete.
   gPlaneCounter = 0;
-  uint8_t* slots[8];
-  for (int k = 0; k < 8; ++k) slots[k] = PlaneSlot(static_cast<uint32_t>(k));
+  const uint8_t* slots[8];
+  for (uint32_t k = 0; k < 8; ++k) slots[k] = k < g_jobColours ? g_planeAt[k] : PlaneSlot(k);
   const uint8_t cfg = plan.chanConfig;
   uint8_t slotBlank = g_slotBlank;
   auto alias = [&](int to, int from) {
@@ -1110,18 +1289,21 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
   };
   if (cfg == 2 && g_jobColours == 7) alias(7, 6);
   if (cfg == 1 && g_jobColours == 5) alias(5, 4);
-  uint8_t* first[8];
-  uint8_t* second[8];
+  const uint8_t* first[8];
+  const uint8_t* second[8];
   for (int k = 0; k < 8; ++k) first[k] = second[k] = slots[k];
   uint8_t firstBlank = slotBlank, secondBlank = slotBlank;
   const uint32_t colours = plan.job.Colors;
   if (!plan.testPattern) {
     const bool both = plan.headSel == 0;
     if (both && cfg >= 1 && cfg <= 8) {
-      for (uint32_t k = 0; k < 8; ++k)
-        if (k < 4 || k < colours) WriteRing(gVertRing[k], g_ringBlank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
       firstBlank = 0;
-      for (int k = 0; k < 8; ++k) first[k] = ReadRing(gVertRing[k], g_ringBlank[k], k, firstBlank);
+      for (uint32_t k = 0; k < 8; ++k) {
+        const bool written = k < 4 || k < colours;
+        first[k] = written ? PassRing(gVertRing[k], g_ringBlank[k], g_ringThrough[k], slots[k], (slotBlank >> k) & 1,
+                                      static_cast<int>(k), firstBlank)
+                           : ReadRing(gVertRing[k], g_ringBlank[k], static_cast<int>(k), firstBlank);
+      }
       if (cfg >= 3) {
         // Two lines for every raster line: one reopen of the log for both.
         LogBatch log;
@@ -1129,24 +1311,30 @@ int32_t API_PrintALine(const uint8_t* data, uint32_t len) {
         log.Printf("QT_API_PRINTALINE DIF WHITEFUNC");
       }
     } else if (both) {
+      // The second set's rings of planes whose second strip row is not
+      // collected are neither written nor read.
       secondBlank = 0;
-      for (int k = 0; k < 6; ++k) {
-        WriteRing(gVertRing2[k], g_ring2Blank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
-        second[k] = ReadRing(gVertRing2[k], g_ring2Blank[k], k, secondBlank);
+      for (uint32_t k = 0; k < 6; ++k) {
+        if ((g_ring2Read >> k) & 1)
+          second[k] = PassRing(gVertRing2[k], g_ring2Blank[k], g_ring2Through[k], slots[k], (slotBlank >> k) & 1,
+                               static_cast<int>(k), secondBlank);
+        else
+          second[k] = nullptr;
       }
     } else if (cfg == 3) {
       firstBlank = 0;
-      for (int k = 0; k < 6; ++k) {
-        WriteRing(gVertRing[k], g_ringBlank[k], slots[k], g_planeLen, (slotBlank >> k) & 1);
-        first[k] = ReadRing(gVertRing[k], g_ringBlank[k], k, firstBlank);
-      }
+      for (int k = 0; k < 6; ++k)
+        first[k] = PassRing(gVertRing[k], g_ringBlank[k], g_ringThrough[k], slots[k], (slotBlank >> k) & 1, k,
+                            firstBlank);
     }
   }
   ++gTotalLines;
   gFormatInfo.wmulpass = plan.whiteMulPass;
   gFormatInfo.vmulpass = plan.varnishMulPass;
   gFormatInfo.gmulpass = plan.glueMulPass;
-  Zorn_CollectStripLine(first, second, g_planeLen, colours, firstBlank, secondBlank);
+  const uint8_t called = g_jobColours >= 8 ? 0xFF : static_cast<uint8_t>((1u << g_jobColours) - 1);
+  CollectLine(first, second, g_planeLen, colours, firstBlank, secondBlank, g_directFirst & called,
+              g_directSecond & called);
   if (Zorn_IsPassCollected(gPassInfo.linesperpass)) {
     const int r = ProducePass(len);
     if (r == 0) return static_cast<int32_t>(len);

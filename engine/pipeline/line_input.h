@@ -68,7 +68,7 @@ void Zorn_SetStripSplit(uint32_t half);
 // second where the mode has one); bit k of firstBlank (secondBlank) tells
 // that plane k of the set is known to be all zero, so the job end's blank
 // lines are marked without reading them.
-int Zorn_CollectStripLine(uint8_t* const* first, uint8_t* const* second, uint32_t planeLength,
+int Zorn_CollectStripLine(const uint8_t* const* first, const uint8_t* const* second, uint32_t planeLength,
                           uint32_t colours, uint8_t firstBlank = 0, uint8_t secondBlank = 0);
 int Zorn_IsPassCollected(uint32_t linesPerPass);
 

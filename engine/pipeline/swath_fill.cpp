@@ -63,11 +63,13 @@ ResolutionClass ClassOf(uint32_t xdpi) {
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define LUMORA_PACK_SSSE3 1
-// Sixteen bytes in, twelve out, per step: byte pairs joined into 12-bit
-// lanes (b0 + 64 b1), lane pairs into 24-bit lanes (w0 + 4096 w1), then the
-// three low bytes of each 32-bit lane gathered. Returns the input bytes
-// done (a multiple of 16); the caller packs the rest.
+#define LUMORA_PACK_X86 1
+// Every vector version joins byte pairs into 12-bit lanes (b0 + 64 b1),
+// lane pairs into 24-bit lanes (w0 + 4096 w1), then gathers the three low
+// bytes of each 32-bit lane. Each returns the input bytes it did (whole
+// steps); the caller packs the rest with the next smaller version.
+
+// Sixteen bytes in, twelve out, per step.
 __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t* in, uint32_t size) {
   const __m128i six = _mm_set1_epi8(0x3F);
   const __m128i pairs = _mm_set1_epi16(0x4001);
@@ -80,42 +82,165 @@ __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t*
     if (i + 32 <= size) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);  // its last four bytes come again next step
     } else {
-      uint8_t last[16];
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(last), v);
-      std::memcpy(out, last, 12);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), v);
+      const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+      std::memcpy(out + 8, &high, 4);
     }
   }
   return i;
 }
 
-#endif
-
-}  // namespace
-
-uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
-  uint8_t* o = out;
-  const uint8_t* i = in;
-#if defined(LUMORA_PACK_SSSE3)
-  if (platform::CpuHasSsse3()) {
-    const uint32_t done = PackSsse3(out, in, size);
-    i += done;
-    o += done / 8 * 6;
-    size -= done;
+// 32 bytes in, 24 out, per step: twelve bytes gathered in each 128-bit
+// half, then the two halves' twelve joined by a dword permute.
+__attribute__((target("avx2"))) uint32_t PackAvx2(uint8_t* out, const uint8_t* in, uint32_t size) {
+  const __m256i six = _mm256_set1_epi8(0x3F);
+  const __m256i pairs = _mm256_set1_epi16(0x4001);
+  const __m256i quads = _mm256_set1_epi32(0x10000001);
+  const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+  uint32_t i = 0;
+  for (; i + 32 <= size; i += 32, out += 24) {
+    const __m256i x = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), six);
+    const __m256i v = _mm256_permutevar8x32_epi32(
+        _mm256_shuffle_epi8(_mm256_madd_epi16(_mm256_maddubs_epi16(x, pairs), quads), gather), join);
+    if (i + 64 <= size) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);  // its last eight bytes come again next step
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(v));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(v, 1));
+    }
   }
+  _mm256_zeroupper();  // the smaller versions after it are SSE-encoded
+  return i;
+}
+
+// 64 bytes in, 48 out, per step: one byte permute across the register
+// gathers the 48 bytes. Where the output lies on a 64-byte boundary, four
+// steps at a time (192 bytes) go out as three whole cache lines written
+// past the caches: a swath is megabytes that the transmit thread reads
+// later, and the lines need not be read in first.
+#define LUMORA_AVX512_PACK __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+// One step: the 48 bytes in the low part of the result (the rest zero;
+// the zero-masking permute: the plain one makes GCC warn of its undefined
+// source operand).
+LUMORA_AVX512_PACK __attribute__((always_inline)) inline __m512i PackStep64(const uint8_t* from, __m512i gather) {
+  const __m512i x = _mm512_and_si512(_mm512_loadu_si512(from), _mm512_set1_epi8(0x3F));
+  const __m512i lanes = _mm512_madd_epi16(_mm512_maddubs_epi16(x, _mm512_set1_epi16(0x4001)), _mm512_set1_epi32(0x10000001));
+  return _mm512_maskz_permutexvar_epi8(0xFFFFFFFFFFFFull, gather, lanes);
+}
+
+LUMORA_AVX512_PACK uint32_t PackAvx512Vbmi(uint8_t* out, const uint8_t* in, uint32_t size) {
+  alignas(64) uint8_t order[4][64];
+  for (int k = 0; k < 64; ++k) {
+    order[0][k] = static_cast<uint8_t>(k < 48 ? k / 3 * 4 + k % 3 : 63);
+    // Three lines from four steps (a, b, c, d; byte 64 + j of a permute
+    // is byte j of its second register): a[0..47] b[0..15], then
+    // b[16..47] c[0..31], then c[32..47] d[0..47].
+    order[1][k] = static_cast<uint8_t>(k < 48 ? k : 64 + k - 48);
+    order[2][k] = static_cast<uint8_t>(k < 32 ? 16 + k : 64 + k - 32);
+    order[3][k] = static_cast<uint8_t>(k < 16 ? 32 + k : 64 + k - 16);
+  }
+  const __m512i gather = _mm512_load_si512(order[0]);
+  const __mmask64 kPacked = 0xFFFFFFFFFFFFull;  // the 48 bytes of a step
+  uint32_t i = 0;
+  // Single steps up to the first line boundary the output meets (none
+  // where it does not lie on a 16-byte one), and after the lines.
+  for (int part = 0; part < 2; ++part) {
+    for (; i + 64 <= size && (part == 1 || (reinterpret_cast<uintptr_t>(out) % 64 != 0 &&
+                                             reinterpret_cast<uintptr_t>(out) % 16 == 0));
+         i += 64, out += 48) {
+      const __m512i v = PackStep64(in + i, gather);
+      if (i + 128 <= size)
+        _mm512_storeu_si512(out, v);  // its last sixteen bytes come again next step
+      else
+        _mm512_mask_storeu_epi8(out, kPacked, v);
+    }
+    if (part == 1 || reinterpret_cast<uintptr_t>(out) % 64 != 0 || size - i < 256) continue;
+    const __m512i ab = _mm512_load_si512(order[1]), bc = _mm512_load_si512(order[2]), cd = _mm512_load_si512(order[3]);
+    for (; i + 256 <= size; i += 256, out += 192) {
+      const __m512i a = PackStep64(in + i, gather), b = PackStep64(in + i + 64, gather),
+                    c = PackStep64(in + i + 128, gather), d = PackStep64(in + i + 192, gather);
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out), _mm512_permutex2var_epi8(a, ab, b));
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 64), _mm512_permutex2var_epi8(b, bc, c));
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 128), _mm512_permutex2var_epi8(c, cd, d));
+    }
+    _mm_sfence();  // the streamed lines are in place before anything after reads them
+  }
+  _mm256_zeroupper();
+  return i;
+}
+
 #endif
+
+// Whole groups of eight, one 64-bit word each.
+uint32_t PackScalar(uint8_t* out, const uint8_t* in, uint32_t size) {
   const uint32_t groups = size / 8;
-  for (uint32_t g = 0; g < groups; ++g, i += 8, o += 6) {
+  for (uint32_t g = 0; g < groups; ++g, in += 8, out += 6) {
     uint64_t x;
-    std::memcpy(&x, i, sizeof x);
+    std::memcpy(&x, in, sizeof x);
 #if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-    x = LoadLe64(i);
+    x = LoadLe64(in);
 #endif
     const uint64_t packed = Pack8(x);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(o, &packed, 6);
+    std::memcpy(out, &packed, 6);
 #else
-    StoreLe48(o, packed);
+    StoreLe48(out, packed);
 #endif
+  }
+  return groups * 8;
+}
+
+using PackSteps = uint32_t (*)(uint8_t* out, const uint8_t* in, uint32_t size);
+
+PackKernel BestPack() {
+#if defined(LUMORA_PACK_X86)
+  if (platform::CpuHasAvx512VbmiGfni()) return PackKernel::Avx512Vbmi;
+  if (platform::CpuHasAvx2()) return PackKernel::Avx2;
+  if (platform::CpuHasSsse3()) return PackKernel::Ssse3;
+#endif
+  return PackKernel::Scalar;
+}
+
+}  // namespace
+
+bool PackKernelRuns(PackKernel kernel) {
+#if defined(LUMORA_PACK_X86)
+  switch (kernel) {
+    case PackKernel::Avx512Vbmi: return platform::CpuHasAvx512VbmiGfni();
+    case PackKernel::Avx2: return platform::CpuHasAvx2();
+    case PackKernel::Ssse3: return platform::CpuHasSsse3();
+    default: return true;
+  }
+#else
+  return kernel == PackKernel::Scalar;
+#endif
+}
+
+uint32_t PackData8To6bit(PackKernel kernel, uint8_t* out, const uint8_t* in, uint32_t size) {
+  // The chosen version and each smaller one after it take what they can;
+  // the scalar words and the partial group take the rest.
+  static const PackSteps kSteps[] = {
+#if defined(LUMORA_PACK_X86)
+      PackAvx512Vbmi, PackAvx2, PackSsse3,
+#endif
+      PackScalar};
+  constexpr int kCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
+  int first = kCount - 1;
+#if defined(LUMORA_PACK_X86)
+  if (!PackKernelRuns(kernel)) kernel = PackKernel::Scalar;
+  first = kernel == PackKernel::Avx512Vbmi ? 0 : kernel == PackKernel::Avx2 ? 1 : kernel == PackKernel::Ssse3 ? 2 : 3;
+#else
+  (void)kernel;
+#endif
+  uint8_t* o = out;
+  const uint8_t* i = in;
+  for (int k = first; k < kCount; ++k) {
+    const uint32_t done = kSteps[k](o, i, size);
+    i += done;
+    o += done / 8 * 6;
+    size -= done;
   }
   const uint32_t rest = size % 8;
   if (rest) {
@@ -132,6 +257,11 @@ uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
     o += rest;
   }
   return static_cast<uint32_t>(o - out);
+}
+
+uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size) {
+  static const PackKernel best = BestPack();
+  return PackData8To6bit(best, out, in, size);
 }
 
 void UnpackData6To8bit(uint8_t* out, const uint8_t* in, uint32_t size) {

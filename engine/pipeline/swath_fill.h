@@ -38,8 +38,19 @@ extern uint32_t gSwathSlotBytes;
 // zero-padded, converted, and as many bytes as it had are kept. Returns the
 // output size.
 uint32_t ConvertData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size);
-// The conversion alone, without its log lines (hot path and tests).
+// The conversion alone, without its log lines (hot path and tests), by the
+// fastest version this processor runs.
 uint32_t PackData8To6bit(uint8_t* out, const uint8_t* in, uint32_t size);
+// The versions of the conversion (the same bytes from each): 64-bit words,
+// and 16, 32 and 64 bytes a step (SSSE3, AVX2, AVX-512 with the byte
+// permutes); each vector version leaves what is short of its step to the
+// next smaller one.
+enum class PackKernel { Scalar, Ssse3, Avx2, Avx512Vbmi };
+// True when this processor runs the version.
+bool PackKernelRuns(PackKernel kernel);
+// The conversion by a given version (the scalar one where the processor
+// lacks it).
+uint32_t PackData8To6bit(PackKernel kernel, uint8_t* out, const uint8_t* in, uint32_t size);
 // The reverse for `size` (a multiple of 8) output bytes: each six bytes of
 // `in` become eight bytes of six bits each. `out` may overlap `in` when it
 // does not start before it.

@@ -37,11 +37,13 @@ const Case kCases[] = {
     {"lead bars, short plane", 2, 41, 3, 9, 0, 4, 5, false},
     {"trail bars, odd gap", 1, 23, 5, 0, 0, 8, 10, false},
     {"short plane", 0, 0, 0, 13, 0, 6, 1, false},
+    {"masks, no bars, short plane", 0, 0, 0, 7, 1, 6, 5, false},
+    {"masks, no bars, whole row", 0, 0, 0, 0, 1, 8, 1, false},
     {"job end blank lines", 0, 0, 0, 0, 0, 6, 5, true},
     {"job end with bars", 3, 12, 2, 0, 0, 4, 5, true},
 };
 
-constexpr uint32_t kHalf = 61;  // odd: the halves end inside a word
+constexpr uint32_t kHalf = 401;  // odd: the halves end inside a word; the rows span the layer mask row twice
 constexpr uint32_t kRow = 2 * kHalf;
 constexpr uint32_t kRows = 24;
 

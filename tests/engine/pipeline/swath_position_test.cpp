@@ -47,6 +47,45 @@ TEST(ConvertData8To6bit, LongRunsMatchTheBitLayoutAndStopAtTheirEnd) {
   }
 }
 
+// Every version of the packing this processor runs, at every length up to
+// past two 64-byte steps and some long ones, from unaligned input and
+// output: each value's six bits at bit 6k (built bit by bit), the partial
+// group's bytes as the conversion keeps them, nothing written past the end.
+TEST(ConvertData8To6bit, EveryVersionGivesTheBitLayoutAtEveryLengthAndOffset) {
+  std::mt19937 rng(11);
+  std::vector<uint32_t> sizes;
+  for (uint32_t s = 0; s <= 200; ++s) sizes.push_back(s);
+  for (uint32_t s : {256u, 720u, 1437u, 1440u, 4104u, 23040u}) sizes.push_back(s);
+  int ran = 0;
+  for (PackKernel kernel : {PackKernel::Scalar, PackKernel::Ssse3, PackKernel::Avx2, PackKernel::Avx512Vbmi}) {
+    if (!PackKernelRuns(kernel)) continue;
+    ++ran;
+    for (uint32_t size : sizes) {
+      const uint32_t inAt = size % 5, outAt = size % 3;
+      std::vector<uint8_t> in(inAt + size);
+      for (auto& b : in) b = static_cast<uint8_t>(rng());
+      if (size % 7 == 0) std::fill(in.begin() + inAt, in.end(), 0xFF);  // every bit, the top two ignored
+      const uint32_t packedBytes = PackedSize8To6bit(size);
+      std::vector<uint8_t> want(packedBytes + 8, 0);
+      for (uint32_t k = 0; k < size; ++k)
+        for (int b = 0; b < 6; ++b)
+          if (in[inAt + k] & (1u << b)) want[(6 * k + b) / 8] |= static_cast<uint8_t>(1u << ((6 * k + b) % 8));
+      want.resize(packedBytes);
+      std::vector<uint8_t> out(outAt + packedBytes + 80, 0xEE);
+      ASSERT_EQ(PackData8To6bit(kernel, out.data() + outAt, in.data() + inAt, size), packedBytes)
+          << static_cast<int>(kernel) << " " << size;
+      ASSERT_EQ(std::vector<uint8_t>(out.begin() + outAt, out.begin() + outAt + packedBytes), want)
+          << static_cast<int>(kernel) << " " << size;
+      for (size_t i = 0; i < out.size(); ++i) {
+        if (i < outAt || i >= outAt + packedBytes) {
+          ASSERT_EQ(out[i], 0xEE) << static_cast<int>(kernel) << " " << size << " at " << i;
+        }
+      }
+    }
+  }
+  EXPECT_GE(ran, 1);
+}
+
 // The unpacking gives back each byte's six bits, also in place over its own
 // packed form at every overlap the swath fill makes (the packed part of an
 // image at 3/4 of the plain part's offset, offset 0 overlapping most).
