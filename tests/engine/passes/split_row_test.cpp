@@ -127,7 +127,8 @@ TEST(DotSplit, MaskedCopyEqualsTheByteLoop) {
   std::mt19937 rng(15);
   std::vector<uint8_t> src(200 + 64), mask(200 + 64), dst(200 + 72);
   int ran = 0;
-  for (const dotsplit::Kernel kernel : {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2}) {
+  for (const dotsplit::Kernel kernel : {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2,
+                                        dotsplit::Kernel::Avx512}) {
     if (!dotsplit::Runs(kernel)) continue;
     ++ran;
     for (size_t n = 0; n <= 200; ++n)
