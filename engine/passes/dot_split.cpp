@@ -476,6 +476,37 @@ __attribute__((target("avx2"))) void CountAvx2(const uint8_t* p, size_t n, uint6
   _mm256_zeroupper();
   CountSse2(p + i, n - i, c);
 }
+
+// AVX-512, 64 bytes a step: the large, medium and small dots as bits in
+// the dots' low bit places (each one ternary-logic op of the byte, the byte
+// shifted down one bit and the low-place mask), each counted by the 64-bit
+// lane bit count into its own sums; the last part of the row through a
+// masked load (its zero bytes add no dots of size 1 to 3).
+struct Avx512Sizes {
+  __m512i small, medium, large;
+};
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq"), always_inline)) inline void Avx512Add(
+    Avx512Sizes& t, __m512i x) {
+  const __m512i k55 = _mm512_set1_epi8(0x55);
+  const __m512i h = _mm512_srli_epi16(x, 1);  // a dot's high bit in its low place
+  // Truth tables over (x, h, k55): x & ~h & k55, ~x & h & k55, x & h & k55.
+  t.small = _mm512_add_epi64(t.small, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(x, h, k55, 0x20)));
+  t.medium = _mm512_add_epi64(t.medium, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(x, h, k55, 0x08)));
+  t.large = _mm512_add_epi64(t.large, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(x, h, k55, 0x80)));
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq"))) void CountAvx512(const uint8_t* p, size_t n,
+                                                                                   uint64_t c[4]) {
+  Avx512Sizes t{_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+  size_t i = 0;
+  for (; i + 64 <= n; i += 64) Avx512Add(t, _mm512_loadu_si512(p + i));
+  if (i < n) Avx512Add(t, _mm512_maskz_loadu_epi8((1ull << (n - i)) - 1, p + i));
+  const uint64_t sizes[3] = {static_cast<uint64_t>(_mm512_reduce_add_epi64(t.small)),
+                             static_cast<uint64_t>(_mm512_reduce_add_epi64(t.medium)),
+                             static_cast<uint64_t>(_mm512_reduce_add_epi64(t.large))};
+  AddSizes(sizes, n, c);
+}
 #endif
 
 }  // namespace
@@ -484,6 +515,7 @@ bool CountRuns(CountKernel kernel) {
 #if defined(LUMORA_SPLIT_X86)
   if (kernel == CountKernel::Popcnt) return platform::CpuHasPopcnt();
   if (kernel == CountKernel::Avx2) return platform::CpuHasAvx2();
+  if (kernel == CountKernel::Avx512) return platform::CpuHasAvx512Popcnt();
   return true;
 #else
   return kernel == CountKernel::Plain;
@@ -492,6 +524,7 @@ bool CountRuns(CountKernel kernel) {
 
 CountKernel BestCount() {
 #if defined(LUMORA_SPLIT_X86)
+  if (platform::CpuHasAvx512Popcnt()) return CountKernel::Avx512;
   if (platform::CpuHasAvx2()) return CountKernel::Avx2;
   return platform::CpuHasPopcnt() ? CountKernel::Popcnt : CountKernel::Sse2;  // as fast as each other
 #else
@@ -501,9 +534,13 @@ CountKernel BestCount() {
 
 void CountDotSizes(CountKernel kernel, const uint8_t* p, size_t n, uint32_t counts[4]) {
   uint64_t c[4] = {};
-  if (!CountRuns(kernel)) kernel = kernel == CountKernel::Avx2 ? CountKernel::Sse2 : CountKernel::Plain;
+  if (!CountRuns(kernel))
+    kernel = kernel == CountKernel::Avx2 || kernel == CountKernel::Avx512 ? CountKernel::Sse2 : CountKernel::Plain;
   switch (kernel) {
 #if defined(LUMORA_SPLIT_X86)
+    case CountKernel::Avx512:
+      CountAvx512(p, n, c);
+      break;
     case CountKernel::Avx2:
       CountAvx2(p, n, c);
       break;
