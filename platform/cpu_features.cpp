@@ -28,12 +28,17 @@ bool CpuHasAvx512VbmiGfni() {
                                                                          __builtin_cpu_supports("gfni") != 0);
   return have;
 }
+bool CpuHasAvx512Popcnt() {
+  static const bool have = CpuHasAvx512Bw() && (__builtin_cpu_init(), __builtin_cpu_supports("avx512vpopcntdq") != 0);
+  return have;
+}
 #else
 bool CpuHasSsse3() { return false; }
 bool CpuHasPopcnt() { return false; }
 bool CpuHasAvx2() { return false; }
 bool CpuHasAvx512Bw() { return false; }
 bool CpuHasAvx512VbmiGfni() { return false; }
+bool CpuHasAvx512Popcnt() { return false; }
 #endif
 
 }  // namespace platform

@@ -12,5 +12,7 @@ bool CpuHasAvx2();
 bool CpuHasAvx512Bw();
 // The above plus the byte permutes (VBMI) and the Galois-field affine ops (GFNI).
 bool CpuHasAvx512VbmiGfni();
+// AVX-512 F, BW and VL plus the bit count of each 64-bit lane (VPOPCNTDQ).
+bool CpuHasAvx512Popcnt();
 
 }  // namespace platform

@@ -118,6 +118,60 @@ __attribute__((target("avx2"))) void CopyMaskAvx2(uint8_t* dst, const uint8_t* s
   passrows::CopyAndBytes(dst + j, src + j, mask + j, n - j);
 }
 
+// The masked copies in 64-byte vectors. Each run of the line that meets one
+// stretch of both mask rows goes a cache line a step, its last part through
+// a masked load and store (nothing read or written past the run). The
+// source line usually comes from memory: the loop asks for the line
+// kAhead bytes on, inside the row, so more of it is on its way than the
+// loads in flight alone would ask for.
+constexpr size_t kAhead = 1024;
+
+template <bool kTwo>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void CopyMaskCyclicAvx512(
+    uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* a, size_t wa, size_t sa, const uint8_t* b, size_t wb,
+    size_t sb) {
+  sa %= wa;
+  if (kTwo) sb %= wb;
+  const uint8_t* const end = src + n;
+  while (n > 0) {
+    size_t run = n < wa - sa ? n : wa - sa;
+    if (kTwo && run > wb - sb) run = wb - sb;
+    const uint8_t* ma = a + sa;
+    const uint8_t* mb = kTwo ? b + sb : nullptr;
+    size_t j = 0;
+    for (; j + 64 <= run; j += 64) {
+      if (src + j + kAhead < end) _mm_prefetch(reinterpret_cast<const char*>(src + j + kAhead), _MM_HINT_T0);
+      const __m512i x = _mm512_loadu_si512(src + j);
+      const __m512i m = _mm512_loadu_si512(ma + j);
+      // x & m & mb: one ternary-logic op (truth table 0x80) for both masks.
+      _mm512_storeu_si512(dst + j, kTwo ? _mm512_ternarylogic_epi32(x, m, _mm512_loadu_si512(mb + j), 0x80)
+                                        : _mm512_and_si512(x, m));
+    }
+    if (j < run) {
+      const __mmask64 k = (1ull << (run - j)) - 1;  // run - j is below 64
+      const __m512i x = _mm512_maskz_loadu_epi8(k, src + j);
+      const __m512i m = _mm512_maskz_loadu_epi8(k, ma + j);
+      _mm512_mask_storeu_epi8(dst + j, k,
+                              kTwo ? _mm512_ternarylogic_epi32(x, m, _mm512_maskz_loadu_epi8(k, mb + j), 0x80)
+                                   : _mm512_and_si512(x, m));
+    }
+    sa += run;
+    if (sa == wa) sa = 0;
+    if (kTwo) {
+      sb += run;
+      if (sb == wb) sb = 0;
+    }
+    dst += run;
+    src += run;
+    n -= run;
+  }
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void CopyMaskAvx512(uint8_t* dst, const uint8_t* src, size_t n,
+                                                                         const uint8_t* mask) {
+  CopyMaskCyclicAvx512<false>(dst, src, n, mask, n ? n : 1, 0, nullptr, 1, 0);
+}
+
 #endif
 
 template <bool kOdd>
@@ -128,7 +182,8 @@ void SplitScalar(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask
 template <bool kOdd>
 void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
 #if defined(LUMORA_SPLIT_X86)
-  if (kernel == Kernel::Avx2 && platform::CpuHasAvx2()) return SplitAvx2<kOdd>(dst, src, n, mask);
+  if ((kernel == Kernel::Avx2 || kernel == Kernel::Avx512) && platform::CpuHasAvx2())
+    return SplitAvx2<kOdd>(dst, src, n, mask);
   if (kernel != Kernel::Scalar) return SplitSse2<kOdd>(dst, src, n, mask);
 #else
   (void)kernel;
@@ -140,6 +195,7 @@ void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const 
 
 bool Runs(Kernel kernel) {
 #if defined(LUMORA_SPLIT_X86)
+  if (kernel == Kernel::Avx512) return platform::CpuHasAvx512Bw();
   return kernel != Kernel::Avx2 || platform::CpuHasAvx2();
 #else
   return kernel == Kernel::Scalar;
@@ -148,6 +204,7 @@ bool Runs(Kernel kernel) {
 
 Kernel Best() {
 #if defined(LUMORA_SPLIT_X86)
+  if (platform::CpuHasAvx512Bw()) return Kernel::Avx512;
   return platform::CpuHasAvx2() ? Kernel::Avx2 : Kernel::Sse2;
 #else
   return Kernel::Scalar;
@@ -172,6 +229,7 @@ SplitRoutine BestRoutine(bool odd) {
 
 void CopyMask(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
 #if defined(LUMORA_SPLIT_X86)
+  if (kernel == Kernel::Avx512 && platform::CpuHasAvx512Bw()) return CopyMaskAvx512(dst, src, n, mask);
   if (kernel == Kernel::Avx2 && platform::CpuHasAvx2()) return CopyMaskAvx2(dst, src, n, mask);
 #else
   (void)kernel;
@@ -202,8 +260,20 @@ void OverMaskRuns(uint8_t* dst, const uint8_t* src, size_t srcPerByte, size_t n,
 }  // namespace
 
 void CopyMaskCyclic(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start) {
-  const Kernel kernel = Best();
-  OverMaskRuns(dst, src, 1, n, row, width, start,
+  CopyMaskCyclic2(Best(), dst, src, n, row, width, start);
+}
+
+void CopyMaskCyclic2(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* a, size_t widthA,
+                     size_t startA, const uint8_t* b, size_t widthB, size_t startB) {
+#if defined(LUMORA_SPLIT_X86)
+  if (kernel == Kernel::Avx512 && platform::CpuHasAvx512Bw()) {
+    if (b != nullptr) return CopyMaskCyclicAvx512<true>(dst, src, n, a, widthA, startA, b, widthB, startB);
+    return CopyMaskCyclicAvx512<false>(dst, src, n, a, widthA, startA, nullptr, 1, 0);
+  }
+#endif
+  if (b != nullptr || kernel == Kernel::Scalar || kernel == Kernel::Sse2)
+    return passrows::CopyAndCyclic2(dst, src, n, a, widthA, startA, b, widthB, startB);
+  OverMaskRuns(dst, src, 1, n, a, widthA, startA,
                [kernel](uint8_t* d, const uint8_t* s, size_t run, const uint8_t* m) { CopyMask(kernel, d, s, run, m); });
 }
 
@@ -406,6 +476,37 @@ __attribute__((target("avx2"))) void CountAvx2(const uint8_t* p, size_t n, uint6
   _mm256_zeroupper();
   CountSse2(p + i, n - i, c);
 }
+
+// AVX-512, 64 bytes a step: the large, medium and small dots as bits in
+// the dots' low bit places (each one ternary-logic op of the byte, the byte
+// shifted down one bit and the low-place mask), each counted by the 64-bit
+// lane bit count into its own sums; the last part of the row through a
+// masked load (its zero bytes add no dots of size 1 to 3).
+struct Avx512Sizes {
+  __m512i small, medium, large;
+};
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq"), always_inline)) inline void Avx512Add(
+    Avx512Sizes& t, __m512i x) {
+  const __m512i k55 = _mm512_set1_epi8(0x55);
+  const __m512i h = _mm512_srli_epi16(x, 1);  // a dot's high bit in its low place
+  // Truth tables over (x, h, k55): x & ~h & k55, ~x & h & k55, x & h & k55.
+  t.small = _mm512_add_epi64(t.small, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(x, h, k55, 0x20)));
+  t.medium = _mm512_add_epi64(t.medium, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(x, h, k55, 0x08)));
+  t.large = _mm512_add_epi64(t.large, _mm512_popcnt_epi64(_mm512_ternarylogic_epi64(x, h, k55, 0x80)));
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq"))) void CountAvx512(const uint8_t* p, size_t n,
+                                                                                   uint64_t c[4]) {
+  Avx512Sizes t{_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+  size_t i = 0;
+  for (; i + 64 <= n; i += 64) Avx512Add(t, _mm512_loadu_si512(p + i));
+  if (i < n) Avx512Add(t, _mm512_maskz_loadu_epi8((1ull << (n - i)) - 1, p + i));
+  const uint64_t sizes[3] = {static_cast<uint64_t>(_mm512_reduce_add_epi64(t.small)),
+                             static_cast<uint64_t>(_mm512_reduce_add_epi64(t.medium)),
+                             static_cast<uint64_t>(_mm512_reduce_add_epi64(t.large))};
+  AddSizes(sizes, n, c);
+}
 #endif
 
 }  // namespace
@@ -414,6 +515,7 @@ bool CountRuns(CountKernel kernel) {
 #if defined(LUMORA_SPLIT_X86)
   if (kernel == CountKernel::Popcnt) return platform::CpuHasPopcnt();
   if (kernel == CountKernel::Avx2) return platform::CpuHasAvx2();
+  if (kernel == CountKernel::Avx512) return platform::CpuHasAvx512Popcnt();
   return true;
 #else
   return kernel == CountKernel::Plain;
@@ -422,6 +524,7 @@ bool CountRuns(CountKernel kernel) {
 
 CountKernel BestCount() {
 #if defined(LUMORA_SPLIT_X86)
+  if (platform::CpuHasAvx512Popcnt()) return CountKernel::Avx512;
   if (platform::CpuHasAvx2()) return CountKernel::Avx2;
   return platform::CpuHasPopcnt() ? CountKernel::Popcnt : CountKernel::Sse2;  // as fast as each other
 #else
@@ -431,9 +534,13 @@ CountKernel BestCount() {
 
 void CountDotSizes(CountKernel kernel, const uint8_t* p, size_t n, uint32_t counts[4]) {
   uint64_t c[4] = {};
-  if (!CountRuns(kernel)) kernel = kernel == CountKernel::Avx2 ? CountKernel::Sse2 : CountKernel::Plain;
+  if (!CountRuns(kernel))
+    kernel = kernel == CountKernel::Avx2 || kernel == CountKernel::Avx512 ? CountKernel::Sse2 : CountKernel::Plain;
   switch (kernel) {
 #if defined(LUMORA_SPLIT_X86)
+    case CountKernel::Avx512:
+      CountAvx512(p, n, c);
+      break;
     case CountKernel::Avx2:
       CountAvx2(p, n, c);
       break;

@@ -19,15 +19,15 @@ enum { kK, kC, kM, kY, kLC, kLM, kW, kV };
 void MaskRow(uint8_t* out, uint32_t B, const uint8_t* row, const Plan& plan, uint32_t start) {
   const uint32_t W = plan.maskWidth;
   if (!plan.window) {
-    passrows::AndCyclic(out, B, row, W, start);
+    dotsplit::CopyMaskCyclic(out, out, B, row, W, start);
     return;
   }
   const uint64_t first = gImageByteFirst;
   if (first >= B) return;
   uint64_t last = first + gImageByteWidth;  // masked up to and including this byte
   if (last >= B) last = B - 1;
-  passrows::AndCyclic(out + first, static_cast<size_t>(last - first + 1), row, W,
-                      static_cast<size_t>((start + first) % W));
+  dotsplit::CopyMaskCyclic(out + first, out + first, static_cast<size_t>(last - first + 1), row, W,
+                           static_cast<size_t>((start + first) % W));
 }
 
 // Whether the rows of the call may be described instead of written (while
@@ -157,7 +157,7 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         return false;
       }
       if (mask)
-        passrows::CopyAndCyclic(out, src, B, mask, plan.maskWidth, start);
+        dotsplit::CopyMaskCyclic(out, src, B, mask, plan.maskWidth, start);
       else
         std::memcpy(out, src, B);
       return true;

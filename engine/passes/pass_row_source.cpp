@@ -28,8 +28,13 @@ void FormRowPart(uint8_t* out, const RowRef& row, size_t from, size_t n) {
   }
   const size_t start = row.mask ? (row.maskStart + from) % row.maskWidth : 0;
   if (row.form == RowForm::Whole) {
+    // The format's pieces are short and each waits on its line: the 64-byte
+    // version measured no faster here than the 32-byte one (it pays on the
+    // whole rows of the pass processes), so the pieces keep the latter.
+    static const dotsplit::Kernel kPieces =
+        dotsplit::Best() == dotsplit::Kernel::Avx512 ? dotsplit::Kernel::Avx2 : dotsplit::Best();
     if (row.mask)
-      dotsplit::CopyMaskCyclic(out, row.line + from, n, row.mask, row.maskWidth, start);
+      dotsplit::CopyMaskCyclic2(kPieces, out, row.line + from, n, row.mask, row.maskWidth, start);
     else
       std::memcpy(out, row.line + from, n);
     return;

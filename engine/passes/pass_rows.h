@@ -162,8 +162,9 @@ void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]);
 
 // The versions of the count, all giving the same figures: 64-bit words
 // with a bit-count routine (any machine) or with the popcount instruction,
-// 16-byte SSE2 vectors and 32-byte AVX2 vectors.
-enum class CountKernel : uint8_t { Plain, Popcnt, Sse2, Avx2 };
+// 16-byte SSE2 vectors, 32-byte AVX2 vectors and 64-byte AVX-512 vectors
+// with the lane bit count (VPOPCNTDQ).
+enum class CountKernel : uint8_t { Plain, Popcnt, Sse2, Avx2, Avx512 };
 void CountDotSizes(CountKernel kernel, const uint8_t* p, size_t n, uint32_t counts[4]);
 // True when this processor runs the version (else a slower one stands in).
 bool CountRuns(CountKernel kernel);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/passes/dot_split.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/passes/two_pass_masks.h"
@@ -122,8 +123,8 @@ void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, con
         (feather ? featherOut : feather) = g_SoftenRampOut + static_cast<size_t>(n - (band.N - band.SL)) * Wid;
     }
   }
-  passrows::CopyAndCyclic2(out, src, band.B, row, kMaskRowBytes, 0, feather, feather ? Wid : 1, band.cs);
-  if (featherOut != nullptr) passrows::AndCyclic(out, band.B, featherOut, Wid, band.cs);
+  dotsplit::CopyMaskCyclic2(out, src, band.B, row, kMaskRowBytes, 0, feather, feather ? Wid : 1, band.cs);
+  if (featherOut != nullptr) dotsplit::CopyMaskCyclic2(out, out, band.B, featherOut, Wid, band.cs);
 }
 
 }  // namespace twopass

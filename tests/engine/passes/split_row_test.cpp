@@ -127,7 +127,8 @@ TEST(DotSplit, MaskedCopyEqualsTheByteLoop) {
   std::mt19937 rng(15);
   std::vector<uint8_t> src(200 + 64), mask(200 + 64), dst(200 + 72);
   int ran = 0;
-  for (const dotsplit::Kernel kernel : {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2}) {
+  for (const dotsplit::Kernel kernel : {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2,
+                                        dotsplit::Kernel::Avx512}) {
     if (!dotsplit::Runs(kernel)) continue;
     ++ran;
     for (size_t n = 0; n <= 200; ++n)
@@ -175,12 +176,13 @@ TEST(DotRows, DotSizesCountEveryFieldOfEveryByte) {
 }
 
 // Every version of the dot count against the four fields of each byte:
-// lengths through every tail of the 32-, 16- and 8-byte steps and past the
+// lengths through every tail of the 64-, 32-, 16- and 8-byte steps and past the
 // vector counters' folding points (63 x 32 and 7 x 16 bytes), rows all
 // empty, all large, of one size each and random, onto counts near 2^32.
 TEST(DotRows, EveryCountVersionEqualsTheByteCount) {
   const passrows::CountKernel kernels[] = {passrows::CountKernel::Plain, passrows::CountKernel::Popcnt,
-                                           passrows::CountKernel::Sse2, passrows::CountKernel::Avx2};
+                                           passrows::CountKernel::Sse2, passrows::CountKernel::Avx2,
+                                           passrows::CountKernel::Avx512};
   std::vector<size_t> lengths;
   for (size_t n = 0; n <= 100; ++n) lengths.push_back(n);
   for (size_t n : {111u, 112u, 113u, 127u, 2015u, 2016u, 2017u, 2048u, 4033u, 4095u, 11339u}) lengths.push_back(n);

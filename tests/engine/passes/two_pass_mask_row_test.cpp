@@ -4,9 +4,11 @@
 // and starts near the wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "engine/passes/dot_split.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/passes/two_pass_core.h"
@@ -84,24 +86,46 @@ TEST(TwoPassMaskRow, EveryMaskCombinationEqualsTheByteByteAnd) {
 }
 
 // Two cyclic rows in one sweep against both applied byte by byte, in place
-// and into another row: widths below, at and above the run of 16- and
-// 8-byte steps, starts past the width.
+// and into another row, by the row helpers and by every version of the
+// masked copy this processor runs (one row alone too): widths below, at and
+// above the 16-, 32- and 64-byte steps, rows ending inside a step, starts
+// past the width.
 TEST(TwoPassMaskRow, TwoCyclicRowsInOneSweepEqualTheByteByteAnd) {
   std::mt19937 rng(23);
-  for (const size_t n : {0u, 1u, 9u, 31u, 33u, 300u}) {
-    for (const size_t wa : {1u, 3u, 17u, 128u}) {
-      for (const size_t wb : {2u, 24u, 130u}) {
-        std::vector<uint8_t> a(wa), b(wb), src(n), out(n), in(n);
+  const dotsplit::Kernel kernels[] = {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2,
+                                      dotsplit::Kernel::Avx512};
+  for (const size_t n : {0u, 1u, 9u, 31u, 33u, 63u, 64u, 65u, 300u, 1000u}) {
+    for (const size_t wa : {1u, 3u, 17u, 64u, 128u, 900u}) {
+      for (const size_t wb : {2u, 24u, 65u, 130u, 0u}) {  // 0: no second row
+        std::vector<uint8_t> a(wa), b(wb ? wb : 1), src(n), out(n + 64), in(n);
         for (auto* v : {&a, &b, &src})
           for (auto& x : *v) x = static_cast<uint8_t>(rng());
-        const size_t sa = rng() % (2 * wa), sb = rng() % (2 * wb);
-        in = src;
-        passrows::CopyAndCyclic2(out.data(), src.data(), n, a.data(), wa, sa, b.data(), wb, sb);
-        passrows::CopyAndCyclic2(in.data(), in.data(), n, a.data(), wa, sa, b.data(), wb, sb);
-        for (size_t c = 0; c < n; ++c) {
-          const uint8_t want = src[c] & a[(sa + c) % wa] & b[(sb + c) % wb];
-          ASSERT_EQ(out[c], want) << n << " " << wa << " " << wb << " " << c;
-          ASSERT_EQ(in[c], want) << n << " " << wa << " " << wb << " " << c;
+        const size_t sa = rng() % (2 * wa), sb = wb ? rng() % (2 * wb) : 0;
+        const uint8_t* second = wb ? b.data() : nullptr;
+        auto check = [&](const char* who) {
+          for (size_t c = 0; c < n; ++c) {
+            const uint8_t want = static_cast<uint8_t>(src[c] & a[(sa + c) % wa] & (wb ? b[(sb + c) % wb] : 0xFF));
+            ASSERT_EQ(out[c], want) << who << " " << n << " " << wa << " " << wb << " " << c;
+            ASSERT_EQ(in[c], want) << who << " in place " << n << " " << wa << " " << wb << " " << c;
+          }
+        };
+        auto untouchedPast = [&] {  // nothing written past the row
+          for (size_t c = n; c < out.size(); ++c) ASSERT_EQ(out[c], 0xEE) << n << " " << wa << " " << wb << " " << c;
+        };
+        if (wb) {
+          in = src;
+          passrows::CopyAndCyclic2(out.data(), src.data(), n, a.data(), wa, sa, b.data(), wb, sb);
+          passrows::CopyAndCyclic2(in.data(), in.data(), n, a.data(), wa, sa, b.data(), wb, sb);
+          check("row helpers");
+        }
+        for (const dotsplit::Kernel kernel : kernels) {
+          if (!dotsplit::Runs(kernel)) continue;
+          in = src;
+          std::fill(out.begin(), out.end(), 0xEE);
+          dotsplit::CopyMaskCyclic2(kernel, out.data(), src.data(), n, a.data(), wa, sa, second, wb ? wb : 1, sb);
+          dotsplit::CopyMaskCyclic2(kernel, in.data(), in.data(), n, a.data(), wa, sa, second, wb ? wb : 1, sb);
+          check(kernel == dotsplit::Kernel::Avx512 ? "avx512" : "kernel");
+          untouchedPast();
         }
       }
     }
