@@ -126,6 +126,13 @@ __attribute__((target("avx2"))) void CopyMaskAvx2(uint8_t* dst, const uint8_t* s
 // loads in flight alone would ask for.
 constexpr size_t kAhead = 1024;
 
+// GCC 12's AVX-512 intrinsics fill their unused merge operand from a
+// self-initialised "undefined" value, which it then warns about.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <bool kTwo>
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void CopyMaskCyclicAvx512(
     uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* a, size_t wa, size_t sa, const uint8_t* b, size_t wb,
@@ -190,6 +197,9 @@ void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const 
 #endif
   SplitScalar<kOdd>(dst, src, n, mask);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 
@@ -477,6 +487,11 @@ __attribute__((target("avx2"))) void CountAvx2(const uint8_t* p, size_t n, uint6
   CountSse2(p + i, n - i, c);
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // AVX-512, 64 bytes a step: the large, medium and small dots as bits in
 // the dots' low bit places (each one ternary-logic op of the byte, the byte
 // shifted down one bit and the low-place mask), each counted by the 64-bit
@@ -507,6 +522,9 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq"))) void CountA
                              static_cast<uint64_t>(_mm512_reduce_add_epi64(t.large))};
   AddSizes(sizes, n, c);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 }  // namespace
