@@ -33,12 +33,15 @@ void MaskRow(uint8_t* out, uint32_t B, const uint8_t* row, const Plan& plan, uin
 // Whether the rows of the call may be described instead of written (while
 // the line input offers it): the plain layout of a process after which only
 // the format reads the rows (no dot counting, no window of the mask), halved
-// by the job's even or odd split. (Whole rows are left written: copied row
-// by row they cost less than the format's reads of many short pieces of
-// the strip lines.)
+// by the job's even or odd split, or whole where the format reads described
+// rows straight from their lines (else whole rows are left written: copied
+// row by row they cost less than the format's reads of many short pieces of
+// the strip lines).
 bool Describable(const Plan& plan, uint32_t rows) {
   return plan.formatReadsOnly && plan.layout == Layout::Plain && plan.dotCounts == nullptr && !plan.window &&
-         !gPassLinesBlank && (plan.split == gEvenDotTable || plan.split == gOddDotTable) &&
+         !gPassLinesBlank &&
+         (plan.split == gEvenDotTable || plan.split == gOddDotTable ||
+          (plan.split == nullptr && passrows::WholeRowsOffered())) &&
          uint64_t{plan.firstRow} + rows <= passrows::kDescribedRows && passrows::RowSourcesOffered();
 }
 

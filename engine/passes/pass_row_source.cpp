@@ -13,6 +13,7 @@ constexpr int kBuffers = 8;
 
 struct Offer {
   bool on = false;
+  bool wholeRows = false;
   uint32_t bufferBytes = 0, bytesPerRow = 0;
   int used = 0;
   RowSource sources[kBuffers];
@@ -49,8 +50,9 @@ void FormRowPart(uint8_t* out, const RowRef& row, size_t from, size_t n) {
     split(out, row.line + 2 * from, n, nullptr);
 }
 
-void OfferRowSources(uint32_t bufferBytes, uint32_t bytesPerRow) {
+void OfferRowSources(uint32_t bufferBytes, uint32_t bytesPerRow, bool wholeRows) {
   g_offer.on = bytesPerRow != 0;
+  g_offer.wholeRows = wholeRows;
   g_offer.bufferBytes = bufferBytes;
   g_offer.bytesPerRow = bytesPerRow;
   g_offer.used = 0;
@@ -62,6 +64,7 @@ void WithdrawRowSources() {
 }
 
 bool RowSourcesOffered() { return g_offer.on; }
+bool WholeRowsOffered() { return g_offer.on && g_offer.wholeRows; }
 
 RowSource* RowSourceToChange(const uint8_t* buffer) {
   for (int i = 0; i < g_offer.used; ++i)

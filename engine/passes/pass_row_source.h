@@ -58,9 +58,13 @@ inline void PrefetchRowPart(const RowRef& row, size_t from, size_t n) {
 // while offered, Run may describe the rows of pass buffers of
 // `bufferBytes` bytes with rows of `bytesPerRow`; withdrawn, every buffer
 // is read as written again.
-void OfferRowSources(uint32_t bufferBytes, uint32_t bytesPerRow);
+// `wholeRows`: whole (not halved) rows may be described too, where the
+// format reads described rows straight from their lines; a format that
+// forms them piece by piece reads them slower than their plain copy.
+void OfferRowSources(uint32_t bufferBytes, uint32_t bytesPerRow, bool wholeRows = false);
 void WithdrawRowSources();
 bool RowSourcesOffered();
+bool WholeRowsOffered();
 
 // The description of `buffer` for Run to fill (first use in the pass: every
 // row its own), or nullptr when descriptions are not offered.

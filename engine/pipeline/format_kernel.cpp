@@ -206,6 +206,8 @@ int SetFormatKernelVectorBytes(int bytes) {
 
 bool SetFormatKernelWholeBytes(bool on) { return gWholeBytes.exchange(on); }
 
+bool FormatReadsDescribedLines() { return VectorBytes() == 64 && gWholeBytes.load(std::memory_order_relaxed); }
+
 int FormatChannel(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
                   uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
   return FormatOne<uint16_t, kDotColumnBytes>(image, imageBytes, plan, pmin, pmax, clipped);

@@ -94,6 +94,10 @@ constexpr uint32_t kPackedColumnBytes = kDotColumnBytes / 4 * 3;
 // has AVX2, else 16. Setting it (16, or 32 where AVX2 exists; anything else
 // is ignored) lets tests run both; returns the width before.
 int SetFormatKernelVectorBytes(int bytes);
+// Whether the kernel in use reads described whole rows straight from their
+// lines through their masks (the AVX-512 GFNI version), rather than forming
+// them into a block first.
+bool FormatReadsDescribedLines();
 // Whether a sweep whose channels share their direction and their offset
 // modulo 4 goes through the image four columns (one dot byte) at a time,
 // the channels' bits moved by a bit transpose (on, the default), or column

@@ -437,7 +437,8 @@ int ProducePass(uint32_t len) {
   const FormatProcessFn formatOfJob = blankLines ? nullptr : Zorn_SelectFormatProcess();
   for (int s = layers; s >= 1; --s) {
     uint32_t st = 0xFFFFFFFFu, ed = 0;
-    if (formatOfJob != nullptr) passrows::OfferRowSources(gPassBufBytes, gPassInfo.bytesperline);
+    if (formatOfJob != nullptr)
+      passrows::OfferRowSources(gPassBufBytes, gPassInfo.bytesperline, FormatReadsDescribedLines());
     gFormatInfo.layerpass = static_cast<uint8_t>(s);
     gPassInfo.lastlayer = s == 1 ? 2 : 0;
     gPassInfo.direction = Zorn_GetSwathDir(gSwathNum, setup, 1);

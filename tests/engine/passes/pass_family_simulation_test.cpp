@@ -308,7 +308,7 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
         run(written);
         info = before;
         gPassSeq = seq;
-        passrows::OfferRowSources(out.size, B);
+        passrows::OfferRowSources(out.size, B, true);  // whole rows too
         run(out);
         for (int b = 0; b < 8; ++b)
           if (const passrows::RowSource* s = passrows::RowSourceOf(out.p(b))) {
