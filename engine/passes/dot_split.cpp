@@ -139,7 +139,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void CopyMaskCyclicAvx512(
     size_t sb) {
   sa %= wa;
   if (kTwo) sb %= wb;
-  const uint8_t* const end = src + n;
   while (n > 0) {
     size_t run = n < wa - sa ? n : wa - sa;
     if (kTwo && run > wb - sb) run = wb - sb;
@@ -147,7 +146,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void CopyMaskCyclicAvx512(
     const uint8_t* mb = kTwo ? b + sb : nullptr;
     size_t j = 0;
     for (; j + 64 <= run; j += 64) {
-      if (src + j + kAhead < end) _mm_prefetch(reinterpret_cast<const char*>(src + j + kAhead), _MM_HINT_T0);
+      if (j + kAhead < n) _mm_prefetch(reinterpret_cast<const char*>(src + j + kAhead), _MM_HINT_T0);
       const __m512i x = _mm512_loadu_si512(src + j);
       const __m512i m = _mm512_loadu_si512(ma + j);
       // x & m & mb: one ternary-logic op (truth table 0x80) for both masks.
@@ -178,6 +177,9 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void CopyMaskAvx512(uint8_t
                                                                          const uint8_t* mask) {
   CopyMaskCyclicAvx512<false>(dst, src, n, mask, n ? n : 1, 0, nullptr, 1, 0);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #endif
 
@@ -197,9 +199,6 @@ void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const 
 #endif
   SplitScalar<kOdd>(dst, src, n, mask);
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 }  // namespace
 
