@@ -124,7 +124,7 @@ void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, con
     }
   }
   dotsplit::CopyMaskCyclic2(out, src, band.B, row, kMaskRowBytes, 0, feather, feather ? Wid : 1, band.cs);
-  if (featherOut != nullptr) dotsplit::CopyMaskCyclic2(out, out, band.B, featherOut, Wid, band.cs);
+  if (featherOut != nullptr) dotsplit::CopyMaskCyclic(out, out, band.B, featherOut, Wid, band.cs);
 }
 
 }  // namespace twopass
