@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/passes/colour_row.h"
 #include "engine/passes/dot_split.h"
 #include "engine/passes/pass_row_source.h"
 #include "engine/passes/pass_rows.h"
@@ -13,6 +14,10 @@ namespace interleave {
 namespace {
 
 enum { kK, kC, kM, kY, kLC, kLM, kW, kV };
+
+// Output of strip plane j in the four-colour layouts: Y, M, C, K to their
+// buffers, planes 4 and 5 to W and V.
+constexpr int OutputOfPlane(int j) { return j < 4 ? 3 - j : j + 2; }
 
 // ANDs one output row with mask row `row` from column `start`; inside
 // the image window only when the plan asks for it.
@@ -195,42 +200,44 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
       continue;
     }
 
-    // Four-colour layouts: K, C, M and Y first take their own planes; the
-    // light channels derive from C and M before any black is added.
-    uint8_t* const K = bufs[kK] + at;
-    uint8_t* const C = bufs[kC] + at;
-    uint8_t* const M = bufs[kM] + at;
-    uint8_t* const Y = bufs[kY] + at;
-    uint8_t* const LC = bufs[kLC] + at;
-    uint8_t* const LM = bufs[kLM] + at;
-    take(Y, 0);
-    take(M, 1);
-    take(C, 2);
-    take(K, 3);
+    // Four-colour layouts: every output row written in one sweep over the
+    // lines (colourrow::Write: the light channels from C and M before any
+    // black is added, the mask last).
+    colourrow::Row row;
+    for (int b = 0; b < 6; ++b) row.out[b] = bufs[b] + at;
+    const bool white = plan.layout == Layout::White;
+    if (white && plan.planes > 4 && bufs[kW] != nullptr) row.out[kW] = bufs[kW] + at;
+    if (white && plan.planes > 5 && bufs[kV] != nullptr) row.out[kV] = bufs[kV] + at;
+    row.composite = plan.layout == Layout::Four;
     if (gPassLinesBlank) {
       // Every row of the call is zero already; only the lines are counted.
-      if (plan.layout == Layout::White) {
-        if (plan.planes > 4 && bufs[kW] != nullptr) take(bufs[kW] + at, 4);
-        if (plan.planes > 5 && bufs[kV] != nullptr) take(bufs[kV] + at, 5);
-      }
+      for (int j = 0; j < 6; ++j)
+        if (row.out[OutputOfPlane(j)] != nullptr) take(row.out[OutputOfPlane(j)], j);
       continue;
     }
-    passrows::LightRow(LC, C, B);
-    passrows::LightRow(LM, M, B);
-    uint8_t* outs[8] = {K, C, M, Y, LC, LM, nullptr, nullptr};
-    if (plan.layout == Layout::Four) {
-      // Pure black keeps every dot: K stays as taken.
-      passrows::OrCompositeRow(C, K, B);
-      passrows::OrCompositeRow(M, K, B);
-      passrows::OrCompositeRow(Y, K, B);
-    } else {
-      if (plan.planes > 4 && bufs[kW] != nullptr) take(outs[kW] = bufs[kW] + at, 4);
-      if (plan.planes > 5 && bufs[kV] != nullptr) take(outs[kV] = bufs[kV] + at, 5);
+    for (int j = 0; j < 6; ++j) {
+      uint8_t* const out = row.out[OutputOfPlane(j)];
+      if (out == nullptr) continue;
+      const uint8_t* src = passrows::SourceLine(plan.secondSet, j, pos, plan.split ? 2 * B : B, missing);
+      if (src != nullptr && plan.split) {
+        // Strips kept split hold the half as it stands; raw pairs are
+        // split into the output row, which the sweep then rewrites.
+        if (const uint8_t* half = passrows::HeldHalf(src, plan.split, B)) {
+          src = half;
+        } else {
+          passrows::SplitRow(out, src, B, plan.split);
+          src = out;
+        }
+      }
+      row.src[j] = src;
     }
-    if (maskRow)
-      for (uint8_t* out : outs)
-        if (out != nullptr)
-          MaskRow(out, B, maskRow, plan, plan.offsetMod256 ? plan.colOffset & 0xFF : plan.colOffset);
+    const uint32_t start = plan.offsetMod256 ? plan.colOffset & 0xFF : plan.colOffset;
+    // The mask window masks part of the row only: it goes on afterwards.
+    const bool onSweep = maskRow != nullptr && !plan.window;
+    colourrow::Write(row, B, onSweep ? maskRow : nullptr, plan.maskWidth, start);
+    if (maskRow != nullptr && !onSweep)
+      for (uint8_t* out : row.out)
+        if (out != nullptr) MaskRow(out, B, maskRow, plan, start);
   }
   return missing;
 }
