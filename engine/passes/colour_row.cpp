@@ -80,13 +80,21 @@ LUMORA_STEP_INLINE void Put(uint8_t* out, size_t j, V v, V keep) {
   std::memcpy(out + j, &w, sizeof w);
 }
 
-// Bytes j to j + sizeof(V) - 1 of every output row. All sources are read
+// The lines usually come from memory: the vector steps ask for the bytes
+// kAhead on in each, inside the row, so more of them are on their way than
+// the loads in flight alone would ask for.
+constexpr size_t kAhead = 1024;
+
+// Bytes j to j + sizeof(V) - 1 of every output row (of n bytes). All sources are read
 // before any output is written (a source may be its own output row).
 template <typename V, bool kComposite, bool kMask>
-LUMORA_STEP_INLINE void Step(const Row& r, size_t j, CyclicMask& mask) {
+LUMORA_STEP_INLINE void Step(const Row& r, size_t j, size_t n, CyclicMask& mask) {
   alignas(64) uint8_t gathered[sizeof(V)];
   const V keep = kMask ? Load<V>(mask.Next(sizeof(V), gathered)) : V{};
   const V k55 = Bytes55<V>();
+  if (sizeof(V) >= 32 && j + kAhead < n)
+    for (int p = 0; p < 6; ++p)
+      if (r.src[p] != nullptr) __builtin_prefetch(r.src[p] + j + kAhead);
   const V y = LoadOrZero<V>(r.src[kSrcY], j), m = LoadOrZero<V>(r.src[kSrcM], j);
   const V c = LoadOrZero<V>(r.src[kSrcC], j), k = LoadOrZero<V>(r.src[kSrcK], j);
   // A dot's high bit moved to its low place: the light dot takes it as its
@@ -107,7 +115,7 @@ LUMORA_STEP_INLINE void Step(const Row& r, size_t j, CyclicMask& mask) {
 // Steps of each vector type in turn from byte j, each as far as it fits.
 template <bool kComposite, bool kMask, typename V, typename... Narrower>
 LUMORA_STEP_INLINE void Steps(const Row& r, size_t j, size_t n, CyclicMask& mask) {
-  for (; j + sizeof(V) <= n; j += sizeof(V)) Step<V, kComposite, kMask>(r, j, mask);
+  for (; j + sizeof(V) <= n; j += sizeof(V)) Step<V, kComposite, kMask>(r, j, n, mask);
   if constexpr (sizeof...(Narrower) > 0) Steps<kComposite, kMask, Narrower...>(r, j, n, mask);
 }
 
