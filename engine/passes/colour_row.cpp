@@ -85,8 +85,9 @@ LUMORA_STEP_INLINE void Put(uint8_t* out, size_t j, V v, V keep) {
 // the loads in flight alone would ask for.
 constexpr size_t kAhead = 1024;
 
-// Bytes j to j + sizeof(V) - 1 of every output row (of n bytes). All sources are read
-// before any output is written (a source may be its own output row).
+// Bytes j to j + sizeof(V) - 1 of every output row (of n bytes). All
+// sources are read before any output is written (a source may be its own
+// output row).
 template <typename V, bool kComposite, bool kMask>
 LUMORA_STEP_INLINE void Step(const Row& r, size_t j, size_t n, CyclicMask& mask) {
   alignas(64) uint8_t gathered[sizeof(V)];
