@@ -232,7 +232,7 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
       row.src[j] = src;
     }
     const uint32_t start = plan.offsetMod256 ? plan.colOffset & 0xFF : plan.colOffset;
-    // The mask window masks part of the row only: it goes on afterwards.
+    // The mask window covers the image bytes only: it goes on afterwards.
     const bool onSweep = maskRow != nullptr && !plan.window;
     colourrow::Write(row, B, onSweep ? maskRow : nullptr, plan.maskWidth, start);
     if (maskRow != nullptr && !onSweep)
