@@ -1,8 +1,8 @@
 // The format kernel alone: a pass band of random rows (a third of the bytes
 // inked) formatted into the swath image, all channels in one sweep, as the
-// two-head (twelve channels on 16-bit words, the image plain or packed
-// 8-to-6-bit as the two-head swath takes it) and the one-head (six channels
-// on bytes) format processes call it. The channels share their
+// two-head (twelve channels on 16-bit words) and the one-head (six channels
+// on bytes) format processes call it, the image plain or packed 8-to-6-bit
+// as the swath takes it. The channels share their
 // offset modulo 4, as in every job of the pipeline benchmark, and each
 // case runs by whole dot bytes and column by column (the argument), so the
 // two paths compare in one process under the same load.
@@ -58,7 +58,8 @@ void Format(benchmark::State& state, bool twoHeads, bool packed = false) {
   for (auto _ : state) {
     const double t0 = ThreadCpuSeconds();
     if (packed)
-      FormatChannelsPacked(image.data(), imageBytes, plans.data(), channels, results.data(), true);
+      (twoHeads ? FormatChannelsPacked : FormatChannelsBytesPacked)(image.data(), imageBytes, plans.data(), channels,
+                                                                     results.data(), true);
     else if (twoHeads)
       FormatChannels(image.data(), imageBytes, plans.data(), channels, results.data(), true);
     else
@@ -82,6 +83,7 @@ void Format(benchmark::State& state, bool twoHeads, bool packed = false) {
 void BM_FormatTwoHeads(benchmark::State& state) { Format(state, true); }
 void BM_FormatTwoHeadsPacked(benchmark::State& state) { Format(state, true, true); }
 void BM_FormatOneHead(benchmark::State& state) { Format(state, false); }
+void BM_FormatOneHeadPacked(benchmark::State& state) { Format(state, false, true); }
 
 }  // namespace
 
@@ -89,4 +91,5 @@ void BM_FormatOneHead(benchmark::State& state) { Format(state, false); }
 BENCHMARK(BM_FormatTwoHeads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
 BENCHMARK(BM_FormatTwoHeadsPacked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
 BENCHMARK(BM_FormatOneHead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
+BENCHMARK(BM_FormatOneHeadPacked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
 BENCHMARK_MAIN();

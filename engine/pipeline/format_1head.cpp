@@ -30,10 +30,12 @@ uint32_t ImageBytes(const FormatInfo* info) { return std::min(info->swathsize, g
 // One call of a one-head member: the byte image and the extent so far. The
 // channels are collected and formatted together in one sweep of the image
 // (which also clears it) when the extent is first asked for; their result
-// lines are logged then, in the order of the calls.
+// lines are logged then, in the order of the calls. With gSwathImagePacked
+// the image is written as its 8-to-6-bit packing (FormatChannelsBytesPacked).
 class OneHeadRun {
  public:
-  OneHeadRun(uint8_t* swath, const FormatInfo* info) : image_(swath), info_(info) {
+  OneHeadRun(uint8_t* swath, const FormatInfo* info)
+      : image_(swath), info_(info), format_(gSwathImagePacked ? FormatChannelsBytesPacked : FormatChannelsBytes) {
     startTick_ = platform::GetTickCount();
   }
   ~OneHeadRun() { Flush(); }
@@ -92,7 +94,7 @@ class OneHeadRun {
   void Flush() {
     FormatChannelResult results[kMaxEntries];
     if (image_ && (plansUsed_ || clearPending_)) {
-      FormatChannelsBytes(image_, ImageBytes(info_), plans_, plansUsed_, results, clearPending_);
+      format_(image_, ImageBytes(info_), plans_, plansUsed_, results, clearPending_);
       clearPending_ = false;
     }
     for (int i = 0; i < n_; ++i) {
@@ -106,6 +108,8 @@ class OneHeadRun {
 
   uint8_t* image_;
   const FormatInfo* info_;
+  // the kernel entry for the image's form, plain or packed
+  void (*format_)(uint8_t*, uint32_t, const FormatChannelPlan*, int, FormatChannelResult*, bool);
   uint32_t startTick_ = 0;
   uint32_t start_ = kNoInk;
   uint32_t end_ = 0;

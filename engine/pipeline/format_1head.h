@@ -4,6 +4,9 @@
 // byte n carries head channel c's nozzle n. The head's six channels are 8 to
 // 13 when head 1 alone prints (head selection 1) and 0 to 5 otherwise; the
 // number picks the channel offset, its value mod 8 the bit and the plane.
+// The format processes write that image's 8-to-6-bit packing instead while
+// gSwathImagePacked is set (format_2head.h); the table routines always
+// write the plain image.
 #pragma once
 #include <cstdint>
 

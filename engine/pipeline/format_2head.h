@@ -18,8 +18,10 @@ extern uint32_t gSwathImageBytes;
 // The swath image holds the swath fill's 8-to-6-bit packing of the image
 // (FormatChannelsPacked) instead of the image: the two-head members write
 // that form while it is set, and the fill copies a swath's part instead of
-// packing it. The line input sets it for two-head jobs; it describes the
-// image as it stands (a pass that is not formatted leaves it as it was).
+// packing it. The one-head members write that form too
+// (FormatChannelsBytesPacked). The line input sets it for the jobs of either
+// head count; it describes the image as it stands (a pass that is not
+// formatted leaves it as it was).
 extern bool gSwathImagePacked;
 // With a packed image: the fill may send the image block itself as the
 // swath (Zorn_TradeSwathImage) instead of copying from it; the next pass

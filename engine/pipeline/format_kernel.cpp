@@ -228,6 +228,11 @@ void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChanne
   FormatChannelsIn<uint8_t, kDotColumnBytes1H>(image, imageBytes, plans, count, results, clear);
 }
 
+void FormatChannelsBytesPacked(uint8_t* packed, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                               FormatChannelResult* results, bool clear) {
+  FormatChannelsIn<uint8_t, kDotColumnBytes1H, true>(packed, imageBytes, plans, count, results, clear);
+}
+
 int FormatChannelBytes(uint8_t* image, uint32_t imageBytes, const FormatChannelPlan& plan,
                        uint32_t* pmin, uint32_t* pmax, uint32_t* clipped) {
   return FormatOne<uint8_t, kDotColumnBytes1H>(image, imageBytes, plan, pmin, pmax, clipped);

@@ -88,6 +88,10 @@ void FormatChannelsBytes(uint8_t* image, uint32_t imageBytes, const FormatChanne
 // ORed into the packed image as it stands.
 void FormatChannelsPacked(uint8_t* packed, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
                           FormatChannelResult* results, bool clear = false);
+// The same over the one-head byte layout: dot column x is 270 bytes at
+// 270 * x (a 360-byte column is 45 groups of eight).
+void FormatChannelsBytesPacked(uint8_t* packed, uint32_t imageBytes, const FormatChannelPlan* plans, int count,
+                               FormatChannelResult* results, bool clear = false);
 constexpr uint32_t kPackedColumnBytes = kDotColumnBytes / 4 * 3;
 
 // The vector width of the kernel's loops in bytes: 32 where the processor

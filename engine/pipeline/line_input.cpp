@@ -461,11 +461,13 @@ int ProducePass(uint32_t len) {
       LogPrintf("pass of blank lines: nothing to format\n");
     } else if (!PassProcessSkipFlag && !gPassBlankFlag) {
       if (FormatProcessFn format = Zorn_SelectFormatProcess()) {
-        // Two-head members write the image packed as the fill sends it
-        // (whole 720-byte columns, so a swath is a plain copy of its part);
-        // the fill test writes its pattern over the plain image.
-        gSwathImagePacked = Zorn_HeadCountOf(Zorn_JobView()) == 2 && !gSwathFillTest &&
-                            uint32_t{Zorn_GetColumnBlockSize()} * 2 == kDotColumnBytes;
+        // The members write the image packed as the fill sends it where the
+        // fill's columns are the format's (720 bytes for two heads, 360 for
+        // one: whole groups of eight, so a swath is a plain copy of its
+        // part); the fill test writes its pattern over the plain image.
+        const uint32_t heads = Zorn_HeadCountOf(Zorn_JobView());
+        gSwathImagePacked = !gSwathFillTest && uint32_t{Zorn_GetColumnBlockSize()} * heads ==
+                                                    (heads == 2 ? kDotColumnBytes : kDotColumnBytes1H);
         // The packed image itself goes out as the swath's data (its block
         // traded for the slot's, Zorn_TradeSwathImage) where the next pass
         // never reads the image again and every block that may become the

@@ -492,10 +492,10 @@ int Zorn_FillPrintSwath(uint8_t* format, uint8_t dir, uint32_t stCol, uint32_t e
   }
   uint8_t* src = format + from;
   uint32_t swathLen;
-  // A packed image holds the packing of whole 720-byte columns (the line
-  // input packs only where a column, perColumn here, is 720 bytes, so from
-  // and len are whole groups of eight): the swath's part of it is the
-  // packed swath, copied as it is.
+  // A packed image holds the packing of whole columns (the line input packs
+  // only where a column, perColumn here, is the format's: 720 bytes for two
+  // heads, 360 for one, so from and len are whole groups of eight): the
+  // swath's part of it is the packed swath, copied as it is.
   bool packedImage = gSwathImagePacked && !blankImage;
   const uint64_t at = from / 8 * 6;
   // The format writes the packing of the image's first `written` bytes;

@@ -383,21 +383,29 @@ TEST(FormatChannels, WholeDotBytesMatchColumnByColumn) {
 // byte: both vector widths and both column paths, forward and reverse, the
 // white and varnish bits (which the packing drops), a column sweep that
 // starts and ends between quads, odd bytes past the last column, and over
-// old content both cleared and ORed into.
+// old content both cleared and ORed into. The same for the one-head byte
+// layout, whose planes (180 bytes) end in the middle of a group of eight,
+// with two nozzles a word (four channels or fewer) and a bit taken twice.
 TEST(FormatChannels, PackedImageIsThePlainImagePacked) {
   struct Shape {
     const char* name;
+    bool oneHead;
     uint8_t dir;
     uint32_t bpl;
     std::vector<uint8_t> bits;
     int32_t offStep;
   };
   const Shape shapes[] = {
-      {"six colours forward", 0, 133, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
-      {"six colours reverse", 1, 97, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
-      {"white and varnish", 0, 65, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 14, 15}, 0},
-      {"offsets not sharing modulo 4", 1, 41, {0, 1, 2, 8, 13}, 1},
-      {"four colours a head reverse", 1, 58, {0, 1, 2, 3, 8, 9, 10, 11}, 0},
+      {"six colours forward", false, 0, 133, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
+      {"six colours reverse", false, 1, 97, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}, 0},
+      {"white and varnish", false, 0, 65, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 14, 15}, 0},
+      {"offsets not sharing modulo 4", false, 1, 41, {0, 1, 2, 8, 13}, 1},
+      {"four colours a head reverse", false, 1, 58, {0, 1, 2, 3, 8, 9, 10, 11}, 0},
+      {"one head six colours forward", true, 0, 133, {0, 1, 2, 3, 4, 5}, 0},
+      {"one head four colours reverse", true, 1, 97, {0, 1, 2, 3}, 0},
+      {"one head white and varnish", true, 0, 65, {2, 0, 6, 7}, 0},
+      {"one head offsets not sharing modulo 4", true, 1, 41, {0, 1, 2, 3, 4, 5}, 1},
+      {"one head one bit twice", true, 0, 58, {2, 2, 5}, 0},
   };
   std::mt19937 rng(31);
   int formatted = 0;
@@ -418,7 +426,8 @@ TEST(FormatChannels, PackedImageIsThePlainImagePacked) {
             p.nozzleFirst = (c % 3 == 2) ? 90 : 0;
             plans.push_back(p);
           }
-          const uint32_t imageBytes = (4 * sh.bpl + 150 + trial) * kDotColumnBytes + 5 * (trial % 2);
+          const uint32_t columnBytes = sh.oneHead ? kDotColumnBytes1H : kDotColumnBytes;
+          const uint32_t imageBytes = (4 * sh.bpl + 150 + trial) * columnBytes + 5 * (trial % 2);
           std::vector<uint8_t> old(imageBytes);
           for (auto& b : old) b = (rng() % 4 == 0) ? static_cast<uint8_t>(rng()) : 0;
           // the packed image starting at any byte of a cache line
@@ -428,10 +437,11 @@ TEST(FormatChannels, PackedImageIsThePlainImagePacked) {
           for (const bool clear : {false, true}) {
             std::vector<uint8_t> plain = old, packed = oldPacked;
             std::vector<FormatChannelResult> rp(plans.size()), rk(plans.size());
-            FormatChannels(plain.data(), imageBytes, plans.data(), static_cast<int>(plans.size()), rp.data(),
-                           clear);
-            FormatChannelsPacked(packed.data() + at, imageBytes, plans.data(), static_cast<int>(plans.size()),
-                                 rk.data(), clear);
+            const int count = static_cast<int>(plans.size());
+            (sh.oneHead ? FormatChannelsBytes : FormatChannels)(plain.data(), imageBytes, plans.data(), count,
+                                                                 rp.data(), clear);
+            (sh.oneHead ? FormatChannelsBytesPacked : FormatChannelsPacked)(packed.data() + at, imageBytes,
+                                                                             plans.data(), count, rk.data(), clear);
             std::vector<uint8_t> want = oldPacked;
             PackData8To6bit(want.data() + at, plain.data(), imageBytes);
             ASSERT_EQ(packed, want) << sh.name << ", width " << width << ", whole bytes " << wholeBytes

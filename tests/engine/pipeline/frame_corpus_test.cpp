@@ -285,6 +285,7 @@ std::vector<CorpusCase> Cases() {
       Job("EmptyPasses_Cfg2_360x720_6C_P4", 2, 2, 360, 720, 6, 4).With(EmptyPasses),
       Job("HeadDistance_Cfg0_360x720_6C_P2", 2, 0, 360, 720, 6, 2).With(HeadDistance),
       Job("MarginPrint_Cfg2_360x720_6C_P4", 2, 2, 360, 720, 6, 4).With(MarginPrint),
+      Job("MarginPrint_OneHead_Cfg0_360x720_6C_P2_Bidi", 1, 0, 360, 720, 6, 2).With(MarginPrint).Bidi(),
       // A width that is no multiple of a byte, of a tile or of a column
       // pair; jobs shorter than the heads' span.
       Job("OddWidth_Cfg2_360x720_6C_P4", 2, 2, 360, 720, 6, 4).Size(1001, 300),

@@ -13,8 +13,11 @@
 #include "engine/pipeline/channel_map.h"
 #include "engine/pipeline/format_2head.h"
 #include "engine/pipeline/job_api.h"
+#include "engine/pipeline/job_plan.h"
+#include "engine/pipeline/line_input.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/pipeline/swath_fill.h"
+#include "engine/settings/config_accessors.h"
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "tests/support/test_env.h"
@@ -22,7 +25,9 @@
 
 namespace {
 
-TEST(SwathGolden, OneDotFormattedPackedAndPlacedByHand) {
+// Configuration 0, 360 x 720 dpi, six colours, one direction; head
+// selection d4c (0: both heads).
+void SetUpJob(uint8_t d4c) {
   ResetWhiteFuncForTest();
   ResetSettingsForTest();
   g_WhiteFunc.channel = 0;
@@ -30,7 +35,7 @@ TEST(SwathGolden, OneDotFormattedPackedAndPlacedByHand) {
     SetupRecordGuard guard;
     UI_CurSetting.headnum = 32;
     UI_CurSetting.b1Rev2 = 200;
-    UI_CurSetting.d4c = 0;       // both heads
+    UI_CurSetting.d4c = d4c;
     UI_CurSetting.PrintDir = 10;  // one direction
     Zorn_SetSoftenMode(&UI_CurSetting, 3);
   }
@@ -38,7 +43,12 @@ TEST(SwathGolden, OneDotFormattedPackedAndPlacedByHand) {
   gJobProp.XDPI = 360;
   gJobProp.YDPI = 720;
   gJobProp.Colors = 6;
-  testjob::JobUsesSettingsAsTheyStand();  // the job formats and fills with the settings above
+}
+
+// The swath fill's state as at a job's first swath, its slots empty. No
+// job, no transmit thread: nothing an earlier test left may end the wait
+// for a slot.
+void ResetSwathFill() {
   gPrintSwath.XDPI = 360;
   gPrintSwath.YDPI = 720;
   gPrintSwath.gHeldSwath = nullptr;
@@ -49,11 +59,15 @@ TEST(SwathGolden, OneDotFormattedPackedAndPlacedByHand) {
   ResetSwathQueue();
   g_sock.PrintEndFlag.store(0);
   g_sock.PrintStopFlag.store(0);
-  // No job, no transmit thread: nothing an earlier test left may end the
-  // wait for a slot.
   g_sock.pCancelWord.store(nullptr);
   g_sock.TxEnable.store(0);
   g_sock.TxDone.store(0);
+}
+
+TEST(SwathGolden, OneDotFormattedPackedAndPlacedByHand) {
+  SetUpJob(0);  // both heads
+  testjob::JobUsesSettingsAsTheyStand();  // the job formats and fills with the settings above
+  ResetSwathFill();
 
   // The channel maps as the job set-up leaves them with a blank record:
   // plane k on head channel 5 - k, channel 0 in word bit 5.
@@ -128,6 +142,49 @@ TEST(SwathGolden, OneDotFormattedPackedAndPlacedByHand) {
   gPrintSwath.gHeldSwath = nullptr;
   gPassBufBytes = 0;
   gSwathImageBytes = 0;
+  ResetSwathQueue();
+}
+
+// One head, the image held packed as its format writes it: the swath of
+// columns 1340 to 1365 (the positions of the test above) is the packed
+// image's bytes from 3/4 of the part's offset, sent from the slot's own
+// buffer (copied) or from inside the image's block (traded, the slot's old
+// block becoming the next image), padded with zeros to 320 bytes.
+TEST(SwathGolden, OneHeadPackedImagePartCopiedOrTraded) {
+  SetUpJob(1);  // head 1 alone
+  gJobProp.Width = 4000;
+  gJobProp.Height = 100;
+  gJobProp.BytesPerLine = 1000;
+  Zorn_SetJobPlan(Zorn_PlanJob(gJobProp, Zorn_TakeJobSettings()));
+  ASSERT_EQ(Zorn_HeadCountOf(Zorn_JobView()), 1);
+  ASSERT_EQ(Zorn_GetColumnBlockSize(), 360);
+  ASSERT_EQ(Zorn_AllocPrintBuffers(360, 720, gJobProp.Width), 1);
+  ResetSwathFill();
+  gFormatInfo.swathsize = gSwathImageBytes;
+  // 26 columns of 360 bytes from column 1340: plain bytes 482,400 to
+  // 491,760, packed bytes 361,800 to 368,820 (7,020), padded to 7,040.
+  constexpr uint32_t kAt = 361800, kLen = 7020, kPadded = 7040;
+  ASSERT_GE(PackedSize8To6bit(gSwathImageBytes), kAt + kPadded);
+  auto pattern = [](uint32_t i) { return static_cast<uint8_t>(i * 7 + i / 251 + 1); };
+  for (const bool traded : {false, true}) {
+    uint8_t* const image = gSwathArea;
+    for (uint32_t i = 0; i < kAt + kPadded + 64; ++i) image[i] = pattern(i);
+    gSwathImagePacked = true;
+    gSwathImageTraded = traded;
+    ASSERT_EQ(Zorn_FillPrintSwath(image, 0, 1344, 1360, 4000, 500, 1), 1) << traded;
+    const SwathSlot* s = gPrintSwath.gHeldSwath;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->StartPos, 670u);
+    EXPECT_EQ(s->EndPos, 682u);
+    ASSERT_EQ(s->SwathLen, kPadded) << traded;
+    EXPECT_EQ(s->Data, traded ? image + kAt : s->Buffer) << traded;
+    EXPECT_EQ(gSwathArea != image, traded);
+    for (uint32_t j = 0; j < kPadded; ++j)
+      ASSERT_EQ(s->Data[j], j < kLen ? pattern(kAt + j) : 0) << "byte " << j << ", traded " << traded;
+  }
+  EXPECT_EQ(gSwathSeqNo, 2u);
+  gPrintSwath.gHeldSwath = nullptr;
+  Zorn_FreePrintBuffers();
   ResetSwathQueue();
 }
 
