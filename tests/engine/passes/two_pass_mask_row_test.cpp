@@ -64,6 +64,7 @@ TEST(TwoPassMaskRow, EveryMaskCombinationEqualsTheByteByteAnd) {
               band.overlap = overlap;
               band.mask = (cs & 1) ? TwoPassMaskB : TwoPassMaskA;
               band.share = share ? band.shareRow : nullptr;
+              twopass::ShareMaskRows(band);
               for (uint32_t n = Z; n < N; ++n) {
                 if (SL && !overlap && n < Z + SL && n >= N - SL) ++rowsBothRamps;
                 std::fill(out.begin(), out.end(), 0xEE);
