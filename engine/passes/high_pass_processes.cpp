@@ -56,18 +56,14 @@ void HighYdpiHighPass(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* in
   for (uint32_t j = 0; j < planes; ++j) {
     uint8_t* const buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
     if (buf == nullptr) continue;
-    passrows::ClearRows(buf, first, band.Z, B);
+    const twopass::Put put = twopass::PutRows(buf, first, band);
+    twopass::PutRowsAboveBand(put, band);
     for (uint32_t n = band.Z; n < N; ++n) {
-      uint8_t* const out = buf + static_cast<size_t>(first + n) * B;
       const uint64_t pos = static_cast<uint64_t>(n) * info->ydpi / info->nozzledpi + o;
       const uint8_t* src = pos < 0xFFFFFFFFu ? passrows::SourceLine(set, static_cast<int>(j),
                                                                    static_cast<uint32_t>(pos), B, missing)
                                              : nullptr;
-      if (src == nullptr) {
-        passrows::ClearRows(out, 0, 1, B);
-        continue;
-      }
-      twopass::MaskRow(out, src, n, band, softenTable);
+      twopass::PutRow(put, src, n, band, softenTable);
     }
   }
   if (missing > 0) LogPrintf("%s: %d rows outside the strips printed blank\n", name, missing);

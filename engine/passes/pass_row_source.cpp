@@ -27,15 +27,19 @@ void FormRowPart(uint8_t* out, const RowRef& row, size_t from, size_t n) {
     std::memset(out, 0, n);
     return;
   }
+  // The format's pieces are short and each waits on its line: the 64-byte
+  // version measured no faster here than the 32-byte one (it pays on the
+  // whole rows of the pass processes), so the pieces keep the latter.
+  static const dotsplit::Kernel kPieces =
+      dotsplit::Best() == dotsplit::Kernel::Avx512 ? dotsplit::Kernel::Avx2 : dotsplit::Best();
   const size_t start = row.mask ? (row.maskStart + from) % row.maskWidth : 0;
+  const size_t start2 = row.mask2 ? (row.mask2Start + from) % row.mask2Width : 0;
   if (row.form == RowForm::Whole) {
-    // The format's pieces are short and each waits on its line: the 64-byte
-    // version measured no faster here than the 32-byte one (it pays on the
-    // whole rows of the pass processes), so the pieces keep the latter.
-    static const dotsplit::Kernel kPieces =
-        dotsplit::Best() == dotsplit::Kernel::Avx512 ? dotsplit::Kernel::Avx2 : dotsplit::Best();
     if (row.mask)
-      dotsplit::CopyMaskCyclic2(kPieces, out, row.line + from, n, row.mask, row.maskWidth, start);
+      dotsplit::CopyMaskCyclic2(kPieces, out, row.line + from, n, row.mask, row.maskWidth, start, row.mask2,
+                                row.mask2 ? row.mask2Width : 1, start2);
+    else if (row.mask2)
+      dotsplit::CopyMaskCyclic2(kPieces, out, row.line + from, n, row.mask2, row.mask2Width, start2);
     else
       std::memcpy(out, row.line + from, n);
     return;
@@ -48,6 +52,7 @@ void FormRowPart(uint8_t* out, const RowRef& row, size_t from, size_t n) {
     dotsplit::SplitMaskCyclic(split, out, row.line + 2 * from, n, row.mask, row.maskWidth, start);
   else
     split(out, row.line + 2 * from, n, nullptr);
+  if (row.mask2) dotsplit::CopyMaskCyclic2(kPieces, out, out, n, row.mask2, row.mask2Width, start2);
 }
 
 void OfferRowSources(uint32_t bufferBytes, uint32_t bytesPerRow, bool wholeRows) {

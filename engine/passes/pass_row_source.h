@@ -1,11 +1,14 @@
 // Pass buffer rows described instead of written. A plain interleave pass
-// (interleave::Run) may, while the line input offers it, note for each row
-// where its bytes come from (the strip line, its even or odd dots or all of
-// it, the soften mask row and the column it starts at) instead of writing
-// the row; the format kernel then forms the part of each row it is about to
-// transpose (a few tiles of byte positions) into a block of its own that
-// stays in cache (FormRowPart), so the pass buffers are neither written nor
-// read back. A buffer nobody described this pass is read as it stands.
+// (interleave::Run) or a pair-sharing process (twopass::PutRow) may, while
+// the line input offers it, note for each row where its bytes come from
+// (the strip line, its even or odd dots or all of it, the mask row and the
+// column it starts at, and a second mask row with its own column) instead
+// of writing the row; the format kernel then forms the part of each row it
+// is about to transpose (a few tiles of byte positions) into a block of its
+// own that stays in cache (FormRowPart), or where it reads whole rows
+// straight from their lines, ANDs the masks on as it loads them, so the
+// pass buffers are neither written nor read back. A buffer nobody described
+// this pass is read as it stands.
 //
 // FormRowPart and PrefetchRowPart are the only places that know how a
 // described row's bytes lie in its strip line.
@@ -27,6 +30,11 @@ struct RowRef {
   uint32_t maskWidth = 0;
   uint32_t maskStart = 0;         // the mask column that row byte 0 meets
   RowForm form = RowForm::Whole;
+  // A second mask row ANDed on as well (a two-pass row's feather row): its
+  // own width and start column, or nullptr.
+  const uint8_t* mask2 = nullptr;
+  uint32_t mask2Width = 0;
+  uint32_t mask2Start = 0;
 };
 
 // Rows the description of one buffer covers (two calls of the most nozzles).

@@ -4,6 +4,7 @@
 
 #include "engine/passes/dot_split.h"
 #include "engine/passes/pass_rows.h"
+#include "engine/passes/pass_tables.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/passes/two_pass_masks.h"
 #include "engine/settings/log.h"
@@ -23,7 +24,50 @@ uint32_t ShareOfCell(uint32_t cell, uint32_t q) {
   return x % q;
 }
 
+// The pair mask rows ANDed with the pass's share row, by mask row: rows
+// described for the format point here, so they must outlive the process
+// call (the format of the pass reads them before the next pass prepares).
+uint8_t g_sharedRows[kTwoPassMaskRows * kMaskRowBytes];
+
+// The feather rows of nozzle row n: `in` (the soften table's row, or the
+// ramp-in's, or the ramp-out's where only that covers it) and `out` (the
+// ramp-out's where both ramps cover the row), each nullptr where none.
+struct Feathers {
+  const uint8_t* in = nullptr;
+  const uint8_t* out = nullptr;
+};
+
+Feathers FeathersOf(uint32_t n, const Band& band, const uint8_t* softenTable) {
+  Feathers f;
+  if (band.SL == 0) return f;
+  const uint32_t Wid = band.Wid;
+  if (band.overlap) {
+    f.in = softenTable + static_cast<size_t>(n) * Wid;
+    return f;
+  }
+  if (n < band.Z + band.SL) f.in = g_SoftenRampIn + static_cast<size_t>(n - band.Z) * Wid;
+  if (n >= band.N - band.SL)
+    (f.in ? f.out : f.in) = g_SoftenRampOut + static_cast<size_t>(n - (band.N - band.SL)) * Wid;
+  return f;
+}
+
+const uint8_t* MaskRowOf(uint32_t n, const Band& band) {
+  return band.rows + static_cast<size_t>(band.map[n]) * kMaskRowBytes;
+}
+
 }  // namespace
+
+void ShareMaskRows(Band& band) {
+  band.rows = band.mask;
+  if (band.share == nullptr) return;
+  // The pair's mask row and the share row have the same width and start:
+  // ANDed together once per nozzle row here.
+  for (uint32_t n = band.Z; n < band.N; ++n) {
+    const size_t at = static_cast<size_t>(band.map[n]) * kMaskRowBytes;
+    passrows::CopyAndBytes(g_sharedRows + at, band.mask + at, band.share, kMaskRowBytes);
+  }
+  band.rows = g_sharedRows;
+}
 
 uint32_t SharesPerRow(const PassInfo* info) {
   if (info->nozzledpi == 0 || info->pass < 2) return 1;
@@ -97,34 +141,59 @@ const char* Prepare(const PassInfo* info, const uint8_t* softenTable, uint32_t s
     }
     band.share = band.shareRow;
   }
+  ShareMaskRows(band);
   LogPrintf("start\n");
   return nullptr;
 }
 
 void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable) {
-  // The pair's mask row and the share row have the same width and start:
-  // ANDed together once here, then the row is copied through them and the
-  // feather row in one sweep.
-  const uint8_t* row = band.mask + static_cast<size_t>(band.map[n]) * kMaskRowBytes;
-  uint8_t both[kMaskRowBytes];
-  if (band.share != nullptr) {
-    passrows::CopyAndBytes(both, row, band.share, kMaskRowBytes);
-    row = both;
+  // The row is copied through its mask row and feather row in one sweep.
+  const Feathers f = FeathersOf(n, band, softenTable);
+  dotsplit::CopyMaskCyclic2(out, src, band.B, MaskRowOf(n, band), kMaskRowBytes, 0, f.in, f.in ? band.Wid : 1,
+                            band.cs);
+  if (f.out != nullptr) dotsplit::CopyMaskCyclic(out, out, band.B, f.out, band.Wid, band.cs);
+}
+
+Put PutRows(uint8_t* buf, uint32_t firstRow, const Band& band) {
+  const bool describable = passrows::WholeRowsOffered() && !gPassLinesBlank &&
+                           uint64_t{firstRow} + band.N <= passrows::kDescribedRows;
+  return {buf, firstRow, describable ? passrows::DescribeBuffer(buf) : nullptr};
+}
+
+void PutRowsAboveBand(const Put& put, const Band& band) {
+  if (put.described == nullptr) {
+    passrows::ClearRows(put.buf, put.firstRow, band.Z, band.B);
+    return;
   }
-  const uint32_t Wid = band.Wid;
-  const uint8_t* feather = nullptr;
-  const uint8_t* featherOut = nullptr;  // a row both ramps cover takes the second on its own
-  if (band.SL != 0) {
-    if (band.overlap) {
-      feather = softenTable + static_cast<size_t>(n) * Wid;
-    } else {
-      if (n < band.Z + band.SL) feather = g_SoftenRampIn + static_cast<size_t>(n - band.Z) * Wid;
-      if (n >= band.N - band.SL)
-        (feather ? featherOut : feather) = g_SoftenRampOut + static_cast<size_t>(n - (band.N - band.SL)) * Wid;
+  for (uint32_t n = 0; n < band.Z; ++n) put.described->row[put.firstRow + n] = passrows::RowRef{};
+}
+
+void PutRow(const Put& put, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable) {
+  const uint32_t row = put.firstRow + n;
+  uint8_t* const out = put.buf + static_cast<size_t>(row) * band.B;
+  const Feathers f = FeathersOf(n, band, softenTable);
+  if (put.described != nullptr) {
+    passrows::RowRef& r = put.described->row[row];
+    if (src == nullptr) {
+      r = passrows::RowRef{};
+      return;
     }
+    if (f.out == nullptr && (f.in == nullptr || band.Wid >= 64)) {
+      r = passrows::RowRef{src, MaskRowOf(n, band), kMaskRowBytes, 0};
+      if (f.in != nullptr) {
+        r.mask2 = f.in;
+        r.mask2Width = band.Wid;
+        r.mask2Start = band.cs % band.Wid;
+      }
+      return;
+    }
+    r = passrows::RowRef{out};  // written below, read as it stands
   }
-  dotsplit::CopyMaskCyclic2(out, src, band.B, row, kMaskRowBytes, 0, feather, feather ? Wid : 1, band.cs);
-  if (featherOut != nullptr) dotsplit::CopyMaskCyclic(out, out, band.B, featherOut, Wid, band.cs);
+  if (src == nullptr) {
+    passrows::ClearRows(out, 0, 1, band.B);
+    return;
+  }
+  MaskRow(out, src, n, band, softenTable);
 }
 
 }  // namespace twopass

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/passes/pass_row_source.h"
 #include "engine/passes/pass_setup.h"
 
 namespace twopass {
@@ -24,6 +25,10 @@ struct Band {
   // each take one share of its dots (nullptr: one pair prints all).
   const uint8_t* share;
   uint8_t shareRow[kMaskRowBytes];
+  // The mask rows the nozzle rows take (row map[n]): `mask`, or with a
+  // share its rows ANDed with the share row, kept where they outlive the
+  // process call (rows described for the format point into them).
+  const uint8_t* rows;
 };
 
 // Lays out the band for the pass counter `seq`; nullptr, or the reason the
@@ -35,8 +40,32 @@ struct Band {
 const char* Prepare(const PassInfo* info, const uint8_t* softenTable, uint32_t seq, Band& band,
                     bool shareRows = false, uint32_t pairGap = 1);
 
+// Points band.rows at the mask rows of the band's mask and share (after
+// band.mask, band.share, band.map, Z and N are set; Prepare does this).
+void ShareMaskRows(Band& band);
+
 // Writes nozzle row n (n >= band.Z) from `src` (B bytes) into `out`.
 void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable);
+
+// The rows of one plane's buffer from `firstRow` on as a process puts
+// them: written, or, while the line input offers whole rows and they fit
+// the description, described for the format (which alone reads the
+// buffers of these processes after them; a paper-reverse turn turns the
+// descriptions).
+struct Put {
+  uint8_t* buf;
+  uint32_t firstRow;
+  passrows::RowSource* described;  // nullptr: written
+};
+Put PutRows(uint8_t* buf, uint32_t firstRow, const Band& band);
+// Nozzle rows [0, band.Z), above the band: blank.
+void PutRowsAboveBand(const Put& put, const Band& band);
+// Nozzle row n (n >= band.Z) from the strip line `src` (nullptr: blank).
+// A described row notes the line, its mask row and its feather row; a row
+// under both feather ramps or with a feather row narrower than a 64-byte
+// load is written (the format reads described rows straight from their
+// lines only through masks at least a load wide).
+void PutRow(const Put& put, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable);
 
 // Pairs per image row: passes per row / 2 when that is 2 or more, else 1.
 uint32_t SharesPerRow(const PassInfo* info);

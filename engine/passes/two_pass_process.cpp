@@ -44,19 +44,15 @@ void Zorn_HighResolutionTrue2PassProcess(uint8_t* K, uint8_t* C, uint8_t* M, uin
   for (uint32_t j = 0; j < colors; ++j) {
     uint8_t* const buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
     if (buf == nullptr) continue;
-    passrows::ClearRows(buf, 0, band.Z, B);
+    const twopass::Put put = twopass::PutRows(buf, 0, band);
+    twopass::PutRowsAboveBand(put, band);
     for (uint32_t n = band.Z; n < N; ++n) {
-      uint8_t* const out = buf + static_cast<size_t>(n) * B;
       const int64_t pos = static_cast<int64_t>(n) * info->ydpi / info->nozzledpi + o;
       const uint8_t* src =
           pos < 0 ? nullptr
                   : passrows::SourceLine(0, static_cast<int>(j), static_cast<uint32_t>(pos), B, missing);
       if (pos < 0) ++missing;
-      if (src == nullptr) {
-        passrows::ClearRows(out, 0, 1, B);
-        continue;
-      }
-      twopass::MaskRow(out, src, n, band, softenTable);
+      twopass::PutRow(put, src, n, band, softenTable);
     }
   }
   if (missing > 0)

@@ -379,10 +379,11 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
   }
 
   // The processes after which only the format reads the rows describe
-  // their split rows.
+  // their split rows, the pair-sharing ones their whole rows.
   static const char* const kDescribing[] = {
       "Zorn_HighSpeedTrue1PassProcess_Normal", "Zorn_HighSpeedTrue1PassProcess_White",
-      "Zorn_HighXDPIResolution1PassProcess_Normal", "Zorn_HighXDPIResolution1PassProcess_Table_DX5"};
+      "Zorn_HighXDPIResolution1PassProcess_Normal", "Zorn_HighXDPIResolution1PassProcess_Table_DX5",
+      "Zorn_HighResolutionTrue2PassProcess", "Zorn_High_YDPI_High_PassProcess"};
   if (c.described && c.process != nullptr) {
     for (const char* name : kDescribing) {
       if (std::string(name) == c.process) {

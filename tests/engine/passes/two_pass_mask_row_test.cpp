@@ -1,7 +1,8 @@
 // The two-pass masking of one nozzle row against the AND of every mask
 // byte by byte: share row on and off, no feather, the soften table, either
 // ramp and both, rows with tails, feather widths that do not divide the row
-// and starts near the wrap.
+// and starts near the wrap; and the row put for the format, described or
+// written, is the same row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/passes/dot_split.h"
+#include "engine/passes/pass_row_source.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/passes/two_pass_core.h"
@@ -47,7 +49,7 @@ TEST(TwoPassMaskRow, EveryMaskCombinationEqualsTheByteByteAnd) {
   for (auto& b : band.shareRow) b = static_cast<uint8_t>(rng());
   int rowsBothRamps = 0;
   for (const size_t B : {1u, 15u, 16u, 17u, 127u, 129u, 1000u, 2835u}) {
-    std::vector<uint8_t> src(B), out(B + 16);
+    std::vector<uint8_t> src(B), out(B + 16), held(N * B), formed(B);
     for (auto& b : src) b = static_cast<uint8_t>(rng());
     for (const uint32_t Wid : {45u, 128u, 900u}) {
       for (const uint32_t cs : {0u, 5u, Wid - 3, Wid - 1}) {
@@ -64,6 +66,7 @@ TEST(TwoPassMaskRow, EveryMaskCombinationEqualsTheByteByteAnd) {
               band.overlap = overlap;
               band.mask = (cs & 1) ? TwoPassMaskB : TwoPassMaskA;
               band.share = share ? band.shareRow : nullptr;
+              twopass::ShareMaskRows(band);
               for (uint32_t n = Z; n < N; ++n) {
                 if (SL && !overlap && n < Z + SL && n >= N - SL) ++rowsBothRamps;
                 std::fill(out.begin(), out.end(), 0xEE);
@@ -73,6 +76,28 @@ TEST(TwoPassMaskRow, EveryMaskCombinationEqualsTheByteByteAnd) {
                       << "B " << B << " Wid " << Wid << " cs " << cs << " SL " << SL << " overlap " << overlap
                       << " share " << share << " n " << n << " c " << c;
                 for (size_t c = B; c < out.size(); ++c) ASSERT_EQ(out[c], 0xEE) << B;
+                // Put while whole rows are offered: described (the line
+                // and its masks, formed as the format would) or, under
+                // both ramps or through a feather row narrower than a
+                // load, written; the same row either way, blank without
+                // a line.
+                const bool bothRamps = SL && !overlap && n < Z + SL && n >= N - SL;
+                const bool narrow = SL && Wid < 64 && (overlap || n < Z + SL || n >= N - SL);
+                passrows::OfferRowSources(static_cast<uint32_t>(N * B), static_cast<uint32_t>(B), true);
+                std::fill(held.begin(), held.end(), 0xEE);
+                const twopass::Put put = twopass::PutRows(held.data(), 0, band);
+                ASSERT_NE(put.described, nullptr);
+                for (const bool blank : {false, true}) {
+                  twopass::PutRow(put, blank ? nullptr : src.data(), n, band, soften.data());
+                  const passrows::RowRef& ref = put.described->row[n];
+                  EXPECT_EQ(ref.line == held.data() + n * B, !blank && (bothRamps || narrow)) << n;
+                  passrows::FormRowPart(formed.data(), ref, 0, B);
+                  for (size_t c = 0; c < B; ++c)
+                    ASSERT_EQ(formed[c], blank ? 0 : out[c]) << "put B " << B << " Wid " << Wid << " cs " << cs
+                                                             << " SL " << SL << " overlap " << overlap << " share "
+                                                             << share << " n " << n << " c " << c;
+                }
+                passrows::WithdrawRowSources();
               }
             }
           }

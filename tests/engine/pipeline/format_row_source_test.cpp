@@ -1,5 +1,5 @@
 // The format kernel over described rows (the strip line, its even or odd
-// dots or all of it, a cyclic mask row and its start) gives the image it
+// dots or all of it, one or two cyclic mask rows and their starts) gives the image it
 // gives over the same rows written out into a buffer.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@ uint8_t ModelByte(const passrows::RowRef& r, uint32_t p) {
     v = static_cast<uint8_t>(Nibble(r.line[2 * p], odd) << 4 | Nibble(r.line[2 * p + 1], odd));
   }
   if (r.mask) v &= r.mask[(r.maskStart + p) % r.maskWidth];
+  if (r.mask2) v &= r.mask2[(r.mask2Start + p) % r.mask2Width];
   return v;
 }
 
@@ -45,16 +46,25 @@ struct Case {
   uint8_t dir;
   int32_t off;
   uint32_t described;  // rows described; the rest are read from the buffer
+  uint32_t mask2Width;  // a second mask row (0: none)
 };
 
 const Case kCases[] = {
-    {"EvenMaskedWrap", 301, passrows::RowForm::Even, 37, 1, 0, 0, 180, 0, 5, 400},
-    {"OddMaskedReverse", 259, passrows::RowForm::Odd, 100, 1, 180, 0, 180, 1, 1100, 400},
-    {"WholeMaskedOddWidth", 133, passrows::RowForm::Whole, 7, 1, 0, 0, 180, 0, 3, 400},
-    {"EvenUnmaskedStepTwo", 200, passrows::RowForm::Even, 0, 2, 1, 0, 180, 0, 0, 400},
-    {"OddNozzleRangeShortTile", 45, passrows::RowForm::Odd, 13, 1, 3, 20, 150, 1, 190, 400},
-    {"WidePastTheDescribedRows", 257, passrows::RowForm::Even, 64, 1, 0, 0, 180, 0, 2, 97},
-    {"WholeReverseMaskWiderThanRow", 70, passrows::RowForm::Whole, 256, 1, 0, 0, 180, 1, 300, 400},
+    {"EvenMaskedWrap", 301, passrows::RowForm::Even, 37, 1, 0, 0, 180, 0, 5, 400, 0},
+    {"OddMaskedReverse", 259, passrows::RowForm::Odd, 100, 1, 180, 0, 180, 1, 1100, 400, 0},
+    {"WholeMaskedOddWidth", 133, passrows::RowForm::Whole, 7, 1, 0, 0, 180, 0, 3, 400, 0},
+    {"EvenUnmaskedStepTwo", 200, passrows::RowForm::Even, 0, 2, 1, 0, 180, 0, 0, 400, 0},
+    {"OddNozzleRangeShortTile", 45, passrows::RowForm::Odd, 13, 1, 3, 20, 150, 1, 190, 400, 0},
+    {"WidePastTheDescribedRows", 257, passrows::RowForm::Even, 64, 1, 0, 0, 180, 0, 2, 97, 0},
+    {"WholeReverseMaskWiderThanRow", 70, passrows::RowForm::Whole, 256, 1, 0, 0, 180, 1, 300, 400, 0},
+    // Two mask rows (a two-pass row's pair mask and feather row): widths
+    // that wrap inside a 64-byte load (100, 65) and at it (128, 64), one
+    // wider than the row, one narrower than a load, the split forms.
+    {"TwoMasksWrapInsideLoads", 301, passrows::RowForm::Whole, 128, 1, 0, 0, 180, 0, 5, 400, 100},
+    {"TwoMasksReverse", 259, passrows::RowForm::Whole, 65, 1, 180, 0, 180, 1, 1100, 400, 128},
+    {"TwoMasksSecondWiderThanRow", 200, passrows::RowForm::Whole, 64, 2, 1, 20, 150, 0, 9, 400, 880},
+    {"TwoMasksSecondNarrow", 133, passrows::RowForm::Whole, 128, 1, 0, 0, 180, 1, 600, 400, 45},
+    {"TwoMasksOddRows", 150, passrows::RowForm::Odd, 37, 1, 0, 0, 180, 0, 3, 400, 70},
 };
 
 class FormatRowSource : public testing::TestWithParam<Case> {};
@@ -63,11 +73,13 @@ TEST_P(FormatRowSource, DescribedRowsGiveTheImageOfTheWrittenRows) {
   const Case c = GetParam();
   const uint32_t B = c.bpl, rows = 400;
   const uint32_t lineBytes = c.form == passrows::RowForm::Whole ? B : 2 * B;
-  std::mt19937 rng(B * 31 + c.maskWidth);
+  std::mt19937 rng(B * 31 + c.maskWidth + 7 * c.mask2Width);
   std::vector<uint8_t> lines(static_cast<size_t>(rows) * lineBytes);
   for (auto& v : lines) v = (rng() % 3 == 0) ? 0 : static_cast<uint8_t>(rng());
   std::vector<uint8_t> masks(static_cast<size_t>(rows) * (c.maskWidth ? c.maskWidth : 1));
   for (auto& v : masks) v = static_cast<uint8_t>(rng() | rng());
+  std::vector<uint8_t> masks2(static_cast<size_t>(rows) * (c.mask2Width ? c.mask2Width : 1));
+  for (auto& v : masks2) v = static_cast<uint8_t>(rng() | rng());
 
   auto source = std::make_unique<passrows::RowSource>();
   std::vector<uint8_t> written(static_cast<size_t>(rows) * B), held(written.size());
@@ -83,6 +95,12 @@ TEST_P(FormatRowSource, DescribedRowsGiveTheImageOfTheWrittenRows) {
       ref.mask = masks.data() + static_cast<size_t>(r) * c.maskWidth;
       ref.maskWidth = c.maskWidth;
       ref.maskStart = static_cast<uint32_t>(rng() % c.maskWidth);  // starts near the end wrap early
+    }
+    // The second mask on every row but every third (the first alone).
+    if (c.mask2Width && r % 3 != 2) {
+      ref.mask2 = masks2.data() + static_cast<size_t>(r) * c.mask2Width;
+      ref.mask2Width = c.mask2Width;
+      ref.mask2Start = static_cast<uint32_t>(rng() % c.mask2Width);
     }
     if (r < c.described) {
       source->row[r] = ref;
