@@ -177,81 +177,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void CopyMaskAvx512(uint8_t
                                                                          const uint8_t* mask) {
   CopyMaskCyclicAvx512<false>(dst, src, n, mask, n ? n : 1, 0, nullptr, 1, 0);
 }
-
-// The split in 64-byte vectors: per 16-bit lane (a strip byte pair) each
-// byte's even (odd) dots as a nibble, the pair joined into the lane's low
-// byte, which the truncating word-to-byte move keeps. 64 strip bytes give
-// 32 output bytes of each half; the last piece goes through masked loads
-// and stores (nothing read or written past the row).
-struct SplitPair {
-  __m256i even, odd;
-};
-__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline __m256i JoinNibbles(__m512i nib) {
-  return _mm512_cvtepi16_epi8(_mm512_or_si512(_mm512_slli_epi16(nib, 4), _mm512_srli_epi16(nib, 8)));
-}
-__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline SplitPair Split64(__m512i x) {
-  const __m512i m0C = _mm512_set1_epi8(0x0C), m03 = _mm512_set1_epi8(0x03);
-  const __m512i x2 = _mm512_srli_epi16(x, 2);
-  const __m512i even = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(x, 4), m0C), _mm512_and_si512(x2, m03));
-  const __m512i odd = _mm512_or_si512(_mm512_and_si512(x2, m0C), _mm512_and_si512(x, m03));
-  return {JoinNibbles(even), JoinNibbles(odd)};
-}
-
-// Stores 64 bytes of one half (the bytes of k in a tail), ANDed with the
-// mask when given.
-template <bool kTail>
-__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void StoreHalf64(
-    uint8_t* dst, __m256i lo, __m256i hi, const uint8_t* mask, __mmask64 k) {
-  __m512i v = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
-  if (mask) v = _mm512_and_si512(v, kTail ? _mm512_maskz_loadu_epi8(k, mask) : _mm512_loadu_si512(mask));
-  if (kTail)
-    _mm512_mask_storeu_epi8(dst, k, v);
-  else
-    _mm512_storeu_si512(dst, v);
-}
-
-// Output bytes [j, j + 64) (or the last `left` of them) of both halves from
-// strip bytes [2j, 2j + 128); either half may be left out (nullptr).
-template <bool kTail>
-__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void SplitStep64(
-    uint8_t* even, uint8_t* odd, const uint8_t* src, size_t left, const uint8_t* maskEven, const uint8_t* maskOdd) {
-  __m512i x0, x1;
-  __mmask64 k = ~__mmask64{0};
-  if (kTail) {  // left is below 64
-    const size_t in = 2 * left;
-    x0 = _mm512_maskz_loadu_epi8(in >= 64 ? ~__mmask64{0} : (__mmask64{1} << in) - 1, src);
-    x1 = _mm512_maskz_loadu_epi8(in <= 64 ? 0 : (__mmask64{1} << (in - 64)) - 1, src + 64);
-    k = (__mmask64{1} << left) - 1;
-  } else {
-    x0 = _mm512_loadu_si512(src);
-    x1 = _mm512_loadu_si512(src + 64);
-  }
-  const SplitPair a = Split64(x0), b = Split64(x1);
-  if (even) StoreHalf64<kTail>(even, a.even, b.even, maskEven, k);
-  if (odd) StoreHalf64<kTail>(odd, a.odd, b.odd, maskOdd, k);
-}
-
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void SplitBothAvx512(uint8_t* even, uint8_t* odd,
-                                                                          const uint8_t* src, size_t n,
-                                                                          const uint8_t* maskEven,
-                                                                          const uint8_t* maskOdd) {
-  size_t j = 0;
-  for (; j + 64 <= n; j += 64)
-    SplitStep64<false>(even ? even + j : nullptr, odd ? odd + j : nullptr, src + 2 * j, 64,
-                       maskEven ? maskEven + j : nullptr, maskOdd ? maskOdd + j : nullptr);
-  if (j < n)
-    SplitStep64<true>(even ? even + j : nullptr, odd ? odd + j : nullptr, src + 2 * j, n - j,
-                      maskEven ? maskEven + j : nullptr, maskOdd ? maskOdd + j : nullptr);
-}
-
-template <bool kOdd>
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void SplitAvx512(uint8_t* dst, const uint8_t* src, size_t n,
-                                                                      const uint8_t* mask) {
-  if (kOdd)
-    SplitBothAvx512(nullptr, dst, src, n, nullptr, mask);
-  else
-    SplitBothAvx512(dst, nullptr, src, n, mask, nullptr);
-}
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -266,7 +191,6 @@ void SplitScalar(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask
 template <bool kOdd>
 void SplitWith(Kernel kernel, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
 #if defined(LUMORA_SPLIT_X86)
-  if (kernel == Kernel::Avx512 && platform::CpuHasAvx512Bw()) return SplitAvx512<kOdd>(dst, src, n, mask);
   if ((kernel == Kernel::Avx2 || kernel == Kernel::Avx512) && platform::CpuHasAvx2())
     return SplitAvx2<kOdd>(dst, src, n, mask);
   if (kernel != Kernel::Scalar) return SplitSse2<kOdd>(dst, src, n, mask);
@@ -296,14 +220,6 @@ Kernel Best() {
 #endif
 }
 
-void SplitBoth(Kernel kernel, uint8_t* even, uint8_t* odd, const uint8_t* src, size_t n) {
-#if defined(LUMORA_SPLIT_X86)
-  if (kernel == Kernel::Avx512 && platform::CpuHasAvx512Bw()) return SplitBothAvx512(even, odd, src, n, nullptr, nullptr);
-#endif
-  SplitWith<false>(kernel, even, src, n, nullptr);
-  SplitWith<true>(kernel, odd, src, n, nullptr);
-}
-
 void Split(Kernel kernel, bool odd, uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask) {
   if (odd)
     SplitWith<true>(kernel, dst, src, n, mask);
@@ -313,7 +229,6 @@ void Split(Kernel kernel, bool odd, uint8_t* dst, const uint8_t* src, size_t n, 
 
 SplitRoutine BestRoutine(bool odd) {
 #if defined(LUMORA_SPLIT_X86)
-  if (platform::CpuHasAvx512Bw()) return odd ? SplitAvx512<true> : SplitAvx512<false>;
   if (platform::CpuHasAvx2()) return odd ? SplitAvx2<true> : SplitAvx2<false>;
   return odd ? SplitSse2<true> : SplitSse2<false>;
 #else

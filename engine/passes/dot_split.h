@@ -6,8 +6,8 @@
 //
 // The versions give the same bytes: plain 64-bit words (any machine),
 // 16-byte SSE2 vectors (every x86-64), 32-byte AVX2 vectors, taken when the
-// processor has AVX2, and 64-byte AVX-512 vectors (BW, VL), taken when it
-// has those.
+// processor has AVX2, and for the masked copies 64-byte AVX-512 vectors
+// (BW, VL), taken when it has those (the split goes as with AVX2 there).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -34,12 +34,13 @@ inline void Split(bool odd, uint8_t* dst, const uint8_t* src, size_t n, const ui
 using SplitRoutine = void (*)(uint8_t* dst, const uint8_t* src, size_t n, const uint8_t* mask);
 SplitRoutine BestRoutine(bool odd);
 
-// Both halves in one sweep over src: even[j] and odd[j] the even and odd
-// dots of src[2j], src[2j + 1], for j below n.
-void SplitBoth(Kernel kernel, uint8_t* even, uint8_t* odd, const uint8_t* src, size_t n);
 // The row as the strips hold it split: the even dots of src's 2n bytes in
 // dst[0 .. n - 1], the odd dots in dst[n .. 2n - 1].
-inline void SplitHalves(uint8_t* dst, const uint8_t* src, size_t n) { SplitBoth(Best(), dst, dst + n, src, n); }
+inline void SplitHalves(uint8_t* dst, const uint8_t* src, size_t n) {
+  const Kernel kernel = Best();
+  Split(kernel, false, dst, src, n, nullptr);
+  Split(kernel, true, dst + n, src, n, nullptr);
+}
 
 // dst[j] = split(src[2j], src[2j + 1]) & row[(start + j) mod width] for j
 // below n: the split with a mask row that repeats across the line.

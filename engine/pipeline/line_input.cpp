@@ -348,12 +348,12 @@ void SplitPlaneRow(uint8_t* dst, const uint8_t* plane, uint32_t L, uint32_t half
   uint8_t splitMask[kLayerMaskRowBytes];
   if (maskRow) dotsplit::SplitHalves(splitMask, maskRow, kMaskHalf);
   const uint32_t pairs = L / 2;
-  if (maskRow) {
-    for (int odd = 0; odd < 2; ++odd)
-      dotsplit::SplitMaskCyclic(odd != 0, dst + (odd ? half : 0), plane, pairs, splitMask + (odd ? kMaskHalf : 0),
-                                kMaskHalf, 0);
-  } else {
-    dotsplit::SplitBoth(dotsplit::Best(), dst, dst + half, plane, pairs);  // one read of the plane for both
+  for (int odd = 0; odd < 2; ++odd) {
+    uint8_t* const out = dst + (odd ? half : 0);
+    if (maskRow)
+      dotsplit::SplitMaskCyclic(odd != 0, out, plane, pairs, splitMask + (odd ? kMaskHalf : 0), kMaskHalf, 0);
+    else
+      dotsplit::Split(odd != 0, out, plane, pairs);
   }
   uint32_t done = pairs;
   if (L % 2) {

@@ -66,10 +66,9 @@ TEST(DotRows, WordByWordEqualsTheTables) {
 // destination within a vector, random bytes; nothing written past the end.
 TEST(DotSplit, EveryVersionEqualsTheTablesAtEveryLengthAndAlignment) {
   std::mt19937 rng(5);
-  const dotsplit::Kernel kernels[] = {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2,
-                                      dotsplit::Kernel::Avx512};
-  std::vector<uint8_t> src(2 * 200 + 64), mask(200 + 64), want(200), wantOdd(200);
-  std::vector<uint8_t> dst(200 + 64 + 8), dstOdd(200 + 64 + 8);
+  const dotsplit::Kernel kernels[] = {dotsplit::Kernel::Scalar, dotsplit::Kernel::Sse2, dotsplit::Kernel::Avx2};
+  std::vector<uint8_t> src(2 * 200 + 64), mask(200 + 64), want(200);
+  std::vector<uint8_t> dst(200 + 64 + 8);
   int ran = 0;
   for (const dotsplit::Kernel kernel : kernels) {
     if (!dotsplit::Runs(kernel)) continue;  // not on this processor
@@ -95,24 +94,6 @@ TEST(DotSplit, EveryVersionEqualsTheTablesAtEveryLengthAndAlignment) {
             for (size_t j = n; d + j < dst.data() + dst.size(); ++j) ASSERT_EQ(d[j], 0xEE) << n;
           }
         }
-        // both halves in one sweep
-        for (size_t j = 0; j < n; ++j) {
-          want[j] = gEvenDotTable[s[2 * j] | s[2 * j + 1] << 8];
-          wantOdd[j] = gOddDotTable[s[2 * j] | s[2 * j + 1] << 8];
-        }
-        std::fill(dst.begin(), dst.end(), 0xEE);
-        std::fill(dstOdd.begin(), dstOdd.end(), 0xEE);
-        uint8_t* e = dst.data() + (align * 5) % 32;
-        uint8_t* o = dstOdd.data() + (align * 11) % 32;
-        dotsplit::SplitBoth(kernel, e, o, s, n);
-        for (size_t j = 0; j < n; ++j) {
-          ASSERT_EQ(e[j], want[j]) << "both, kernel " << static_cast<int>(kernel) << " n " << n << " j " << j;
-          ASSERT_EQ(o[j], wantOdd[j]) << "both, kernel " << static_cast<int>(kernel) << " n " << n << " j " << j;
-        }
-        for (uint8_t* p = dst.data(); p < e; ++p) ASSERT_EQ(*p, 0xEE);
-        for (uint8_t* p = dstOdd.data(); p < o; ++p) ASSERT_EQ(*p, 0xEE);
-        for (size_t j = n; e + j < dst.data() + dst.size(); ++j) ASSERT_EQ(e[j], 0xEE) << n;
-        for (size_t j = n; o + j < dstOdd.data() + dstOdd.size(); ++j) ASSERT_EQ(o[j], 0xEE) << n;
       }
     }
   }
