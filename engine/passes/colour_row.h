@@ -2,9 +2,9 @@
 // lines of Y, M, C and K (and W, V) are read once and every output row is
 // written once, the light channels derived from C and M, the composite
 // black of K ORed into C, M and Y, and a mask row that repeats across the
-// line ANDed on last. The same bytes as the row helpers applied one after
-// another (take, passrows::LightRow, passrows::OrCompositeRow, the cyclic
-// mask), in that order.
+// line ANDed on last: the same bytes as those steps applied one after
+// another in that order (LightDotTable, CompositeBlackTable, the cyclic
+// mask).
 //
 // The versions give the same bytes: 64-bit words (any machine), 16-byte
 // SSE2 vectors, 32-byte AVX2 vectors and 64-byte AVX-512 vectors, the last

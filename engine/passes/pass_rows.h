@@ -124,37 +124,6 @@ inline void OrMapRow(uint8_t* __restrict dst, const uint8_t* __restrict src, siz
   for (size_t j = 0; j < n; ++j) dst[j] |= table[src[j]];
 }
 
-// Dot by dot over bytes of four 2-bit dots (high bit h, low bit l):
-// dst = the light dot of src (3 -> 3, 2 -> 1, else 0: h' = h & l, l' = h),
-// worked out eight bytes at a time; the same as MapRow with LightDotTable.
-inline void LightRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
-  constexpr uint64_t kLow = 0x5555555555555555ull;
-  size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    const uint64_t x = Load8(src + j), h = (x >> 1) & kLow;
-    Store8(dst + j, ((h & x) << 1) | h);
-  }
-  for (; j < n; ++j) {
-    const unsigned x = src[j], h = (x >> 1) & 0x55u;
-    dst[j] = static_cast<uint8_t>(((h & x) << 1) | h);
-  }
-}
-
-// dst |= the composite-black dot of src (3 -> 2, else 0), eight bytes at a
-// time; the same as OrMapRow with CompositeBlackTable.
-inline void OrCompositeRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
-  constexpr uint64_t kLow = 0x5555555555555555ull;
-  size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    const uint64_t x = Load8(src + j);
-    Store8(dst + j, Load8(dst + j) | ((((x >> 1) & x) & kLow) << 1));
-  }
-  for (; j < n; ++j) {
-    const unsigned x = src[j];
-    dst[j] = static_cast<uint8_t>(dst[j] | ((((x >> 1) & x) & 0x55u) << 1));
-  }
-}
-
 // Adds the dots of the n bytes by size to counts[0..3] (empty, small,
 // medium, large: the 2-bit values 0 to 3), modulo 2^32, by the fastest
 // version this processor runs.

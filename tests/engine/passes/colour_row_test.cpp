@@ -1,7 +1,7 @@
-// The four-colour row in one sweep against the row helpers applied one
-// after another as the layouts did them: take (copy, blank lines zero),
-// the light rows of C and M, K's composite dot into C, M and Y, then the
-// cyclic mask on every output.
+// The four-colour row in one sweep against the steps applied one after
+// another as the layouts did them: take (copy, blank lines zero), the light
+// rows of C and M, K's composite dot into C, M and Y (both from the dot
+// tables), then the cyclic mask on every output.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,11 +32,13 @@ void Reference(const uint8_t* const src[6], uint8_t* const out[8], bool composit
     else
       std::memset(out[outOf[j]], 0, n);
   }
-  passrows::LightRow(out[colourrow::kOutLC], out[colourrow::kOutC], n);
-  passrows::LightRow(out[colourrow::kOutLM], out[colourrow::kOutM], n);
+  for (size_t x = 0; x < n; ++x) {
+    out[colourrow::kOutLC][x] = LightDotTable[out[colourrow::kOutC][x]];
+    out[colourrow::kOutLM][x] = LightDotTable[out[colourrow::kOutM][x]];
+  }
   if (composite)
     for (int b : {colourrow::kOutC, colourrow::kOutM, colourrow::kOutY})
-      passrows::OrCompositeRow(out[b], out[colourrow::kOutK], n);
+      for (size_t x = 0; x < n; ++x) out[b][x] |= CompositeBlackTable[out[colourrow::kOutK][x]];
   if (mask != nullptr)
     for (int b = 0; b < 8; ++b)
       if (out[b] != nullptr) passrows::AndCyclic(out[b], n, mask, width, start);

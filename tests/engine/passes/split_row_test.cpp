@@ -39,27 +39,6 @@ TEST(SplitRow, RowsOfAnyLengthStopAtTheirEnd) {
   }
 }
 
-// The light and composite-black rows against their tables: every byte value
-// at every place of a word, rows of lengths around the word size.
-TEST(DotRows, WordByWordEqualsTheTables) {
-  for (size_t n : {0u, 1u, 7u, 8u, 9u, 300u}) {
-    std::vector<uint8_t> src(n), light(n + 8, 0xEE), base(n), orred(n + 8, 0xEE);
-    for (size_t j = 0; j < n; ++j) {
-      src[j] = static_cast<uint8_t>(j * 37 + 11);
-      base[j] = static_cast<uint8_t>(j * 101);
-      orred[j] = base[j];
-    }
-    passrows::LightRow(light.data(), src.data(), n);
-    passrows::OrCompositeRow(orred.data(), src.data(), n);
-    for (size_t j = 0; j < n; ++j) {
-      ASSERT_EQ(light[j], LightDotTable[src[j]]) << n << " " << j;
-      ASSERT_EQ(orred[j], base[j] | CompositeBlackTable[src[j]]) << n << " " << j;
-    }
-    for (size_t j = n; j < n + 8; ++j) ASSERT_EQ(light[j], 0xEE) << n;
-    for (size_t j = n; j < n + 8; ++j) ASSERT_EQ(orred[j], 0xEE) << n;
-  }
-}
-
 // The three versions of the split, with and without a mask, against the
 // split tables: every length up to several vectors (so every tail of the
 // 32-, 16-, 4- and 1-byte steps), every alignment of source, mask and
