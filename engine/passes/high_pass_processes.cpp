@@ -57,7 +57,6 @@ void HighYdpiHighPass(uint8_t* const bufs[8], uint8_t* softenTable, PassInfo* in
     uint8_t* const buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
     if (buf == nullptr) continue;
     const twopass::Put put = twopass::PutRows(buf, first, band);
-    twopass::PutRowsAboveBand(put, band);
     for (uint32_t n = band.Z; n < N; ++n) {
       const uint64_t pos = static_cast<uint64_t>(n) * info->ydpi / info->nozzledpi + o;
       const uint8_t* src = pos < 0xFFFFFFFFu ? passrows::SourceLine(set, static_cast<int>(j),

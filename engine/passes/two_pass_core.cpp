@@ -157,15 +157,13 @@ void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, con
 Put PutRows(uint8_t* buf, uint32_t firstRow, const Band& band) {
   const bool describable = passrows::WholeRowsOffered() && !gPassLinesBlank &&
                            uint64_t{firstRow} + band.N <= passrows::kDescribedRows;
-  return {buf, firstRow, describable ? passrows::DescribeBuffer(buf) : nullptr};
-}
-
-void PutRowsAboveBand(const Put& put, const Band& band) {
-  if (put.described == nullptr) {
-    passrows::ClearRows(put.buf, put.firstRow, band.Z, band.B);
-    return;
-  }
-  for (uint32_t n = 0; n < band.Z; ++n) put.described->row[put.firstRow + n] = passrows::RowRef{};
+  const Put put{buf, firstRow, describable ? passrows::DescribeBuffer(buf) : nullptr};
+  // The rows above the band are blank.
+  if (put.described == nullptr)
+    passrows::ClearRows(buf, firstRow, band.Z, band.B);
+  else
+    for (uint32_t n = 0; n < band.Z; ++n) put.described->row[firstRow + n] = passrows::RowRef{};
+  return put;
 }
 
 void PutRow(const Put& put, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable) {

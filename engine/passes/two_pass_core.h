@@ -57,9 +57,8 @@ struct Put {
   uint32_t firstRow;
   passrows::RowSource* described;  // nullptr: written
 };
+// Puts nozzle rows [0, band.Z), above the band, blank at once.
 Put PutRows(uint8_t* buf, uint32_t firstRow, const Band& band);
-// Nozzle rows [0, band.Z), above the band: blank.
-void PutRowsAboveBand(const Put& put, const Band& band);
 // Nozzle row n (n >= band.Z) from the strip line `src` (nullptr: blank).
 // A described row notes the line, its mask row and its feather row; a row
 // under both feather ramps or with a feather row narrower than a 64-byte

@@ -45,7 +45,6 @@ void Zorn_HighResolutionTrue2PassProcess(uint8_t* K, uint8_t* C, uint8_t* M, uin
     uint8_t* const buf = bufs[passrows::BufferOfPlane(static_cast<int>(j))];
     if (buf == nullptr) continue;
     const twopass::Put put = twopass::PutRows(buf, 0, band);
-    twopass::PutRowsAboveBand(put, band);
     for (uint32_t n = band.Z; n < N; ++n) {
       const int64_t pos = static_cast<int64_t>(n) * info->ydpi / info->nozzledpi + o;
       const uint8_t* src =
