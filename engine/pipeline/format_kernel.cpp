@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/pipeline/pack6.h"
 #include "platform/cpu_features.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/pipeline/pack6.h"
 #include "engine/settings/log.h"
 #include "platform/cpu_features.h"
 #include "platform/tick.h"
@@ -20,16 +21,6 @@ uint8_t gSwathFillTest = 0;
 uint32_t gSwathSlotBytes = 0;
 
 namespace {
-
-inline uint64_t Pack8(uint64_t x) {
-  x &= 0x3F3F3F3F3F3F3F3FULL;
-  // byte pairs -> 12 bits in each 16-bit lane
-  x = (x & 0x00FF00FF00FF00FFULL) | ((x & 0xFF00FF00FF00FF00ULL) >> 2);
-  // lane pairs -> 24 bits in each 32-bit half
-  x = (x & 0x0000FFFF0000FFFFULL) | ((x & 0xFFFF0000FFFF0000ULL) >> 4);
-  // halves -> 48 bits
-  return (x & 0x00000000FFFFFFFFULL) | ((x >> 8) & 0x0000FFFFFF000000ULL);
-}
 
 inline uint64_t LoadLe64(const uint8_t* p) {
   uint64_t v = 0;
@@ -71,14 +62,11 @@ ResolutionClass ClassOf(uint32_t xdpi) {
 
 // Sixteen bytes in, twelve out, per step.
 __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t* in, uint32_t size) {
-  const __m128i six = _mm_set1_epi8(0x3F);
-  const __m128i pairs = _mm_set1_epi16(0x4001);
-  const __m128i quads = _mm_set1_epi32(0x10000001);
   const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   uint32_t i = 0;
   for (; i + 16 <= size; i += 16, out += 12) {
-    const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), six);
-    const __m128i v = _mm_shuffle_epi8(_mm_madd_epi16(_mm_maddubs_epi16(x, pairs), quads), gather);
+    const __m128i v =
+        _mm_shuffle_epi8(pack6::Lanes16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))), gather);
     if (i + 32 <= size) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);  // its last four bytes come again next step
     } else {
@@ -93,17 +81,14 @@ __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t*
 // 32 bytes in, 24 out, per step: twelve bytes gathered in each 128-bit
 // half, then the two halves' twelve joined by a dword permute.
 __attribute__((target("avx2"))) uint32_t PackAvx2(uint8_t* out, const uint8_t* in, uint32_t size) {
-  const __m256i six = _mm256_set1_epi8(0x3F);
-  const __m256i pairs = _mm256_set1_epi16(0x4001);
-  const __m256i quads = _mm256_set1_epi32(0x10000001);
   const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
                                           0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
   uint32_t i = 0;
   for (; i + 32 <= size; i += 32, out += 24) {
-    const __m256i x = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), six);
     const __m256i v = _mm256_permutevar8x32_epi32(
-        _mm256_shuffle_epi8(_mm256_madd_epi16(_mm256_maddubs_epi16(x, pairs), quads), gather), join);
+        _mm256_shuffle_epi8(pack6::Lanes32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))), gather),
+        join);
     if (i + 64 <= size) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);  // its last eight bytes come again next step
     } else {
@@ -125,9 +110,7 @@ __attribute__((target("avx2"))) uint32_t PackAvx2(uint8_t* out, const uint8_t* i
 // the zero-masking permute: the plain one makes GCC warn of its undefined
 // source operand).
 LUMORA_AVX512_PACK __attribute__((always_inline)) inline __m512i PackStep64(const uint8_t* from, __m512i gather) {
-  const __m512i x = _mm512_and_si512(_mm512_loadu_si512(from), _mm512_set1_epi8(0x3F));
-  const __m512i lanes = _mm512_madd_epi16(_mm512_maddubs_epi16(x, _mm512_set1_epi16(0x4001)), _mm512_set1_epi32(0x10000001));
-  return _mm512_maskz_permutexvar_epi8(0xFFFFFFFFFFFFull, gather, lanes);
+  return _mm512_maskz_permutexvar_epi8(0xFFFFFFFFFFFFull, gather, pack6::Lanes64(_mm512_loadu_si512(from)));
 }
 
 LUMORA_AVX512_PACK uint32_t PackAvx512Vbmi(uint8_t* out, const uint8_t* in, uint32_t size) {
@@ -182,7 +165,7 @@ uint32_t PackScalar(uint8_t* out, const uint8_t* in, uint32_t size) {
 #if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
     x = LoadLe64(in);
 #endif
-    const uint64_t packed = Pack8(x);
+    const uint64_t packed = pack6::Group(x);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     std::memcpy(out, &packed, 6);
 #else
@@ -247,7 +230,7 @@ uint32_t PackData8To6bit(PackKernel kernel, uint8_t* out, const uint8_t* in, uin
     uint8_t last[8] = {};
     std::memcpy(last, i, rest);
     uint8_t packed[6];
-    StoreLe48(packed, Pack8(LoadLe64(last)));
+    StoreLe48(packed, pack6::Group(LoadLe64(last)));
     const uint32_t keep = rest < 6 ? rest : 6;
     std::memcpy(o, packed, keep);
     // A partial group keeps as many bytes as it had; the seventh and eighth
