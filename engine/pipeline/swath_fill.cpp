@@ -55,18 +55,15 @@ ResolutionClass ClassOf(uint32_t xdpi) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LUMORA_PACK_X86 1
-// Every vector version joins byte pairs into 12-bit lanes (b0 + 64 b1),
-// lane pairs into 24-bit lanes (w0 + 4096 w1), then gathers the three low
-// bytes of each 32-bit lane. Each returns the input bytes it did (whole
-// steps); the caller packs the rest with the next smaller version.
+// Every vector version packs its steps with pack6's steps of its width.
+// Each returns the input bytes it did (whole steps); the caller packs the
+// rest with the next smaller version.
 
 // Sixteen bytes in, twelve out, per step.
 __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t* in, uint32_t size) {
-  const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   uint32_t i = 0;
   for (; i + 16 <= size; i += 16, out += 12) {
-    const __m128i v =
-        _mm_shuffle_epi8(pack6::Lanes16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))), gather);
+    const __m128i v = pack6::Pack16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
     if (i + 32 <= size) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);  // its last four bytes come again next step
     } else {
@@ -78,17 +75,11 @@ __attribute__((target("ssse3"))) uint32_t PackSsse3(uint8_t* out, const uint8_t*
   return i;
 }
 
-// 32 bytes in, 24 out, per step: twelve bytes gathered in each 128-bit
-// half, then the two halves' twelve joined by a dword permute.
+// 32 bytes in, 24 out, per step.
 __attribute__((target("avx2"))) uint32_t PackAvx2(uint8_t* out, const uint8_t* in, uint32_t size) {
-  const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
-                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
   uint32_t i = 0;
   for (; i + 32 <= size; i += 32, out += 24) {
-    const __m256i v = _mm256_permutevar8x32_epi32(
-        _mm256_shuffle_epi8(pack6::Lanes32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))), gather),
-        join);
+    const __m256i v = pack6::Pack32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
     if (i + 64 <= size) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);  // its last eight bytes come again next step
     } else {
@@ -100,31 +91,26 @@ __attribute__((target("avx2"))) uint32_t PackAvx2(uint8_t* out, const uint8_t* i
   return i;
 }
 
-// 64 bytes in, 48 out, per step: one byte permute across the register
-// gathers the 48 bytes. Where the output lies on a 64-byte boundary, four
+// 64 bytes in, 48 out, per step. Where the output lies on a 64-byte boundary, four
 // steps at a time (192 bytes) go out as three whole cache lines written
 // past the caches: a swath is megabytes that the transmit thread reads
 // later, and the lines need not be read in first.
 #define LUMORA_AVX512_PACK __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-// One step: the 48 bytes in the low part of the result (the rest zero;
-// the zero-masking permute: the plain one makes GCC warn of its undefined
-// source operand).
-LUMORA_AVX512_PACK __attribute__((always_inline)) inline __m512i PackStep64(const uint8_t* from, __m512i gather) {
-  return _mm512_maskz_permutexvar_epi8(0xFFFFFFFFFFFFull, gather, pack6::Lanes64(_mm512_loadu_si512(from)));
+// One step: the 48 bytes in the low part of the result (the rest zero).
+LUMORA_AVX512_PACK __attribute__((always_inline)) inline __m512i PackStep64(const uint8_t* from) {
+  return pack6::Pack64(_mm512_loadu_si512(from));
 }
 
 LUMORA_AVX512_PACK uint32_t PackAvx512Vbmi(uint8_t* out, const uint8_t* in, uint32_t size) {
-  alignas(64) uint8_t order[4][64];
+  alignas(64) uint8_t order[3][64];
   for (int k = 0; k < 64; ++k) {
-    order[0][k] = static_cast<uint8_t>(k < 48 ? k / 3 * 4 + k % 3 : 63);
     // Three lines from four steps (a, b, c, d; byte 64 + j of a permute
     // is byte j of its second register): a[0..47] b[0..15], then
     // b[16..47] c[0..31], then c[32..47] d[0..47].
-    order[1][k] = static_cast<uint8_t>(k < 48 ? k : 64 + k - 48);
-    order[2][k] = static_cast<uint8_t>(k < 32 ? 16 + k : 64 + k - 32);
-    order[3][k] = static_cast<uint8_t>(k < 16 ? 32 + k : 64 + k - 16);
+    order[0][k] = static_cast<uint8_t>(k < 48 ? k : 64 + k - 48);
+    order[1][k] = static_cast<uint8_t>(k < 32 ? 16 + k : 64 + k - 32);
+    order[2][k] = static_cast<uint8_t>(k < 16 ? 32 + k : 64 + k - 16);
   }
-  const __m512i gather = _mm512_load_si512(order[0]);
   const __mmask64 kPacked = 0xFFFFFFFFFFFFull;  // the 48 bytes of a step
   uint32_t i = 0;
   // Single steps up to the first line boundary the output meets (none
@@ -133,17 +119,17 @@ LUMORA_AVX512_PACK uint32_t PackAvx512Vbmi(uint8_t* out, const uint8_t* in, uint
     for (; i + 64 <= size && (part == 1 || (reinterpret_cast<uintptr_t>(out) % 64 != 0 &&
                                              reinterpret_cast<uintptr_t>(out) % 16 == 0));
          i += 64, out += 48) {
-      const __m512i v = PackStep64(in + i, gather);
+      const __m512i v = PackStep64(in + i);
       if (i + 128 <= size)
         _mm512_storeu_si512(out, v);  // its last sixteen bytes come again next step
       else
         _mm512_mask_storeu_epi8(out, kPacked, v);
     }
     if (part == 1 || reinterpret_cast<uintptr_t>(out) % 64 != 0 || size - i < 256) continue;
-    const __m512i ab = _mm512_load_si512(order[1]), bc = _mm512_load_si512(order[2]), cd = _mm512_load_si512(order[3]);
+    const __m512i ab = _mm512_load_si512(order[0]), bc = _mm512_load_si512(order[1]), cd = _mm512_load_si512(order[2]);
     for (; i + 256 <= size; i += 256, out += 192) {
-      const __m512i a = PackStep64(in + i, gather), b = PackStep64(in + i + 64, gather),
-                    c = PackStep64(in + i + 128, gather), d = PackStep64(in + i + 192, gather);
+      const __m512i a = PackStep64(in + i), b = PackStep64(in + i + 64),
+                    c = PackStep64(in + i + 128), d = PackStep64(in + i + 192);
       _mm512_stream_si512(reinterpret_cast<__m512i*>(out), _mm512_permutex2var_epi8(a, ab, b));
       _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 64), _mm512_permutex2var_epi8(b, bc, c));
       _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 128), _mm512_permutex2var_epi8(c, cd, d));
