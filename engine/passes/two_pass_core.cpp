@@ -55,6 +55,14 @@ const uint8_t* MaskRowOf(uint32_t n, const Band& band) {
   return band.rows + static_cast<size_t>(band.map[n]) * kMaskRowBytes;
 }
 
+// Row n copied through its mask row and feather rows `f` in one sweep (a
+// row under both ramps takes the second on its own).
+void WriteRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, const Feathers& f) {
+  dotsplit::CopyMaskCyclic2(out, src, band.B, MaskRowOf(n, band), kMaskRowBytes, 0, f.in, f.in ? band.Wid : 1,
+                            band.cs);
+  if (f.out != nullptr) dotsplit::CopyMaskCyclic(out, out, band.B, f.out, band.Wid, band.cs);
+}
+
 }  // namespace
 
 void ShareMaskRows(Band& band) {
@@ -147,11 +155,7 @@ const char* Prepare(const PassInfo* info, const uint8_t* softenTable, uint32_t s
 }
 
 void MaskRow(uint8_t* out, const uint8_t* src, uint32_t n, const Band& band, const uint8_t* softenTable) {
-  // The row is copied through its mask row and feather row in one sweep.
-  const Feathers f = FeathersOf(n, band, softenTable);
-  dotsplit::CopyMaskCyclic2(out, src, band.B, MaskRowOf(n, band), kMaskRowBytes, 0, f.in, f.in ? band.Wid : 1,
-                            band.cs);
-  if (f.out != nullptr) dotsplit::CopyMaskCyclic(out, out, band.B, f.out, band.Wid, band.cs);
+  WriteRow(out, src, n, band, FeathersOf(n, band, softenTable));
 }
 
 Put PutRows(uint8_t* buf, uint32_t firstRow, const Band& band) {
@@ -191,7 +195,7 @@ void PutRow(const Put& put, const uint8_t* src, uint32_t n, const Band& band, co
     passrows::ClearRows(out, 0, 1, band.B);
     return;
   }
-  MaskRow(out, src, n, band, softenTable);
+  WriteRow(out, src, n, band, f);
 }
 
 }  // namespace twopass
