@@ -1,5 +1,6 @@
 #include "engine/passes/strip_buffers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/passes/pass_setup.h"
@@ -26,6 +27,17 @@ void Zorn_MarkStripLine(int secondSet, int plane, uint32_t row, bool blank) {
   const int set = secondSet ? 1 : 0;
   gRowBlank[set][plane][row] = blank ? 1 : 0;
   gPlanesMarked[set] = static_cast<uint8_t>(gPlanesMarked[set] | 1u << plane);
+}
+
+void Zorn_MarkLeadRowsBlank(uint32_t n) {
+  n = std::min<uint32_t>(n, kLineIndexCapacity);
+  if (n == 0) return;
+  for (int set = 0; set < 2; ++set)
+    for (int plane = 0; plane < 8; ++plane) {
+      if ((set ? pSrc2[plane] : pSrc[plane]) == nullptr) continue;
+      std::memset(gRowBlank[set][plane], 1, n);
+      gPlanesMarked[set] = static_cast<uint8_t>(gPlanesMarked[set] | 1u << plane);
+    }
 }
 
 bool Zorn_StripLineBlank(int secondSet, int plane, uint32_t position) {

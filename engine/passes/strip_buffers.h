@@ -48,12 +48,16 @@ void Zorn_ShiftLineIndex(uint32_t n);
 uint32_t Zorn_GetLineIndexCount();
 
 // Blank lines: as the line input writes a plane's strip row it marks
-// whether the row came out wholly blank (it checks only the trailing blank
-// lines of the job end; every other row it marks inked). A line marked
-// blank is not read: the pass processes write its blank row at once, and a
-// pass whose lines are all blank is formed without reading any. The marks
-// start as inked at every job (Zorn_InitLineIndex).
+// whether the row came out wholly blank (a plane known blank without
+// reading it, or one of the job end's trailing lines read and found blank;
+// every other row it marks inked). A line marked blank is not read: the
+// pass processes write its blank row at once, and a pass whose lines are
+// all blank is formed without reading any. The marks start as inked at
+// every job (Zorn_InitLineIndex).
 void Zorn_MarkStripLine(int secondSet, int plane, uint32_t row, bool blank);
+// Marks strip rows [0, n) of every plane's strips blank: the rows the line
+// list starts with, which no line has written (the strips are zero then).
+void Zorn_MarkLeadRowsBlank(uint32_t n);
 // True when line `position` of the pass, in the set and plane, lies in a
 // row marked blank.
 bool Zorn_StripLineBlank(int secondSet, int plane, uint32_t position);

@@ -606,6 +606,10 @@ void Zorn_StartLineList(uint32_t linesPerStrip, uint32_t linesPerPass) {
   gLineInPtr = linesPerStrip > linesPerPass ? linesPerStrip - linesPerPass : 0;
   gJobEndBlankLines = 0;
   Zorn_InitLineIndex(gLineInPtr);
+  // The list's first rows stand for the head span above the job's first
+  // line: no line writes them before the first passes read them, and the
+  // job start leaves the strips zero.
+  Zorn_MarkLeadRowsBlank(gLineInPtr);
   gPassInfo.collet = 0;
 }
 
@@ -1086,7 +1090,8 @@ struct StripLineLayout {
   uint32_t half = 0;        // gStripSplitBytes
   const uint8_t* pattern = nullptr;
   uint8_t cfg = 0, mode = 0;
-  bool barsBlank = false;   // the job end's line: its bars hold no ink
+  bool barsBlank = false;   // its bars hold no ink
+  bool scanBlank = false;   // the job end's line: a plane is read to tell whether it is blank
 };
 
 // The layout of the raster line that makes gTotalLines `totalLines` (the
@@ -1114,9 +1119,11 @@ StripLineLayout LayoutOfLine(uint32_t planeLength, uint32_t colours, uint32_t to
   s.cfg = plan.chanConfig;
   s.mode = gPassInfo.passmode;
   s.maskRow = (totalLines + 359) % 360;
-  // Whether a plane's row comes out wholly blank: asked only of the job
-  // end's trailing lines (no bars with ink, no ink in the plane).
-  s.barsBlank = gJobEndBlankLines && (s.pattern == g_barPatterns[4] || (s.Lb / s.H == 0 && s.Tb / s.H == 0));
+  // Whether a plane's row comes out wholly blank: no bars with ink, and a
+  // plane known blank (given blank, or a ring row that holds only zeros) or,
+  // for the job end's trailing lines alone, read and found blank.
+  s.barsBlank = s.pattern == g_barPatterns[4] || (s.Lb / s.H == 0 && s.Tb / s.H == 0);
+  s.scanBlank = gJobEndBlankLines != 0;
   s.half = gStripSplitBytes;
   return s;
 }
@@ -1164,7 +1171,7 @@ void StoreStripRow(const StripLineLayout& s, int set, uint32_t k, const uint8_t*
   // blank row), so the blank lines of the job end are not written out.
   // (Only where the mark is kept: rows past the mark table are written.)
   const bool marked = gLineInPtr < kLineIndexCapacity;
-  const bool blank = plane && s.barsBlank && (knownBlank || IsZero(plane, L));
+  const bool blank = plane && s.barsBlank && (knownBlank || (s.scanBlank && IsZero(plane, L)));
   Zorn_MarkStripLine(set, static_cast<int>(k), gLineInPtr, blank);
   if (blank && marked) return;
   if (set == 0) {

@@ -66,8 +66,8 @@ uint16_t Zorn_RowGroupVertOffsetOf(uint8_t group, uint32_t ydpi, uint8_t chanCon
 void Zorn_SetStripSplit(uint32_t half);
 // Stores one raster line's planes into the strips (first set, and the
 // second where the mode has one); bit k of firstBlank (secondBlank) tells
-// that plane k of the set is known to be all zero, so the job end's blank
-// lines are marked without reading them.
+// that plane k of the set is known to be all zero, so its row is marked
+// blank without reading it.
 int Zorn_CollectStripLine(const uint8_t* const* first, const uint8_t* const* second, uint32_t planeLength,
                           uint32_t colours, uint8_t firstBlank = 0, uint8_t secondBlank = 0);
 int Zorn_IsPassCollected(uint32_t linesPerPass);

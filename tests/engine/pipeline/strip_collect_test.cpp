@@ -147,6 +147,89 @@ TEST(StripCollect, SplitRowsAreTheSplitOfTheRawRows) {
   }
 }
 
+// The strips of a four-colour job, raw rows of kRow bytes, and the line
+// list started empty.
+struct Strips {
+  std::vector<uint8_t> rows[4];
+  explicit Strips(uint8_t stripMode) {
+    JobPlan plan;
+    plan.stripMode = stripMode;
+    plan.passSetup.stripwidth = 40;
+    plan.passSetup.stripgap = 4;
+    Zorn_SetJobPlan(plan);
+    gPassInfo.passmode = 1;
+    gJobProp.Height = 1000000;
+    gJobOrigin.ylines = 0;
+    gTotalLines = 100;
+    Zorn_GetColorStripBarPattern(1);
+    for (int k = 0; k < 4; ++k) {
+      rows[k].assign(static_cast<size_t>(kRows) * kRow, 0);
+      pSrc[k] = rows[k].data();
+    }
+    gStripRowBytes = kRow;
+    gStripRows = kRows;
+    gLinesPerStrip = kRows;
+    gLineInPtr = 0;
+    Zorn_InitLineIndex(0);
+  }
+};
+
+// A plane known blank (given blank, or a ring row that holds only zeros)
+// marks its row blank at any line, without being read; a blank plane not
+// known as one is read for it only at the job end; bars with ink keep the
+// row inked.
+TEST(StripCollect, KnownBlankPlanesAreMarkedWithoutBeingRead) {
+  const Saved saved;
+  const struct {
+    const char* name;
+    uint8_t stripMode;
+    bool inked, known, jobEnd;
+    bool marked;
+  } kMarks[] = {
+      {"known blank", 0, false, true, false, true},
+      {"blank, not known", 0, false, false, false, false},
+      {"blank at the job end", 0, false, false, true, true},
+      {"known blank at the job end", 0, false, true, true, true},
+      {"known blank, bars with ink", 3, false, true, false, false},
+      {"inked", 0, true, false, false, false},
+  };
+  for (const auto& c : kMarks) {
+    const Strips strips(c.stripMode);
+    std::vector<uint8_t> plane(kRow, c.inked ? 0x5A : 0);
+    const uint8_t* planes[8];
+    for (auto& p : planes) p = plane.data();
+    gJobEndBlankLines = c.jobEnd ? 1 : 0;
+    Zorn_CollectStripLine(planes, planes, kRow, 4, c.known ? 0x0F : 0, 0);
+    gJobEndBlankLines = 0;
+    ASSERT_EQ(Zorn_GetLineIndexCount(), 1u) << c.name;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Zorn_StripLineBlank(0, k, 0), c.marked) << c.name << " plane " << k;
+    EXPECT_EQ(Zorn_PassLinesBlank(), c.marked) << c.name;
+  }
+}
+
+// The rows the line list starts with (the head span above the first line)
+// are blank: no line writes them before the first passes read them.
+TEST(StripCollect, TheListsFirstRowsAreMarkedBlank) {
+  const Saved saved;
+  const Strips strips(0);
+  constexpr uint32_t kPerPass = 4;
+  Zorn_StartLineList(kRows, kPerPass);
+  ASSERT_EQ(Zorn_GetLineIndexCount(), kRows - kPerPass);
+  for (int k = 0; k < 4; ++k)
+    for (uint32_t p = 0; p < kRows - kPerPass; ++p) EXPECT_TRUE(Zorn_StripLineBlank(0, k, p)) << k << " " << p;
+  EXPECT_TRUE(Zorn_PassLinesBlank());
+  // The first line of the job is inked, and so is the list then.
+  std::vector<uint8_t> plane(kRow, 0x5A);
+  const uint8_t* planes[8];
+  for (auto& p : planes) p = plane.data();
+  Zorn_CollectStripLine(planes, planes, kRow, 4);
+  ASSERT_EQ(Zorn_GetLineIndexCount(), kRows - kPerPass + 1);
+  for (int k = 0; k < 4; ++k) EXPECT_FALSE(Zorn_StripLineBlank(0, k, kRows - kPerPass)) << k;
+  EXPECT_FALSE(Zorn_PassLinesBlank());
+  // A plane without strips has no rows to mark.
+  EXPECT_FALSE(Zorn_StripLineBlank(0, 5, 0));
+}
+
 // A row that is not twice the pass row keeps the raw layout.
 TEST(StripCollect, OnlyRowsOfTwoHalvesAreHeldSplit) {
   const Saved saved;
