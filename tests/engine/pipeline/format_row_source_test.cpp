@@ -162,4 +162,67 @@ TEST_P(FormatRowSource, DescribedRowsGiveTheImageOfTheWrittenRows) {
 INSTANTIATE_TEST_SUITE_P(Cases, FormatRowSource, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// Sweeps one after another on the same thread, the rows of some nozzles
+// blank in one sweep and inked in the next: each image is that of the
+// written rows (a run of blank nozzles may leave zeros behind for the
+// next sweep's, never a sweep's ink).
+TEST(FormatRowSourceSweeps, BlankNozzlesOfOneSweepNeverShowAnothersInk) {
+  constexpr uint32_t B = 300, rows = 180, kMaskWidth = 128;
+  std::mt19937 rng(11);
+  std::vector<uint8_t> lines(static_cast<size_t>(rows) * B), masks(static_cast<size_t>(rows) * kMaskWidth);
+  for (auto& v : lines) v = static_cast<uint8_t>(rng() | 1);
+  for (auto& v : masks) v = static_cast<uint8_t>(rng() | rng());
+  // Nozzles [first, end) blank in each sweep (odd bounds: a nozzle pair
+  // half blank), the same range twice, none, all.
+  const struct {
+    uint32_t first, end;
+  } kSweeps[] = {{41, 99}, {0, 0}, {41, 99}, {41, 99}, {40, 180}, {0, 0}, {0, 180}, {7, 8}, {0, 0}};
+  const uint32_t imageBytes = (4 * B + 1200) * kDotColumnBytes;
+  for (int width : {16, 32, 64}) {
+    const int before = SetFormatKernelVectorBytes(width);
+    const bool wholeBefore = SetFormatKernelWholeBytes(true);
+    for (const auto& sweep : kSweeps) {
+      auto source = std::make_unique<passrows::RowSource>();
+      std::vector<uint8_t> written(static_cast<size_t>(rows) * B), held(written.size(), 0xA5);
+      source->buffer = held.data();
+      source->count = rows;
+      for (uint32_t r = 0; r < rows; ++r) {
+        passrows::RowRef ref;
+        ref.line = r >= sweep.first && r < sweep.end ? nullptr : lines.data() + static_cast<size_t>(r) * B;
+        ref.form = passrows::RowForm::Whole;
+        ref.mask = masks.data() + static_cast<size_t>(r) * kMaskWidth;
+        ref.maskWidth = kMaskWidth;
+        ref.maskStart = r % kMaskWidth;
+        source->row[r] = ref;
+        for (uint32_t p = 0; p < B; ++p) written[static_cast<size_t>(r) * B + p] = ModelByte(ref, p);
+      }
+      auto plan = [&](const std::vector<uint8_t>& buf, const passrows::RowSource* described, uint8_t bit) {
+        FormatChannelPlan p;
+        p.src = buf.data();
+        p.srcEnd = buf.data() + buf.size();
+        p.rowStride = B;
+        p.bytesPerLine = B;
+        p.bit = bit;
+        p.off = bit == 5 ? 4 : 12;
+        p.rows = described;
+        return p;
+      };
+      FormatChannelPlan plans[2][2] = {{plan(written, nullptr, 5), plan(written, nullptr, 12)},
+                                       {plan(held, source.get(), 5), plan(held, source.get(), 12)}};
+      std::vector<uint8_t> image[2];
+      FormatChannelResult results[2][2];
+      // the described rows first: the sweep before ended with written rows
+      for (int k : {1, 0}) {
+        image[k].assign(imageBytes, 0);
+        FormatChannels(image[k].data(), imageBytes, plans[k], 2, results[k], true);
+      }
+      ASSERT_TRUE(image[0] == image[1]) << "vector bytes " << width << " blank nozzles " << sweep.first << "-"
+                                        << sweep.end;
+      EXPECT_EQ(results[0][0].inked, results[1][0].inked);
+    }
+    SetFormatKernelWholeBytes(wholeBefore);
+    SetFormatKernelVectorBytes(before);
+  }
+}
+
 }  // namespace
