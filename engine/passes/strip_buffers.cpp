@@ -35,8 +35,9 @@ void Zorn_MarkLeadRowsBlank(uint32_t n) {
   for (int set = 0; set < 2; ++set)
     for (int plane = 0; plane < 8; ++plane) {
       if ((set ? pSrc2[plane] : pSrc[plane]) == nullptr) continue;
+      // (The plane counts in Zorn_PassLinesBlank once the line input writes
+      // it: a plane it never writes holds no line of the job.)
       std::memset(gRowBlank[set][plane], 1, n);
-      gPlanesMarked[set] = static_cast<uint8_t>(gPlanesMarked[set] | 1u << plane);
     }
 }
 

@@ -150,7 +150,7 @@ TEST(StripCollect, SplitRowsAreTheSplitOfTheRawRows) {
 // The strips of a four-colour job, raw rows of kRow bytes, and the line
 // list started empty.
 struct Strips {
-  std::vector<uint8_t> rows[4];
+  std::vector<uint8_t> rows[4], second[4];
   explicit Strips(uint8_t stripMode) {
     JobPlan plan;
     plan.stripMode = stripMode;
@@ -165,6 +165,9 @@ struct Strips {
     for (int k = 0; k < 4; ++k) {
       rows[k].assign(static_cast<size_t>(kRows) * kRow, 0);
       pSrc[k] = rows[k].data();
+      // the second set's strips there, but not collected in pass mode 1
+      second[k].assign(static_cast<size_t>(kRows) * kRow, 0);
+      pSrc2[k] = second[k].data();
     }
     gStripRowBytes = kRow;
     gStripRows = kRows;
@@ -208,23 +211,30 @@ TEST(StripCollect, KnownBlankPlanesAreMarkedWithoutBeingRead) {
 }
 
 // The rows the line list starts with (the head span above the first line)
-// are blank: no line writes them before the first passes read them.
+// are blank: no line writes them before the first passes read them. Strips
+// the line input never writes (the second set, not collected) do not keep
+// a list of blank lines from counting as blank.
 TEST(StripCollect, TheListsFirstRowsAreMarkedBlank) {
   const Saved saved;
   const Strips strips(0);
   constexpr uint32_t kPerPass = 4;
   Zorn_StartLineList(kRows, kPerPass);
   ASSERT_EQ(Zorn_GetLineIndexCount(), kRows - kPerPass);
-  for (int k = 0; k < 4; ++k)
-    for (uint32_t p = 0; p < kRows - kPerPass; ++p) EXPECT_TRUE(Zorn_StripLineBlank(0, k, p)) << k << " " << p;
-  EXPECT_TRUE(Zorn_PassLinesBlank());
-  // The first line of the job is inked, and so is the list then.
-  std::vector<uint8_t> plane(kRow, 0x5A);
+  for (int set = 0; set < 2; ++set)
+    for (int k = 0; k < 4; ++k)
+      for (uint32_t p = 0; p < kRows - kPerPass; ++p)
+        EXPECT_TRUE(Zorn_StripLineBlank(set, k, p)) << set << " " << k << " " << p;
+  // A blank first line (known blank): the list is all blank lines.
+  std::vector<uint8_t> blank(kRow, 0), inked(kRow, 0x5A);
   const uint8_t* planes[8];
-  for (auto& p : planes) p = plane.data();
+  for (auto& p : planes) p = blank.data();
+  Zorn_CollectStripLine(planes, planes, kRow, 4, 0x0F, 0);
+  EXPECT_TRUE(Zorn_PassLinesBlank());
+  // Then an inked line, and the list is inked.
+  for (auto& p : planes) p = inked.data();
   Zorn_CollectStripLine(planes, planes, kRow, 4);
-  ASSERT_EQ(Zorn_GetLineIndexCount(), kRows - kPerPass + 1);
-  for (int k = 0; k < 4; ++k) EXPECT_FALSE(Zorn_StripLineBlank(0, k, kRows - kPerPass)) << k;
+  ASSERT_EQ(Zorn_GetLineIndexCount(), kRows - kPerPass + 2);
+  for (int k = 0; k < 4; ++k) EXPECT_FALSE(Zorn_StripLineBlank(0, k, kRows - kPerPass + 1)) << k;
   EXPECT_FALSE(Zorn_PassLinesBlank());
   // A plane without strips has no rows to mark.
   EXPECT_FALSE(Zorn_StripLineBlank(0, 5, 0));
