@@ -77,30 +77,37 @@ struct Collected {
   std::vector<uint8_t> marks;
 };
 
-Collected Collect(const Case& c, uint32_t half) {
-  JobPlan plan;
-  plan.stripMode = c.stripMode;
-  plan.passSetup.stripwidth = c.barWidth;
-  plan.passSetup.stripgap = c.barGap;
-  plan.chanConfig = c.chanConfig;
+// Opens the line input on a job of `plan` in pass mode `passMode`: strips
+// of kRows raw rows of kRow bytes for planes [0, planes) of both sets (in
+// `strips`; the other planes have none), the line list started empty.
+void StartStrips(const JobPlan& plan, uint8_t passMode, std::vector<uint8_t> (&strips)[2][8], int planes) {
   Zorn_SetJobPlan(plan);
-  gPassInfo.passmode = c.passMode;
+  gPassInfo.passmode = passMode;
   gJobProp.Height = 1000000;
   gJobOrigin.ylines = 0;
   gTotalLines = 100;
   Zorn_GetColorStripBarPattern(1);
-  gWhiteMaskTable = Zorn_GetLayerDensityMask(5);
-  Collected out;
   for (int set = 0; set < 2; ++set)
     for (int k = 0; k < 8; ++k) {
-      out.strips[set][k].assign(static_cast<size_t>(kRows) * kRow, 0);
-      (set ? pSrc2 : pSrc)[k] = out.strips[set][k].data();
+      strips[set][k].assign(k < planes ? static_cast<size_t>(kRows) * kRow : 0, 0);
+      (set ? pSrc2 : pSrc)[k] = k < planes ? strips[set][k].data() : nullptr;
     }
   gStripRowBytes = kRow;
   gStripRows = kRows;
   gLinesPerStrip = kRows;
   gLineInPtr = 0;
   Zorn_InitLineIndex(0);
+}
+
+Collected Collect(const Case& c, uint32_t half) {
+  JobPlan plan;
+  plan.stripMode = c.stripMode;
+  plan.passSetup.stripwidth = c.barWidth;
+  plan.passSetup.stripgap = c.barGap;
+  plan.chanConfig = c.chanConfig;
+  gWhiteMaskTable = Zorn_GetLayerDensityMask(5);
+  Collected out;
+  StartStrips(plan, c.passMode, out.strips, 8);
   Zorn_SetStripSplit(half);
   EXPECT_EQ(gStripSplitBytes, half);
   std::mt19937 rng(7);
@@ -147,33 +154,16 @@ TEST(StripCollect, SplitRowsAreTheSplitOfTheRawRows) {
   }
 }
 
-// The strips of a four-colour job, raw rows of kRow bytes, and the line
-// list started empty.
+// The strips of a four-colour job in pass mode 1 (the second set's there,
+// but not collected), and the line list started empty.
 struct Strips {
-  std::vector<uint8_t> rows[4], second[4];
+  std::vector<uint8_t> rows[2][8];
   explicit Strips(uint8_t stripMode) {
     JobPlan plan;
     plan.stripMode = stripMode;
     plan.passSetup.stripwidth = 40;
     plan.passSetup.stripgap = 4;
-    Zorn_SetJobPlan(plan);
-    gPassInfo.passmode = 1;
-    gJobProp.Height = 1000000;
-    gJobOrigin.ylines = 0;
-    gTotalLines = 100;
-    Zorn_GetColorStripBarPattern(1);
-    for (int k = 0; k < 4; ++k) {
-      rows[k].assign(static_cast<size_t>(kRows) * kRow, 0);
-      pSrc[k] = rows[k].data();
-      // the second set's strips there, but not collected in pass mode 1
-      second[k].assign(static_cast<size_t>(kRows) * kRow, 0);
-      pSrc2[k] = second[k].data();
-    }
-    gStripRowBytes = kRow;
-    gStripRows = kRows;
-    gLinesPerStrip = kRows;
-    gLineInPtr = 0;
-    Zorn_InitLineIndex(0);
+    StartStrips(plan, 1, rows, 4);
   }
 };
 
