@@ -521,6 +521,36 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq"))) void CountA
                              static_cast<uint64_t>(_mm512_reduce_add_epi64(t.large))};
   AddSizes(sizes, n, c);
 }
+
+// The count of a line through a mask row that repeats every width bytes:
+// the masked copy's loop (a cache line a load, the line asked for ahead)
+// with the count in place of the store, so nothing is written.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq"))) void CountMaskedAvx512(
+    const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start, uint64_t c[4]) {
+  Avx512Sizes t{_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+  const size_t total = n;
+  start %= width;
+  while (n > 0) {
+    const size_t run = n < width - start ? n : width - start;
+    const uint8_t* m = row + start;
+    size_t j = 0;
+    for (; j + 64 <= run; j += 64) {
+      if (j + dotsplit::kAhead < n) _mm_prefetch(reinterpret_cast<const char*>(src + j + dotsplit::kAhead), _MM_HINT_T0);
+      Avx512Add(t, _mm512_and_si512(_mm512_loadu_si512(src + j), _mm512_loadu_si512(m + j)));
+    }
+    if (j < run) {
+      const __mmask64 k = (1ull << (run - j)) - 1;  // run - j is below 64
+      Avx512Add(t, _mm512_and_si512(_mm512_maskz_loadu_epi8(k, src + j), _mm512_maskz_loadu_epi8(k, m + j)));
+    }
+    start = 0;  // the run reached the row's end (or the line's)
+    src += run;
+    n -= run;
+  }
+  const uint64_t sizes[3] = {static_cast<uint64_t>(_mm512_reduce_add_epi64(t.small)),
+                             static_cast<uint64_t>(_mm512_reduce_add_epi64(t.medium)),
+                             static_cast<uint64_t>(_mm512_reduce_add_epi64(t.large))};
+  AddSizes(sizes, total, c);
+}
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -577,6 +607,33 @@ void CountDotSizes(CountKernel kernel, const uint8_t* p, size_t n, uint32_t coun
 void CountDotSizes(const uint8_t* p, size_t n, uint32_t counts[4]) {
   static const CountKernel best = BestCount();
   CountDotSizes(best, p, n, counts);
+}
+
+void CountMaskedDotSizes(CountKernel kernel, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
+                         size_t start, uint32_t counts[4]) {
+#if defined(LUMORA_SPLIT_X86)
+  if (kernel == CountKernel::Avx512 && CountRuns(kernel)) {
+    uint64_t c[4] = {};
+    CountMaskedAvx512(src, n, row, width, start, c);
+    for (int q = 0; q < 4; ++q) counts[q] += static_cast<uint32_t>(c[q]);
+    return;
+  }
+#endif
+  // Elsewhere the line goes through the masked copy into a block on the
+  // stack a piece at a time, each piece counted while it is in cache.
+  uint8_t piece[2048];
+  start %= width;
+  for (size_t i = 0; i < n; i += sizeof piece) {
+    const size_t k = n - i < sizeof piece ? n - i : sizeof piece;
+    dotsplit::CopyMaskCyclic(piece, src + i, k, row, width, (start + i) % width);
+    CountDotSizes(kernel, piece, k, counts);
+  }
+}
+
+void CountMaskedDotSizes(const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start,
+                         uint32_t counts[4]) {
+  static const CountKernel best = BestCount();
+  CountMaskedDotSizes(best, src, n, row, width, start, counts);
 }
 
 }  // namespace passrows

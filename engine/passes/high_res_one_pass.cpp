@@ -105,8 +105,10 @@ LUMORA_PASS_PROCESS_10(Zorn_HighResolutionTrue1PassProcess_Normal) {
   if (!BeginCycle(bufs, interleave::Outputs(plan), info, softenTable, plan, c)) return;
   LogPrintf("startlines:%d\n", c.Z);
   plan.perPlaneOffset = true;
+  plan.formatReadsOnly = true;
   // Dot sizes over the job: the output dots of each channel by size,
-  // counted from the first row of the band as the rows are written.
+  // counted from the first row of the band as the rows are written (or
+  // described).
   plan.dotCounts = gDotSizeCount;
   plan.countFrom = c.Z;
   const uint32_t missing = interleave::Run(bufs, info, plan);

@@ -37,15 +37,14 @@ void MaskRow(uint8_t* out, uint32_t B, const uint8_t* row, const Plan& plan, uin
 
 // Whether the rows of the call may be described instead of written (while
 // the line input offers it): the plain layout of a process after which only
-// the format reads the rows (no dot counting, no window of the mask), halved
-// by the job's even or odd split, or whole where the format reads described
-// rows straight from their lines (else whole rows are left written: copied
-// row by row they cost less than the format's reads of many short pieces of
-// the strip lines).
+// the format reads the rows (no window of the mask), halved by the job's
+// even or odd split (without dot counting), or whole where the format reads
+// described rows straight from their lines (else whole rows are left
+// written: copied row by row they cost less than the format's reads of many
+// short pieces of the strip lines).
 bool Describable(const Plan& plan, uint32_t rows) {
-  return plan.formatReadsOnly && plan.layout == Layout::Plain && plan.dotCounts == nullptr && !plan.window &&
-         !gPassLinesBlank &&
-         (plan.split == gEvenDotTable || plan.split == gOddDotTable ||
+  return plan.formatReadsOnly && plan.layout == Layout::Plain && !plan.window && !gPassLinesBlank &&
+         ((plan.dotCounts == nullptr && (plan.split == gEvenDotTable || plan.split == gOddDotTable)) ||
           (plan.split == nullptr && passrows::WholeRowsOffered())) &&
          uint64_t{plan.firstRow} + rows <= passrows::kDescribedRows && passrows::RowSourcesOffered();
 }
@@ -181,8 +180,19 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
         uint32_t start = plan.colOffset + (plan.perPlaneOffset ? j : 0);
         if (plan.offsetMod256) start &= 0xFF;
         if (described[b] != nullptr) {
+          const passrows::RowRef& r = described[b]->row[plan.firstRow + n];
           DescribeRow(described[b], plan.firstRow + n, plan, static_cast<int>(j), pos, B, maskRow, start,
                       missing);
+          // The dots the row would hold, counted from its line through its
+          // mask row (a whole row: the split is never described here).
+          if (plan.dotCounts && n >= plan.countFrom) {
+            if (r.line == nullptr)
+              plan.dotCounts[j][0] += 4 * B;
+            else if (r.mask != nullptr)
+              passrows::CountMaskedDotSizes(r.line, B, r.mask, r.maskWidth, r.maskStart, plan.dotCounts[j]);
+            else
+              passrows::CountDotSizes(r.line, B, plan.dotCounts[j]);
+          }
           continue;
         }
         // A whole-row mask goes on as the row is copied or split (one sweep).

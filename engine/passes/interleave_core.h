@@ -40,12 +40,12 @@ struct Plan {
   uint32_t copyFrom = 0, copyTo = 0;  // rows copyFrom .. copyTo - 1 are not masked
   bool window = false;             // bytes outside the image byte window are not masked
   // Plain: the dots of plane j's rows from countFrom on are added by size
-  // to dotCounts[j] (CountDotSizes) as each row is written.
+  // to dotCounts[j] (CountDotSizes) as each row is written or described.
   uint32_t (*dotCounts)[4] = nullptr;
   uint32_t countFrom = 0;
   // Nothing but the format reads or changes the rows after Run: while the
   // line input offers it, the rows may be described for the format instead
-  // of written (plain layout, no dot counting, no window).
+  // of written (plain layout, no window; with dot counting whole rows only).
   bool formatReadsOnly = false;
 };
 

@@ -138,6 +138,14 @@ void CountDotSizes(CountKernel kernel, const uint8_t* p, size_t n, uint32_t coun
 // True when this processor runs the version (else a slower one stands in).
 bool CountRuns(CountKernel kernel);
 
+// Adds the dots of src[j] & row[(start + j) mod width], j below n, by size
+// to counts, as CountDotSizes of the masked copy would, without writing the
+// copy.
+void CountMaskedDotSizes(CountKernel kernel, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
+                         size_t start, uint32_t counts[4]);
+void CountMaskedDotSizes(const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start,
+                         uint32_t counts[4]);
+
 // True when the n bytes are all zero.
 inline bool IsBlank(const uint8_t* p, size_t n) {
   size_t i = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -304,12 +305,22 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
       } else {
         // The call as written, then again with the rows offered for
         // description: the described rows, formed, are the written ones.
+        // The dot counts of the call as well: the process that counts
+        // takes them from described rows' lines through their masks.
+        uint32_t counted[3][8][4];
         const PassInfo before = info;
+        std::memcpy(counted[0], gDotSizeCount, sizeof gDotSizeCount);
         run(written);
+        std::memcpy(counted[1], gDotSizeCount, sizeof gDotSizeCount);
         info = before;
         gPassSeq = seq;
         passrows::OfferRowSources(out.size, B, true);  // whole rows too
         run(out);
+        std::memcpy(counted[2], gDotSizeCount, sizeof gDotSizeCount);
+        for (int j = 0; j < 8; ++j)
+          for (int q = 0; q < 4; ++q)
+            ASSERT_EQ(counted[2][j][q] - counted[1][j][q], counted[1][j][q] - counted[0][j][q])
+                << "dot count of plane " << j << " size " << q << ", pass " << k << " call " << call;
         for (int b = 0; b < 8; ++b)
           if (const passrows::RowSource* s = passrows::RowSourceOf(out.p(b))) {
             ++describedRows;
@@ -379,8 +390,10 @@ void Simulate(const JobRun& c, PassInfo info, uint8_t* table) {
   }
 
   // The processes after which only the format reads the rows describe
-  // their split rows, the pair-sharing ones their whole rows.
+  // their split rows, the pair-sharing ones and the counting one their
+  // whole rows.
   static const char* const kDescribing[] = {
+      "Zorn_HighResolutionTrue1PassProcess_Normal",
       "Zorn_HighSpeedTrue1PassProcess_Normal", "Zorn_HighSpeedTrue1PassProcess_White",
       "Zorn_HighXDPIResolution1PassProcess_Normal", "Zorn_HighXDPIResolution1PassProcess_Table_DX5",
       "Zorn_HighResolutionTrue2PassProcess", "Zorn_High_YDPI_High_PassProcess"};

@@ -189,3 +189,39 @@ TEST(DotRows, EveryCountVersionEqualsTheByteCount) {
   }
   EXPECT_GE(ran, 3);
 }
+
+// The count of a line through a repeating mask row, by every version,
+// against the byte count of the masked copy: mask rows narrower than a
+// vector and wider than the line, starts past the row's width, lengths
+// through the vector tails and past the stack piece of the versions without
+// a fused count, onto counts near 2^32.
+TEST(DotRows, MaskedCountEqualsTheCountOfTheMaskedCopy) {
+  const passrows::CountKernel kernels[] = {passrows::CountKernel::Plain, passrows::CountKernel::Popcnt,
+                                           passrows::CountKernel::Sse2, passrows::CountKernel::Avx2,
+                                           passrows::CountKernel::Avx512};
+  std::mt19937 rng(29);
+  int ran = 0;
+  for (const passrows::CountKernel kernel : kernels) {
+    if (!passrows::CountRuns(kernel)) continue;
+    ++ran;
+    for (size_t width : {1u, 5u, 63u, 64u, 65u, 900u, 5000u})
+      for (size_t n : {0u, 1u, 63u, 64u, 65u, 1000u, 2048u, 2049u, 5824u}) {
+        std::vector<uint8_t> line(n + 7), row(width), masked(n);
+        for (auto& b : line) b = static_cast<uint8_t>(rng());
+        for (auto& b : row) b = (rng() % 4 == 0) ? 0 : static_cast<uint8_t>(rng());
+        const uint8_t* src = line.data() + n % 7;  // unaligned too
+        const size_t start = rng() % (2 * width);
+        uint32_t want[4] = {3, 0xFFFFFF00u, 7, 0xFFFFFFF0u};
+        uint32_t got[4] = {want[0], want[1], want[2], want[3]};
+        for (size_t i = 0; i < n; ++i) {
+          const uint8_t v = src[i] & row[(start + i) % width];
+          for (int q = 0; q < 4; ++q) ++want[(v >> (2 * q)) & 3];
+        }
+        passrows::CountMaskedDotSizes(kernel, src, n, row.data(), width, start, got);
+        for (int q = 0; q < 4; ++q)
+          ASSERT_EQ(got[q], want[q]) << "kernel " << static_cast<int>(kernel) << " width " << width << " n " << n
+                                     << " size " << q;
+      }
+  }
+  EXPECT_GE(ran, 3);
+}
