@@ -140,7 +140,7 @@ bool CountRuns(CountKernel kernel);
 
 // Adds the dots of src[j] & row[(start + j) mod width], j below n, by size
 // to counts, as CountDotSizes of the masked copy would, without writing the
-// copy.
+// copy. width is at least 1, as for the masked copy.
 void CountMaskedDotSizes(CountKernel kernel, const uint8_t* src, size_t n, const uint8_t* row, size_t width,
                          size_t start, uint32_t counts[4]);
 void CountMaskedDotSizes(const uint8_t* src, size_t n, const uint8_t* row, size_t width, size_t start,
