@@ -206,7 +206,7 @@ TEST(DotRows, MaskedCountEqualsTheCountOfTheMaskedCopy) {
     ++ran;
     for (size_t width : {1u, 5u, 63u, 64u, 65u, 900u, 5000u})
       for (size_t n : {0u, 1u, 63u, 64u, 65u, 1000u, 2048u, 2049u, 5824u}) {
-        std::vector<uint8_t> line(n + 7), row(width), masked(n);
+        std::vector<uint8_t> line(n + 7), row(width);
         for (auto& b : line) b = static_cast<uint8_t>(rng());
         for (auto& b : row) b = (rng() % 4 == 0) ? 0 : static_cast<uint8_t>(rng());
         const uint8_t* src = line.data() + n % 7;  // unaligned too
