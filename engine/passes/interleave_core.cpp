@@ -70,6 +70,19 @@ void DescribeRow(passrows::RowSource* s, uint32_t row, const Plan& plan, int pla
   r.maskStart = mask ? start % plan.maskWidth : 0;
 }
 
+// Adds the dots of a row of B bytes by size to counts: bytes[c] &
+// mask[(start + c) mod width] (without a mask the bytes as they stand); a
+// row without bytes is blank, all empty dots.
+void CountRowDots(uint32_t counts[4], const uint8_t* bytes, uint32_t B, const uint8_t* mask = nullptr,
+                  uint32_t width = 0, uint32_t start = 0) {
+  if (bytes == nullptr)
+    counts[0] += 4 * B;
+  else if (mask != nullptr)
+    passrows::CountMaskedDotSizes(bytes, B, mask, width, start, counts);
+  else
+    passrows::CountDotSizes(bytes, B, counts);
+}
+
 }  // namespace
 
 uint8_t PlaneBuffers(uint32_t planes) {
@@ -172,6 +185,7 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
 
     if (plan.layout == Layout::Plain) {
       const uint32_t planes = plan.planes < 8 ? plan.planes : 8;
+      const bool counting = plan.dotCounts && n >= plan.countFrom;
       for (uint32_t j = 0; j < planes; ++j) {
         const int b = passrows::BufferOfPlane(static_cast<int>(j));
         uint8_t* const buf = bufs[b];
@@ -185,27 +199,15 @@ uint32_t Run(uint8_t* const bufs[8], const PassInfo* info, const Plan& plan) {
                       missing);
           // The dots the row would hold, counted from its line through its
           // mask row (a whole row: the split is never described here).
-          if (plan.dotCounts && n >= plan.countFrom) {
-            if (r.line == nullptr)
-              plan.dotCounts[j][0] += 4 * B;
-            else if (r.mask != nullptr)
-              passrows::CountMaskedDotSizes(r.line, B, r.mask, r.maskWidth, r.maskStart, plan.dotCounts[j]);
-            else
-              passrows::CountDotSizes(r.line, B, plan.dotCounts[j]);
-          }
+          if (counting) CountRowDots(plan.dotCounts[j], r.line, B, r.mask, r.maskWidth, r.maskStart);
           continue;
         }
         // A whole-row mask goes on as the row is copied or split (one sweep).
         const uint8_t* onCopy = (maskRow && !plan.window) ? maskRow : nullptr;
         const bool taken = take(out, static_cast<int>(j), onCopy, start);
         if (maskRow && !onCopy && !gPassLinesBlank) MaskRow(out, B, maskRow, plan, start);
-        if (plan.dotCounts && n >= plan.countFrom) {
-          // Counted while the row is in cache; a blank row is all empty dots.
-          if (taken)
-            passrows::CountDotSizes(out, B, plan.dotCounts[j]);
-          else
-            plan.dotCounts[j][0] += 4 * B;
-        }
+        // Counted while the row is in cache.
+        if (counting) CountRowDots(plan.dotCounts[j], taken ? out : nullptr, B);
       }
       continue;
     }
