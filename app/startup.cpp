@@ -22,6 +22,7 @@
 #include "engine/settings/log.h"
 #include "engine/settings/status_tick.h"
 #include "engine/settings/white_func.h"
+#include "platform/cpu_features.h"
 #include "platform/gui/message_presenter_qt.h"
 #include "platform/gui/window_messages_qt.h"
 
@@ -57,6 +58,13 @@ void StopEngineThreads() {
 }
 
 int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
+  // A processor level the kernels cannot be held to is refused before
+  // anything starts (the variable exists for trying older processors).
+  const std::string cpuLevelError = platform::CpuLevelSettingError();
+  if (!cpuLevelError.empty()) {
+    std::fprintf(stderr, "%s\n", cpuLevelError.c_str());
+    return 2;
+  }
   QLocale::setDefault(QLocale("zh_CN"));
   QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
   InitLog();

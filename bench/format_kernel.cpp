@@ -18,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "engine/pipeline/format_kernel.h"
 
 namespace {
@@ -92,4 +93,4 @@ BENCHMARK(BM_FormatTwoHeads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_FormatTwoHeadsPacked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
 BENCHMARK(BM_FormatOneHead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
 BENCHMARK(BM_FormatOneHeadPacked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
-BENCHMARK_MAIN();
+LUMORA_BENCHMARK_MAIN();

@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "engine/link/frames.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
@@ -160,6 +161,7 @@ void JobStart(benchmark::State& state, uint32_t widthMm) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!BenchCpuLevelAccepted()) return 2;
   std::string why;
   g_namespaced = testnet::EnterPrivateNetwork("10.86.0.1", {"10.86.0.25"}, &why);
   if (g_namespaced) {

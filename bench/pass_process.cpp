@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "engine/passes/pass_dispatch.h"
 #include "engine/passes/soften_tables.h"
 #include "engine/passes/strip_buffers.h"
@@ -96,4 +97,4 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 
 BENCHMARK(BM_TwoPassProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+LUMORA_BENCHMARK_MAIN();

@@ -42,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/swath_queue.h"
@@ -270,4 +271,4 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LUMORA_BENCHMARK_MAIN();

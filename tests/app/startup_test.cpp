@@ -31,6 +31,24 @@ TEST(StartUp, RefusedLanguageDialogEndsWithZeroAndWritesNoFiles) {
   EXPECT_EQ(FilesIn(Dir()), (std::vector<std::string>{"Prnlog", "crashes", "lumora_startup_probe"}));
 }
 
+// The processor level the kernels are held to: a name the program does
+// not know ends the start before anything is opened, saying why; a known
+// one (here the lowest) starts as usual.
+TEST(StartUp, AnUnknownProcessorLevelIsRefusedBeforeAnythingStarts) {
+  const probe::Result r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_ANSWER=refuse", "LUMORA_CPU_LEVEL=avx3"});
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(Has(r.err, "LUMORA_CPU_LEVEL=\"avx3\" names no processor level")) << r.err;
+  EXPECT_FALSE(Has(r.out, "language dialog"));
+  EXPECT_EQ(FilesIn(Dir()), (std::vector<std::string>{"lumora_startup_probe"}));
+
+  const probe::Result known =
+      probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_ANSWER=refuse", "LUMORA_CPU_LEVEL=sse2"});
+  EXPECT_TRUE(known.exited);
+  EXPECT_EQ(known.exitCode, 0);
+  EXPECT_TRUE(Has(known.out, "language dialog"));
+}
+
 TEST(StartUp, EnglishIsStoredAndShownAndTheLoopResultIsTheExitCode) {
   fs::create_directory(Dir() + "/FunctionDescription");
   const probe::Result r =

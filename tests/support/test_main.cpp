@@ -1,6 +1,7 @@
 // One main for every test program: a QCoreApplication, a fresh temporary
 // LUMORA_SYSTEM_ROOT and working folder per test, and the message hook.
 #include <QCoreApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/settings/log.h"
+#include "platform/cpu_features.h"
 #include "platform/message.h"
 #include "tests/support/test_env.h"
 
@@ -87,8 +89,31 @@ __attribute__((weak)) std::unique_ptr<QCoreApplication> CreateTestApplication(in
   return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// The processor level the kernels run at (LUMORA_CPU_LEVEL). An unknown
+// level refuses the run. A run of the level tests (LUMORA_CPU_LEVEL_BELOW=1)
+// at a level that takes nothing away from this processor would repeat the
+// machine's own run: it is skipped (exit code 77, which CTest reports as a
+// skip).
+int CheckCpuLevel() {
+  const std::string error = platform::CpuLevelSettingError();
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  const platform::CpuLevel level = platform::ActiveCpuLevel();
+  const char* below = std::getenv("LUMORA_CPU_LEVEL_BELOW");
+  if (below && std::string(below) == "1" && !platform::CpuLevelBelowProcessor(level)) {
+    std::printf("processor level %s: this processor has nothing beyond it, so its run is the machine's own\n",
+                platform::CpuLevelName(level));
+    return 77;
+  }
+  if (level != platform::CpuLevel::Native) std::printf("processor level: %s\n", platform::CpuLevelName(level));
+  return 0;
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  if (const int refused = CheckCpuLevel()) return refused;
   std::unique_ptr<QCoreApplication> app = CreateTestApplication(argc, argv);
   char cwd[4096];
   testenv::g_startDir = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
