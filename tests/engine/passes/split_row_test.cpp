@@ -10,6 +10,7 @@
 #include "engine/passes/dot_tables.h"
 #include "engine/passes/pass_rows.h"
 #include "engine/passes/pass_tables.h"
+#include "platform/cpu_features.h"
 
 TEST(SplitRow, WordByWordEqualsTheSplitTables) {
   std::vector<uint8_t> src(2 * 65536), even(65536), odd(65536);
@@ -187,7 +188,8 @@ TEST(DotRows, EveryCountVersionEqualsTheByteCount) {
       }
     }
   }
-  EXPECT_GE(ran, 3);
+  // Every version this processor offers ran (the plain and SSE2 ones on any).
+  EXPECT_EQ(ran, 2 + platform::CpuHasPopcnt() + platform::CpuHasAvx2() + platform::CpuHasAvx512Popcnt());
 }
 
 // The count of a line through a repeating mask row, by every version,
@@ -223,5 +225,6 @@ TEST(DotRows, MaskedCountEqualsTheCountOfTheMaskedCopy) {
                                      << " size " << q;
       }
   }
-  EXPECT_GE(ran, 3);
+  // Every version this processor offers ran (the plain and SSE2 ones on any).
+  EXPECT_EQ(ran, 2 + platform::CpuHasPopcnt() + platform::CpuHasAvx2() + platform::CpuHasAvx512Popcnt());
 }
