@@ -169,3 +169,34 @@ function(lumora_test_folder name)
   lumora_add_gtests(${name} COST "${ARG_COST}" LABELS "${ARG_LABELS}" SOURCES ${_srcs})
   lumora_label_targets("${ARG_LABELS}" ${name})
 endfunction()
+
+# The processor levels below the top that the kernels are run at as a
+# whole (LUMORA_CPU_LEVEL caps what the engine is told the processor has):
+# most shop PCs have AVX2 and no AVX-512, some less.
+set(LUMORA_CPU_LEVELS sse2 ssse3 avx2 avx512bw)
+
+# Runs a test program once more at each of those levels, as the CTest
+# tests <name>.<level> (label cpu-levels), with the given GoogleTest filter
+# (all of its tests when empty). A level that takes nothing away from the
+# machine's processor would repeat its own run: the program then exits with
+# 77 and CTest counts the test as skipped.
+function(lumora_cpu_level_tests target name)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  set(_args)
+  if(ARG_FILTER)
+    set(_args --gtest_filter=${ARG_FILTER})
+  endif()
+  # Each level's simulated boards on addresses of their own (the same
+  # tests run side by side at the other levels and at the machine's own).
+  set(_spread 0)
+  foreach(level IN LISTS LUMORA_CPU_LEVELS)
+    math(EXPR _spread "${_spread} + 1")
+    add_test(NAME ${name}.${level} COMMAND ${target} ${_args} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}.${level} PROPERTIES LABELS cpu-levels SKIP_RETURN_CODE 77
+      ENVIRONMENT "LUMORA_CPU_LEVEL=${level};LUMORA_CPU_LEVEL_BELOW=1;LUMORA_SIM_BOARD_SPREAD=${_spread}")
+  endforeach()
+  lumora_label_targets(cpu-levels ${target})
+endfunction()

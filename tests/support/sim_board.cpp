@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -77,7 +78,23 @@ struct SimBoard::Conn {
   std::thread thread;
 };
 
-SimBoard::SimBoard(std::string address, uint16_t port) : address_(std::move(address)), port_(port) {}
+namespace {
+// Test processes that run the same tests side by side (the runs at each
+// processor level beside the machine's own) keep their boards apart:
+// LUMORA_SIM_BOARD_SPREAD=N moves a board's address N up in its last byte
+// (127.0.7.25 becomes 127.0.7.(25+N)). Everything of the test that reaches
+// the board goes by Address().
+std::string Spread(std::string address) {
+  const char* spread = std::getenv("LUMORA_SIM_BOARD_SPREAD");
+  const int n = spread ? std::atoi(spread) : 0;
+  const size_t dot = address.rfind('.');
+  if (n <= 0 || dot == std::string::npos) return address;
+  const int last = std::atoi(address.c_str() + dot + 1) + n;
+  return last > 0 && last < 255 ? address.substr(0, dot + 1) + std::to_string(last) : address;
+}
+}  // namespace
+
+SimBoard::SimBoard(std::string address, uint16_t port) : address_(Spread(std::move(address))), port_(port) {}
 
 SimBoard::~SimBoard() { Stop(); }
 

@@ -15,18 +15,31 @@
 // each case also writes <dir>/<case>.frames and <dir>/<case>.data, the raw
 // streams: `cmp` of two such files names the first differing byte (frame
 // index = offset / 64).
+//
+// The same program runs the corpus at each processor level below the
+// machine's own (LUMORA_CPU_LEVEL, the FrameCorpus.<level> tests): every
+// level must give the recorded bytes. A case that differs is run once more
+// in a child process at another level (the machine's own, or the baseline
+// for a run at the machine's own), and the failure names this run's level,
+// the job and the first byte where the two runs' streams part.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <netinet/in.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -55,6 +68,7 @@
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "platform/checked_write.h"
+#include "platform/cpu_features.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "tests/support/rip_socket.h"
@@ -292,6 +306,12 @@ std::vector<CorpusCase> Cases() {
       Job("OddWidth_OneHead_Cfg0_720x720_6C_P8", 1, 0, 720, 720, 6, 8).Size(1003, 300),
       Job("Short_Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 4).Size(800, 40),
       Job("Short_OneHead_Cfg0_360x360_6C_P1", 1, 0, 360, 360, 6, 1).Size(800, 12),
+      // Lines as wide as the widest the printers take, 1.6 m at 720 dpi
+      // (45,354 dots): every kernel's long-line path, far past its vector
+      // tails and the masks' repeats, on two heads plain and on one head
+      // feathered in both directions.
+      Job("Wide1600mm_Cfg0_720x720_6C_P4", 2, 0, 720, 720, 6, 4).Size(45354, 64),
+      Job("Wide1600mm_OneHead_Cfg0_720x720_6C_P8_Soft2_Bidi", 1, 0, 720, 720, 6, 8).Soften(2).Bidi().Size(45354, 48),
       // Print files: plain, one head, step and repeat, paper reverse.
       FileJob("File_Cfg0_720x720_4C_P4", 2, 0, 720, 720, 4, 4),
       FileJob("File_OneHead_Cfg0_360x720_6C_P2", 1, 0, 360, 720, 6, 2),
@@ -701,6 +721,120 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
+// --- where a difference lies ------------------------------------------------------------
+
+std::string LevelName() { return platform::CpuLevelName(platform::ActiveCpuLevel()); }
+
+// The level a failing case is run at once more: the machine's own for a
+// capped run, the baseline for a run at the machine's own.
+platform::CpuLevel ReferenceLevel() {
+  return platform::ActiveCpuLevel() == platform::CpuLevel::Native ? platform::CpuLevel::Sse2
+                                                                   : platform::CpuLevel::Native;
+}
+
+// Runs one case of this program alone at `level`, its raw streams written
+// into `dir`. The child's exit code: 0 when its frames matched the record.
+int RunCaseInChild(const std::string& name, platform::CpuLevel level, const std::string& dir) {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return -1;
+  self[n] = 0;
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    // Not this run's shard, level, dump or recording.
+    if (v.rfind("GTEST_", 0) == 0 || v.rfind("LUMORA_CPU_LEVEL", 0) == 0 || v.rfind("LUMORA_FRAME_CORPUS", 0) == 0 ||
+        v.rfind("LUMORA_RECORD_FRAME_CORPUS", 0) == 0)
+      continue;
+    env.push_back(v);
+  }
+  env.push_back(std::string("LUMORA_CPU_LEVEL=") + platform::CpuLevelName(level));
+  env.push_back("LUMORA_FRAME_CORPUS_DUMP=" + dir);
+  env.push_back("LUMORA_FRAME_CORPUS_REFERENCE=1");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=Jobs/FrameCorpus.FramesAsRecorded/" + name;
+  char* argv[] = {self, filter.data(), nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  const std::string log = dir + "/child.log";
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, self, &files, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Where two streams first part: the offset, or SIZE_MAX when they are the
+// same.
+size_t FirstDifference(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return i;
+  return a.size() == b.size() ? SIZE_MAX : n;
+}
+
+std::string ByteAt(const std::string& s, size_t at) {
+  if (at >= s.size()) return "(end)";
+  char t[8];
+  std::snprintf(t, sizeof t, "0x%02x", static_cast<uint8_t>(s[at]));
+  return t;
+}
+
+// Names the level, the job and the first byte where this run's streams part
+// from a run of the same case at the reference level (nothing in the child
+// itself, which is that run).
+std::string WhereTheBytesPart(const std::string& name, const std::vector<simboard::Frame>& frames) {
+  std::ostringstream out;
+  out << "  processor level " << LevelName() << ", job " << name << "\n";
+  if (Env("LUMORA_FRAME_CORPUS_REFERENCE") == "1") return out.str();
+  const std::string dir = testenv::TempDir() + "/where-" + name;
+  ::mkdir(dir.c_str(), 0755);
+  ::mkdir((dir + "/here").c_str(), 0755);
+  ::mkdir((dir + "/there").c_str(), 0755);
+  Reduce(frames, dir + "/here/" + name);
+  const platform::CpuLevel other = ReferenceLevel();
+  const std::string otherName = platform::CpuLevelName(other);
+  const int code = RunCaseInChild(name, other, dir + "/there");
+  const std::string hereFrames = testenv::ReadFile(dir + "/here/" + name + ".frames");
+  const std::string hereData = testenv::ReadFile(dir + "/here/" + name + ".data");
+  const std::string thereFrames = testenv::ReadFile(dir + "/there/" + name + ".frames");
+  const std::string thereData = testenv::ReadFile(dir + "/there/" + name + ".data");
+  if (thereFrames.empty()) {
+    out << "  (the run at level " << otherName << " to compare with gave no streams; exit code " << code << ")\n";
+    return out.str();
+  }
+  out << "  compared with the same job alone at level " << otherName
+      << (code == 0 ? " (which gives the recorded frames)" : " (which differs from the record too)") << ":\n";
+  const size_t f = FirstDifference(hereFrames, thereFrames);
+  const size_t d = FirstDifference(hereData, thereData);
+  if (f == SIZE_MAX && d == SIZE_MAX) out << "  the same bytes at both levels\n";
+  if (f != SIZE_MAX)
+    out << "  command frames: first differing byte " << f << " (frame " << f / 64 << ", byte " << f % 64
+        << "): " << ByteAt(hereFrames, f) << " at " << LevelName() << ", " << ByteAt(thereFrames, f) << " at "
+        << otherName << "\n";
+  if (d != SIZE_MAX) {
+    // Which swath holds the byte, by the swaths' lengths in this run.
+    size_t swath = 0, start = 0;
+    for (const simboard::Frame& fr : frames) {
+      if (fr.code() != NET_CMD_SWATH_CREATE || IsIdleSync(fr)) continue;
+      if (d < start + fr.data.size()) break;
+      start += fr.data.size();
+      ++swath;
+    }
+    out << "  swath data: first differing byte " << d << " (swath " << swath << ", byte " << d - start
+        << "): " << ByteAt(hereData, d) << " at " << LevelName() << ", " << ByteAt(thereData, d) << " at "
+        << otherName << "\n";
+  }
+  return out.str();
+}
+
 class FrameCorpus : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(FrameCorpus, FramesAsRecorded) {
@@ -740,7 +874,7 @@ TEST_P(FrameCorpus, FramesAsRecorded) {
                               << ": record it with LUMORA_RECORD_FRAME_CORPUS=1";
   const bool same = it->second.summary == r.SummaryLine(c.name) && it->second.each == r.EachLine(c.name);
   EXPECT_TRUE(same) << c.name << ": the frames on the wire differ from the recorded ones\n"
-                    << Difference(it->second, r, c.name);
+                    << Difference(it->second, r, c.name) << (same ? "" : WhereTheBytesPart(c.name, board.Frames()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FrameCorpus, ::testing::Range<size_t>(0, Cases().size()),
@@ -796,10 +930,10 @@ TEST(FrameCorpusBackToBack, EachJobKeepsItsFramesWhateverRanBefore) {
     const auto it = stored.find(c.name);
     if (it == stored.end()) continue;  // the wide job has no record
     const Recording r = Reduce(board.Frames(), "");
-    EXPECT_TRUE(it->second.summary == r.SummaryLine(c.name) && it->second.each == r.EachLine(c.name))
-        << c.name << " after " << (i ? runs[i - 1].name : "nothing")
-        << ": the frames on the wire differ from the recorded ones\n"
-        << Difference(it->second, r, c.name);
+    const bool same = it->second.summary == r.SummaryLine(c.name) && it->second.each == r.EachLine(c.name);
+    EXPECT_TRUE(same) << c.name << " after " << (i ? runs[i - 1].name : "nothing")
+                      << ": the frames on the wire differ from the recorded ones\n"
+                      << Difference(it->second, r, c.name) << (same ? "" : WhereTheBytesPart(c.name, board.Frames()));
   }
   if (kept) {
     EXPECT_GE(reused, 3) << "jobs of one shape did not take the buffers of the job before";
