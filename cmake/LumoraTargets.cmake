@@ -195,7 +195,9 @@ function(lumora_cpu_level_tests target name)
   foreach(level IN LISTS LUMORA_CPU_LEVELS)
     math(EXPR _spread "${_spread} + 1")
     add_test(NAME ${name}.${level} COMMAND ${target} ${_args} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name}.${level} PROPERTIES LABELS cpu-levels SKIP_RETURN_CODE 77
+    # Started among the first (each is one long process of many tests), so
+    # that none of them ends the run alone.
+    set_tests_properties(${name}.${level} PROPERTIES LABELS cpu-levels SKIP_RETURN_CODE 77 COST 50
       ENVIRONMENT "LUMORA_CPU_LEVEL=${level};LUMORA_CPU_LEVEL_BELOW=1;LUMORA_SIM_BOARD_SPREAD=${_spread}")
   endforeach()
   lumora_label_targets(cpu-levels ${target})
