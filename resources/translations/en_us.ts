@@ -317,6 +317,10 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
         <translation>Paused...</translation>
     </message>
     <message>
+        <source>停止中...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
         <source>结束</source>
         <translation>Finished</translation>
     </message>
@@ -596,6 +600,10 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
     <message>
         <source>作业中不能退出</source>
         <translation>Is Working,not exit</translation>
+    </message>
+    <message>
+        <source>正在停止打印...</source>
+        <translation>Stopping the print...</translation>
     </message>
     <message>
         <source>提示</source>
