@@ -22,6 +22,7 @@
 #include "engine/settings/log.h"
 #include "engine/settings/printing_flag.h"
 #include "tests/e2e/support/program_run.h"
+#include "tests/support/gui/text_fit.h"
 #include "tests/ui/mainwindow/connect_env.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/printlist/print_task.h"
@@ -46,6 +47,7 @@ TEST(EndToEnd, ClosingDuringAJobEndsItWhenTheBoardNeverConfirmsTheStop) {
     int cursor = -1;
     QString entry;
     QString status;
+    QString cutOff;
   } stopping;
   const int code = e2e::RunProgram(session, [&](QApplication&, MainDlg& w, e2e::Session&) {
     ASSERT_TRUE(e2e::Connect(w));
@@ -65,6 +67,7 @@ TEST(EndToEnd, ClosingDuringAJobEndsItWhenTheBoardNeverConfirmsTheStop) {
       stopping.cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
       stopping.entry = e2e::StateText(entry);
       stopping.status = status->text();
+      stopping.cutOff = testgui::TextClipped(entry->findChild<QLabel*>("TaskStateLabel")) + testgui::TextClipped(status);
     });
     probe.start(10);
     QElapsedTimer clock;
@@ -82,6 +85,7 @@ TEST(EndToEnd, ClosingDuringAJobEndsItWhenTheBoardNeverConfirmsTheStop) {
   EXPECT_EQ(stopping.cursor, Qt::WaitCursor);
   EXPECT_EQ(stopping.entry.toStdString(), "Stopping...");
   EXPECT_EQ(stopping.status.toStdString(), "Stopping the print...");
+  EXPECT_EQ(stopping.cutOff.toStdString(), "") << "the texts fit their labels";
   EXPECT_EQ(session.engineBoxes,
             QStringList{"The board did not confirm the stop. The job was ended on the PC; please check the printer."});
   std::printf("[e2e] close against a board that never confirms the stop: window closed %lld ms after the click "
