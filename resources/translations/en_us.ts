@@ -881,10 +881,6 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
         <source>listen</source>
         <translation>listen</translation>
     </message>
-    <message>
-        <source>羽化值(%)</source>
-        <translation>Soften(%)</translation>
-    </message>
 </context>
 <context>
     <name>CleanHeadOptionDlg</name>
@@ -1204,10 +1200,6 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
     <message>
         <source>导入失败！</source>
         <translation>Import erro!</translation>
-    </message>
-    <message>
-        <source>打印起点    </source>
-        <translation>Start pos</translation>
     </message>
 </context>
 <context>
@@ -1884,7 +1876,7 @@ When the pattern is shown as &quot;❌&quot;:
     </message>
     <message>
         <source>单头内部垂直间距</source>
-        <translation>One Head Inside</translation>
+        <translation>One-head V-spacing</translation>
     </message>
     <message>
         <source>保存</source>
