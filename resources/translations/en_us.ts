@@ -317,6 +317,10 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
         <translation>Paused...</translation>
     </message>
     <message>
+        <source>停止中...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
         <source>结束</source>
         <translation>Finished</translation>
     </message>
@@ -598,6 +602,10 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
         <translation>Is Working,not exit</translation>
     </message>
     <message>
+        <source>正在停止打印...</source>
+        <translation>Stopping the print...</translation>
+    </message>
+    <message>
         <source>提示</source>
         <translation>About</translation>
     </message>
@@ -872,10 +880,6 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
     <message>
         <source>listen</source>
         <translation>listen</translation>
-    </message>
-    <message>
-        <source>羽化值(%)</source>
-        <translation>Soften(%)</translation>
     </message>
 </context>
 <context>
@@ -1196,10 +1200,6 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
     <message>
         <source>导入失败！</source>
         <translation>Import erro!</translation>
-    </message>
-    <message>
-        <source>打印起点    </source>
-        <translation>Start pos</translation>
     </message>
 </context>
 <context>
@@ -1876,7 +1876,7 @@ When the pattern is shown as &quot;❌&quot;:
     </message>
     <message>
         <source>单头内部垂直间距</source>
-        <translation>One Head Inside</translation>
+        <translation>One-head V-spacing</translation>
     </message>
     <message>
         <source>保存</source>

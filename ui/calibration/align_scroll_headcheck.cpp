@@ -1,7 +1,7 @@
 #include "ui/calibration/align_scroll_headcheck.h"
 
 #include "app/message_box.h"
-#include "engine/patterns/pattern_job.h"
+#include "app/pattern_pointer.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/setup_record.h"
 #include "ui_align_scroll_headcheck.h"
@@ -25,5 +25,5 @@ void AlignScrollHeadcheck::on_nozzleTestpushButton_clicked() {
     SetupRecordGuard guard;
     gPatternRequest.speed = UI_CurSetting.PrintSpeed;
   }
-  StartPatternPrint(kNozzleCheckPattern);
+  StartPatternFromWindow(kNozzleCheckPattern);
 }

@@ -6,10 +6,10 @@
 
 #include "app/board_action.h"
 #include "app/message_box.h"
+#include "app/pattern_pointer.h"
 #include "engine/link/command_jobs.h"
 #include "engine/link/frames.h"
 #include "engine/link/link.h"
-#include "engine/patterns/pattern_job.h"
 #include "engine/settings/log.h"
 #include "engine/settings/pattern_request.h"
 #include "engine/settings/printing_flag.h"
@@ -63,7 +63,7 @@ void RequestCalibPattern(uint8_t id, bool copySpeed) {
     SetupRecordGuard guard;
     gPatternRequest.speed = UI_CurSetting.PrintSpeed;
   }
-  StartPatternPrint(id);
+  StartPatternFromWindow(id);
 }
 
 int64_t TruncatedInteger(double value) {

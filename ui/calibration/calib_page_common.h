@@ -53,7 +53,8 @@ CalibSaveResult SaveHeadGroup(const std::function<void()>& prepare);
 
 // A pattern button: resolutionIndex 1 and, unless `copySpeed` is false,
 // speed from the set-up record's speed code (Spd), written into
-// gPatternRequest in that order; then StartPatternPrint(id), which refuses
+// gPatternRequest in that order; then StartPatternFromWindow(id): the
+// busy pointer shows while the job runs; StartPatternPrint refuses
 // with its own message while a job runs.
 void RequestCalibPattern(uint8_t id, bool copySpeed = true);
 

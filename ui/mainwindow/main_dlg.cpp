@@ -36,6 +36,7 @@
 #include "ui/pages/config_thread.h"
 #include "ui/pages/main_dialog.h"
 #include "ui/printlist/print_task.h"
+#include "ui/printlist/print_task_item.h"
 #include "ui/printlist/prn_previews.h"
 #include "ui/setup/setupdlg.h"
 
@@ -284,16 +285,26 @@ void MainDlg::on_closeButton_clicked() {
   if (g_isPrinting.load() != 0) {
     if (ShowMessageBox(tr("当前正在打印,确定退出?"), "") != 1) return;
     m_closing = true;
+    // The job can take up to the link's stop wait to end: until it has,
+    // the window says that it is stopping and the pointer that it works.
+    showStopping();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The run checks the request before each entry and copy, so the job
     // that follows the aborted one is never started.
     m_printTask->requestStop();
     abortPrint();
     waitPrintTaskEnd();
+    QApplication::restoreOverrideCursor();
     g_isPrinting.store(0);
     m_closing = false;
   }
   m_configThread->stop();
   close();
+}
+
+void MainDlg::showStopping() {
+  if (PrintTaskItem* entry = m_printTask->currentItem()) entry->showStopping();
+  ui->statebarlabel->setText(tr("正在停止打印..."));
 }
 
 void MainDlg::waitPrintTaskEnd() {

@@ -223,7 +223,9 @@ bool PrintTask::printEntry(PrintTaskItem* entry) {
   } else {
     end = perCopyFeed(entry);
   }
-  entry->setProgress(100);
+  // The bar ends at the copies that really printed: full only when every
+  // copy did, never for a failed or cancelled entry that printed fewer.
+  entry->setProgress(static_cast<int>(int64_t{std::min(end.copiesDone, copies)} * 100 / copies));
   // The entry says what it printed: finished only with every copy, else
   // cancelled or failed.
   if (end.kind == EntryEnd::Failed) {

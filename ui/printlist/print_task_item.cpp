@@ -118,6 +118,12 @@ void PrintTaskItem::ProgressSlot(int value) {
 
 void PrintTaskItem::VcountSlot(int value) { ui->VCountSpinBox->setValue(value); }
 
+void PrintTaskItem::showStopping() {
+  m_stopping = true;
+  ui->TaskStateLabel->setText(tr("停止中..."));
+  ui->TaskStateLabel->setStyleSheet("color:red;");
+}
+
 void PrintTaskItem::TaskStateSlot(int state) {
   struct Look {
     const char* text;
@@ -130,6 +136,10 @@ void PrintTaskItem::TaskStateSlot(int state) {
   };
   m_taskState = state;
   if (state < 0 || state >= static_cast<int>(std::size(kLooks))) return;  // label kept
+  // A stop under way is not undone by a state the print thread sent
+  // before it saw the stop.
+  if (m_stopping && (state == Printing || state == Paused)) return;
+  m_stopping = false;
   ui->TaskStateLabel->setText(tr(kLooks[state].text));
   ui->TaskStateLabel->setStyleSheet(kLooks[state].style);
 }

@@ -58,6 +58,11 @@ class PrintTaskItem : public QWidget, public PrnPrintEntry {
   int32_t readHCount() override;
   double readHSpacing() override;
 
+  // GUI thread. The window has asked the job to stop: the state label
+  // reads "stopping" until the print thread gives the entry its end state
+  // (a printing or paused state that arrives meanwhile keeps it).
+  void showStopping();
+
   // GUI thread.
   void setVSpacing(double mm);  // also shown
   void setSubmitTime(const QString& text);  // also shown
@@ -103,6 +108,7 @@ class PrintTaskItem : public QWidget, public PrnPrintEntry {
   std::atomic<int> m_vCount{1};
   std::atomic<double> m_vSpacing{0.0};
   std::atomic<int> m_vCountDone{0};
+  bool m_stopping = false;  // GUI thread: showStopping until an end state
   int m_xDpi = 0;
   int m_yDpi = 0;
   int m_colorCount = 0;

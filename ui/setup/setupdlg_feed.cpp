@@ -9,10 +9,10 @@
 
 #include "app/board_action.h"
 #include "app/message_box.h"
+#include "app/pattern_pointer.h"
 #include "engine/link/frames.h"
 #include "engine/link/keypad.h"
 #include "engine/passes/step_correction.h"
-#include "engine/patterns/pattern_job.h"
 #include "engine/pipeline/pass_geometry.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/pattern_request.h"
@@ -72,7 +72,7 @@ void SetupDlg::on_stepAlignPatternButton_clicked() {
     gPatternRequest.resolutionIndex = g_SettingsBlock.DpiFlag != 0 ? 1 : 0;
   }
   Zorn_SetPatternStepDist(static_cast<uint32_t>(step));
-  StartPatternPrint(kStepPattern);
+  StartPatternFromWindow(kStepPattern);
 }
 
 void SetupDlg::on_calcDisButton_clicked() {

@@ -402,7 +402,7 @@ TEST_F(MainWindow, EnglishTextsComeFromTheTranslationAndTheOthersStay) {
   EXPECT_EQ(Child<QPushButton>("conncetbtn")->text(), "Connect");
   EXPECT_EQ(Child<QPushButton>("Manualbtn")->text(), "Manual");
   EXPECT_EQ(Child<QLabel>("label_StripInkQua")->text(), "Bar InkQua:");
-  EXPECT_EQ(Child<QLabel>("label_soften")->text(), "Soften(%)");
+  EXPECT_EQ(Child<QLabel>("label_soften")->text(), "羽化值(%)");  // no English text
   EXPECT_EQ(Child<QLabel>("listenlabel")->text(), "");
   EXPECT_EQ(Child<QComboBox>("printsinglecomboBox")->itemText(1), "Print Task List From Top To Bottom");
   EXPECT_EQ(Child<QComboBox>("comboBox_StripInkQua")->itemText(0), "100%");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,9 +17,11 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <atomic>
 #include <string>
 #include <thread>
 
+#include "app/board_action.h"
 #include "app/message_box.h"
 #include "engine/link/frames.h"
 #include "engine/link/link.h"
@@ -414,6 +417,66 @@ TEST_F(JobControls, OkOnTheCloseButtonStopsTheRunAbortsAndCloses) {
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(b.CountFrames(1, NET_DEBUG_STOP), 1u);
   EXPECT_EQ(boxes, QStringList{"当前正在打印,确定退出?"});
+}
+
+// The close question's OK during a job whose stop takes its time (a board
+// that does not confirm it): until the job has ended the entry and the
+// status bar say that it is stopping and the pointer is the wait cursor,
+// while the window keeps serving its events; then the pointer is back and
+// the window closes.
+TEST_F(JobControls, AStopThatWaitsShowsThatItWaitsUntilTheJobEnds) {
+  Board(224);
+  Build();
+  AddFour();
+  window->show();
+  std::atomic<bool> printingAgain{false};
+  std::atomic<bool> release{false};
+  PrintTask::SetRunHookForTests([&](PrintTask& task) {
+    PrintTaskItem* entry = task.currentItem();
+    entry->setTaskState(PrintTaskItem::Printing);
+    entry->setProgress(57);
+    testenv::WaitUntil([&task] { return task.stopRequested(); });
+    // A state the thread sent before it saw the stop.
+    entry->setTaskState(PrintTaskItem::Printing);
+    printingAgain = true;
+    testenv::WaitUntil([&release] { return release.load(); });
+    entry->setTaskState(PrintTaskItem::Cancelled);
+  });
+  list->item(0)->setSelected(true);
+  window->on_startprintbtn_clicked();
+  auto* state = Entry(0)->findChild<QLabel*>("TaskStateLabel");
+  ASSERT_TRUE(testenv::WaitUntil([state] {
+    QApplication::processEvents();
+    return state->text() == "打印中...";
+  }));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  struct Seen {
+    int cursor = -1;
+    QString entry;
+    QString status;
+  } seen;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    // Looked at once the abort's own board action (and its pointer) is over.
+    if (!printingAgain.load() || release.load() || BoardActionRunning()) return;
+    QApplication::processEvents();  // the state sent before the flag
+    seen.cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+    seen.entry = state->text();
+    seen.status = window->findChild<QLabel*>("statebarlabel")->text();
+    release = true;
+  });
+  probe.start(5);
+  boxAnswer = 1;
+  QTest::mouseClick(window->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+  EXPECT_TRUE(release.load());
+  EXPECT_EQ(seen.cursor, Qt::WaitCursor);
+  EXPECT_EQ(seen.entry.toStdString(), "停止中...");
+  EXPECT_EQ(seen.status.toStdString(), "正在停止打印...");
+  EXPECT_TRUE(window->m_printTask->isFinished());
+  EXPECT_EQ(state->text().toStdString(), "取消");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

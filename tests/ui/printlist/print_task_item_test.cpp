@@ -127,6 +127,31 @@ TEST(PrintTaskItem, EachStateShowsItsTextAndColourAndOthersLeaveTheLabel) {
   EXPECT_EQ(item.findChild<QLabel*>("TaskStateLabel")->styleSheet(), "color:red;");
 }
 
+// The window's stop shows until the print thread gives the entry its end
+// state: a printing or paused state it sent before it saw the stop does not
+// take the stopping text away; an end state does, and a new print shows
+// printing again.
+TEST(PrintTaskItem, StoppingShowsUntilTheEntryEnds) {
+  struct Case {
+    int state;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {PrintTaskItem::Printing, "停止中..."}, {PrintTaskItem::Paused, "停止中..."},
+      {PrintTaskItem::Cancelled, "取消"},     {PrintTaskItem::Printing, "打印中..."},
+  };
+  PrintTaskItem item;
+  item.setTaskState(PrintTaskItem::Printing);
+  item.showStopping();
+  EXPECT_EQ(Text(item, "TaskStateLabel"), "停止中...");
+  EXPECT_EQ(item.findChild<QLabel*>("TaskStateLabel")->styleSheet(), "color:red;");
+  for (const Case& c : cases) {
+    item.setTaskState(c.state);
+    EXPECT_EQ(item.getTaskState(), c.state);
+    EXPECT_EQ(Text(item, "TaskStateLabel"), c.shown) << c.state;
+  }
+}
+
 TEST(PrintTaskItem, EnglishTranslationNamesStatesAndCaptions) {
   InitLumoraResources();
   QTranslator english;
@@ -138,6 +163,8 @@ TEST(PrintTaskItem, EnglishTranslationNamesStatesAndCaptions) {
       item.setTaskState(c.state);
       EXPECT_EQ(Text(item, "TaskStateLabel"), c.english) << c.state;
     }
+    item.showStopping();
+    EXPECT_EQ(Text(item, "TaskStateLabel"), "Stopping...");
     item.setVCountChange(12);
     EXPECT_EQ(Text(item, "label_VCountChange"), "Printed:12");
     const std::pair<const char*, const char*> captions[] = {

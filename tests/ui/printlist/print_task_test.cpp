@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegExp>
 #include <QSpinBox>
@@ -501,7 +502,7 @@ TEST_F(PrintRun, AnAbortInTheSecondOfFourCopiesCancelsTheEntryAndEndsTheRun) {
   WaitEnd();
   EXPECT_EQ(RunState(0), PrintTaskItem::Cancelled);
   EXPECT_EQ(Entry(0)->findChild<QLabel*>("TaskStateLabel")->text(), "取消");
-  EXPECT_EQ(Entry(0)->getProgress(), 100);
+  EXPECT_EQ(Entry(0)->getProgress(), 25) << "one copy of four";
   EXPECT_EQ(RunState(1), -1);
   EXPECT_EQ(g_rec.calls, (std::vector<std::string>{"init", "start", "sleep1000", "end", "exit"}));
   EXPECT_EQ(Entry(0)->getVCount(), 3);
@@ -510,6 +511,41 @@ TEST_F(PrintRun, AnAbortInTheSecondOfFourCopiesCancelsTheEntryAndEndsTheRun) {
   EXPECT_EQ(HistoryFiles(), std::vector<QString>{"a.prn"});
   ASSERT_EQ(HistoryRows().size(), 1u);
   EXPECT_EQ(HistoryRows()[0][2], "1/4（已取消）");
+}
+
+// An entry's bar ends at the copies that really printed: full only when
+// every copy did, never for one that failed or was cancelled short of them
+// (copies fed as one job; copy by copy on the simulated board below).
+TEST_F(PrintRun, TheBarEndsAtTheCopiesThatReallyPrinted) {
+  struct Case {
+    const char* name;
+    uint32_t fileLines;  // of five the header gives
+    int64_t failAtRow;   // rows are 10 a copy (five lines of two planes)
+    int64_t cancelAtRow;
+    int state;
+    int percent;
+  };
+  const Case cases[] = {
+      {"every-copy.prn", 5, -1, -1, PrintTaskItem::Finished, 100},
+      {"refused-in-third.prn", 5, 25, -1, PrintTaskItem::Failed, 50},
+      {"short.prn", 3, -1, -1, PrintTaskItem::Failed, 0},
+      {"cancelled-in-second.prn", 5, -1, 13, PrintTaskItem::Cancelled, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_rec.Reset();
+    runStates.clear();
+    Add(c.name, JobFile(720, 720, 2, 5, 8, 2, c.fileLines));
+    const int row = list->count() - 1;
+    Entry(row)->setVCount(4);
+    g_rec.failAtRow = c.failAtRow;
+    g_rec.cancelAtRow = c.cancelAtRow;
+    Start(row);
+    WaitEnd();
+    EXPECT_EQ(RunState(row), c.state);
+    EXPECT_EQ(Entry(row)->getProgress(), c.percent);
+    EXPECT_EQ(Entry(row)->findChild<QProgressBar*>("TaskProgressBar")->value(), c.percent);
+  }
 }
 
 TEST_F(PrintRun, WithoutStepAndRepeatEachCopyIsAJobOfItsOwn) {
@@ -704,6 +740,7 @@ TEST_F(PrintRunOnBoard, AFileShorterThanItsHeaderFailsAndItsRowSaysSo) {
     EXPECT_EQ(RunState(row), PrintTaskItem::Failed);
     EXPECT_EQ(Entry(row)->findChild<QLabel*>("TaskStateLabel")->text(), "失败");
     EXPECT_EQ(CopiesDone(Entry(row)), "完成份数:0");
+    EXPECT_EQ(Entry(row)->findChild<QProgressBar*>("TaskProgressBar")->value(), 0) << "no copy printed";
     EXPECT_EQ(Entry(row)->getVCount(), 2);
     const auto history = HistoryRows();
     ASSERT_FALSE(history.empty());

@@ -9,7 +9,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "app/manual_window.h"
@@ -42,7 +45,9 @@ struct Window {
 };
 void PrintTo(const Window& w, std::ostream* os) { *os << w.name; }
 
-class WindowTexts : public ::testing::TestWithParam<Window> {
+// The program's style sheet and a board nobody answers, as start-up leaves
+// them.
+class EnglishWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     InitLumoraResources();
@@ -57,6 +62,8 @@ class WindowTexts : public ::testing::TestWithParam<Window> {
     qApp->setStyleSheet(QString());
   }
 };
+
+class WindowTexts : public EnglishWindows, public ::testing::WithParamInterface<Window> {};
 
 // A page as the window that holds it shows it: at its form's size.
 std::unique_ptr<QWidget> AtFormSize(QWidget* page, QSize size) {
@@ -116,6 +123,39 @@ const Window kWindows[] = {
 
 INSTANTIATE_TEST_SUITE_P(English, WindowTexts, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<Window>& info) { return info.param.name; });
+
+// With English chosen the labels the design leaves without an English text
+// keep their source texts, and the single head's spacing button, shortened
+// to fit, still says that it sets the vertical spacing.
+TEST_F(EnglishWindows, SourceTextsTheDesignKeepsAndAShortLabelThatKeepsItsMeaning) {
+  struct Case {
+    const char* window;
+    const char* widget;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"PrintSettingsPanel", "label_soften", "羽化值(%)"},
+      {"CleaningPositions", "label_11", "打印起点    "},
+      {"VertSpacingOneHead", "VertSpacingBtn_3", "One-head V-spacing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    const Window* w = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                   [&c](const Window& k) { return std::strcmp(k.name, c.window) == 0; });
+    ASSERT_NE(w, std::end(kWindows));
+    std::unique_ptr<QWidget> window;
+    {
+      testgui::English english;
+      window = w->build();
+    }
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWidget* widget = window->findChild<QWidget*>(c.widget);
+    ASSERT_NE(widget, nullptr) << c.widget;
+    EXPECT_EQ(testgui::ShownTexts(widget).join('|').toStdString(), c.text);
+    EXPECT_EQ(testgui::TextClipped(widget).toStdString(), "");
+  }
+}
 
 // The window has no pause, continue or cancel button: the note says how a
 // job is stopped, in both languages.

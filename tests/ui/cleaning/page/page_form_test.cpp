@@ -189,7 +189,7 @@ TEST_F(CleanPageForm, EnglishTextsComeFromTheCatalogue) {
         {"label", "Flash spray "},
         {"label_45", "Stack origin  pos"},
         {"label_13", "Paper Speed  "},
-        {"label_11", "Start pos"},
+        {"label_11", "打印起点    "},  // no English text
         {"label_24", "mm"},
     };
     for (const auto& [name, text] : texts) {

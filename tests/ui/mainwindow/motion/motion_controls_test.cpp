@@ -28,6 +28,7 @@
 #include "app/clean_head_chooser.h"
 #include "app/head_choice.h"
 #include "app/message_box.h"
+#include "app/pattern_pointer.h"
 #include "app/startup.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
@@ -40,6 +41,7 @@
 #include "engine/settings/printing_flag.h"
 #include "engine/settings/settings_changes.h"
 #include "engine/settings/setup_record.h"
+#include "platform/message.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/gui/named_child.h"
 #include "tests/support/keypad_frames.h"
@@ -47,6 +49,8 @@
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_second_channel.h"
 #include "tests/support/test_env.h"
+#include "ui/calibration/align_bidi_dlg.h"
+#include "ui/calibration/align_scroll_headcheck.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/printlist/prn_previews.h"
 #include "ui/setup/setupdlg.h"
@@ -346,6 +350,73 @@ TEST_F(Motion, NozzleCheckAsksForSavedSettingsAndAnIdleMachine) {
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(started.size(), 2u);
 }
+
+// A pattern job started from the window runs on a thread of its own: for
+// as long as it runs the pointer over every window is the busy pointer
+// (also over the controls the status tick greys meanwhile); when it ends
+// the pointer is the widgets' own again. The head check of the print page
+// and of the calibration index, a calibration page's pattern and the
+// settings page's step pattern alike; a request refused while a list job
+// prints shows no busy pointer.
+TEST_F(Motion, APatternJobShowsTheBusyPointerForAsLongAsItRuns) {
+  std::vector<int> accepted;
+  SetPatternAcceptHookForTest([&accepted](const AcceptedPatternRequest& r) { accepted.push_back(r.id); });
+  std::vector<std::string> engineBoxes;
+  platform::SetMessageHook([&engineBoxes](const std::string& text, const std::string&) { engineBoxes.push_back(text); });
+  AlignScrollHeadcheck headCheckPage;
+  AlignBidiDlg bidiPage;
+  struct Case {
+    const char* road;
+    std::function<void()> click;
+    int pattern;
+  };
+  const Case cases[] = {
+      {"print page head check", [this] { Click("nozzletestbtn"); }, 1},
+      {"calibration head check", [&] { headCheckPage.findChild<QPushButton*>("nozzleTestpushButton")->click(); }, 1},
+      {"bidi pattern", [&] { bidiPage.findChild<QPushButton*>("bidiPatternButton")->click(); }, 2},
+      {"step pattern of the settings",
+       [this] { testgui::NamedChild<QPushButton>(window->findChild<SetupDlg*>(), "stepAlignPatternButton")->click(); },
+       32},
+  };
+  auto pointerBack = [] {
+    return testenv::WaitUntil([] {
+      QApplication::processEvents();
+      return QApplication::overrideCursor() == nullptr;
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    accepted.clear();
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    c.click();
+    ASSERT_EQ(accepted, std::vector<int>{c.pattern});
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    // The status tick greys the controls while the job runs; the pointer
+    // stays the busy one.
+    window->printerStatusChangeSlot();
+    EXPECT_FALSE(Child<QPushButton>("nozzletestbtn")->isEnabled());
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    // The job ends.
+    gPatternRequest.busy.store(0);
+    EXPECT_TRUE(pointerBack());
+    EXPECT_FALSE(PatternPointerShown());
+    window->printerStatusChangeSlot();
+  }
+  // While the list prints the request is refused with its message: no pointer.
+  accepted.clear();
+  g_isPrinting.store(1);
+  bidiPage.findChild<QPushButton*>("bidiPatternButton")->click();
+  g_isPrinting.store(0);
+  EXPECT_TRUE(accepted.empty());
+  EXPECT_EQ(engineBoxes, std::vector<std::string>{"正在打印，请稍后再试"});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(PatternPointerShown());
+  platform::SetMessageHook(nullptr);
+}
+
 
 // ---------------------------------------------------------------------------
 // Head height
