@@ -838,6 +838,8 @@ std::string WhereTheBytesPart(const std::string& name, const std::vector<simboar
 class FrameCorpus : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(FrameCorpus, FramesAsRecorded) {
+  if (Env("LUMORA_RECORD_FRAME_CORPUS") == "1" && platform::ActiveCpuLevel() != platform::CpuLevel::Native)
+    GTEST_SKIP() << "frames are recorded at the machine's own processor level only";
   const std::vector<CorpusCase> cases = Cases();
   const CorpusCase& c = cases[GetParam()];
   SetUpMachine(c);
