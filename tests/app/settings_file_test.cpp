@@ -190,6 +190,7 @@ TEST(SettingsFile, EachResetKeepsTheOldFileUnderAFreeBackupName) {
     const AppSettingsReset reset = LoadAppSettings();
     EXPECT_EQ(reset.file.toStdString(), path) << r.name;
     EXPECT_EQ(reset.backup.toStdString(), path + r.backup) << r.name;
+    ASSERT_TRUE(fs::is_regular_file(path)) << r.name;
     EXPECT_EQ(testenv::ReadFile(path), kDefaults) << r.name;
     EXPECT_EQ(g_SettingsBlock.Port, 9100u) << r.name;
   }
