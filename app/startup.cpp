@@ -24,8 +24,8 @@
 #include "engine/settings/print_cfg_file.h"
 #include "engine/settings/status_tick.h"
 #include "engine/settings/white_func.h"
-#include "platform/gui/message_presenter_qt.h"
 #include "platform/checked_write.h"
+#include "platform/gui/message_presenter_qt.h"
 #include "platform/gui/window_messages_qt.h"
 #include "platform/paths.h"
 
