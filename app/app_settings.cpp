@@ -1,12 +1,16 @@
 #include "app/app_settings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/ip_line_edit.h"
 #include "app/json_file.h"
+#include "app/write_notice.h"
 #include "engine/pipeline/print_data_server.h"
 #include "engine/settings/log.h"
 #include "engine/settings/parameter_files.h"
@@ -52,25 +56,54 @@ bool HasMemberOfWrongType(const QJsonObject& root) {
   return false;
 }
 
-// The file's object with every default key it lacks added. Text that is
-// not an object, or an object whose "config" or "ipconfig" is of another
-// type, is first kept as the .bak file (`*keptAsBak` true). False when the
-// file cannot be read, or its text cannot be kept.
-bool LoadDocument(QJsonObject* root, bool* changed, bool* keptAsBak) {
-  *keptAsBak = false;
+// Where a settings file that the defaults replace is kept: the first of
+// LumoraSetting.json.bak, .bak.1, .bak.2, ... that names nothing yet, so
+// that an earlier reset's copy is never overwritten. Empty when every name
+// is taken.
+constexpr int kMaxBackups = 1000;
+QString FreeBackupName() {
+  const QString base = QString(kAppSettingsFile) + ".bak";
+  for (int n = 0; n < kMaxBackups; ++n) {
+    const QFileInfo info(n == 0 ? base : base + "." + QString::number(n));
+    if (!info.exists() && !info.isSymLink()) return info.filePath();
+  }
+  return {};
+}
+
+// The file's object with every default key it lacks added (`*changed`
+// true when the file is to be written). Before the defaults replace what
+// it holds, the old file is kept under a free backup name (`*keptAs`): a
+// file that cannot be read (a folder of that name among them) is moved
+// there, text that is not an object, or an object whose "config" or
+// "ipconfig" is of another type, is copied there. False, `*error` the
+// reason, when the old file cannot be kept; it is then left as it is.
+bool LoadDocument(QJsonObject* root, bool* changed, QString* keptAs, std::string* error) {
+  keptAs->clear();
   QByteArray bytes;
-  const FileReadResult read = ReadWholeFile(kAppSettingsFile, &bytes);
+  FileReadResult read = ReadWholeFile(kAppSettingsFile, &bytes);
   if (read == FileReadResult::Failed) {
-    LogPrintf("LumoraSetting.json: the file cannot be read; defaults used, file left\n");
-    return false;
+    const QString backup = FreeBackupName();
+    if (backup.isEmpty() ||
+        std::rename(QFile::encodeName(kAppSettingsFile).constData(), QFile::encodeName(backup).constData()) != 0) {
+      *error = backup.isEmpty() ? "no free backup name" : std::strerror(errno);
+      LogPrintf("LumoraSetting.json: the file cannot be read, nor moved aside (%s); defaults used, file left\n",
+                *error);
+      return false;
+    }
+    LogPrintf("LumoraSetting.json: the file cannot be read; moved to %s\n", backup.toStdString());
+    *keptAs = backup;
+    read = FileReadResult::Missing;
   }
   bool isObject = false;
   *root = read == FileReadResult::Read ? ParseJsonObject(bytes, &isObject) : QJsonObject();
   if (read == FileReadResult::Read && (!isObject || HasMemberOfWrongType(*root))) {
-    LogPrintf(isObject ? "LumoraSetting.json: config or ipconfig is not an object; kept as LumoraSetting.json.bak\n"
-                       : "LumoraSetting.json: not a JSON object; kept as LumoraSetting.json.bak\n");
-    if (!ReplaceFileAtomically(QString(kAppSettingsFile) + ".bak", bytes)) return false;
-    *keptAsBak = true;
+    const QString backup = FreeBackupName();
+    LogPrintf(isObject ? "LumoraSetting.json: config or ipconfig is not an object; kept as %s\n"
+                       : "LumoraSetting.json: not a JSON object; kept as %s\n",
+              backup.toStdString());
+    if (backup.isEmpty()) *error = "no free backup name";
+    if (backup.isEmpty() || !ReplaceFileAtomically(backup, bytes, error)) return false;
+    *keptAs = backup;
   }
   *changed = read != FileReadResult::Read || !IsComplete(*root);
   for (const auto& [name, defaults] : {std::pair{"config", DefaultConfig()},
@@ -80,6 +113,13 @@ bool LoadDocument(QJsonObject* root, bool* changed, bool* keptAsBak) {
     root->insert(name, member);
   }
   return true;
+}
+
+// A settings write that failed: logged, and told once per run.
+void TellNotSaved(const std::string& error) {
+  LogPrintf("LumoraSetting.json: the file cannot be written (%s)\n", error);
+  TellWriteFailure(WriteNoticeKind::Settings, QFileInfo(kAppSettingsFile).absoluteFilePath(),
+                   QString::fromStdString(error));
 }
 
 // The JSON number when it is whole, else 0.
@@ -127,15 +167,17 @@ void FillSettings(const QJsonObject& root) {
 AppSettingsReset LoadAppSettings() {
   QJsonObject root;
   bool changed = false;
-  bool keptAsBak = false;
+  QString keptAs;
+  std::string error;
   AppSettingsReset reset;
-  if (!LoadDocument(&root, &changed, &keptAsBak)) {
+  if (!LoadDocument(&root, &changed, &keptAs, &error)) {
     root = QJsonObject{{"config", DefaultConfig()}, {"ipconfig", DefaultIpConfig()}};
-  } else if (changed && !ReplaceFileAtomically(kAppSettingsFile, IndentedJson(root))) {
-    LogPrintf("LumoraSetting.json: the file cannot be written\n");
-  } else if (keptAsBak) {
+    TellNotSaved(error);
+  } else if (changed && !ReplaceFileAtomically(kAppSettingsFile, IndentedJson(root), &error)) {
+    TellNotSaved(error);
+  } else if (!keptAs.isEmpty()) {
     reset.file = QFileInfo(kAppSettingsFile).absoluteFilePath();
-    reset.backup = reset.file + ".bak";
+    reset.backup = QFileInfo(keptAs).absoluteFilePath();
   }
   FillSettings(root);
   return reset;
@@ -144,16 +186,17 @@ AppSettingsReset LoadAppSettings() {
 bool WriteAppSettings(const QList<AppSettingChange>& changes) {
   QJsonObject root;
   bool changed = false;
-  bool keptAsBak = false;
-  if (!LoadDocument(&root, &changed, &keptAsBak)) return false;
-  for (const AppSettingChange& change : changes) {
-    QJsonObject member = root.value(change.object).toObject();
-    member.insert(change.key, change.value);
-    root.insert(change.object, member);
+  QString keptAs;
+  std::string error;
+  bool written = LoadDocument(&root, &changed, &keptAs, &error);
+  if (written) {
+    for (const AppSettingChange& change : changes) {
+      QJsonObject member = root.value(change.object).toObject();
+      member.insert(change.key, change.value);
+      root.insert(change.object, member);
+    }
+    written = ReplaceFileAtomically(kAppSettingsFile, IndentedJson(root), &error);
   }
-  if (!ReplaceFileAtomically(kAppSettingsFile, IndentedJson(root))) {
-    LogPrintf("LumoraSetting.json: the file cannot be written\n");
-    return false;
-  }
-  return true;
+  if (!written) TellNotSaved(error);
+  return written;
 }

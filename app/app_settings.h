@@ -17,11 +17,14 @@ struct AppSettingsReset {
 
 // Start-up: reads the file into the settings. Missing keys get their
 // defaults and are added to the file; keys present keep their values; a
-// complete file is not rewritten. Text that is not a JSON object, or an
-// object whose "config" or "ipconfig" is not an object, is kept as
-// LumoraSetting.json.bak before the defaults replace it; the result then
-// names both files. A file that cannot be read is left alone and the
-// defaults are used.
+// complete file is not rewritten. Before the defaults replace what the file
+// holds, it is kept under the first free name of LumoraSetting.json.bak,
+// .bak.1, .bak.2, ...: text that is not a JSON object, or an object whose
+// "config" or "ipconfig" is not an object, is copied there; a file that
+// cannot be read (a folder of that name among them) is moved there. The
+// result then names both. When the old file cannot be kept, the defaults
+// are used and the file is left; a file that cannot be written stays as it
+// was; either way the operator is told (once per run).
 AppSettingsReset LoadAppSettings();
 
 struct AppSettingChange {
@@ -32,7 +35,8 @@ struct AppSettingChange {
 
 // The one writer of the file: the given keys change, every other key stays,
 // keys the file lacks get their defaults, and the file is replaced whole.
-// False, with the file unchanged, when it cannot be read or written.
+// False, with the file unchanged, when it cannot be written; the operator
+// is told of the first such failure of the run.
 bool WriteAppSettings(const QList<AppSettingChange>& changes);
 
 extern const char kAppSettingsFile[];

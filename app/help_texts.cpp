@@ -1,5 +1,7 @@
 #include "app/help_texts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 
 #include "app/json_file.h"
@@ -115,8 +117,10 @@ void LoadHelpFile(const HelpFile& file, int language) {
         sections.insert(section, members);
       }
       if (!english && language == 0) HelpTextTable[0] = DefaultStepAlignHelpText();
-      // Only into an existing folder: the program never creates it.
-      ReplaceFileAtomically(QString::fromUtf8(file.path), IndentedJson(sections));
+      // Only into an existing folder: the program never creates it, and a
+      // folder that is not there is no failed write.
+      const QString path = QString::fromUtf8(file.path);
+      if (QFileInfo(path).dir().exists()) ReplaceFileAtomically(path, IndentedJson(sections));
       return;
     }
   }

@@ -72,6 +72,6 @@ QByteArray IniStringListText(const QString& key, const QStringList& values) {
   return text + '\n';
 }
 
-bool WriteIniStringList(const QString& path, const QString& key, const QStringList& values) {
-  return platform::WriteFileAtomically(path, IniStringListText(key, values));
+bool WriteIniStringList(const QString& path, const QString& key, const QStringList& values, std::string* error) {
+  return platform::WriteFileAtomically(path, IniStringListText(key, values), error);
 }

@@ -27,10 +27,12 @@ QByteArray IndentedJson(const QJsonObject& object) {
   return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes) {
+bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, std::string* error) {
   const QFileInfo info(path);
   // A read-only file stays as it is (also for a process that could write it anyway).
-  if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner)))
+  if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner))) {
+    if (error) *error = info.isFile() ? "the file is read-only" : "not a file";
     return false;
-  return platform::WriteFileAtomically(path, bytes);
+  }
+  return platform::WriteFileAtomically(path, bytes, error);
 }

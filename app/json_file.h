@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <string>
 
 enum class FileReadResult { Missing, Read, Failed };
 
@@ -21,4 +22,5 @@ QByteArray IndentedJson(const QJsonObject& object);
 // Replaces the file whole through platform::WriteFileAtomically (false,
 // logged, the old file unchanged, when the write fails). Refuses (false,
 // nothing changed) when `path` exists without its owner's write bit.
-bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes);
+// `error` (when given) receives the reason of a failure.
+bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, std::string* error = nullptr);

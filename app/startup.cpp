@@ -17,14 +17,18 @@
 #include "app/message_box.h"
 #include "app/style_sheets.h"
 #include "app/wheel_guard.h"
+#include "app/write_notice.h"
 #include "engine/link/reply_parser.h"
 #include "engine/pipeline/print_data_server.h"
 #include "engine/settings/log.h"
+#include "engine/settings/print_cfg_file.h"
 #include "engine/settings/status_tick.h"
 #include "engine/settings/white_func.h"
+#include "platform/checked_write.h"
 #include "platform/cpu_features.h"
 #include "platform/gui/message_presenter_qt.h"
 #include "platform/gui/window_messages_qt.h"
+#include "platform/paths.h"
 
 void InitLumoraResources() {
   Q_INIT_RESOURCE(lumora);
@@ -51,6 +55,15 @@ void TellSettingsReset(const AppSettingsReset& reset) {
   if (reset.happened()) ShowMessageBox(SettingsResetMessage(reset), QCoreApplication::translate("LumoraMain", "提示"));
 }
 }  // namespace
+
+// A write that never ended (the program died in it) leaves its temporary
+// file beside the file it was to replace: those of the folders the program
+// writes at fixed places go at the next start.
+void RemoveTempFilesLeftByCrash() {
+  for (const std::string& folder :
+       {std::string("."), std::string("FunctionDescription"), platform::DirName(platform::MapPath(kPrintCfgFile))})
+    platform::RemoveLeftTempFiles(folder);
+}
 
 void StopEngineThreads() {
   StopStatusTickThread();
@@ -80,6 +93,7 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   InstallWheelGuard(app);
   InitLumoraResources();
   SetDumpPath("crashes");
+  RemoveTempFilesLeftByCrash();
   LoadStyleSheetFile(":/resource/style/app.qss");
 
   int language = GetLanguageSetting();
@@ -97,6 +111,9 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   app.installTranslator(&translator);
   SetLanguageSetting(language);
   app.setWindowIcon(QIcon("APPIcon.ico"));
+  // From here on the operator hears of a settings file, print list or
+  // history row that cannot be written.
+  auto writeNotices = std::make_unique<WriteNoticeBoxes>();
   Zorn_LoadWhiteFuncConfig();
   TellSettingsReset(LoadAppSettings());
   LoadHelpTexts();
@@ -118,6 +135,7 @@ int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   // waiting for a box nobody can answer.
   presenter.reset();
   mainWindow.reset();
+  writeNotices.reset();
   engineTexts.reset();
   app.removeTranslator(&translator);
   if (hooks.teardown)

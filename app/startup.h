@@ -39,5 +39,9 @@ QString TranslationFile(int language);
 // the defaults (translated; names the file and its kept copy).
 QString SettingsResetMessage(const AppSettingsReset& reset);
 
+// Removes the temporary files that writes cut off by a crash left in the
+// working folder, ./FunctionDescription and the system folder.
+void RemoveTempFilesLeftByCrash();
+
 // Stops and joins the engine threads the windows may have started.
 void StopEngineThreads();

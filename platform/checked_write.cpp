@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,28 @@ constexpr size_t kBufferBytes = 64 * 1024;
 std::mutex g_faultMutex;
 WriteFaultForTests g_fault;
 std::atomic<unsigned> g_tempCounter{0};
+
+// The temporary file of `target`: "<target>.tmp<pid>.<n>".
+std::string TempName(const std::string& target, unsigned n) {
+  return target + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "." + std::to_string(n);
+}
+
+// The process id in a name TempName makes, or -1 when the name is not of
+// that form.
+long TempNamePid(const std::string& name) {
+  auto digitsBefore = [&name](size_t end) {
+    size_t start = end;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    return start;
+  };
+  const size_t counter = digitsBefore(name.size());
+  if (counter == name.size() || counter == 0 || name[counter - 1] != '.') return -1;
+  const size_t pid = digitsBefore(counter - 1);
+  if (pid == counter - 1 || counter - 1 - pid > 9) return -1;
+  static const std::string kTmp = ".tmp";
+  if (pid <= kTmp.size() || name.compare(pid - kTmp.size(), kTmp.size(), kTmp) != 0) return -1;
+  return std::stol(name.substr(pid, counter - 1 - pid));
+}
 
 WriteFaultForTests FaultFor(const std::string& path) {
   std::lock_guard<std::mutex> guard(g_faultMutex);
@@ -92,8 +116,7 @@ CheckedFileWriter::CheckedFileWriter(const std::string& path)
   }
   // Mode 0666 lets the process's umask decide, as for any new file.
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temp_ = target_ + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "." +
-            std::to_string(g_tempCounter.fetch_add(1));
+    temp_ = TempName(target_, g_tempCounter.fetch_add(1));
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
@@ -224,6 +247,29 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, std::string* error) {
   return WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes.constData(),
                              static_cast<size_t>(bytes.size()), error);
+}
+
+int RemoveLeftTempFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    const long pid = TempNamePid(name);
+    if (pid <= 0) continue;
+    // A process of that id still runs (another writer, or the id taken
+    // again): its file stays.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) {
+      ++removed;
+      LogLine(path + ": removed, a temporary file left by a write that never ended");
+    }
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 void SetWriteFaultForTests(const WriteFaultForTests& fault) {

@@ -114,6 +114,12 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 // For the window's callers: a Qt path (encoded as the file system wants it).
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, std::string* error = nullptr);
 
+// Removes from `folder` (not below it) the temporary files a writer of
+// this kind leaves when the process dies mid-write: regular files named
+// "<file>.tmp<pid>.<n>" whose process no longer runs. One log line each;
+// the number removed.
+int RemoveLeftTempFiles(const std::string& folder);
+
 // Tests: writers made from now on fail as `fault` says.
 void SetWriteFaultForTests(const WriteFaultForTests& fault);
 void ClearWriteFaultForTests();

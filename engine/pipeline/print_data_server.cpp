@@ -23,6 +23,7 @@
 #include "platform/checked_write.h"
 #include "platform/message.h"
 #include "platform/paths.h"
+#include "platform/write_notice.h"
 
 ReceiveStatus gReceiveStatus;
 std::atomic<int32_t> UiStatusFlags[6] = {};
@@ -82,6 +83,15 @@ std::string ErrnoText(int err) {
 }
 
 std::string TmpPath() { return platform::MapPath(kTmpPrn); }
+
+// A pushed job ends because its stream file could not be written: the
+// operator hears of the first such job of the run (the log has each).
+void TellStreamFileFailed(int error, const std::string& peer) {
+  const std::string file = platform::AbsoluteFilePath(TmpPath());
+  platform::TellWriteFailure(
+      file, platform::LocalText("推送的打印作业已取消：文件\n%1\n无法写入（%2）。\n来自 %3 的作业需要重新发送。",
+                                {file, ErrnoText(error), peer}));
+}
 
 // Waits until `fd` is readable; false on timeout, error, stop, or once the
 // print thread has ended (a refused job: nothing more of the stream is read).
@@ -450,11 +460,13 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
     // The next RIP may find the folder in order again: keep serving.
     LogPrintf("print data: %s cannot be created (%s), connection from %s dropped\n", kTmpPrn,
               ErrnoText(f.errorNumber()), peer);
+    TellStreamFileFailed(f.errorNumber(), peer);
     ::close(conn);
     return;
   }
   if (!f.Append(head, kPrnHeaderBytes)) {
     LogPrintf("print data: writing %s failed (%s)\n", kTmpPrn, ErrnoText(f.errorNumber()));
+    TellStreamFileFailed(f.errorNumber(), peer);
     std::fputs("fwrit error\n", stdout);
     ::close(conn);
     return;
@@ -513,6 +525,7 @@ void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeade
     }
     if (!f.Append(buffer.data(), take)) {
       LogPrintf("print data: writing %s failed (%s)\n", kTmpPrn, ErrnoText(f.errorNumber()));
+      TellStreamFileFailed(f.errorNumber(), peer);
       break;
     }
     written += take;

@@ -3856,6 +3856,16 @@ p, li { white-space: pre-wrap; }
         <translation>While the previous box was open, %1 such messages came; this is the last of them.</translation>
     </message>
     <message>
+        <source>推送的打印作业已取消：文件
+%1
+无法写入（%2）。
+来自 %3 的作业需要重新发送。</source>
+        <translation>A pushed print job was cancelled: the file
+%1
+could not be written (%2).
+The job from %3 has to be sent again.</translation>
+    </message>
+    <message>
         <source>主板没有确认停止，作业已在电脑端结束，请检查打印机。</source>
         <translation>The board did not confirm the stop. The job was ended on the PC; please check the printer.</translation>
     </message>
@@ -3906,6 +3916,45 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>打印模式 %1 在 %2 个 PASS 下最多打印 %3 种颜色，而不是 %4</source>
         <translation>print mode %1 with %2 passes prints at most %3 colours, not %4</translation>
+    </message>
+</context>
+<context>
+    <name>WriteNotice</name>
+    <message>
+        <source>文件未能保存</source>
+        <translation>File not saved</translation>
+    </message>
+    <message>
+        <source>设置无法保存到文件：
+%1
+（%2）
+该文件保留原来的版本。</source>
+        <translation>The settings could not be saved to the file:
+%1
+(%2)
+The file keeps its earlier version.</translation>
+    </message>
+    <message>
+        <source>打印列表无法保存到文件：
+%1
+（%2）
+该文件保留原来的版本，下次启动时显示其中原来的列表。</source>
+        <translation>The print list could not be saved to the file:
+%1
+(%2)
+The file keeps its earlier version; the next start shows the list it holds.</translation>
+    </message>
+    <message>
+        <source>打印记录无法存入文件：
+%1
+（%2）
+该文件保留原有的记录；未能存入的记录写入程序日志：
+%3</source>
+        <translation>A print record could not be stored in the file:
+%1
+(%2)
+The file keeps its earlier records; records not stored go to the program&apos;s log:
+%3</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,9 @@
 #include <QJsonValue>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <unistd.h>
 
 #include "app/app_settings.h"
 #include "engine/pipeline/print_data_server.h"
@@ -160,15 +162,45 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsFile, AFileThatCannotBeReadIsLeftAndDefaultsAreUsed) {
+// Every reset keeps what it replaced under a name of its own: the first
+// free one of .bak, .bak.1, ... (a dangling link takes its name too); a
+// folder of the file's name is moved there whole.
+TEST(SettingsFile, EachResetKeepsTheOldFileUnderAFreeBackupName) {
   const std::string path = testenv::TempDir() + "/LumoraSetting.json";
-  fs::create_directory(path);  // refuses reading, also as root
-  SetBlockToNoise();
-  LoadAppSettings();
-  EXPECT_EQ(g_SettingsBlock.Port, 9100u);
-  EXPECT_STREQ(g_SettingsBlock.IP, "127.0.0.1");
-  EXPECT_TRUE(fs::is_directory(path));
-  EXPECT_FALSE(WriteAppSettings({{"config", "itemDelete", 1}}));
+  ASSERT_EQ(::symlink("nowhere", (path + ".bak.2").c_str()), 0);
+  struct Reset {
+    const char* name;
+    std::function<void()> damage;
+    const char* backup;
+  };
+  const Reset resets[] = {
+      {"text", [&] { testenv::WriteFile(path, "first"); }, ".bak"},
+      {"member", [&] { testenv::WriteFile(path, "{\"config\":5}"); }, ".bak.1"},
+      {"folder",
+       [&] {
+         fs::remove(path);
+         fs::create_directory(path);
+         testenv::WriteFile(path + "/inside.txt", "kept");
+       },
+       ".bak.3"},
+  };
+  for (const Reset& r : resets) {
+    r.damage();
+    SetBlockToNoise();
+    const AppSettingsReset reset = LoadAppSettings();
+    EXPECT_EQ(reset.file.toStdString(), path) << r.name;
+    EXPECT_EQ(reset.backup.toStdString(), path + r.backup) << r.name;
+    ASSERT_TRUE(fs::is_regular_file(path)) << r.name;
+    EXPECT_EQ(testenv::ReadFile(path), kDefaults) << r.name;
+    EXPECT_EQ(g_SettingsBlock.Port, 9100u) << r.name;
+  }
+  EXPECT_EQ(testenv::ReadFile(path + ".bak"), "first");
+  EXPECT_EQ(testenv::ReadFile(path + ".bak.1"), "{\"config\":5}");
+  EXPECT_TRUE(fs::is_symlink(path + ".bak.2"));
+  EXPECT_EQ(testenv::ReadFile(path + ".bak.3/inside.txt"), "kept");
+  // The file the defaults made is used from now on.
+  EXPECT_FALSE(LoadAppSettings().happened());
+  EXPECT_TRUE(WriteAppSettings({{"config", "itemDelete", 1}}));
 }
 
 TEST(SettingsFileWriter, ChangesTheGivenKeysAndKeepsTheRest) {

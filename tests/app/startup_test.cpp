@@ -118,13 +118,50 @@ TEST(StartUp, ASettingsFileResetByTheDefaultsIsToldOnceWithWhereTheOldTextIs) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(Has(r.out, "box=")) << r.out;
 
-  // In Chinese, and for members of the wrong type too.
+  // In Chinese, and for members of the wrong type too; the first reset's
+  // copy stays and this one gets a name of its own.
   testenv::WriteFile(Dir() + "/language.ini", "[Config]\r\nLanguage=0\r\n");
   testenv::WriteFile(file, "{\"config\": [], \"ipconfig\": {\"IP\": \"10.0.0.5\", \"Port\": 9200}}");
   r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
-  EXPECT_TRUE(Has(r.out, "box=提示|设置文件无法读取，已恢复为默认设置：\n" + file + "\n原文件已保存为：\n" + file + ".bak\n"))
+  EXPECT_TRUE(Has(r.out, "box=提示|设置文件无法读取，已恢复为默认设置：\n" + file + "\n原文件已保存为：\n" + file + ".bak.1\n"))
       << r.out;
-  EXPECT_EQ(testenv::ReadFile(file + ".bak"), "{\"config\": [], \"ipconfig\": {\"IP\": \"10.0.0.5\", \"Port\": 9200}}");
+  EXPECT_EQ(testenv::ReadFile(file + ".bak.1"), "{\"config\": [], \"ipconfig\": {\"IP\": \"10.0.0.5\", \"Port\": 9200}}");
+  EXPECT_EQ(testenv::ReadFile(file + ".bak"), "{\"config\": 300");
+}
+
+// Writes a crash cut off leave their temporary files; the next start
+// removes those of the folders the program writes. Other names, files of a
+// process that still runs (pid 1) and other folders stay.
+TEST(StartUp, TemporaryFilesLeftByACrashGoAtTheNextStart) {
+  for (const char* folder : {"FunctionDescription", "Prnlog", "jobs"}) fs::create_directory(Dir() + "/" + folder);
+  testenv::WriteFile(Dir() + "/language.ini", "[Config]\r\nLanguage=1\r\n");
+  const std::vector<std::string> left = {"LumoraSetting.json.tmp99999999.0",
+                                         "FunctionDescription/FunctionDescription.json.tmp99999999.3",
+                                         "Prnlog/printcfg.cfg.tmp99999999.12"};
+  const std::vector<std::string> kept = {"language.ini.tmp1.0", "notes.tmp99999999", "jobs/a.prn.tmp99999999.0"};
+  for (const std::string& name : left) testenv::WriteFile(Dir() + "/" + name, "cut off");
+  for (const std::string& name : kept) testenv::WriteFile(Dir() + "/" + name, "other");
+  const probe::Result r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = testenv::ReadFile(Dir() + "/Prnlog/lumora.log");
+  for (const std::string& name : left) {
+    EXPECT_FALSE(fs::exists(Dir() + "/" + name)) << name;
+    EXPECT_TRUE(Has(log, name + ": removed, a temporary file left by a write that never ended\n")) << name << "\n" << log;
+  }
+  for (const std::string& name : kept) EXPECT_EQ(testenv::ReadFile(Dir() + "/" + name), "other") << name;
+}
+
+// The help-text folder is the installation's: without it nothing is
+// written and no failed write is logged.
+TEST(StartUp, AMissingHelpTextFolderIsNoFailedWrite) {
+  testenv::WriteFile(Dir() + "/language.ini", "[Config]\r\nLanguage=0\r\n");
+  const probe::Result r = probe::Run(LUMORA_STARTUP_PROBE, {}, {"LUMORA_PROBE_EXIT=0"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "help0=set\n"));
+  EXPECT_FALSE(fs::exists(Dir() + "/FunctionDescription"));
+  ASSERT_TRUE(fs::exists(Dir() + "/Prnlog/lumora.log"));
+  const std::string log = testenv::ReadFile(Dir() + "/Prnlog/lumora.log");
+  EXPECT_FALSE(Has(log, "FunctionDescription")) << log;
 }
 
 }  // namespace

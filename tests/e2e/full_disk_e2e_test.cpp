@@ -2,7 +2,8 @@
 // starts, shows its window and closes, and every file the folder held is
 // as it was, the settings file first of all (start-up would complete it,
 // the close writes the print list back). Nothing half-written is left,
-// and the log (under the system root, which has room) names the failures.
+// the log (under the system root, which has room) names the failures, and
+// the operator is told of each file once.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -81,7 +82,17 @@ TEST(EndToEnd, AFullWorkingFolderKeepsEveryFileAsItWas) {
   const std::string log = testenv::ReadFile(LogFilePath());
   EXPECT_NE(log.find("./LumoraSetting.json: No space left on device"), std::string::npos) << log;
   EXPECT_NE(log.find("./printHistory2H.ini: No space left on device"), std::string::npos) << log;
-  EXPECT_TRUE(session.boxes.isEmpty()) << session.boxes.join("\n").toStdString();
+  // The operator hears of each file once, in the language chosen, though
+  // the settings were written twice (at start and by the window).
+  const QString folder = QString::fromStdString(full.path());
+  const QStringList told = {
+      "The settings could not be saved to the file:\n" + folder +
+          "/LumoraSetting.json\n(No space left on device (write))\nThe file keeps its earlier version.",
+      "The print list could not be saved to the file:\n" + folder +
+          "/printHistory2H.ini\n(No space left on device (write))\nThe file keeps its earlier version; the next "
+          "start shows the list it holds.",
+  };
+  EXPECT_EQ(session.boxes, told) << session.boxes.join("\n").toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/checked_write.h"
@@ -254,6 +255,48 @@ TEST_F(CheckedWrite, AStreamFileTakesEveryByteUntilAnAppendFails) {
   EXPECT_TRUE(onFull.Append(std::string(4096, 'r').data(), 4096));
   EXPECT_FALSE(onFull.Append(std::string(100000, 'r').data(), 100000));
   EXPECT_EQ(onFull.errorNumber(), ENOSPC);
+}
+
+// What a write cut off by a crash leaves, "<file>.tmp<pid>.<n>" of a
+// process that has ended, goes; every other name, kind of entry or a
+// process that runs keeps its file, and nothing below the folder is looked at.
+TEST_F(CheckedWrite, TempFilesOfEndedWritersAreRemovedAndNothingElse) {
+  const std::string gone = "99999999";  // above any process id the system gives
+  const std::string self = std::to_string(::getpid());
+  const std::vector<std::string> removed = {"a.json.tmp" + gone + ".0", "printHistory2H.ini.tmp" + gone + ".17",
+                                            "x.tmp" + gone + ".3"};
+  const std::vector<std::string> kept = {"a.json.tmp" + self + ".0",   // this process: a write may be under way
+                                         "a.json.tmp1.0",              // a process that runs
+                                         ".tmp" + gone + ".0",         // no file before it
+                                         "a.json.tmp" + gone,          // no counter
+                                         "a.json.tmp" + gone + ".",    // an empty counter
+                                         "a.json.tmp.0",               // no process id
+                                         "a.json.tmpx" + gone + ".0",  // not the form
+                                         "a.json.tmp" + gone + ".0.bak",
+                                         "a.json.tmp0.0",
+                                         "a.json.tmp1234567890.0",  // more digits than a process id has
+                                         "a.json"};
+  for (const std::string& name : removed) testenv::WriteFile(name, "cut");
+  for (const std::string& name : kept) testenv::WriteFile(name, "keep");
+  fs::create_directory("dir.tmp" + gone + ".0");
+  fs::create_symlink("a.json", "link.tmp" + gone + ".0");
+  fs::create_directory("below");
+  testenv::WriteFile("below/b.tmp" + gone + ".0", "keep");
+
+  EXPECT_EQ(platform::RemoveLeftTempFiles("."), 3);
+  std::vector<std::string> expected = kept;
+  for (const char* name : {"below", "dir.tmp99999999.0", "link.tmp99999999.0"}) expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names("."), expected);
+  EXPECT_EQ(testenv::ReadFile("below/b.tmp" + gone + ".0"), "keep");
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& name : removed)
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "file write: ./" + name + ": removed, a temporary file left by a write that never ended"),
+              lines.end())
+        << name;
+  EXPECT_EQ(platform::RemoveLeftTempFiles("no such folder"), 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/manual_window.h"
 #include "app/message_box.h"
 #include "app/password_lock.h"
+#include "app/write_notice.h"
 #include "engine/settings/log.h"
 #include "engine/settings/parameter_files.h"
 #include "engine/settings/printing_flag.h"
@@ -263,8 +264,11 @@ void MainDlg::savePrintList() {
   for (int row = 0; row < list->count(); ++row) {
     if (auto* entry = static_cast<PrintListItem*>(list->item(row))->item()) paths << entryFilePath(entry);
   }
-  // Nothing is reported when it fails (the write logs it); the old list stays.
-  WriteIniStringList(kPrintListFile, "printList", paths);
+  // A failed write leaves the old list, which the next start shows: the
+  // operator hears of it (the write logs it) before the window is gone.
+  std::string error;
+  if (!WriteIniStringList(kPrintListFile, "printList", paths, &error))
+    TellWriteFailure(WriteNoticeKind::PrintList, kPrintListFile, QString::fromStdString(error));
 }
 
 void MainDlg::closeEvent(QCloseEvent* event) {

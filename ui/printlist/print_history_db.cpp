@@ -12,6 +12,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "app/write_notice.h"
 #include "engine/settings/log.h"
 
 const char* const kPrintHistoryCreateTable =
@@ -103,6 +104,14 @@ void LogLostRow(const QString& why, const QStringList& row) {
   qDebug() << "print history row not stored:" << why;
   LogPrintf("print history row not stored: %s: %s\n", why.toUtf8().toStdString(),
             row.join(" | ").toUtf8().toStdString());
+}
+
+// The file refused a row (or its copies): logged, and the operator hears
+// of the first such failure of the run.
+bool RowNotStored(const QString& file, const QString& why, const QStringList& row) {
+  LogLostRow(why, row);
+  TellWriteFailure(WriteNoticeKind::History, file, why);
+  return false;
 }
 
 // What is wrong with the file, in the order the checks find it.
@@ -309,40 +318,36 @@ bool InsertPrintRecord(const QStringList& row) {
     return false;
   }
   QSqlDatabase db = ThisThreadsConnection(file);
-  if (!db.isOpen()) {
-    LogLostRow(db.lastError().text(), row);
-    return false;
-  }
+  if (!db.isOpen()) return RowNotStored(file, db.lastError().text(), row);
   // Values are bound, never pasted into the statement: a path may hold
   // quotes.
   QSqlQuery insert(db);
-  if (!insert.prepare("INSERT INTO printList VALUES(?, ?, ?, ?, ?, ?, ?)")) {
-    LogLostRow(insert.lastError().text(), row);  // the file locked or its table gone
-    return false;
-  }
+  if (!insert.prepare("INSERT INTO printList VALUES(?, ?, ?, ?, ?, ?, ?)"))
+    return RowNotStored(file, insert.lastError().text(), row);  // the file locked or its table gone
   for (const QString& value : row) insert.addBindValue(value);
-  if (!insert.exec()) {
-    LogLostRow(insert.lastError().text(), row);
-    return false;
-  }
+  if (!insert.exec()) return RowNotStored(file, insert.lastError().text(), row);
   return true;
 }
 
 bool UpdatePrintRecordCopies(const QString& printTime, const QString& copies) {
+  const QString file = CurrentFile();
   auto lost = [&](const QString& why) {
     LogPrintf("print history row not updated: %s: %s | copies %s\n", why.toUtf8().toStdString(),
               printTime.toUtf8().toStdString(), copies.toUtf8().toStdString());
     return false;
   };
-  const QString file = CurrentFile();
+  auto refused = [&](const QString& why) {
+    TellWriteFailure(WriteNoticeKind::History, file, why);
+    return lost(why);
+  };
   if (HistoryOffFor(file)) return lost(QStringLiteral("the history is off for this run"));
   QSqlDatabase db = ThisThreadsConnection(file);
-  if (!db.isOpen()) return lost(db.lastError().text());
+  if (!db.isOpen()) return refused(db.lastError().text());
   QSqlQuery update(db);
-  if (!update.prepare("update printList set 已印份数 = ? where 打印时间 = ?")) return lost(update.lastError().text());
+  if (!update.prepare("update printList set 已印份数 = ? where 打印时间 = ?")) return refused(update.lastError().text());
   update.addBindValue(copies);
   update.addBindValue(printTime);
-  if (!update.exec()) return lost(update.lastError().text());
+  if (!update.exec()) return refused(update.lastError().text());
   if (update.numRowsAffected() != 1) return lost(QStringLiteral("no row of that print time"));
   return true;
 }

@@ -31,6 +31,8 @@ bool OpenPrintHistoryDb();
 // Seven texts in column order. False when the row was not stored (a wrong
 // count, a refused row such as a second one within the same second, a
 // locked file, the history off); the row is then logged with its values.
+// The operator hears of the first row of the run that the file refused
+// (the history off has its own message).
 bool InsertPrintRecord(const QStringList& row);
 // Sets the copies column of the row of that print time (any thread, as
 // InsertPrintRecord); false (and logged) when it was not stored.

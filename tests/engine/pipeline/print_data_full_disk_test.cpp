@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/link/frames.h"
 #include "engine/link/link.h"
@@ -24,6 +26,7 @@
 #include "engine/settings/setup_record.h"
 #include "engine/settings/white_func.h"
 #include "platform/paths.h"
+#include "platform/write_notice.h"
 #include "tests/support/full_folder.h"
 #include "tests/support/prn_header_bytes.h"
 #include "tests/support/rip_socket.h"
@@ -109,6 +112,38 @@ TEST_F(PrintDataWriteFailure, AnInjectedWriteFailureFailsTheJobAndTheNextJobPrin
   StartServer("127.93.3.26", 50);
   testenv::WriteFailure failure("tmp.prt", testenv::WriteFailure::Step::Write, ENOSPC, 8192);
   ExpectFailedJobThenGoodOne("127.93.3.2", [&] { failure.Clear(); });
+}
+
+// A pushed job cut off by its stream file is told to the operator once a
+// run, naming the file and the sender; the next such job only reaches the
+// log.
+TEST_F(PrintDataWriteFailure, AStreamFileThatFailsIsToldOnceARun) {
+  std::vector<std::string> notices;
+  std::mutex noticesMutex;
+  platform::SetWriteNoticePresenter([&](const std::string& text) {
+    std::lock_guard<std::mutex> guard(noticesMutex);
+    notices.push_back(text);
+  });
+  StartServer("127.93.3.27", 25);
+  testenv::WriteFailure failure("tmp.prt", testenv::WriteFailure::Step::Write, ENOSPC, 8192);
+  auto failedJobs = [] {
+    const std::string text = Log();
+    size_t count = 0;
+    for (size_t at = text.find("prn height error\n"); at != std::string::npos; at = text.find("prn height error\n", at + 1))
+      ++count;
+    return count;
+  };
+  for (size_t job = 1; job <= 2; ++job) {
+    testrip::Push("127.93.3.3", port_, FullDiskJob(400));
+    ASSERT_TRUE(testenv::WaitUntil([&] { return failedJobs() == job && Idle(); })) << job;
+  }
+  platform::SetWriteNoticePresenter(nullptr);
+  ASSERT_EQ(notices.size(), 1u);
+  const std::string head = "推送的打印作业已取消：文件\n" + testenv::TempDir() +
+                           "/tmp.prt\n无法写入（No space left on device）。\n来自 127.0.0.1:";
+  EXPECT_EQ(notices[0].rfind(head, 0), 0u) << notices[0];
+  const std::string tail = " 的作业需要重新发送。";
+  EXPECT_EQ(notices[0].substr(notices[0].size() - tail.size()), tail) << notices[0];
 }
 
 }  // namespace
