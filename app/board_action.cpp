@@ -16,6 +16,8 @@
 
 namespace {
 std::atomic<bool> g_running{false};
+// The innermost group that lives (GUI thread).
+BoardActionGroup* g_group = nullptr;
 
 // Marks on the widgets that stay reachable while an action runs.
 constexpr char kUsableProperty[] = "lumoraUsableDuringBoardAction";
@@ -69,6 +71,8 @@ class InputBlocker final : public QObject {
     if (modal && modal != modalBefore_ && widget->window() == modal) return false;
     if (event->type() == QEvent::Close) {
       if (widget->isWindow() && widget->property(kClosableProperty).toBool()) return false;
+      // Menus and tool tips close themselves; that is nobody leaving.
+      if (widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip) return false;
       // Refused, not just dropped: a close event that nobody handled
       // counts as accepted and the window would go without its close rules.
       event->ignore();
@@ -93,6 +97,10 @@ class WaitCursor final {
 }  // namespace
 
 bool BoardActionRunning() { return g_running.load(); }
+
+BoardActionGroup::BoardActionGroup() : outer_(g_group) { g_group = this; }
+
+BoardActionGroup::~BoardActionGroup() { g_group = outer_; }
 
 void AbandonBoardActions() {
   if (BoardActionsAbandoned()) return;
@@ -127,7 +135,8 @@ int RunBoardAction(const char* name, const std::function<int()>& call) {
   // board runs its jobs one after another, each to its limit).
   const uint32_t unreadableBefore = UL_UnreadableCommandJobs();
   const QPointer<QWidget> modalBefore = QApplication::activeModalWidget();
-  bool told = false;
+  bool toldHere = false;
+  bool& told = g_group ? g_group->told_ : toldHere;
   auto tellUnreadable = [&] {
     if (told || BoardActionsAbandoned() || UL_UnreadableCommandJobs() == unreadableBefore) return;
     // Not on top of a box that waits for an answer (it comes after it).

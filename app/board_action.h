@@ -24,6 +24,22 @@ int RunBoardAction(const char* name, const std::function<int()>& call);
 // True while an action runs (the status tick leaves the controls alone).
 bool BoardActionRunning();
 
+// While one lives, the actions run meanwhile tell of unreadable replies at
+// most once between them: a handler that runs several actions (the
+// connect) tells the operator once. GUI thread only.
+class BoardActionGroup final {
+ public:
+  BoardActionGroup();
+  ~BoardActionGroup();
+  BoardActionGroup(const BoardActionGroup&) = delete;
+  BoardActionGroup& operator=(const BoardActionGroup&) = delete;
+
+ private:
+  BoardActionGroup* outer_;
+  bool told_ = false;
+  friend int RunBoardAction(const char* name, const std::function<int()>& call);
+};
+
 // The window closes while an action runs: the action's command job ends at
 // its next poll, the action returns kBoardActionRefused, and no later
 // action (nor command job) starts. GUI thread only.

@@ -367,6 +367,16 @@ TEST_F(BoardActionOnBoard, UnreadableRepliesAreToldOncePerActionInTheChosenLangu
     EXPECT_EQ(boxes, c.told);
     EXPECT_GE(board->CountFrames(NET_CMD_UPDATE_PARA), 3u);
   }
+
+  // Several actions of one handler tell once between them.
+  board->ClearScripts();
+  board->AnswerWithGarbage(true);
+  boxes.clear();
+  {
+    BoardActionGroup group;
+    for (int i = 0; i < 2; ++i) RunBoardAction("read", [] { return UL_UpdateParaMode(UPDATE_PARA_CARRIAGE_READ); });
+  }
+  EXPECT_EQ(boxes, QStringList{chinese});
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ void MainDlg::on_conncetbtn_clicked() {
   UpdateIPAddr(printerText.c_str());
   UpdateLocalIPAddr(pcText.c_str());
 
+  // Replies that cannot be read are told once for the whole sequence.
+  BoardActionGroup group;
   const int reached = RunBoardAction("connect", [&] {
     char localOut[128] = {};
     char printerOut[128] = {};

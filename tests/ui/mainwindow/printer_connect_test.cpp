@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -271,6 +270,25 @@ TEST_F(Connect, StatusTicksFollowTheFlagsAndMessage1224LetsTheServerStartAgain) 
   EXPECT_EQ(w.m_threadsStarted, 1);
 }
 
+// A board that answers every frame with random bytes: every read of the
+// connect fails on it, the operator is told so once for the whole connect,
+// and the sequence goes on as for any failed read (the carriage warning,
+// since no record came).
+TEST_F(Connect, ABoardThatAnswersGarbageIsToldOnceAndTheConnectGoesOn) {
+  Setup(7);
+  board->AnswerWithGarbage(true);
+  // Each read gives up after 2 of its 22 rounds: the connect makes eight.
+  LinkTiming shortJobs = LinkTimes();
+  shortJobs.excuseRounds = 2;
+  SetLinkTimingForTests(shortJobs);
+  MainDlg& w = Build();
+  Child<QPushButton>("conncetbtn")->click();
+  EXPECT_EQ(boxes, (QStringList{QString::fromUtf8("主板的回复无法读取，与主板的通信没有完成。请检查主板和网络连接。"),
+                                QString::fromUtf8("小车参数是临时的!")}));
+  EXPECT_TRUE(w.m_isConnected);
+  EXPECT_GE(board->CountFrames(NET_CMD_GET_PARA), 2u) << "the probe and the parameter read";
+}
+
 // A board that answers every frame with random bytes holds each read of the
 // connect to its limit. The operator can still leave, by the close button
 // or the tray's exit: the question comes, Cancel lets the connect go on,
@@ -335,11 +353,13 @@ TEST_F(Connect, LeavingDuringAConnectToABoardOfGarbageAsksAbandonsAndReadsNothin
     EXPECT_EQ(boxes, (QStringList{question, question})) << "no warning, no word of the replies";
     EXPECT_FALSE(w.isVisible());
     EXPECT_LT(took, testenv::kLiveness);
-    // Only the probe and the first read reached the board.
+    // Only the probe and the first read (the carriage configuration) reached
+    // the board.
     EXPECT_EQ(board->CountFrames(NET_CMD_GET_PARA), 1u);
+    size_t otherReads = board->CountFrames(100) + board->CountFrames(NET_CMD_READ_WAVETABLE);
     for (const simboard::Frame& f : board->FramesWithCode(NET_CMD_UPDATE_PARA))
-      EXPECT_EQ(std::make_pair(int(f.head[4]), int(f.head[5])), std::make_pair(237, 171)) << "carriage read only";
-    EXPECT_EQ(board->CountFrames(100) + board->CountFrames(NET_CMD_READ_WAVETABLE), 0u);
+      if (f.head[4] != 237 || f.head[5] != 171) ++otherReads;
+    EXPECT_EQ(otherReads, 0u);
     EXPECT_EQ(ServersStarted(), 0);
     EXPECT_FALSE(StatusTickThreadRunning());
     EXPECT_FALSE(BoardActionRunning());
