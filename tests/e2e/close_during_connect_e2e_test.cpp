@@ -4,8 +4,8 @@
 // comes, OK, and the whole program has ended within 10 s.
 //
 // The link keeps the design's waits (the case's surroundings scale them
-// down; they go back here), except that a command job gives up after 3 of
-// its 22 rounds (about 12 s instead of 88 s), so that a program which
+// down; they go back here), except that a command job gives up after 5 of
+// its 22 rounds (about 20 s instead of 88 s), so that a program which
 // swallowed the click would still end inside the test's time and fail it.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(EndToEnd, ClosingDuringAConnectToABoardOfGarbageEndsTheProgramWithinTenSeco
   ASSERT_TRUE(board) << "no board at " << "127.83.1";
   board->AnswerWithGarbage(true);
   LinkTiming timing;
-  timing.excuseRounds = 3;
+  timing.excuseRounds = 5;
   SetLinkTimingForTests(timing);
   ScaleSecondChannelTimingForTests(1.0);
 
