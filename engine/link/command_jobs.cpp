@@ -193,7 +193,6 @@ struct JobSpec {
   const char* failLine;  // "job fail" unless given
 };
 
-// The common open-send-close pattern; `completion` runs in every case.
 // Marks the calling thread as running a command job for its lifetime.
 class CommandJobScope final {
  public:
@@ -212,7 +211,7 @@ class CommandJobScope final {
 void CountUnreadableReplies(uint8_t command) {
   const uint32_t unread = g_sock.RepliesUnread.load();
   if (g_sock.RepliesRead.load() != 0 || unread == 0) return;
-  LogPrintf("command %d: none of the board's %u replies could be read\n", command, unread);
+  LogPrintf("command %d: none of the board's %d replies could be read\n", command, unread);
   g_unreadableJobs.fetch_add(1);
 }
 
