@@ -5,14 +5,33 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <thread>
 
+#include "app/message_box.h"
+#include "engine/link/command_jobs.h"
 #include "engine/settings/log.h"
 
 namespace {
 std::atomic<bool> g_running{false};
+// The innermost group that lives (GUI thread).
+BoardActionGroup* g_group = nullptr;
+
+// Marks on the widgets that stay reachable while an action runs.
+constexpr char kUsableProperty[] = "lumoraUsableDuringBoardAction";
+constexpr char kClosableProperty[] = "lumoraClosableDuringBoardAction";
+// How often the action's wait looks whether a command job has failed on
+// unreadable replies.
+constexpr int kUnreadableCheckMs = 100;
+
+// `widget` or one of its parents inside its window carries the mark.
+bool Marked(const QWidget* widget, const char* property) {
+  for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (w->property(property).toBool()) return true;
+  return false;
+}
 
 bool IsInput(QEvent::Type type) {
   switch (type) {
@@ -37,7 +56,8 @@ bool IsInput(QEvent::Type type) {
 }
 
 // Drops input to every window except a modal box that came up during the
-// action (an engine message that must be answered).
+// action (an engine message that must be answered) and the widgets marked
+// to stay usable; close requests reach only the windows marked closable.
 class InputBlocker final : public QObject {
  public:
   InputBlocker() : modalBefore_(QApplication::activeModalWidget()) { qApp->installEventFilter(this); }
@@ -46,12 +66,19 @@ class InputBlocker final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!IsInput(event->type()) || !watched->isWidgetType()) return false;
+    QWidget* widget = static_cast<QWidget*>(watched);
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != modalBefore_) {
-      QWidget* window = static_cast<QWidget*>(watched)->window();
-      if (window == modal) return false;
+    if (modal && modal != modalBefore_ && widget->window() == modal) return false;
+    if (event->type() == QEvent::Close) {
+      if (widget->isWindow() && widget->property(kClosableProperty).toBool()) return false;
+      // Menus and tool tips close themselves; that is nobody leaving.
+      if (widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip) return false;
+      // Refused, not just dropped: a close event that nobody handled
+      // counts as accepted and the window would go without its close rules.
+      event->ignore();
+      return true;
     }
-    return true;
+    return !Marked(widget, kUsableProperty);
   }
 
  private:
@@ -71,7 +98,29 @@ class WaitCursor final {
 
 bool BoardActionRunning() { return g_running.load(); }
 
+BoardActionGroup::BoardActionGroup() : outer_(g_group) { g_group = this; }
+
+BoardActionGroup::~BoardActionGroup() { g_group = outer_; }
+
+void AbandonBoardActions() {
+  if (BoardActionsAbandoned()) return;
+  LogPrintf("board actions abandoned: the window closes\n");
+  UL_AbandonCommandJobs();
+}
+
+bool BoardActionsAbandoned() { return UL_CommandJobsAbandoned(); }
+
+void AllowBoardActionsForTests() { UL_AllowCommandJobs(); }
+
+void KeepUsableDuringBoardActions(QWidget* widget) { widget->setProperty(kUsableProperty, true); }
+
+void KeepClosableDuringBoardActions(QWidget* window) { window->setProperty(kClosableProperty, true); }
+
 int RunBoardAction(const char* name, const std::function<int()>& call) {
+  if (BoardActionsAbandoned()) {
+    LogPrintf("board action %s refused: the window closes\n", name);
+    return kBoardActionRefused;
+  }
   bool expected = false;
   if (!g_running.compare_exchange_strong(expected, true)) {
     LogPrintf("board action %s refused: another one is running\n", name);
@@ -81,6 +130,25 @@ int RunBoardAction(const char* name, const std::function<int()>& call) {
   WaitCursor cursor;
   std::atomic<int> result{0};
   std::atomic<bool> done{false};
+  // A command job that failed on replies that could not be read is told
+  // once for the whole action, as soon as it is known (a connect to such a
+  // board runs its jobs one after another, each to its limit).
+  const uint32_t unreadableBefore = UL_UnreadableCommandJobs();
+  const QPointer<QWidget> modalBefore = QApplication::activeModalWidget();
+  bool toldHere = false;
+  bool& told = g_group ? g_group->told_ : toldHere;
+  auto tellUnreadable = [&] {
+    if (told || BoardActionsAbandoned() || UL_UnreadableCommandJobs() == unreadableBefore) return;
+    // Not on top of a box that waits for an answer (it comes after it).
+    if (QApplication::activeModalWidget() != modalBefore) return;
+    told = true;
+    ShowMessageBox(QCoreApplication::translate(
+                       "BoardAction", "主板的回复无法读取，与主板的通信没有完成。请检查主板和网络连接。"),
+                   "");
+  };
+  QTimer unreadableCheck;
+  QObject::connect(&unreadableCheck, &QTimer::timeout, tellUnreadable);
+  unreadableCheck.start(kUnreadableCheckMs);
   // The worker hands its end over through `done` and only wakes this
   // thread's event dispatcher (which is thread-safe): no event object
   // crosses threads, so the hand-over is one that race checkers see.
@@ -93,6 +161,12 @@ int RunBoardAction(const char* name, const std::function<int()>& call) {
   while (!done.load(std::memory_order_acquire)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   // The worker has set its flag; all that is left for it is to return.
   worker.join();
+  unreadableCheck.stop();
+  tellUnreadable();
   g_running = false;
+  if (BoardActionsAbandoned()) {
+    LogPrintf("board action %s abandoned\n", name);
+    return kBoardActionRefused;
+  }
   return result.load();
 }

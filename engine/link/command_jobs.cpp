@@ -22,12 +22,32 @@ std::atomic<int32_t> gCommandJobError{0};
 
 namespace {
 std::atomic<uint8_t> g_waveInfoSelector{0};
+std::atomic<bool> g_abandoned{false};
+std::atomic<uint32_t> g_unreadableJobs{0};
+// True on a thread while it runs a command job: job start and end use
+// Kq_ExcuseCommand too and are never abandoned with the command jobs.
+thread_local bool t_inCommandJob = false;
 
 void SetError(int32_t code) {
   int32_t expected = 0;
   g_sock.ErrorCode.compare_exchange_strong(expected, code);
 }
+
+// True when the command job this thread runs has been abandoned.
+bool JobAbandoned() { return t_inCommandJob && g_abandoned.load(); }
 }  // namespace
+
+void UL_AbandonCommandJobs() {
+  if (!g_abandoned.exchange(true)) LogPrintf("command jobs abandoned\n");
+  // A job waiting for its command's outcome looks again now.
+  TxOutcomeEvent().Signal();
+}
+
+void UL_AllowCommandJobs() { g_abandoned = false; }
+
+bool UL_CommandJobsAbandoned() { return g_abandoned.load(); }
+
+uint32_t UL_UnreadableCommandJobs() { return g_unreadableJobs.load(); }
 
 bool GetPendingCommand(uint8_t out[kNetCmdFrameSize], uint32_t* serial) {
   std::lock_guard<std::recursive_mutex> guard(g_CommandSlot.lock);
@@ -68,6 +88,7 @@ int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
                                  t.excusePoll.count() / std::max<long long>(1, t.excuseIdleWait.count()));
   long long idleWaits = 0;
   while (TxState.load() != TX_IDLE) {
+    if (JobAbandoned()) return 0;
     if (TxState.load() == TX_QUIT_STATUS) {
       LogPrintf("Kq_ExcuseCommand Quit for  TX_QUIT_STATUS...\n");
       return 1;
@@ -87,10 +108,14 @@ int Kq_ExcuseCommand(uint8_t command, LinkRecord* link) {
   auto settled = [link, serial] {
     const uint32_t status = g_CommandSlot.status.load();
     return link->PrintEndFlag == 1 || link->PrintStopFlag == 1 || status == NET_COMMAND_END_ERROR ||
-           (status == NET_COMMAND_DONE && g_CommandSlot.doneSerial.load() == serial);
+           (status == NET_COMMAND_DONE && g_CommandSlot.doneSerial.load() == serial) || JobAbandoned();
   };
   int polls = 0, overruns = 0;
   for (;;) {
+    if (JobAbandoned()) {
+      LogPrintf("Kq_ExcuseCommand %d abandoned\n", command);
+      return 0;
+    }
     if (link->PrintEndFlag == 1) {
       // Accepted only if this very frame went out and was answered.
       return (link->ReplyOk == 1 && g_CommandSlot.takenSerial.load() == serial) ? 1 : 0;
@@ -135,6 +160,7 @@ int UL_CommStart() {
   const LinkTiming& t = LinkTimes();
   int opened = 0;
   for (int i = 0; i < t.connectTries; ++i) {
+    if (JobAbandoned()) return 0;
     opened = Kq_OpenLink(&g_sock);
     if (opened == 1) break;
     if (opened == 2) return 0;
@@ -167,6 +193,28 @@ struct JobSpec {
   const char* failLine;  // "job fail" unless given
 };
 
+// Marks the calling thread as running a command job for its lifetime.
+class CommandJobScope final {
+ public:
+  CommandJobScope() : outer_(t_inCommandJob) { t_inCommandJob = true; }
+  ~CommandJobScope() { t_inCommandJob = outer_; }
+  CommandJobScope(const CommandJobScope&) = delete;
+  CommandJobScope& operator=(const CommandJobScope&) = delete;
+
+ private:
+  bool outer_;
+};
+
+// After a failed command: replies came and not one of them could be read
+// as the command's answer (the transmit thread has ended, so the counts
+// stand).
+void CountUnreadableReplies(uint8_t command) {
+  const uint32_t unread = g_sock.RepliesUnread.load();
+  if (g_sock.RepliesRead.load() != 0 || unread == 0) return;
+  LogPrintf("command %d: none of the board's %d replies could be read\n", command, unread);
+  g_unreadableJobs.fetch_add(1);
+}
+
 // The common open-send-close pattern; `completion` runs in every case.
 template <typename Completion>
 int RunJob(const JobSpec& spec, bool hook, Completion completion) {
@@ -176,6 +224,12 @@ int RunJob(const JobSpec& spec, bool hook, Completion completion) {
     gCommandJobError = LINK_ERR_NO_CONNECTION;
     return 0;
   }
+  if (g_abandoned.load()) {
+    LogPrintf("command job %d refused: command jobs are abandoned\n", spec.command);
+    gCommandJobError = LINK_ERR_NO_CONNECTION;
+    return 0;
+  }
+  CommandJobScope scope;
   g_sock.ErrorCode = 0;
   int result = 0;
   if (!UL_CommStart()) {
@@ -185,6 +239,7 @@ int RunJob(const JobSpec& spec, bool hook, Completion completion) {
     Kq_CloseAllThread(&g_sock);
     Kq_CloseLink(&g_sock);
     SetError(LINK_ERR_COMMAND_FAILED);
+    if (!JobAbandoned()) CountUnreadableReplies(spec.command);
   } else {
     result = UL_CommEnd();
     if (!result) SetError(LINK_ERR_COMMAND_FAILED);

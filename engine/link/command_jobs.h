@@ -57,6 +57,22 @@ void UL_LogTime(const char* text);
 // The outcome of the last command job: 0, 5 (no connection, or refused
 // because a print job holds the link) or 6 (command failed).
 extern std::atomic<int32_t> gCommandJobError;
+
+// Abandoning command jobs, for a window that closes while one runs: the
+// command job running ends at its next poll (failed, as a command the board
+// did not accept) and every command job started afterwards is refused
+// without touching the link (0, gCommandJobError 5), until they are allowed
+// again. Print jobs are not affected.
+void UL_AbandonCommandJobs();
+void UL_AllowCommandJobs();
+bool UL_CommandJobsAbandoned();
+
+// How many command jobs have failed because the board's replies could not
+// be read: replies came, but none of them answered the command (each was
+// shorter than a reply's header or named another command). A board that is
+// silent, late, refuses the command or answers with a record the reader
+// refuses does not count.
+uint32_t UL_UnreadableCommandJobs();
 int UL_AbortPrint();
 int UL_PausePrint();
 int UL_ContinuePrint();

@@ -322,6 +322,8 @@ void Kq_InitLinkState(LinkRecord* link) {
   link->ErrorCode = 0;
   link->FirstStopAt = 0;
   link->StopUnconfirmed = 0;
+  link->RepliesRead = 0;
+  link->RepliesUnread = 0;
 }
 
 int Kq_SendData(int sock, uint8_t* frame, size_t length, int flags) {
@@ -462,10 +464,12 @@ int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
         int n = Kq_RecvNetReply(link->sock, gReplyBuffer, sizeof gReplyBuffer, sizeof gReplyBuffer, deadline);
         if (n < static_cast<int>(kMinReplyLength)) {
           LogPrintf("Recv error %d!!!!!!!\r\n", n);
+          if (n > 0) ++link->RepliesUnread;
           failed = true;
         } else {
-          ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
+          const bool read = ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
           if (Kq_TxThreadOrphaned(link)) return 0;
+          ++(read ? link->RepliesRead : link->RepliesUnread);
         }
       } else {
         if (ready == 0) LogPrintf("recv timeout\n");

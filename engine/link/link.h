@@ -70,6 +70,12 @@ struct LinkRecord {
   // confirming it: the job then ends on this side.
   std::atomic<int64_t> FirstStopAt{0};
   std::atomic<int32_t> StopUnconfirmed{0};
+  // Replies to the commands sent since the link's reset: those read as the
+  // command's answer (accepted or refused), and those that arrived but
+  // could not be read (shorter than a reply's header, or naming another
+  // command).
+  std::atomic<uint32_t> RepliesRead{0};
+  std::atomic<uint32_t> RepliesUnread{0};
 };
 
 extern LinkRecord g_sock;

@@ -123,11 +123,11 @@ const char* SwathStateName(uint16_t state) {
   return state < 8 ? kNames[state] : "SWATH_CREAT_UNKNOWN";
 }
 
-void ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length) {
-  if (length < kMinReplyLength) return;
+bool ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length) {
+  if (length < kMinReplyLength) return false;
   if (link->PrintStopFlag == 1) {
     LogPrintf("Rx quit for: pLink->PrintStopFlag == TRUE\n");
-    return;
+    return true;
   }
   const NetReplyFrame h = ReadReplyHeader(reply, length);
   const uint8_t cmd = h.command;
@@ -139,14 +139,18 @@ void ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length) {
                           h.swathNumber != inFlight;
   if (staleSwath) LogPrintf("Swath reply for %d while sending %d: ignored\n", h.swathNumber, inFlight);
 
+  // Whether the reply answers the command on the wire at all (a late swath
+  // reply answers an earlier send of it); anything else could not be read.
+  const bool answers = cmd == (link->CurCommand.load() & 0xFF);
+
   // Acceptance of the current command.
-  if (cmd == (link->CurCommand.load() & 0xFF) && !staleSwath) {
+  if (answers && !staleSwath) {
     if (h.status == 0) {
       link->ReplyOk = 1;
       if (cmd == NET_CMD_PRINT_END) {
         LogPrintf("\n get printend reply NET_CMD_PRINT_END\n");
         link->PrintEndFlag = 1;
-        return;
+        return answers;
       }
     } else if (h.status == 1 && cmd == NET_CMD_UPDATE_PARA) {
       link->ReplyOk = 1;
@@ -165,24 +169,24 @@ void ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length) {
       LogErrorHook("NET_CMD_SWATH_CREATE,printer had cancel\n");
       link->PrintEndFlag = 1;
       link->PrintStopFlag = 1;
-      return;
+      return answers;
     }
     if (h.status == 6) {
       LogPrintf("NET_CMD_SWATH_CREATE_OUT,print wid exceed\n");
       LogErrorHook("NET_CMD_SWATH_CREATE_OUT,print wid exceed\n");
       platform::ShowMessage(g_language == 0 ? "错误:打印超宽" : "Error: Exceed max printable width!", "Tip");
       // The box may outlast the link's close: the link is then another's.
-      if (Kq_TxThreadOrphaned(link)) return;
+      if (Kq_TxThreadOrphaned(link)) return answers;
       link->PrintEndFlag = 1;
       link->PrintStopFlag = 1;
-      return;
+      return answers;
     }
     if (link->ReplyOk != 1) {
       LogPrintf("NetWork Swath(%d) send state: %s\r\n", link->SwathCount.load() - 1, SwathStateName(h.word6));
       if (h.word6 == 3) {
         link->PrintEndFlag = 1;
         link->PrintStopFlag = 1;
-        return;
+        return answers;
       }
     }
   }
@@ -263,4 +267,5 @@ void ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length) {
     default:
       break;
   }
+  return answers;
 }

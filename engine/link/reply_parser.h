@@ -45,5 +45,9 @@ extern std::atomic<int32_t> g_language;
 extern const uint8_t kMulHeadItemMarker[16];
 
 // Handles one reply of `length` received bytes (the caller has checked
-// length >= kMinReplyLength). Runs on the transmit thread.
-void ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length);
+// length >= kMinReplyLength). Runs on the transmit thread. Returns false
+// when the reply could not be read as an answer: it names another command
+// than the one on the wire (a refused command or a record the reader
+// refuses is still an answer). A reply ignored because the link is
+// stopping is not judged (true).
+bool ParseNetReply(const uint8_t* reply, LinkRecord* link, size_t length);

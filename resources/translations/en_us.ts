@@ -614,6 +614,10 @@ The file is kept as it is. This run&apos;s print records are not stored in it: e
         <translation>Currently printing, are you sure to exit?</translation>
     </message>
     <message>
+        <source>正在与主板通信,确定退出?</source>
+        <translation>Communicating with the mainboard, are you sure to exit?</translation>
+    </message>
+    <message>
         <source>port已被占用，可在 设置-更改端口 中修改</source>
         <translation>The port is in use. You can change it in "Settings-&gt;Change Port".</translation>
     </message>
@@ -3843,6 +3847,13 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>BoardAction</name>
+    <message>
+        <source>主板的回复无法读取，与主板的通信没有完成。请检查主板和网络连接。</source>
+        <translation>The mainboard's replies could not be read, so the exchange with it did not complete. Please check the mainboard and the network connection.</translation>
     </message>
 </context>
 <context>

@@ -204,7 +204,9 @@ void SimBoard::Serve(std::shared_ptr<Conn> c) {
     for (auto left = r.delay; left.count() > 0 && running_; left -= std::chrono::milliseconds(5))
       std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
     std::vector<uint8_t> out;
-    if (r.kind == Reply::Kind::Short) {
+    if (r.kind == Reply::Kind::Garbage) {
+      out = Garbage(f.code());
+    } else if (r.kind == Reply::Kind::Short) {
       out = {f.head[0], 0, 0};
     } else {
       Responder resp;
@@ -239,6 +241,11 @@ void SimBoard::Serve(std::shared_ptr<Conn> c) {
 Reply SimBoard::Take(const Frame& f) {
   std::lock_guard<std::mutex> g(mu_);
   const uint8_t code = f.code();
+  if (garbage_) {
+    Reply r;
+    r.kind = Reply::Kind::Garbage;
+    return r;
+  }
   if (code == NET_CMD_JOB_CREATE || code == NET_CMD_JOB_CREATE_UTC) jobOnBoard_ = true;
   if (code == NET_CMD_PRINT_END) jobOnBoard_ = false;
   const ScriptKey keys[2] = {{code, code == NET_CMD_DEBUG ? static_cast<int32_t>(f.key()) : -1}, {code, -1}};
@@ -411,6 +418,25 @@ std::vector<uint8_t> SimBoard::Answer(const Frame& f, const Reply& rp) const {
     default:
       return {};  // keypad and unknown frames: no reply
   }
+}
+
+void SimBoard::AnswerWithGarbage(bool on) {
+  std::lock_guard<std::mutex> g(mu_);
+  garbage_ = on;
+}
+
+std::vector<uint8_t> SimBoard::Garbage(uint8_t code) {
+  std::lock_guard<std::mutex> g(mu_);
+  std::vector<uint8_t> out(64);
+  for (uint8_t& b : out) {
+    // xorshift32: the same bytes in every run, whatever the library.
+    garbageSeed_ ^= garbageSeed_ << 13;
+    garbageSeed_ ^= garbageSeed_ >> 17;
+    garbageSeed_ ^= garbageSeed_ << 5;
+    b = static_cast<uint8_t>(garbageSeed_ >> 24);
+  }
+  if (out[0] == code) out[0] = static_cast<uint8_t>(code + 1);
+  return out;
 }
 
 void SimBoard::SplitReplies(size_t chunk, std::chrono::milliseconds pause) {

@@ -38,7 +38,7 @@ struct Frame {
 
 // What the board does with one frame.
 struct Reply {
-  enum class Kind { Answer, Silent, Close, Short };
+  enum class Kind { Answer, Silent, Close, Short, Garbage };
   Kind kind = Kind::Answer;
   uint8_t status = 0;              // reply byte 2
   std::chrono::milliseconds delay{0};
@@ -107,6 +107,13 @@ class SimBoard final {
   // `pause` between them, so the link reads it in several reads (0: whole).
   void SplitReplies(size_t chunk, std::chrono::milliseconds pause);
 
+  // A board gone wrong: from now on every frame, of whatever kind, is
+  // answered with 64 random bytes (scripts and responders are passed by).
+  // The first byte is never the frame's own code, so no answer is ever
+  // taken for the command's; the bytes come from a fixed seed, the same
+  // ones in every run.
+  void AnswerWithGarbage(bool on);
+
   // Frame kinds added elsewhere: total frame length from the first 64
   // bytes (0 = use the default rule), and a responder that returns the
   // reply bytes (empty = no reply).
@@ -138,6 +145,7 @@ class SimBoard final {
   void Serve(std::shared_ptr<Conn> c);
   Reply Take(const Frame& f);
   std::vector<uint8_t> Answer(const Frame& f, const Reply& r) const;
+  std::vector<uint8_t> Garbage(uint8_t code);
 
   std::string address_;
   uint16_t port_;
@@ -160,6 +168,8 @@ class SimBoard final {
   bool jobOnBoard_ = false;
   std::vector<uint8_t> waveInfo_;
   std::map<uint16_t, std::vector<uint8_t>> updateReplies_;
+  bool garbage_ = false;
+  uint32_t garbageSeed_ = 1;
   size_t splitChunk_ = 0;
   std::chrono::milliseconds splitPause_{0};
   Sizer sizer_;

@@ -1,7 +1,8 @@
 // Runs the simulated mainboard on its own, for trying the program by hand:
-//   lumora_sim_board [address [port]]     (default 127.0.0.25 4000)
+//   lumora_sim_board [--garbage] [address [port]]   (default 127.0.0.25 4000)
 // Every received frame is printed with the time since the start; Ctrl-C
-// ends it.
+// ends it. With --garbage the board answers every frame with random bytes
+// (a board gone wrong: each read of a connect waits to its limit).
 //
 // The board answers a connect of the program as a working board would, so
 // the connect goes through without a failed read or a warning: carriage
@@ -83,6 +84,11 @@ void SetUpBoard(simboard::SimBoard& board) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool garbage = argc > 1 && std::strcmp(argv[1], "--garbage") == 0;
+  if (garbage) {
+    --argc;
+    ++argv;
+  }
   const char* address = argc > 1 ? argv[1] : "127.0.0.25";
   int port = argc > 2 ? std::atoi(argv[2]) : 4000;
   if (port <= 0 || port > 65535) {
@@ -91,6 +97,7 @@ int main(int argc, char** argv) {
   }
   simboard::SimBoard board(address, static_cast<uint16_t>(port));
   SetUpBoard(board);
+  board.AnswerWithGarbage(garbage);
   simboard::SecondChannelSim secondChannel(board);
   if (!board.Start()) {
     std::fprintf(stderr, "cannot listen on %s:%d\n", address, port);
@@ -98,7 +105,7 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::printf("simulated mainboard on %s:%d\n", address, port);
+  std::printf("simulated mainboard on %s:%d%s\n", address, port, garbage ? ", answering garbage" : "");
   const auto start = std::chrono::steady_clock::now();
   size_t shown = 0;
   while (!g_stop) {

@@ -173,6 +173,10 @@ MainDlg::MainDlg(QWidget* parent) : QDialog(parent) {
 
   createPreviewWorkers();
   connectFileSources();
+  // However long the board takes, the operator can leave: the close button
+  // and the tray's exit stay usable while a board action runs.
+  KeepUsableDuringBoardActions(ui->closeButton);
+  KeepClosableDuringBoardActions(this);
   createTrayIcon();
   setWindowTitle("Lumora");
   loadPrintHistory();
@@ -276,6 +280,15 @@ void MainDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     ShowMessageBox(tr("作业中不能退出"), tr("提示"));
     return;
+  }
+  // A board action still runs (a board whose replies cannot be read holds
+  // a connect for minutes): leaving abandons it, and no other starts.
+  if (BoardActionRunning() && !BoardActionsAbandoned()) {
+    if (ShowMessageBox(tr("正在与主板通信,确定退出?"), "") != 1) {
+      event->ignore();
+      return;
+    }
+    AbandonBoardActions();
   }
   savePrintList();
   m_configThread->stop();

@@ -89,6 +89,9 @@ void ReadBoardAtConnect() {
   gMoistureSelector = 2;
   UL_UpdateParaMode(UPDATE_PARA_MOISTURE);
   UL_UpdateParaMode(UPDATE_PARA_EXTERNAL_READ);
+  // The command jobs refuse themselves once the window has abandoned the
+  // board; the second channel's request is no command job.
+  if (UL_CommandJobsAbandoned()) return;
   g_PrintCleanRW = 2;
   API_NetParaRW(122, 100, nullptr, 2, 0);
   {
@@ -129,6 +132,8 @@ void MainDlg::on_conncetbtn_clicked() {
   UpdateIPAddr(printerText.c_str());
   UpdateLocalIPAddr(pcText.c_str());
 
+  // Replies that cannot be read are told once for the whole sequence.
+  BoardActionGroup group;
   const int reached = RunBoardAction("connect", [&] {
     char localOut[128] = {};
     char printerOut[128] = {};
@@ -163,7 +168,11 @@ void MainDlg::on_conncetbtn_clicked() {
   }
   if (GetStatusTickState() == 0) StartStatusTickThread();
 
-  RunBoardAction("connect: carriage configuration", [] { return UL_UpdateParaMode(UPDATE_PARA_CARRIAGE_READ); });
+  // An abandoned action (the window closes) ends the sequence: no more
+  // reads, no warnings.
+  if (RunBoardAction("connect: carriage configuration", [] { return UL_UpdateParaMode(UPDATE_PARA_CARRIAGE_READ); }) ==
+      kBoardActionRefused)
+    return;
 
   const UISetupPara board = SnapshotCurSetting();
   if (!(board.BoardFlags & 0x20)) ShowMessageBox(tr("小车参数是临时的!"), "");
@@ -171,7 +180,9 @@ void MainDlg::on_conncetbtn_clicked() {
   if (channel >= 1 && channel <= 8 && board.funcFlg != 1) ShowMessageBox(tr("板卡不支持白墨!"), "");
   if (Zorn_GetBoardOptionBit6()) gUVMode2Active = g_SettingsBlock.UVMode == 1 ? 1 : 0;
   if (Zorn_IsNewParaSupported()) {
-    RunBoardAction("connect: new parameter records", [] { return Zorn_WRNewParaInfo2(0); });
+    if (RunBoardAction("connect: new parameter records", [] { return Zorn_WRNewParaInfo2(0); }) ==
+        kBoardActionRefused)
+      return;
     gIsNewParaDataFlag2 = 1;
   } else {
     gIsNewParaDataFlag2 = 0;

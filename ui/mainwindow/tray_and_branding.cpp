@@ -35,6 +35,7 @@ void MainDlg::createTrayIcon() {
   connect(open, &QAction::triggered, this, &QWidget::show);
   connect(quit, &QAction::triggered, this, &QWidget::close);
   m_trayIcon->setContextMenu(m_trayMenu);
+  KeepUsableDuringBoardActions(m_trayMenu);
 }
 
 void MainDlg::ActiveTraySlot(QSystemTrayIcon::ActivationReason reason) {

@@ -1,6 +1,9 @@
 // Command jobs end to end against the simulated mainboard over loopback.
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "engine/link/reply_parser.h"
 #include "tests/engine/link/link_fixture.h"
@@ -259,6 +262,97 @@ TEST_F(CommandJobs, RepliesSplitOverSeveralReadsAreAssembled) {
   EXPECT_EQ(board.CountFrames(3), 2u) << "no parameter read was sent twice";
   EXPECT_EQ(board.CountFrames(205), 2u);
   EXPECT_EQ(board.ConnectionsAccepted(), 6) << "no reconnect";
+}
+
+// A job that fails is "unreadable" only when the board's replies came and
+// not one of them could be read as the command's answer; a silent or
+// refusing board, or one whose answer carries a record the reader refuses,
+// fails the job as before without it.
+TEST_F(CommandJobs, AFailedJobIsUnreadableOnlyWhenRepliesCameAndNoneCouldBeRead) {
+  auto& board = Board(60);
+  board.SetSetting(BoardRecord());
+  // Every case waits out what the board does not answer: scaled down.
+  SilentBoardTiming();
+  // A parameter reply whose header is right and whose record stops after
+  // 20 of its 765 bytes.
+  board.SetResponder(3, [](const simboard::Frame& f, const simboard::Reply&) {
+    std::vector<uint8_t> r(20, 0);
+    r[0] = f.code();
+    r[1] = 1;
+    return r;
+  });
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    int (*job)();
+    int result;
+    uint32_t unreadable;
+  };
+  auto carriage = [] { return UL_UpdateParaMode(UPDATE_PARA_CARRIAGE_READ); };
+  const Case cases[] = {
+      {"random bytes for every frame", [&] { board.AnswerWithGarbage(true); }, carriage, 0, 1},
+      {"replies shorter than a header", [&] { board.Script({7}, Reply::ShortReply(), -1); }, carriage, 0, 1},
+      {"an answer whose record the reader refuses", [] {}, UL_GetPara, 0, 0},
+      {"no reply at all", [&] { board.Script({7}, Reply::Silent(), -1); }, carriage, 0, 0},
+      {"the command refused", [&] { board.Script({7}, Reply::Refuse(2), -1); }, carriage, 0, 0},
+      {"the command accepted", [] {}, carriage, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    board.AnswerWithGarbage(false);
+    board.ClearScripts();
+    c.script();
+    const uint32_t before = UL_UnreadableCommandJobs();
+    const size_t frames = board.Frames().size();
+    EXPECT_EQ(c.job(), c.result);
+    EXPECT_GT(board.Frames().size(), frames) << "the command went out";
+    EXPECT_EQ(UL_UnreadableCommandJobs() - before, c.unreadable);
+    EXPECT_EQ(gCommandJobError.load(), c.result ? 0 : LINK_ERR_COMMAND_FAILED);
+  }
+}
+
+// Abandoning command jobs (the window closes) ends the one that waits on a
+// board of garbage long before its own limit, refuses the next without
+// touching the link, and leaves job starts and ends alone.
+TEST_F(CommandJobs, AnAbandonedJobEndsAtOnceAndNoOtherStartsUntilAllowed) {
+  auto& board = Board(61);
+  board.AnswerWithGarbage(true);
+  // The design's waits: on its own the job would run to its 88 s limit.
+  SetLinkTimingForTests(LinkTiming{});
+  struct AllowAgain {
+    ~AllowAgain() { UL_AllowCommandJobs(); }
+  } allowAgain;
+  const uint32_t unreadableBefore = UL_UnreadableCommandJobs();
+  int result = -1;
+  std::thread job([&] { result = UL_UpdateParaMode(UPDATE_PARA_CARRIAGE_READ); });
+  EXPECT_TRUE(board.WaitFor([](const std::vector<simboard::Frame>& fs) { return !fs.empty(); }, testenv::kLiveness));
+  const auto abandoned = std::chrono::steady_clock::now();
+  UL_AbandonCommandJobs();
+  job.join();
+  const auto took = std::chrono::steady_clock::now() - abandoned;
+  std::printf("[abandon] the job ended %lld ms after it was abandoned\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_LT(took, testenv::kLiveness) << "ended by the abandon, not by its own limit";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(UL_UnreadableCommandJobs(), unreadableBefore) << "abandoned, not failed on its replies";
+  EXPECT_TRUE(UL_CommandJobsAbandoned());
+
+  // The next job is refused before it connects.
+  const int connections = board.ConnectionsAccepted();
+  EXPECT_EQ(UL_GetPara(), 0);
+  EXPECT_EQ(gCommandJobError.load(), LINK_ERR_NO_CONNECTION);
+  EXPECT_EQ(board.ConnectionsAccepted(), connections);
+
+  // A job's start and end use the same wait, and are not abandoned.
+  board.AnswerWithGarbage(false);
+  ASSERT_EQ(UL_CommStart(), 1);
+  EXPECT_EQ(Kq_ExcuseCommand(NET_DEBUG_PAUSE, &g_sock), 1);
+  UL_CommEnd();
+
+  UL_AllowCommandJobs();
+  EXPECT_FALSE(UL_CommandJobsAbandoned());
+  board.SetSetting(BoardRecord());
+  EXPECT_EQ(UL_GetPara(), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/board_action.h"
 #include "app/message_box.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
@@ -66,10 +68,12 @@ class DemoSetup : public ::testing::Test {
     SetMessageBoxHookForTests(nullptr);
     env.Restore();
   }
-  // The demo's board program on `address`, once it says it listens.
-  static void StartStandaloneBoard(const std::string& address, QProcess& boardProcess) {
+  // The demo's board program on `address` (with `options` before it), once
+  // it says it listens.
+  static void StartStandaloneBoard(const std::string& address, QProcess& boardProcess,
+                                   const QStringList& options = {}) {
     boardProcess.setProcessChannelMode(QProcess::MergedChannels);
-    boardProcess.start(LUMORA_SIM_BOARD, {QString::fromStdString(address), "4000"});
+    boardProcess.start(LUMORA_SIM_BOARD, options + QStringList{QString::fromStdString(address), "4000"});
     ASSERT_TRUE(boardProcess.waitForStarted(kBoundMs));
     QByteArray said;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -185,6 +189,48 @@ TEST_F(DemoSetup, TheStandaloneBoardAnswersTheConnectWithoutAWarning) {
   EXPECT_TRUE(boardProcess.waitForFinished(kBoundMs));
   EXPECT_EQ(boardProcess.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(boardProcess.exitCode(), 0);
+}
+
+// The demo's board gone wrong (--garbage) answers every frame with random
+// bytes, so the connect's first read waits on it; the close button still
+// ends the window at once, at the program's own waits.
+TEST_F(DemoSetup, TheStandaloneBoardOfGarbageHoldsTheConnectButNotTheCloseButton) {
+  const std::string address = "127.63.2.25";
+  QProcess boardProcess;
+  ASSERT_NO_FATAL_FAILURE(StartStandaloneBoard(address, boardProcess, {"--garbage"}));
+  std::string out;
+  ASSERT_EQ(RunTool(address, &out), 0) << out;
+  ScaleLinkTimingForTests(1.0);
+  ScaleSecondChannelTimingForTests(1.0);
+  SetMessageBoxHookForTests([&](const QString& text, const QString&) {
+    shown << text;
+    return 1;
+  });
+  window = std::make_unique<MainDlg>();
+  window->show();
+  // The board prints each frame it gets: once the first read is there,
+  // the close button.
+  QByteArray said;
+  QElapsedTimer sinceClose;
+  QTimer leave;
+  QObject::connect(&leave, &QTimer::timeout, [&] {
+    said += boardProcess.readAll();
+    if (!said.contains(": code 7 ")) return;
+    leave.stop();
+    sinceClose.start();
+    QTest::mouseClick(testgui::NamedChild<QPushButton>(window.get(), "closeButton"), Qt::LeftButton);
+  });
+  leave.start(10);
+  testgui::NamedChild<QPushButton>(window.get(), "conncetbtn")->click();
+  std::printf("the connect returned %lld ms after the close button\n", static_cast<long long>(sinceClose.elapsed()));
+  EXPECT_TRUE(sinceClose.isValid()) << said.constData();
+  EXPECT_LT(sinceClose.elapsed(), kBoundMs);
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8("正在与主板通信,确定退出?")});
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->m_isConnected);
+  AllowBoardActionsForTests();
+  boardProcess.terminate();
+  EXPECT_TRUE(boardProcess.waitForFinished(kBoundMs));
 }
 
 // The session's print-data port is one that nothing listened on when the

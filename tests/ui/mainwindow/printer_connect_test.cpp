@@ -5,16 +5,22 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/board_action.h"
 #include "app/message_box.h"
+#include "engine/link/frames.h"
 #include "engine/link/link.h"
 #include "engine/link/link_timing.h"
 #include "engine/link/network_repair.h"
@@ -67,6 +73,7 @@ class Connect : public ::testing::Test {
     }
     windowMessages_.reset();
     if (board) board->Stop();
+    AllowBoardActionsForTests();
     SetMessageBoxHookForTests(nullptr);
     env.Restore();
     g_isPrinting.store(0);
@@ -261,6 +268,108 @@ TEST_F(Connect, StatusTicksFollowTheFlagsAndMessage1224LetsTheServerStartAgain) 
   Child<QPushButton>("conncetbtn")->click();
   EXPECT_EQ(ServersStarted(), 2);
   EXPECT_EQ(w.m_threadsStarted, 1);
+}
+
+// A board that answers every frame with random bytes: every read of the
+// connect fails on it, the operator is told so once for the whole connect,
+// and the sequence goes on as for any failed read (the carriage warning,
+// since no record came).
+TEST_F(Connect, ABoardThatAnswersGarbageIsToldOnceAndTheConnectGoesOn) {
+  Setup(7);
+  board->AnswerWithGarbage(true);
+  // Each read gives up after 2 of its 22 rounds: the connect makes eight.
+  LinkTiming shortJobs = LinkTimes();
+  shortJobs.excuseRounds = 2;
+  SetLinkTimingForTests(shortJobs);
+  MainDlg& w = Build();
+  Child<QPushButton>("conncetbtn")->click();
+  EXPECT_EQ(boxes, (QStringList{QString::fromUtf8("主板的回复无法读取，与主板的通信没有完成。请检查主板和网络连接。"),
+                                QString::fromUtf8("小车参数是临时的!")}));
+  EXPECT_TRUE(w.m_isConnected);
+  EXPECT_GE(board->CountFrames(NET_CMD_GET_PARA), 2u) << "the probe and the parameter read";
+}
+
+// A board that answers every frame with random bytes holds each read of the
+// connect to its limit. The operator can still leave, by the close button
+// or the tray's exit: the question comes, Cancel lets the connect go on,
+// OK abandons it at once; nothing more is read, started or warned about.
+TEST_F(Connect, LeavingDuringAConnectToABoardOfGarbageAsksAbandonsAndReadsNothingMore) {
+  struct Case {
+    const char* what;
+    int k;
+    std::function<void(MainDlg&)> leave;
+  };
+  const Case cases[] = {
+      {"the close button", 5, [](MainDlg& w) { QTest::mouseClick(testgui::NamedChild<QPushButton>(&w, "closeButton"), Qt::LeftButton); }},
+      {"the tray's exit", 6,
+       [](MainDlg& w) {
+         QMenu* menu = w.m_trayMenu;
+         QAction* exit = menu->actions().at(1);
+         menu->popup(w.geometry().center());
+         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
+       }},
+  };
+  const QString question = QString::fromUtf8("正在与主板通信,确定退出?");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Setup(c.k);
+    SetBoard(0x00, 0);  // a working board would warn of its carriage parameters
+    board->AnswerWithGarbage(true);
+    MainDlg& w = Build();
+    boxes.clear();
+    int answers = 0;
+    SetMessageBoxHookForTests([&](const QString& message, const QString&) {
+      boxes << message;
+      return answers++ == 0 ? 0 : 1;  // Cancel first, then OK
+    });
+
+    // The first leave once the first read is on the wire, answered Cancel;
+    // the second once the board has heard more of it, answered OK.
+    size_t framesAtCancel = 0;
+    bool stayedAfterCancel = false;
+    std::chrono::steady_clock::time_point leftAt;
+    QTimer leave;
+    QObject::connect(&leave, &QTimer::timeout, [&] {
+      if (board->CountFrames(NET_CMD_UPDATE_PARA) == 0) return;
+      if (answers == 0) {
+        framesAtCancel = board->Frames().size();
+        c.leave(w);
+        stayedAfterCancel = w.isVisible() && BoardActionRunning();
+      } else if (answers == 1 && board->Frames().size() > framesAtCancel) {
+        leftAt = std::chrono::steady_clock::now();
+        c.leave(w);
+        leave.stop();
+      }
+    });
+    leave.start(10);
+    Child<QPushButton>("conncetbtn")->click();
+    const auto took = std::chrono::steady_clock::now() - leftAt;
+    leave.stop();
+    std::printf("[leave] %s: the connect returned %lld ms after OK\n", c.what,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+
+    EXPECT_TRUE(stayedAfterCancel) << "Cancel keeps the window and the connect";
+    EXPECT_EQ(boxes, (QStringList{question, question})) << "no warning, no word of the replies";
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_LT(took, testenv::kLiveness);
+    // Only the probe and the first read (the carriage configuration) reached
+    // the board.
+    EXPECT_EQ(board->CountFrames(NET_CMD_GET_PARA), 1u);
+    size_t otherReads = board->CountFrames(100) + board->CountFrames(NET_CMD_READ_WAVETABLE);
+    for (const simboard::Frame& f : board->FramesWithCode(NET_CMD_UPDATE_PARA))
+      if (f.head[4] != 237 || f.head[5] != 171) ++otherReads;
+    EXPECT_EQ(otherReads, 0u);
+    EXPECT_EQ(ServersStarted(), 0);
+    EXPECT_FALSE(StatusTickThreadRunning());
+    EXPECT_FALSE(BoardActionRunning());
+
+    window.reset();
+    second.reset();
+    board->Stop();
+    board.reset();
+    AllowBoardActionsForTests();
+  }
 }
 
 }  // namespace
