@@ -118,7 +118,7 @@ void EndFoldLocked(Fold& f) {
     char seconds[12];
     IntToText(count, static_cast<int32_t>(f.repeats));
     IntToText(seconds, static_cast<int32_t>((g_foldIntervalMs + 999) / 1000));
-    char suffix[64];
+    char suffix[kLogLineMax + 1];
     const LogArg args[] = {LogArg(static_cast<const char*>(count)), LogArg(static_cast<const char*>(seconds))};
     const size_t suffixLength = LogFormat(suffix, " (repeated %s more times within %s s)\n", args, 2);
     size_t textLength = f.length;
@@ -141,18 +141,12 @@ void NoteFirstFoldEndLocked() {
   g_firstFoldEnd.store(first);
 }
 
-// Ends the folds whose interval is over (every one with `all`); true when
-// a line was written.
-bool EndFoldsLocked(Clock::time_point now, bool all) {
-  if (g_foldsUsed == 0) return false;
-  bool wrote = false;
-  for (Fold& f : g_folds) {
-    if (!f.used || (!all && now < f.ends)) continue;
-    wrote = wrote || f.repeats > 0;
-    EndFoldLocked(f);
-  }
+// Ends the folds whose interval is over (every one with `all`).
+void EndFoldsLocked(Clock::time_point now, bool all) {
+  if (g_foldsUsed == 0) return;
+  for (Fold& f : g_folds)
+    if (f.used && (all || now >= f.ends)) EndFoldLocked(f);
   NoteFirstFoldEndLocked();
-  return wrote;
 }
 
 void ForgetFoldsLocked() {
