@@ -568,7 +568,7 @@ TEST_F(PrintDataServer, IdleConnectionsInEverySlotDoNotKeepARipOut) {
 // the peers that have sent the fewest header bytes make room, never the
 // RIP, and its job prints.
 TEST_F(PrintDataServer, AFloodDuringAHeaderLeavesTheRipItsSlot) {
-  Start(88, 1);  // the standard header wait, which the three pieces keep within
+  StartAt("127.84.6.25", 1);  // the standard header wait, which the three pieces keep within
   const std::string job = Header(kZelk, 10, 4, 0) + Rows(40);
   const int rip = Connect(port_);
   ASSERT_GE(rip, 0);
@@ -596,7 +596,7 @@ TEST_F(PrintDataServer, AFloodDuringAHeaderLeavesTheRipItsSlot) {
 // holds a complete header the newcomer waits in the listen queue until
 // they have been served (fifteen refused, the RIP's job printed).
 TEST_F(PrintDataServer, AHeaderCompletedAsTheSlotsFillIsServed) {
-  Start(89, 1);
+  StartAt("127.84.7.25", 1);
   const std::string job = Header(kZelk, 10, 4, 0) + Rows(40);
   const std::string unknown = Header(0x1234, 10, 4, 0);
   const struct {
@@ -647,7 +647,7 @@ TEST_F(PrintDataServer, AHeaderCompletedAsTheSlotsFillIsServed) {
 TEST_F(PrintDataServer, RefusalFloodIsFoldedIntoCountedLines) {
   constexpr uint32_t kIntervalMs = 200;
   const testenv::LogLimits limits(0, kIntervalMs);
-  Start(90);
+  StartAt("127.84.8.25");
   constexpr size_t kPeers = 150;
   const struct {
     const char* name;
