@@ -181,18 +181,29 @@ void EndPrintThread(const char* endLine) {
   gPrinterDone.store(true);
 }
 
-// The header the server accepts: a native magic and a record the job start
-// would take.
-bool AcceptableHeader(const PrnJobHeader& h, const JobProp& job) {
+// The header the server accepts: a stacked height within 32 bits, a
+// native magic and a record the job start would take. With `say` the
+// reason of a refusal is logged, folded: a peer can send the same header
+// again and again.
+bool AcceptableHeader(const PrnJobHeader& h, const PrnCopies& copies, uint64_t height, const JobProp& job,
+                      bool say) {
+  if (height > 0xFFFFFFFFu) {
+    if (say)
+      LogPrintfFolded("print data refused: %d stacked copies of %s rows make %s rows, more than a job holds\n",
+                      copies.copies, Dec(h.Height), Dec(height));
+    return false;
+  }
   if (h.Signature != kPrnMagicZelk && h.Signature != kPrnMagicNative) {
-    LogPrintf("print data refused: unknown magic %x\n", h.Signature);
+    if (say) LogPrintfFolded("print data refused: unknown magic %x\n", h.Signature);
     return false;
   }
   const JobRecordFault fault = Zorn_CheckJobRecord(&job);
   if (fault != JOB_RECORD_OK) {
-    LogPrintf("print data refused: bad job header (fault %d, XDPI:%s YDPI:%s BytesPerLine:%s Height:%s Width:%s Colors:%d)\n",
-              static_cast<int>(fault), Dec(job.XDPI), Dec(job.YDPI), Dec(job.BytesPerLine), Dec(job.Height),
-              Dec(job.Width), job.Colors);
+    if (say)
+      LogPrintfFolded(
+          "print data refused: bad job header (fault %d, XDPI:%s YDPI:%s BytesPerLine:%s Height:%s Width:%s Colors:%d)\n",
+          static_cast<int>(fault), Dec(job.XDPI), Dec(job.YDPI), Dec(job.BytesPerLine), Dec(job.Height),
+          Dec(job.Width), job.Colors);
     return false;
   }
   return true;
@@ -205,19 +216,20 @@ int Zorn_PlanPrnDataStream(const uint8_t head[kPrnHeaderBytes], PrnDataStreamPla
   PrnDataStreamPlan p;
   const PrnJobHeader& h = p.header = Zorn_PrnHeaderFromBytes(head);
   p.record = Zorn_WidenPrnHeader(h);
-  LogPrintf("pJob->Reserved:%d, %d, %d\n", h.XDPI, h.Reserved, h.Spare);
   p.copies = Zorn_DecodeCopiesWord(h.Reserved);
   p.gapLines = p.copies.stacked ? Zorn_CopyGapLines(p.copies.gapTenthMm, h.YDPI) : 0;
   uint64_t height = h.Height;
   if (p.copies.stacked)
     height = uint64_t{h.Height} * p.copies.copies + uint64_t{p.copies.copies - 1} * p.gapLines;
-  if (height > 0xFFFFFFFFu) {
-    LogPrintf("print data refused: %d stacked copies of %s rows make %s rows, more than a job holds\n",
-              p.copies.copies, Dec(h.Height), Dec(height));
+  p.record.Height = static_cast<uint32_t>(std::min<uint64_t>(height, 0xFFFFFFFFu));
+  // The lines of a refused header are folded as its refusal is.
+  constexpr const char* kReservedLine = "pJob->Reserved:%d, %d, %d\n";
+  if (!AcceptableHeader(h, p.copies, height, p.record, false)) {
+    LogPrintfFolded(kReservedLine, h.XDPI, h.Reserved, h.Spare);
+    AcceptableHeader(h, p.copies, height, p.record, true);
     return 0;
   }
-  p.record.Height = static_cast<uint32_t>(height);
-  if (!AcceptableHeader(h, p.record)) return 0;
+  LogPrintf(kReservedLine, h.XDPI, h.Reserved, h.Spare);
   p.expectedPublished = uint64_t{p.record.Height} * h.Colors;
   p.fileRows = uint64_t{h.Height} * h.Colors;
   p.fileBytes = p.fileRows * h.BytesPerLine;
@@ -415,7 +427,8 @@ namespace {
 // header wait.
 struct PendingConnection {
   int fd = -1;
-  std::string peer;
+  std::string peer;  // "address:port"
+  std::string host;  // the address alone, in the folded lines of a refusal
   uint8_t head[kPrnHeaderBytes] = {};
   size_t got = 0;
   std::chrono::steady_clock::time_point deadline;
@@ -426,21 +439,24 @@ std::chrono::steady_clock::time_point After(uint32_t ms) {
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
 }
 
-// Receives one stream whose header is `head` on `conn` (closed here), and
-// starts its print thread in `printer`.
-void ServeStream(int conn, const std::string& peer, const uint8_t head[kPrnHeaderBytes], std::thread& printer,
-                 std::vector<uint8_t>& buffer) {
+// Receives the stream whose header `c` holds (its connection is closed
+// here), and starts its print thread in `printer`.
+void ServeStream(const PendingConnection& c, std::thread& printer, std::vector<uint8_t>& buffer) {
+  const int conn = c.fd;
+  const std::string& peer = c.peer;
+  const uint8_t* head = c.head;
   PrnDataStreamPlan plan;
   if (!Zorn_PlanPrnDataStream(head, &plan)) {
-    LogPrintf("print data refused: the header from %s, connection closed\n", peer);
+    LogPrintfFolded("print data refused: the header from %s, connection closed\n", c.host);
     ::close(conn);
     return;
   }
   if (gJobOpen.load() == 1) {
-    LogPrintf("print data refused: another job is printing, connection from %s closed\n", peer);
+    LogPrintfFolded("print data refused: another job is printing, connection from %s closed\n", c.host);
     ::close(conn);
     return;
   }
+  LogPrintf("print data from %s\n", peer);
   const PrnJobHeader& h = plan.header;
   const PrnCopies& copies = plan.copies;
   const uint32_t gapLines = plan.gapLines;
@@ -573,14 +589,45 @@ void WaitForPrinter(std::thread& printer) {
   if (printer.joinable()) printer.join();
 }
 
-void ClosePending(std::list<PendingConnection>::iterator it, std::list<PendingConnection>& pending) {
+// Closes a connection that never became a stream; its line (if any) is
+// folded, as a peer can open such connections without end.
+template <typename... Args>
+void ClosePending(std::list<PendingConnection>::iterator it, std::list<PendingConnection>& pending,
+                  const char* format = nullptr, const Args&... args) {
+  if (format) LogPrintfFolded(format, args...);
   ::close(it->fd);
   pending.erase(it);
 }
 
+void ClosePendingHeaderPart(std::list<PendingConnection>::iterator it, std::list<PendingConnection>& pending) {
+  if (it->got > 0)
+    ClosePending(it, pending, "print data refused: header of %d bytes from %s\n", static_cast<uint32_t>(it->got),
+                 it->host);
+  else
+    ClosePending(it, pending);
+}
+
+// The connection that makes room when every slot is held: the one that has
+// sent the fewest header bytes, the longest-waiting among equals (the list
+// is in arrival order). A RIP sends its header at once, so peers that send
+// nothing or a byte now and then can never keep it out, and a complete
+// header is never given up (it is served next). end() when every header is
+// complete.
+std::list<PendingConnection>::iterator SlotToFree(std::list<PendingConnection>& pending) {
+  auto fewest = pending.end();
+  for (auto it = pending.begin(); it != pending.end(); ++it)
+    if (it->got < kPrnHeaderBytes && (fewest == pending.end() || it->got < fewest->got)) fewest = it;
+  return fewest;
+}
+
+std::atomic<uint32_t> gPendingCount{0};
+std::atomic<void (*)()> gWaitHook{nullptr};
+
 }  // namespace
 
 uint16_t Zorn_PrnDataServerPort() { return gBoundPort.load(); }
+uint32_t Zorn_PrnDataPendingConnections() { return gPendingCount.load(); }
+void Zorn_SetPrnDataWaitHookForTests(void (*hook)()) { gWaitHook.store(hook); }
 
 uint32_t GetPrnDataThread() {
   LogPrintf("GetPrnDataThread\n");
@@ -628,14 +675,13 @@ uint32_t GetPrnDataThread() {
     auto ready = std::find_if(pending.begin(), pending.end(),
                               [](const PendingConnection& c) { return c.got == kPrnHeaderBytes; });
     if (ready != pending.end()) {
-      const int conn = ready->fd;
-      const std::string peer = ready->peer;
-      uint8_t head[kPrnHeaderBytes];
-      std::memcpy(head, ready->head, sizeof head);
+      const PendingConnection c = *ready;
       pending.erase(ready);
-      ServeStream(conn, peer, head, printer, buffer);
+      gPendingCount.store(static_cast<uint32_t>(pending.size()));
+      ServeStream(c, printer, buffer);
       continue;
     }
+    LogFlushFolded();
 
     // Wait for a new connection or header bytes, at most until the nearest
     // header deadline.
@@ -645,6 +691,7 @@ uint32_t GetPrnDataThread() {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now).count();
       waitMs = std::min<int64_t>(waitMs, std::max<int64_t>(left, 0));
     }
+    if (auto hook = gWaitHook.load()) hook();
     std::vector<pollfd> fds;
     fds.push_back(pollfd{ls, POLLIN, 0});
     for (const PendingConnection& c : pending) fds.push_back(pollfd{c.fd, POLLIN, 0});
@@ -667,10 +714,7 @@ uint32_t GetPrnDataThread() {
         continue;
       }
       if (n <= 0) {
-        if (it->got > 0) LogPrintf("print data refused: header of %d bytes from %s\n", static_cast<uint32_t>(it->got),
-                                    it->peer);
-        auto gone = it++;
-        ClosePending(gone, pending);
+        ClosePendingHeaderPart(it++, pending);
         continue;
       }
       it->got += static_cast<size_t>(n);
@@ -682,14 +726,23 @@ uint32_t GetPrnDataThread() {
         ++it;
         continue;
       }
-      if (it->got > 0) LogPrintf("print data refused: header of %d bytes from %s\n", static_cast<uint32_t>(it->got),
-                                  it->peer);
-      else LogPrintf("print data: no header from %s within %s ms, connection closed\n", it->peer, Dec(gTiming.headerTimeoutMs));
-      auto gone = it++;
-      ClosePending(gone, pending);
+      const auto gone = it++;
+      if (gone->got > 0)
+        ClosePendingHeaderPart(gone, pending);
+      else
+        ClosePending(gone, pending, "print data: no header from %s within %s ms, connection closed\n", gone->host,
+                     Dec(gTiming.headerTimeoutMs));
     }
+    gPendingCount.store(static_cast<uint32_t>(pending.size()));
 
     if (!(fds[0].revents & POLLIN)) continue;
+    auto room = pending.end();
+    if (pending.size() >= kMaxPendingConnections) {
+      room = SlotToFree(pending);
+      // Every slot holds a whole header (they completed in this turn): the
+      // newcomer stays in the listen queue until one has been served.
+      if (room == pending.end()) continue;
+    }
     sockaddr_in peer{};
     socklen_t peerLen = sizeof peer;
     const int conn = ::accept4(ls, reinterpret_cast<sockaddr*>(&peer), &peerLen, SOCK_CLOEXEC);
@@ -700,28 +753,27 @@ uint32_t GetPrnDataThread() {
     char peerText[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &peer.sin_addr, peerText, sizeof peerText);
     const std::string peerName = std::string(peerText) + ":" + std::to_string(ntohs(peer.sin_port));
-    LogPrintf("print data from %s\n", peerName);
-    if (pending.size() >= kMaxPendingConnections) {
-      // Every slot is held: the connection that has waited longest makes
-      // room. A RIP sends its header at once, so connections that send
-      // nothing can never keep a newcomer out.
-      LogPrintf("print data: connection from %s closed for want of a slot (%d connections wait for their header)\n",
-                pending.front().peer, static_cast<uint32_t>(pending.size()));
-      ClosePending(pending.begin(), pending);
-    }
+    if (room != pending.end())
+      ClosePending(room, pending,
+                   "print data: connection from %s closed for want of a slot (%d connections wait for their header)\n",
+                   room->host, static_cast<uint32_t>(pending.size()));
     const int rcvbuf = 0xA00000;
     ::setsockopt(conn, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
     PendingConnection c;
     c.fd = conn;
     c.peer = peerName;
+    c.host = peerText;
     c.deadline = After(gTiming.headerTimeoutMs);
     pending.push_back(c);
+    gPendingCount.store(static_cast<uint32_t>(pending.size()));
   }
   for (PendingConnection& c : pending) ::close(c.fd);
+  gPendingCount.store(0);
   WaitForPrinter(printer);
   gListening.store(false);
   gBoundPort.store(0);
   ::close(ls);
+  LogFlushFolded(true);  // the counts of refusals go to the file before the server's last line
   LogPrintf("get data end\n");
   return 0;
 }

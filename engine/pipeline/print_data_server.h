@@ -66,6 +66,8 @@ bool Zorn_PrnDataServerListening();
 // The port the listening socket is bound to (the setting's, or the one the
 // system chose for port 0); 0 while not listening.
 uint16_t Zorn_PrnDataServerPort();
+// Connections accepted and waiting for their header (at most 16).
+uint32_t Zorn_PrnDataPendingConnections();
 // Plane rows the last pushed job's print thread passed to the job.
 uint64_t Zorn_PrnDataPrintedRows();
 
@@ -83,3 +85,7 @@ const PrnDataTiming& Zorn_PrnDataTiming();
 // Tests only: divides every wait by `divisor` (1 restores the standard
 // waits); the header wait stays at least 500 ms.
 void Zorn_ScalePrnDataTimingForTests(uint32_t divisor);
+// Tests only: called by the server before each wait for connections and
+// header bytes (nullptr: nothing), so a test can let several things happen
+// before one wait.
+void Zorn_SetPrnDataWaitHookForTests(void (*hook)());

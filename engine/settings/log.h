@@ -1,6 +1,10 @@
 // The program-wide log: one small printf-like formatter, one file
 // (c:\Prnlog\lumora.log), every line echoed to standard output.
 //
+// The log keeps within a bound: a line that would take lumora.log past
+// kLogMaxBytes first moves it to lumora.log.1 (replacing the one there) and
+// starts a new lumora.log, so a run's log is at most those two files.
+//
 // Conversions: %c %C (one character), %d %D (signed decimal), %x %X
 // (unsigned hexadecimal), %s (text); '%' before anything else appends that
 // character ("%%" gives '%', "%5d" gives "5d"). No flags, widths or length
@@ -31,6 +35,8 @@ struct LogArg {
 };
 
 constexpr size_t kLogLineMax = 511;
+constexpr uint64_t kLogMaxBytes = uint64_t{64} << 20;  // 64 MiB a file
+constexpr uint32_t kLogFoldIntervalMs = 10000;         // see LogPrintfFolded
 
 // Formats into `line` (at least kLogLineMax + 1 bytes) and returns the
 // length up to the first NUL.
@@ -52,6 +58,27 @@ int LogPrintf(const char* format, const Args&... args) {
   return LogWrite(format, list, sizeof...(Args));
 }
 
+// For lines that a peer on the network can cause at will (refused
+// connections of the print-data port): the first line of a text is
+// written as LogPrintf writes it; the same text again within
+// kLogFoldIntervalMs of it is only counted, and once that interval has
+// ended one line "<text> (repeated N more times within 10 s)" follows, at
+// the next line logged or LogFlushFolded. The next same text after that
+// is written again and starts a new interval. Returns the echo's count, 0
+// for a line that was counted.
+template <typename... Args>
+int LogPrintfFolded(const char* format, const Args&... args) {
+  const LogArg list[sizeof...(Args) + 1] = {LogArg(args)..., LogArg(0)};
+  return LogWriteFolded(format, list, sizeof...(Args));
+}
+int LogWriteFolded(const char* format, const LogArg* args, size_t count);
+
+// Writes the counts of the folds whose interval has ended (of every fold
+// with `all`). Without an ended interval it takes no lock, so a loop that
+// folds lines calls it at each turn.
+void LogFlushFolded(bool all = false);
+
+// Writes the pending fold counts and closes the stream.
 int CloseLog();
 
 // The link layer's and the USB transport's trace texts end here unwritten.
@@ -82,5 +109,11 @@ class LogBatch final {
   void Write(const char* format, const LogArg* args, size_t count);
 };
 
-// The log file's path on this system (for tests and the settings files).
+// The log file's path on this system (for tests and the settings files),
+// and the path its older part is moved to.
 std::string LogFilePath();
+std::string OldLogFilePath();
+
+// Tests only: a smaller size bound and fold interval (0 restores the
+// standard one).
+void SetLogLimitsForTests(uint64_t maxBytes, uint32_t foldIntervalMs);

@@ -33,6 +33,7 @@
 #include "engine/settings/white_func.h"
 #include "platform/message.h"
 #include "platform/paths.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_job.h"
@@ -114,6 +115,101 @@ bool SendAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// The server has closed the connection (its end, or a reset when it
+// closed with bytes unread).
+bool ClosedByServer(int fd) {
+  char c;
+  const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// Peers of a connect flood from this host: each sends a few bytes, or
+// none, right after its connect and nothing more.
+class Peers final {
+ public:
+  explicit Peers(uint16_t port) : port_(port) {}
+  ~Peers() {
+    for (int fd : fds_) ::close(fd);
+  }
+  Peers(const Peers&) = delete;
+  Peers& operator=(const Peers&) = delete;
+
+  bool Add(size_t n, const std::string& bytes = {}) {
+    for (size_t i = 0; i < n; ++i) {
+      const int fd = Connect(port_);
+      if (fd < 0) return false;
+      fds_.push_back(fd);
+      if (!SendAll(fd, bytes)) return false;
+    }
+    return true;
+  }
+  // One peer at a time, each once the server has taken the one before
+  // (into a slot, or closing another to make room): the listen queue is
+  // short, and a full one would hold the next connects back by seconds.
+  bool AddTaken(size_t n, const std::string& bytes = {}) {
+    for (size_t i = 0; i < n; ++i) {
+      const size_t before = Zorn_PrnDataPendingConnections() + Closed();
+      if (!Add(1, bytes) || !WaitUntil([&] { return Zorn_PrnDataPendingConnections() + Closed() > before; }))
+        return false;
+    }
+    return true;
+  }
+  size_t Closed() const {
+    size_t n = 0;
+    for (int fd : fds_) n += ClosedByServer(fd) ? 1 : 0;
+    return n;
+  }
+  size_t size() const { return fds_.size(); }
+  int fd(size_t i) const { return fds_[i]; }
+
+ private:
+  uint16_t port_;
+  std::vector<int> fds_;
+};
+
+// Holds the server before its next wait for connections and header bytes
+// until the end of the scope, so that what the test does meanwhile reaches
+// the server in one turn.
+class ServerPaused final {
+ public:
+  ServerPaused() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reached_ = false;
+      released_ = false;
+    }
+    Zorn_SetPrnDataWaitHookForTests(&Hook);
+  }
+  ~ServerPaused() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+    Zorn_SetPrnDataWaitHookForTests(nullptr);
+  }
+  ServerPaused(const ServerPaused&) = delete;
+  ServerPaused& operator=(const ServerPaused&) = delete;
+
+  // The server has come to its wait (it does within its accept wait).
+  bool Reached() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, testenv::kLiveness * testenv::SlowFactor(), [] { return reached_; });
+  }
+
+ private:
+  static void Hook() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    reached_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [] { return released_; });
+  }
+  static inline std::mutex mutex_;
+  static inline std::condition_variable changed_;
+  static inline bool reached_ = false;
+  static inline bool released_ = false;
+};
+
 class PrintDataServer : public ::testing::Test {
  protected:
   // Each test uses a board address of its own; the server listens on a
@@ -146,8 +242,7 @@ class PrintDataServer : public ::testing::Test {
     ASSERT_NE(port_, 0);
   }
   void TearDown() override {
-    Zorn_StopPrnDataServer();
-    if (server_.joinable()) server_.join();
+    StopServer();
     Zorn_ScalePrnDataTimingForTests(1);
     ScaleLinkTimingForTests(1.0);
   }
@@ -171,6 +266,12 @@ class PrintDataServer : public ::testing::Test {
       // all is idle.
       return board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE) >= ends && Idle();
     });
+  }
+  // Stops the server and waits for it: the counts of its folded lines are
+  // then in the log.
+  void StopServer() {
+    Zorn_StopPrnDataServer();
+    if (server_.joinable()) server_.join();
   }
   std::string Log() { return testenv::ReadFile(LogFilePath()); }
   bool Logged(const std::string& s) { return Log().find(s) != std::string::npos; }
@@ -426,24 +527,19 @@ TEST_F(PrintDataServer, SilentConnectionsDoNotHoldBackTheNextRip) {
   }
   ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
   ASSERT_TRUE(WaitUntil([&] { return board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE) >= 1; }));
-  auto closedByServer = [](int fd) {
-    char c;
-    return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
-  };
   int open = 0;
-  for (int fd : silent) open += closedByServer(fd) ? 0 : 1;
+  for (int fd : silent) open += ClosedByServer(fd) ? 0 : 1;
   EXPECT_GT(open, 0);
   EXPECT_TRUE(WaitUntil([&] {
     for (int fd : silent)
-      if (!closedByServer(fd)) return false;
+      if (!ClosedByServer(fd)) return false;
     return true;
   }));
   for (int fd : silent) ::close(fd);
   ASSERT_TRUE(JobsDone(1));
-  size_t closed = 0;
-  const std::string log = Log();
-  for (size_t at = 0; (at = log.find("print data: no header from 127.0.0.1:", at)) != std::string::npos; ++at) ++closed;
-  EXPECT_EQ(closed, 6u);
+  StopServer();
+  EXPECT_EQ(testenv::CountLogged(Log(), "print data: no header from 127.0.0.1 within 3000 ms, connection closed").times,
+            6u);
 }
 
 // Sixteen connections that send nothing hold every waiting slot; a RIP's
@@ -456,21 +552,133 @@ TEST_F(PrintDataServer, IdleConnectionsInEverySlotDoNotKeepARipOut) {
     idle.push_back(Connect(port_));
     ASSERT_GE(idle.back(), 0);
   }
-  auto accepted = [&] {
-    const std::string log = Log();
-    size_t n = 0;
-    for (size_t at = 0; (at = log.find("print data from 127.0.0.1:", at)) != std::string::npos; ++at) ++n;
-    return n;
-  };
-  ASSERT_TRUE(WaitUntil([&] { return accepted() >= 16; }));
+  ASSERT_TRUE(WaitUntil([] { return Zorn_PrnDataPendingConnections() == 16; }));
   ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
   const bool printed = JobsDone(1);
   for (int fd : idle) ::close(fd);
   ASSERT_TRUE(printed);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
-  EXPECT_TRUE(Logged("print data: connection from 127.0.0.1:"));
-  EXPECT_TRUE(Logged(" closed for want of a slot (16 connections wait for their header)\n"));
+  EXPECT_TRUE(Logged(
+      "print data: connection from 127.0.0.1 closed for want of a slot (16 connections wait for their header)\n"));
   EXPECT_FALSE(Logged("print data refused: 16 connections"));
+}
+
+// A connect flood of silent and one-byte peers while a RIP sends its header
+// in three pieces: in each pause a flood round fills every slot and more,
+// the peers that have sent the fewest header bytes make room, never the
+// RIP, and its job prints.
+TEST_F(PrintDataServer, AFloodDuringAHeaderLeavesTheRipItsSlot) {
+  StartAt("127.84.6.25", 1);  // the standard header wait, which the three pieces keep within
+  const std::string job = Header(kZelk, 10, 4, 0) + Rows(40);
+  const int rip = Connect(port_);
+  ASSERT_GE(rip, 0);
+  Peers flood(port_);
+  size_t sent = 0;
+  for (const size_t end : {size_t{20}, size_t{40}}) {
+    ASSERT_TRUE(SendAll(rip, job.substr(sent, end - sent)));
+    sent = end;
+    for (int i = 0; i < 12; ++i) {
+      ASSERT_TRUE(flood.AddTaken(1));
+      ASSERT_TRUE(flood.AddTaken(1, "\x01"));
+    }
+  }
+  EXPECT_GE(flood.Closed(), 48u - 15u);
+  ASSERT_TRUE(SendAll(rip, job.substr(sent)));
+  ::close(rip);
+  ASSERT_TRUE(JobsDone(1));
+  EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+  EXPECT_GE(board_->CountFrames(NET_CMD_SWATH_CREATE), 1u) << "the job reached the board";
+}
+
+// Every slot is held and headers complete in the very turn in which a
+// newcomer needs a slot: a complete header is never closed to make room.
+// Among silent peers the longest-waiting one makes room; when every slot
+// holds a complete header the newcomer waits in the listen queue until
+// they have been served (fifteen refused, the RIP's job printed).
+TEST_F(PrintDataServer, AHeaderCompletedAsTheSlotsFillIsServed) {
+  StartAt("127.84.7.25", 1);
+  const std::string job = Header(kZelk, 10, 4, 0) + Rows(40);
+  const std::string unknown = Header(0x1234, 10, 4, 0);
+  const struct {
+    const char* name;
+    size_t refusedBefore, silentAfter;  // headers a byte short ahead of the RIP, silent peers behind it
+  } cases[] = {
+      {"a RIP among silent peers", 0, 15},
+      {"every slot a header", 15, 0},
+  };
+  size_t jobs = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WaitUntil([] { return Zorn_PrnDataPendingConnections() == 0; }));
+    Peers refused(port_);
+    ASSERT_TRUE(refused.AddTaken(c.refusedBefore, unknown.substr(0, kPrnHeaderBytes - 1)));
+    Peers ripPeer(port_);
+    ASSERT_TRUE(ripPeer.AddTaken(1, job.substr(0, kPrnHeaderBytes - 1)));
+    const int rip = ripPeer.fd(0);
+    Peers silent(port_);
+    ASSERT_TRUE(silent.AddTaken(c.silentAfter));
+    ASSERT_EQ(Zorn_PrnDataPendingConnections(), 16u);
+    Peers newcomer(port_);
+    {
+      ServerPaused paused;
+      ASSERT_TRUE(paused.Reached());
+      for (size_t i = 0; i < refused.size(); ++i)
+        ASSERT_TRUE(SendAll(refused.fd(i), unknown.substr(kPrnHeaderBytes - 1)));
+      ASSERT_TRUE(SendAll(rip, job.substr(kPrnHeaderBytes - 1)));
+      ASSERT_TRUE(newcomer.Add(1));
+    }
+    ::shutdown(rip, SHUT_WR);  // the RIP's stream ends
+    ASSERT_TRUE(JobsDone(++jobs));
+    EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
+    if (c.silentAfter > 0) {
+      EXPECT_TRUE(ClosedByServer(silent.fd(0))) << "the longest-waiting silent peer made room";
+    }
+    // Taken, the newcomer is closed at the end of its header wait.
+    EXPECT_TRUE(WaitUntil([&] { return ClosedByServer(newcomer.fd(0)); }));
+  }
+  StopServer();
+  EXPECT_EQ(testenv::CountLogged(Log(), "print data refused: unknown magic 1234").times, 15u);
+}
+
+// A flood of refused connections from one host: each kind of refusal is
+// written when it first comes and then once a fold interval with its count,
+// so the lines grow with the time the flood lasts, not with the
+// connections, and the counts add up to every connection.
+TEST_F(PrintDataServer, RefusalFloodIsFoldedIntoCountedLines) {
+  constexpr uint32_t kIntervalMs = 200;
+  const testenv::LogLimits limits(0, kIntervalMs);
+  StartAt("127.84.8.25");
+  constexpr size_t kPeers = 150;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      {"a part of a header", Header(kZelk, 10, 4, 0).substr(0, 20),
+       "print data refused: header of 20 bytes from 127.0.0.1"},
+      {"an unknown magic", Header(0x1234, 10, 4, 0), "print data refused: the header from 127.0.0.1, connection closed"},
+  };
+  std::vector<double> seconds;
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < kPeers; ++i) {
+      Peers peer(port_);
+      ASSERT_TRUE(peer.Add(1, c.bytes));
+      ::shutdown(peer.fd(0), SHUT_WR);
+      ASSERT_TRUE(WaitUntil([&] { return ClosedByServer(peer.fd(0)); }));
+    }
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  StopServer();
+  const std::string log = Log();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const testenv::LoggedCount count = testenv::CountLogged(log, cases[i].line);
+    EXPECT_EQ(count.times, kPeers);
+    // A first line and a count line for each interval the flood touched.
+    EXPECT_LE(count.lines, 2 * (static_cast<size_t>(seconds[i] * 1000 / kIntervalMs) + 1));
+  }
+  EXPECT_EQ(testenv::CountLogged(log, "print data refused: unknown magic 1234").times, kPeers);
 }
 
 // The operator is away: every box the hook is asked to show stays open
