@@ -158,10 +158,14 @@ void RecordPassDecision(uint8_t mode, uint8_t ratio, uint32_t pass, uint16_t noz
   LogPrintf("Zorn_GetPrintMode:%d\n", mode);
   if (mode == PRINT_MODE_HALF_X && gJobProp.Pass != pass)
     LogPrintf("print mode 1 prints %d passes per row phase pair: %d passes, not %d\n", 2, pass, gJobProp.Pass);
-  gJobProp.Pass = pass;
-  if (Zorn_PassModeHalvesX(mode)) {
-    gJobProp.XDPI = gJobProp.XDPI / 2;
-    gJobProp.Width = (gJobProp.Width + 1) / 2;
+  {
+    // The window reads the record under the settings lock.
+    SetupRecordGuard guard;
+    gJobProp.Pass = pass;
+    if (Zorn_PassModeHalvesX(mode)) {
+      gJobProp.XDPI = gJobProp.XDPI / 2;
+      gJobProp.Width = (gJobProp.Width + 1) / 2;
+    }
   }
   switch (mode) {
     case PRINT_MODE_HALF_X:

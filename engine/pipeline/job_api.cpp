@@ -215,6 +215,9 @@ void RecordJobOfPlan(const JobPlan& plan, JobProp* caller) {
   LogPrintf("Zorn_GetHeadSel:%d, Zorn_GetNozzleYDPI:%d, TmpJobProp.Pass:%d\n", plan.headSel, plan.nozzleYdpi,
             plan.nozzleYdpi ? plan.working.YDPI / plan.nozzleYdpi : 0);
   Zorn_RecordJobResolution(plan.resolution);
+  // Under the settings lock: the window's configuration questions read the
+  // record's colours there while a job starts on another thread.
+  SetupRecordGuard guard;
   gJobProp = plan.working;
 }
 
@@ -555,7 +558,10 @@ int32_t API_StartPrint(JobProp* job) {
     return 0;
   }
 
-  gJobProp.Colors = plan.job.Colors;
+  {
+    SetupRecordGuard guard;
+    gJobProp.Colors = plan.job.Colors;
+  }
 
   LogStartChecks(plan);
   if (plan.refusal != JobStartRefusal::None) return CloseRefusedJob(MessageForRefusal(plan.refusal));
