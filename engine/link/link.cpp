@@ -34,7 +34,18 @@ LinkRecord g_sock;
 std::atomic<uint8_t> TxState{TX_IDLE};
 std::atomic<int32_t> gReconnectBusy{0};
 std::atomic<int32_t> gLinkHeldByJob{0};
-uint8_t gReplyBuffer[kReplyAssemblyBytes];
+
+// What one transmit thread works with besides the link record. The thread
+// owns it (the record holds it too while the thread is the link's), so it
+// stays alive until the thread ends, whatever the record does meanwhile.
+struct TxSession {
+  // Set, under the owner lock, when the close gives up on the thread.
+  std::atomic<bool> orphaned{false};
+  // The link's socket as the close left it to the thread: shut down, closed
+  // by the thread as it ends. Under the owner lock.
+  int leftSocket = kNoSocket;
+  uint8_t reply[kReplyAssemblyBytes] = {};
+};
 
 namespace {
 
@@ -48,6 +59,26 @@ char g_localAddr[kAddrTextSize] = "196.12.0.188";
 std::atomic<uint8_t> g_boardTag{0x47};
 std::atomic<uint8_t> g_boardSubTag{0x57};
 uint16_t g_txPollCount = 0;  // wait-state poll counter (transmit thread)
+
+// The link's socket is taken, replaced and handed to a transmit thread the
+// close gives up on under this lock, and such a thread is marked under it:
+// a thread that finds itself not given up on under the lock uses a socket
+// that stays open until it is done with it.
+std::mutex g_linkOwnerLock;
+// The session of the transmit thread running on this thread (none on any
+// other thread).
+thread_local TxSession* t_session = nullptr;
+
+bool SessionOrphaned() { return t_session && t_session->orphaned.load(); }
+
+// Makes `s` the link's socket, unless the calling thread is a transmit
+// thread the close gave up on: the link is then another's.
+bool AdoptSocket(LinkRecord* link, int s) {
+  std::lock_guard<std::mutex> own(g_linkOwnerLock);
+  if (SessionOrphaned()) return false;
+  link->sock = s;
+  return true;
+}
 
 void CopyAddr(char* dst, const char* src) {
   std::lock_guard<std::mutex> guard(g_addrLock);
@@ -255,7 +286,11 @@ int ConnectPrinterLink(LinkRecord* link, const char* pcAddr, const char* printer
     ::close(s);
     return 0;
   }
-  link->sock = s;
+  if (!AdoptSocket(link, s)) {
+    LogPrintf("connect of a transmit thread the close gave up on: the link is another's\n");
+    ::close(s);
+    return 0;
+  }
   return 1;
 }
 
@@ -301,11 +336,31 @@ void Kq_DrainReceive(int sock) {
 }
 
 void Kq_CloseSocket(LinkRecord* link) {
-  int s = link->sock.load();
+  int s;
+  {
+    // A transmit thread the close gave up on has no socket of the link's to
+    // close (its own is closed as it ends).
+    std::lock_guard<std::mutex> own(g_linkOwnerLock);
+    if (SessionOrphaned()) return;
+    s = link->sock.exchange(kNoSocket);
+  }
   if (s == kNoSocket) return;
   Kq_DrainReceive(s);
   if (::close(s) != 0) LogPrintf("close socket error!\r\n");
-  link->sock = kNoSocket;
+}
+
+int Kq_LinkSocket(const LinkRecord* link) {
+  if (!t_session) return link->sock.load();
+  std::lock_guard<std::mutex> own(g_linkOwnerLock);
+  return t_session->orphaned.load() ? kNoSocket : link->sock.load();
+}
+
+uint8_t* Kq_ReplyBuffer() {
+  if (t_session) return t_session->reply;
+  // Off a transmit thread: one of the calling thread's own.
+  thread_local std::unique_ptr<uint8_t[]> own;
+  if (!own) own.reset(new uint8_t[kReplyAssemblyBytes]());
+  return own.get();
 }
 
 int Kq_CloseLink(LinkRecord* link) {
@@ -382,11 +437,15 @@ int Kq_RecvNetReply(int sock, uint8_t* buffer, size_t capacity, size_t limit,
 // Reconnect.
 
 int Kq_ReConnectTCPIP(LinkRecord* link) {
+  // A transmit thread the close gave up on reconnects nothing: the link is
+  // another's.
+  if (Kq_TxThreadOrphaned(link)) return 0;
   if (link->PrintStopFlag) return 1;
   if (gReconnectBusy.exchange(1)) {
     // Only the transmit thread reconnects; this waits out a concurrent one.
-    while (gReconnectBusy && !link->PrintEndFlag) LinkSleep(LinkTimes().reconnectBusyPoll);
-    return link->PrintEndFlag ? 0 : 1;
+    while (gReconnectBusy && !link->PrintEndFlag && !Kq_TxThreadOrphaned(link))
+      LinkSleep(LinkTimes().reconnectBusyPoll);
+    return link->PrintEndFlag || Kq_TxThreadOrphaned(link) ? 0 : 1;
   }
   LogErrorHook("Kq_ReConnectTCPIP reconcet...\n");
   LogPrintf("\nreconnect...\r\n");
@@ -394,6 +453,10 @@ int Kq_ReConnectTCPIP(LinkRecord* link) {
   LinkSleep(LinkTimes().reconnectAfterClose);
   int result = 0;
   for (;;) {
+    if (Kq_TxThreadOrphaned(link)) {
+      LogPrintf("reconnect given up: the link was closed meanwhile\r\n");
+      return 0;  // the busy flag is the next link user's now
+    }
     if (link->PrintEndFlag) break;
     if (Kq_CancelWord(link) == 1) {
       link->PrintEndFlag = 1;
@@ -421,7 +484,7 @@ int Kq_ReconnectLink(LinkRecord* link) { return Kq_ReConnectTCPIP(link); }
 
 int Kq_WaitReconnect(LinkRecord* link) {
   for (;;) {
-    if (link->PrintEndFlag || link->PrintStopFlag || Kq_CancelWord(link) == 1) return 0;
+    if (Kq_TxThreadOrphaned(link) || link->PrintEndFlag || link->PrintStopFlag || Kq_CancelWord(link) == 1) return 0;
     if (!gReconnectBusy) return 1;
     LinkSleep(LinkTimes().reconnectBusyPoll);
   }
@@ -434,14 +497,17 @@ namespace {
 // A broken send or read: reconnect, unless the link's work is over.
 // Returns false when the command cannot go on.
 bool RepairAfterFailure(LinkRecord* link) {
-  if (link->PrintEndFlag || link->PrintStopFlag) return false;
+  if (Kq_TxThreadOrphaned(link) || link->PrintEndFlag || link->PrintStopFlag) return false;
   if (!Kq_ReconnectLink(link)) return false;
-  // A reconnect that returned without a link (stop set meanwhile) ends it.
-  return !link->PrintEndFlag && !link->PrintStopFlag && Kq_IsLinkOpen(link);
+  // A reconnect that returned without a link (stop set meanwhile, or the
+  // close gave up on this thread) ends it.
+  return !Kq_TxThreadOrphaned(link) && !link->PrintEndFlag && !link->PrintStopFlag && Kq_IsLinkOpen(link);
 }
 }  // namespace
 
 int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
+  // After a pause that outlasted the close, the record is another link's.
+  if (Kq_TxThreadOrphaned(link)) return 0;
   uint8_t frame[kNetCmdFrameSize];
   std::memcpy(frame, frameIn, sizeof frame);
   link->CurCommand = static_cast<uint32_t>(frame[0] | frame[1] << 8);
@@ -449,25 +515,28 @@ int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
   LogPrintf("Net Command %d\n", link->CurCommand.load());
   const LinkTiming& t = LinkTimes();
   int unanswered = 0;
+  uint8_t* const reply = Kq_ReplyBuffer();
   while (link->ReplyOk == 0) {
     // A stopped or ended job never gets its command accepted any more.
-    if (Kq_StopWaitOver(link) || link->PrintEndFlag || link->PrintStopFlag) return 0;
+    if (Kq_TxThreadOrphaned(link) || Kq_StopWaitOver(link) || link->PrintEndFlag || link->PrintStopFlag) return 0;
     bool failed = false;
-    if (Kq_SendData(link->sock, frame, sizeof frame, 0) != static_cast<int>(sizeof frame)) {
+    const int sock = Kq_LinkSocket(link);
+    if (Kq_SendData(sock, frame, sizeof frame, 0) != static_cast<int>(sizeof frame)) {
       LogErrorHook("Kq_SendNetCommand Fail, WSAGetLastError=%d\r\n", errno);
       LogPrintf("ErrorSend command Fail\r\n");
       failed = true;
     } else {
       const auto deadline = std::chrono::steady_clock::now() + t.replyWait;
-      int ready = Kq_WaitReadable(link->sock, t.replyWait);
+      int ready = Kq_WaitReadable(sock, t.replyWait);
       if (ready == 1) {
-        int n = Kq_RecvNetReply(link->sock, gReplyBuffer, sizeof gReplyBuffer, sizeof gReplyBuffer, deadline);
+        int n = Kq_RecvNetReply(sock, reply, kReplyAssemblyBytes, kReplyAssemblyBytes, deadline);
+        if (Kq_TxThreadOrphaned(link)) return 0;
         if (n < static_cast<int>(kMinReplyLength)) {
           LogPrintf("Recv error %d!!!!!!!\r\n", n);
           if (n > 0) ++link->RepliesUnread;
           failed = true;
         } else {
-          const bool read = ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
+          const bool read = ParseNetReply(reply, link, static_cast<size_t>(n));
           if (Kq_TxThreadOrphaned(link)) return 0;
           ++(read ? link->RepliesRead : link->RepliesUnread);
         }
@@ -483,7 +552,7 @@ int Kq_SendNetCommand(const uint8_t* frameIn, LinkRecord* link) {
     }
     int i = 0;
     for (; i < t.replyPolls; ++i) {
-      if (Kq_StopWaitOver(link) || link->PrintEndFlag) return 0;
+      if (Kq_TxThreadOrphaned(link) || Kq_StopWaitOver(link) || link->PrintEndFlag) return 0;
       if (link->ReplyFail) {
         LinkSleep(t.refusedResendPause);
         break;
@@ -626,7 +695,7 @@ int Kq_TxSendCommand(LinkRecord* link) {
   uint32_t serial = 0;
   if (GetPendingCommand(frame, &serial)) {
     LinkSleep(LinkTimes().beforeCommandSend);
-    if (!Kq_SendNetCommand(frame, link)) return 2;
+    if (!Kq_SendNetCommand(frame, link) || Kq_TxThreadOrphaned(link)) return 2;
     MarkCommandDone(serial);
     return 1;
   }
@@ -634,20 +703,13 @@ int Kq_TxSendCommand(LinkRecord* link) {
 }
 
 namespace {
-// The generation the current transmit thread was started with.
-thread_local bool t_isTxThread = false;
-thread_local uint32_t t_txGeneration = 0;
 
-void TxThreadProc(LinkRecord* link, uint32_t generation) {
-  t_isTxThread = true;
-  t_txGeneration = generation;
+void TxThreadProc(LinkRecord* link, std::shared_ptr<TxSession> session) {
+  t_session = session.get();
   const LinkTiming& t = LinkTimes();
   uint16_t idle = 0;
   for (;;) {
-    if (Kq_TxThreadOrphaned(link)) {
-      LogPrintf("Tx thread of a closed link ends\r\n");
-      return;
-    }
+    if (Kq_TxThreadOrphaned(link)) break;
     if (link->TxEnable == 0) {
       LogPrintf("Exit TX ....TxEnable == FALSE\r\n");
       break;
@@ -686,6 +748,7 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
       TxWorkEvent().WaitFor(t.txIdlePoll, [link] {
         return g_CommandSlot.status.load() == NET_COMMAND_READY || link->TxEnable == 0 || link->PrintEndFlag == 1;
       });
+      if (Kq_TxThreadOrphaned(link)) continue;
       if (idle++ > t.idlePollsBeforeSync) {
         idle = 0;
         LogPrintf("timeout(%d s) no communicateion,send tx syn:NET_DEBUG_SYNCY\n", 15);
@@ -702,25 +765,50 @@ void TxThreadProc(LinkRecord* link, uint32_t generation) {
     }
     if (link->PrintStopFlag == 1) break;
   }
-  if (Kq_TxThreadOrphaned(link)) return;
-  LogPrintf("errorcode:%d = Tx thread end!\r\n", link->ErrorCode.load());
-  link->TxDone = 1;
+  if (!Kq_TxThreadOrphaned(link)) LogPrintf("errorcode:%d = Tx thread end!\r\n", link->ErrorCode.load());
+  int left = kNoSocket;
+  {
+    // Done under the lock the close gives up under: either the close sees
+    // the thread done and joins it, or the thread sees it was given up on.
+    std::lock_guard<std::mutex> own(g_linkOwnerLock);
+    if (session->orphaned.load()) {
+      left = session->leftSocket;
+      session->leftSocket = kNoSocket;
+    } else {
+      link->TxDone = 1;
+    }
+  }
+  t_session = nullptr;
+  if (session->orphaned.load()) {
+    // The socket the close left this thread is closed only now: its number
+    // cannot come back as a later link's socket while this thread used it.
+    if (left != kNoSocket) ::close(left);
+    LogPrintf("Tx thread of a closed link ends\r\n");
+    return;
+  }
   TxOutcomeEvent().Signal();
 }
 }  // namespace
 
-bool Kq_TxThreadOrphaned(const LinkRecord* link) {
-  return t_isTxThread && link->TxGeneration.load() != t_txGeneration;
-}
+bool Kq_TxThreadOrphaned(const LinkRecord*) { return SessionOrphaned(); }
 
 int Kq_StartTxThread(LinkRecord* link) {
   if (link->hTxThread.joinable()) Kq_CloseAllThread(link);
   link->TxEnable = 1;
   link->TxDone = 0;
+  auto session = std::make_shared<TxSession>();
+  {
+    std::lock_guard<std::mutex> own(g_linkOwnerLock);
+    link->txSession = session;
+  }
   try {
-    link->hTxThread = std::thread(TxThreadProc, link, link->TxGeneration.load());
+    link->hTxThread = std::thread(TxThreadProc, link, session);
   } catch (...) {
     LogPrintf("Create Tx thread fail!!!\r\n");
+    {
+      std::lock_guard<std::mutex> own(g_linkOwnerLock);
+      link->txSession.reset();
+    }
     link->TxEnable = 0;
     link->TxDone = 1;
     return 0;
@@ -743,19 +831,35 @@ void Kq_CloseAllThread(LinkRecord* link) {
       // shutting the socket down, then give it the longest step it can be
       // in (a reconnect try, a reply wait) to notice the flags.
       LogPrintf("Tx thread close Delay.........Terminate......\r\n");
-      const int s = link->sock.load();
-      if (s != kNoSocket) ::shutdown(s, SHUT_RDWR);
+      {
+        std::lock_guard<std::mutex> own(g_linkOwnerLock);
+        const int s = link->sock.load();
+        if (s != kNoSocket) ::shutdown(s, SHUT_RDWR);
+      }
       const auto end = std::chrono::steady_clock::now() + t.connectTimeout + t.reconnectRetryPause +
                        t.replyWait + t.threadStopPoll * t.threadStopPolls;
       while (link->TxDone != 1 && std::chrono::steady_clock::now() < end) LinkSleep(t.threadStopPoll);
     }
   }
   if (link->hTxThread.joinable()) {
-    if (link->TxDone == 1) {
+    bool done;
+    {
+      std::lock_guard<std::mutex> own(g_linkOwnerLock);
+      done = link->TxDone == 1;
+      if (!done && link->txSession) {
+        // Given up on: the thread keeps its session and the socket (shut
+        // down above); the record is left with neither.
+        link->txSession->orphaned = true;
+        const int left = link->sock.exchange(kNoSocket);
+        if (left != kNoSocket) ::shutdown(left, SHUT_RDWR);
+        link->txSession->leftSocket = left;
+      }
+      link->txSession.reset();
+    }
+    if (done) {
       link->hTxThread.join();
     } else {
       LogPrintf("Tx thread did not end: left to end by itself\r\n");
-      link->TxGeneration.fetch_add(1);
       link->hTxThread.detach();
     }
   }

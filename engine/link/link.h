@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -41,6 +42,8 @@ enum : int32_t {
   LINK_ERR_SWATH_FAILED = 8,
 };
 
+struct TxSession;
+
 struct LinkRecord {
   std::atomic<int> sock{kNoSocket};      // open link, kNoSocket when closed
   std::atomic<int32_t> TxEnable{0};
@@ -62,9 +65,10 @@ struct LinkRecord {
   std::atomic<uint32_t> SwathInFlight{0};
   std::atomic<int32_t> PrintEndFlag{0};
   std::atomic<uint16_t> JobId{0};
-  // Counts the transmit threads the close gave up on: a thread that finds
-  // it changed belongs to a closed link and ends without touching it.
-  std::atomic<uint32_t> TxGeneration{0};
+  // What the running transmit thread works with besides this record (its
+  // reply buffer); changed only under the link's owner lock. The close
+  // that gives up on the thread takes it away (see Kq_CloseAllThread).
+  std::shared_ptr<TxSession> txSession;
   // When the job's first stop was built (steady clock, microseconds; 0
   // before any), and 1 once the board let the stop wait run out without
   // confirming it: the job then ends on this side.
@@ -81,8 +85,14 @@ struct LinkRecord {
 extern LinkRecord g_sock;
 extern std::atomic<uint8_t> TxState;
 extern std::atomic<int32_t> gReconnectBusy;
-// The link's reply buffer (transmit thread only); cleared before each read.
-extern uint8_t gReplyBuffer[kReplyAssemblyBytes];
+// The buffer the calling thread reads board replies into
+// (kReplyAssemblyBytes): a transmit thread's own, which stays with it when
+// the close gives up on it, so it never shares one with a later job's.
+uint8_t* Kq_ReplyBuffer();
+// The socket the calling thread may send and read on: the link's, or no
+// socket on a transmit thread the close gave up on. A socket handed out
+// here is not closed while that thread may still use it.
+int Kq_LinkSocket(const LinkRecord* link);
 
 // Pause and cancel words as the link reads them (0 without a pointer).
 int Kq_PauseWord(const LinkRecord* link);
@@ -144,7 +154,10 @@ int Kq_StartTxThread(LinkRecord* link);
 // polls; then shuts the socket down (waking a blocked send or read) and
 // waits at most the longest single step of the thread. A thread that still
 // has not ended (held outside the link, by an operator's message box) is
-// left to end by itself and never touches the link again.
+// left to end by itself: it keeps its reply buffer and the link's socket
+// (shut down, closed by the thread as it ends), the record gets no socket,
+// and the thread never sends, reads or changes the link again, so a later
+// job's link, socket, replies and queue are its own.
 void Kq_CloseAllThread(LinkRecord* link);
 // True on a transmit thread that the close has given up on.
 bool Kq_TxThreadOrphaned(const LinkRecord* link);

@@ -192,7 +192,12 @@ void Kq_BuildSwathFrame(uint8_t frame[64], const SwathSlot* slot, uint32_t swath
 }
 
 int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
+  // Every wait below may outlast the link's close; a transmit thread the
+  // close gave up on stops at once, touching nothing (the record, the queue
+  // and the socket are a later job's).
+  if (Kq_TxThreadOrphaned(link)) return 0;
   const LinkTiming& t = LinkTimes();
+  uint8_t* const reply = Kq_ReplyBuffer();
   uint8_t frame[64];
   LogPrintf("Tx Swath(%d)\r\n", link->SwathCount.load());
   const uint32_t count = static_cast<uint32_t>(link->SwathCount.fetch_add(1));
@@ -210,6 +215,7 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
   } inFlightClear{link};
   int retry = 0;
   for (;;) {
+    if (Kq_TxThreadOrphaned(link)) return 0;
     link->ReplyFail.store(0);
     bool reconnect = false;
     while (link->ReplyOk.load() == 0) {
@@ -223,7 +229,7 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
       }
       uint8_t wire[64];
       std::memcpy(wire, frame, 64);
-      const int sock = link->sock.load();
+      const int sock = Kq_LinkSocket(link);
       if (Kq_SendData(sock, wire, 64, 0) != 64) {
         LogErrorHook("NET_CMD_SWATH_CREATE Fail, WSAGetLastError=%d\r\n", errno);
         LogPrintf("Tx Error, NET_CMD_SWATH_CREATE\r\n");
@@ -253,20 +259,22 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
             waitEnd - std::chrono::steady_clock::now());
         ready = Kq_WaitReadable(sock, left.count() > 0 ? left : std::chrono::microseconds(0));
         if (ready <= 0) break;
-        const int n = Kq_RecvNetReply(sock, gReplyBuffer, sizeof gReplyBuffer, kSwathReplyLength, waitEnd);
+        const int n = Kq_RecvNetReply(sock, reply, kReplyAssemblyBytes, kSwathReplyLength, waitEnd);
         LogPrintf("RecvTime:%d\n", platform::GetTickCount() - t1);
+        if (Kq_TxThreadOrphaned(link)) return 0;
         if (n < 12) {
           readFailed = true;
           break;
         }
-        ParseNetReply(gReplyBuffer, link, static_cast<size_t>(n));
+        ParseNetReply(reply, link, static_cast<size_t>(n));
         if (Kq_TxThreadOrphaned(link)) return 0;
-        const bool stale = gReplyBuffer[0] == NET_CMD_SWATH_CREATE &&
-                           ReadReplyHeader(gReplyBuffer, static_cast<size_t>(n)).swathNumber != count;
+        const bool stale = reply[0] == NET_CMD_SWATH_CREATE &&
+                           ReadReplyHeader(reply, static_cast<size_t>(n)).swathNumber != count;
         if (!stale || link->ReplyOk.load() || link->ReplyFail.load() || link->PrintEndFlag.load() ||
             link->PrintStopFlag.load())
           break;
       }
+      if (Kq_TxThreadOrphaned(link)) return 0;
       if (readFailed) {
         LogErrorHook("send data fail, WSAGetLastError=%d\r\n", errno);
         LogPrintf("Tx Error, NET_CMD_SWATH_DATA\r\n");
@@ -285,7 +293,7 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
       }
       LogPrintf("tick3:%d\n", platform::GetTickCount() - t1);
       for (int i = 0; i < 10; ++i) {
-        if (link->PrintEndFlag.load() || link->PrintStopFlag.load()) return 0;
+        if (Kq_TxThreadOrphaned(link) || link->PrintEndFlag.load() || link->PrintStopFlag.load()) return 0;
         if (link->ReplyFail.load()) {
           link->ReplyFail.store(0);
           retry = 0;
@@ -298,6 +306,7 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
         }
         LinkSleep(t.replyPoll);
       }
+      if (Kq_TxThreadOrphaned(link)) return 0;
       if (link->ReplyOk.load()) break;
       if (Kq_CancelWord(link) == 1) return 0;
       if (retry > 0) LogPrintf("Resend %d\n", retry);
@@ -308,6 +317,7 @@ int SendSwathFrame(LinkRecord* link, SwathSlot* slot) {
         break;
       }
     }
+    if (Kq_TxThreadOrphaned(link)) return 0;
     if (link->ReplyOk.load() == 1) break;
     if (reconnect && retry == 0 && !Kq_ReconnectLink(link)) return 0;
     if (Kq_CancelWord(link) == 1 || link->PrintEndFlag.load() || link->PrintStopFlag.load()) return 0;
@@ -323,7 +333,8 @@ int Kq_TxSendSwath(LinkRecord* link) {
   const uint32_t begin = platform::GetTickCount();
   const int ok = SendSwathFrame(link, slot);
   LogPrintf("SendSwath:%d\n", platform::GetTickCount() - begin);
-  if (!ok) return 2;
+  // A slot of a thread the close gave up on may be a later job's by now.
+  if (!ok || Kq_TxThreadOrphaned(link)) return 2;
   FreeSwath(slot);
   return 1;
 }

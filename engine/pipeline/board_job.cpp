@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -157,10 +158,14 @@ void RecordPassDecision(uint8_t mode, uint8_t ratio, uint32_t pass, uint16_t noz
   LogPrintf("Zorn_GetPrintMode:%d\n", mode);
   if (mode == PRINT_MODE_HALF_X && gJobProp.Pass != pass)
     LogPrintf("print mode 1 prints %d passes per row phase pair: %d passes, not %d\n", 2, pass, gJobProp.Pass);
-  gJobProp.Pass = pass;
-  if (Zorn_PassModeHalvesX(mode)) {
-    gJobProp.XDPI = gJobProp.XDPI / 2;
-    gJobProp.Width = (gJobProp.Width + 1) / 2;
+  {
+    // The window reads the record under the settings lock.
+    SetupRecordGuard guard;
+    gJobProp.Pass = pass;
+    if (Zorn_PassModeHalvesX(mode)) {
+      gJobProp.XDPI = gJobProp.XDPI / 2;
+      gJobProp.Width = (gJobProp.Width + 1) / 2;
+    }
   }
   switch (mode) {
     case PRINT_MODE_HALF_X:
@@ -363,6 +368,23 @@ class WorkWhilePrintStartWaits {
   std::thread thread_;
 };
 
+// Takes the link for the job. A keypad sequence, a memory dump or a command
+// job that holds it is waited for, with no bound (the operator may hold a
+// carriage button): the wait is logged when it begins and when it ends, so
+// a job start that seems to hang says what it waits for.
+void TakeLinkForJob() {
+  std::unique_lock<std::recursive_mutex> use(LinkUseLock(), std::try_to_lock);
+  if (!use.owns_lock()) {
+    LogPrintf("job start waits for the link: a keypad sequence, a memory dump or a command job holds it\n");
+    const auto begin = std::chrono::steady_clock::now();
+    use.lock();
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+    LogPrintf("job start goes on: the link is free after %s ms\n", std::to_string(waited.count()));
+  }
+  gLinkHeldByJob.store(1);
+}
+
 }  // namespace
 
 bool Zorn_CreatePrintJob(const JobPlan& plan) {
@@ -372,10 +394,7 @@ bool Zorn_CreatePrintJob(const JobPlan& plan) {
 
   // The link is the job's from here to its close: command jobs and board
   // messages are refused meanwhile. One still running is waited for.
-  {
-    std::lock_guard<std::recursive_mutex> use(LinkUseLock());
-    gLinkHeldByJob.store(1);
-  }
+  TakeLinkForJob();
   Zorn_InitJobState();
   if (!Kq_OpenLink(&g_sock)) {
     gLinkHeldByJob.store(0);

@@ -215,6 +215,9 @@ void RecordJobOfPlan(const JobPlan& plan, JobProp* caller) {
   LogPrintf("Zorn_GetHeadSel:%d, Zorn_GetNozzleYDPI:%d, TmpJobProp.Pass:%d\n", plan.headSel, plan.nozzleYdpi,
             plan.nozzleYdpi ? plan.working.YDPI / plan.nozzleYdpi : 0);
   Zorn_RecordJobResolution(plan.resolution);
+  // Under the settings lock: the window's configuration questions read the
+  // record's colours there while a job starts on another thread.
+  SetupRecordGuard guard;
   gJobProp = plan.working;
 }
 
@@ -302,11 +305,12 @@ uint64_t MaxJobBytes() {
   return std::min<uint64_t>(mb << 20, kBufferBudgetBytes);
 }
 
-// The job-size check: every buffer the job will hold is counted before the
-// first of them is allocated.
-bool JobBuffersFit(uint32_t xdpi, uint32_t ydpi, uint32_t width, const JobProp* job) {
+// The job-size check: every buffer the job of the plan will hold (the print
+// buffers and the carry lines of the caller's record, `job`) is counted
+// before the board hears of the job and before anything is built for it.
+bool JobBuffersFit(const JobPlan& plan, const JobProp* job) {
   const uint64_t carry = uint64_t{job->Colors} * job->BytesPerLine * 2;
-  const uint64_t need = Zorn_PlanPrintBuffers(xdpi, ydpi, width) + carry;
+  const uint64_t need = Zorn_PlanJobBufferBytes(plan, job->YDPI, plan.allocWidth) + carry;
   const uint64_t limit = MaxJobBytes();
   if (need <= limit) return true;
   LogPrintf("API_StartPrint refused: the job's buffers need %s MB, more than the %s MB a job may take\n",
@@ -549,13 +553,23 @@ int32_t API_StartPrint(JobProp* job) {
     ReleaseJobClaim();
     return 0;
   }
+  // A job too large for the memory a job may take never reaches the board:
+  // no JOB_CREATE, and nothing built for its shape while PRINT_START waits.
+  if (!JobBuffersFit(plan, job)) {
+    ReleaseJobClaim();
+    ShowStartMessage(StartMessage::Memory);
+    return 0;
+  }
   if (!Zorn_CreatePrintJob(plan)) {
     ReleaseJobClaim();
     ShowStartMessage(StartMessage::Connect);
     return 0;
   }
 
-  gJobProp.Colors = plan.job.Colors;
+  {
+    SetupRecordGuard guard;
+    gJobProp.Colors = plan.job.Colors;
+  }
 
   LogStartChecks(plan);
   if (plan.refusal != JobStartRefusal::None) return CloseRefusedJob(MessageForRefusal(plan.refusal));
@@ -570,10 +584,11 @@ int32_t API_StartPrint(JobProp* job) {
   gPrintSwath.gMaxoffset = gMaxoffset;
   LogPrintf("gMaxoffset:%d\n", gMaxoffset);
 
-  // Every check that can refuse the job runs before the first buffer is
-  // allocated.
+  // The buffers laid out from the engine's records as the board job left
+  // them (the size was checked from the plan before): the swath image and
+  // slot sizes the layout check below measures against.
   const uint32_t allocWidth = plan.allocWidth;
-  if (!JobBuffersFit(job->XDPI, job->YDPI, allocWidth, job)) return CloseRefusedJob(StartMessage::Memory);
+  Zorn_PlanPrintBuffers(job->XDPI, job->YDPI, allocWidth);
 
   {
     SetupRecordGuard guard;

@@ -178,8 +178,14 @@ void FreeBlock(uint8_t*& p) {
 
 // --- ring row counts and start rows --------------------------------------------------
 
-void SetRingCounts(uint32_t ydpi) {
-  const JobPlan& plan = Zorn_JobPlan();
+// Rows of each vertical ring (and of the second set's rings) of a job of the
+// plan at `ydpi` lines per inch.
+struct RingCounts {
+  uint32_t ring[8];
+  uint32_t second;
+};
+
+RingCounts RingCountsOf(const JobPlan& plan, uint32_t ydpi) {
   const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
   const int32_t R = static_cast<int32_t>(std::max<uint32_t>(1, ydpi / nydpi));
   const int32_t B = static_cast<int32_t>(256 * ydpi / nydpi);
@@ -190,11 +196,9 @@ void SetRingCounts(uint32_t ydpi) {
   int32_t c[8];
   for (int32_t& v : c) v = B;
   int32_t second = 0;
-  const uint8_t cfg = plan.chanConfig;
-  LogPrintf("zornZorn_GetChanConfig() = %d\n", cfg);
   auto setYMCK = [&](int32_t v) { c[0] = c[1] = c[2] = c[3] = v; };
   const int32_t plus180 = static_cast<int32_t>(180 * ydpi / nydpi);
-  switch (cfg) {
+  switch (plan.chanConfig) {
     case 0: case 9: case 10:
       setYMCK((vd + 256) * R);
       c[4] = c[5] = (vd + 256) * R;
@@ -211,8 +215,6 @@ void SetRingCounts(uint32_t ydpi) {
     case 3:
       if (!wc) setYMCK(B + 2 * N * R);
       else c[4] = c[5] = B + 2 * N * R;
-      LogPrintf("1423423 gMaxVertBufSizeY = %d\n", c[0]);
-      LogPrintf("1423423 gMaxVertBufSizeLC = %d\n", c[4]);
       break;
     case 4:
       if (!wc) { setYMCK((vd + 436) * R); c[4] = 256 * R; c[5] = 346 * R; c[6] = c[7] = (vd + 526) * R; }
@@ -236,8 +238,23 @@ void SetRingCounts(uint32_t ydpi) {
     default:
       break;
   }
-  for (int k = 0; k < 8; ++k) gVertRing[k].count = static_cast<uint32_t>(std::max(1, c[k]));
-  for (VertRing& r : gVertRing2) r.count = static_cast<uint32_t>(std::max(1, second));
+  RingCounts counts;
+  for (int k = 0; k < 8; ++k) counts.ring[k] = static_cast<uint32_t>(std::max(1, c[k]));
+  counts.second = static_cast<uint32_t>(std::max(1, second));
+  return counts;
+}
+
+// The open job's ring counts, with their log lines.
+void SetRingCounts(uint32_t ydpi) {
+  const JobPlan& plan = Zorn_JobPlan();
+  LogPrintf("zornZorn_GetChanConfig() = %d\n", plan.chanConfig);
+  const RingCounts counts = RingCountsOf(plan, ydpi);
+  if (plan.chanConfig == 3) {
+    LogPrintf("1423423 gMaxVertBufSizeY = %d\n", counts.ring[0]);
+    LogPrintf("1423423 gMaxVertBufSizeLC = %d\n", counts.ring[4]);
+  }
+  for (int k = 0; k < 8; ++k) gVertRing[k].count = counts.ring[k];
+  for (VertRing& r : gVertRing2) r.count = counts.second;
 }
 
 uint32_t Mod(int64_t v, uint32_t count) {
@@ -653,33 +670,39 @@ struct PrintBufferPlan {
 };
 PrintBufferPlan g_bufferPlan;
 
-}  // namespace
+// The engine's record and line values the print buffers are laid out from.
+struct BufferShape {
+  uint32_t width;         // dots of the engine's record (halved in modes 1 and 5)
+  uint32_t bytesPerLine;  // its bytes per plane
+  uint32_t colours;       // its colours
+  uint32_t lineBytes;     // a stored plane
+  uint32_t maxOffset;     // the largest channel offset, with its margin
+  bool xHalved;           // the X halving the buffers are laid out for
+};
 
-uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
+// The sizes of the print buffers of a job of the plan and shape at `ydpi`
+// lines per inch, for rows of `width` dots. Writes nothing.
+PrintBufferPlan PlanBuffersOf(const JobPlan& plan, const BufferShape& shape, uint32_t ydpi, uint32_t width) {
   PrintBufferPlan p;
-  const JobPlan& plan = Zorn_JobPlan();
   const uint32_t N = plan.nozzles;
   const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
-  const uint32_t tmpBytesPerLine = ((gJobProp.Width / 4 + 31) / 32) * 32;
-  LogPrintf("Zorn_GetOutputNozzles:%d, tmpBytesPerLine%d\n", N, tmpBytesPerLine);
-  g_ringRowBytes = std::max(gJobProp.BytesPerLine, gLineBytes);
-  g_planeLen = gLineBytes;
-  g_jobColours = std::max<uint32_t>(1, gPrintSwath.Colors);
-  p.colours = std::min<uint32_t>(8, std::max<uint32_t>(1, gJobProp.Colors));
-  p.lineOutBytes = Blocks64K(((tmpBytesPerLine + 31 + gMaxoffset / 4) / 32) * 32);
-  SetRingCounts(ydpi);
+  const uint32_t tmpBytesPerLine = ((shape.width / 4 + 31) / 32) * 32;
+  const uint32_t ringRowBytes = std::max(shape.bytesPerLine, shape.lineBytes);
+  p.colours = std::min<uint32_t>(8, std::max<uint32_t>(1, shape.colours));
+  p.lineOutBytes = Blocks64K(((tmpBytesPerLine + 31 + shape.maxOffset / 4) / 32) * 32);
+  const RingCounts counts = RingCountsOf(plan, ydpi);
   // Strip rows of this job (the pass set-up, which runs later, takes the
   // same count); never the previous job's.
   p.rows = std::max<uint32_t>(1, static_cast<uint32_t>(uint64_t{ydpi} * N / nydpi));
-  p.S = RowsBlock(p.rows, width, gJobProp.BytesPerLine);
-  p.F = Blocks64K(uint64_t{std::max(tmpBytesPerLine, gJobProp.BytesPerLine)} * 720);
+  p.S = RowsBlock(p.rows, width, shape.bytesPerLine);
+  p.F = Blocks64K(uint64_t{std::max(tmpBytesPerLine, shape.bytesPerLine)} * 720);
   const uint32_t heads = plan.headCount == 2 ? 2 : 1;
-  const uint32_t shift = gXdpiHalved ? 1 : 0;
+  const uint32_t shift = shape.xHalved ? 1 : 0;
   const uint64_t q = ((uint64_t{(width + 1024) >> shift} * plan.columnBlock / 65536) + 1) * 262144 / 3;
   p.Q = q * heads;
   uint64_t ringBytes = 0;
   for (int k = 0; k < 8; ++k) {
-    p.ringSize[k] = RowsBlock(gVertRing[k].count, width, g_ringRowBytes);
+    p.ringSize[k] = RowsBlock(counts.ring[k], width, ringRowBytes);
     ringBytes += p.ringSize[k];
   }
   p.main = uint64_t{kSoftenBytes} + ringBytes + 8ull * p.F;
@@ -688,7 +711,7 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   uint64_t second = 0;
   if (p.secondSet) {
     for (int k = 0; k < 6; ++k) {
-      p.ring2Size[k] = RowsBlock(gVertRing2[k].count, width, g_ringRowBytes);
+      p.ring2Size[k] = RowsBlock(counts.second, width, ringRowBytes);
       second += p.ring2Size[k];
     }
     second += uint64_t{p.S} * p.colours;
@@ -698,8 +721,23 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   const uint64_t maxSwath = uint64_t{plan.columnBlock} * std::min<uint32_t>(slices + 128, MAX_SLICE_NUMBER) * heads;
   p.slotBytes = static_cast<uint32_t>((maxSwath * 3 / 4 + 319) / 320 * 320);
   p.total = p.lineOutBytes + p.main + uint64_t{p.S} * p.colours + second + 4 * p.Q + 64 +
-            RowsBlock(1, width, gJobProp.BytesPerLine) + (p.passOutHigh ? 8ull * p.F : 0) +
-            uint64_t{g_planeLen} * 11 + 4 * 64 + uint64_t{p.slotBytes} * (kSwathSlots + 1);
+            RowsBlock(1, width, shape.bytesPerLine) + (p.passOutHigh ? 8ull * p.F : 0) +
+            uint64_t{shape.lineBytes} * 11 + 4 * 64 + uint64_t{p.slotBytes} * (kSwathSlots + 1);
+  return p;
+}
+
+}  // namespace
+
+uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
+  const JobPlan& plan = Zorn_JobPlan();
+  const BufferShape shape{gJobProp.Width, gJobProp.BytesPerLine, gJobProp.Colors, gLineBytes, gMaxoffset,
+                          gXdpiHalved != 0};
+  LogPrintf("Zorn_GetOutputNozzles:%d, tmpBytesPerLine%d\n", plan.nozzles, ((shape.width / 4 + 31) / 32) * 32);
+  g_ringRowBytes = std::max(shape.bytesPerLine, shape.lineBytes);
+  g_planeLen = shape.lineBytes;
+  g_jobColours = std::max<uint32_t>(1, gPrintSwath.Colors);
+  SetRingCounts(ydpi);
+  const PrintBufferPlan p = PlanBuffersOf(plan, shape, ydpi, width);
   LogPrintf("XDPI:%d YDPI:%d  width:%d Locate pSrc:%dk pass:%dk swath:%dk  total:%dk(%dM) ", xdpi, ydpi,
             width, p.S / 1024, static_cast<uint32_t>(4ull * p.F / 1024), static_cast<uint32_t>(6 * p.Q / 1024),
             static_cast<uint32_t>((p.main + 8ull * p.S) / 1024),
@@ -711,6 +749,12 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   gSwathSlotBytes = p.slotBytes;
   g_bufferPlan = p;
   return p.total;
+}
+
+uint64_t Zorn_PlanJobBufferBytes(const JobPlan& plan, uint32_t ydpi, uint32_t width) {
+  const BufferShape shape{plan.job.Width, plan.job.BytesPerLine, plan.job.Colors, plan.lineBytes, plan.maxOffset,
+                          plan.xdpiHalvedFlag != 0};
+  return PlanBuffersOf(plan, shape, ydpi, width).total;
 }
 
 int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {

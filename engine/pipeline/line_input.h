@@ -8,6 +8,7 @@
 #include "engine/settings/job_record.h"
 
 struct UISetupPara;
+struct JobPlan;
 
 // A vertical ring: `count` rows of `rowBytes`, written at `in` and read at
 // `out`; it delays its plane by its input start row.
@@ -95,6 +96,10 @@ int32_t API_PrintALine(const uint8_t* plane, uint32_t len);
 // and settings as the job start has set them), found without allocating;
 // also gives the swath image and slot sizes the layout check measures.
 uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width);
+// The same total for a job of `plan` as its start will set it up (its
+// engine record, stored line and channel offsets), before the job start has
+// set or sent anything; writes nothing.
+uint64_t Zorn_PlanJobBufferBytes(const JobPlan& plan, uint32_t ydpi, uint32_t width);
 // 1 when every print buffer of the job could be had, 0 otherwise (then
 // nothing stays allocated).
 int Zorn_AllocPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width);

@@ -20,5 +20,7 @@ struct JobProp {
 };
 static_assert(sizeof(JobProp) == 48, "JobProp is a 48-byte record");
 
-// The current job, as the job start wrote it.
+// The current job, as the job start wrote it. The job's own thread reads it
+// freely; it changes only under the settings lock (SetupRecordGuard), where
+// other threads read it (the configuration questions read its colours).
 extern JobProp gJobProp;

@@ -822,9 +822,11 @@ TEST_F(PrintDataServer, OversizedJobIsRefusedBeforeItsBuffersExist) {
     ASSERT_TRUE(WaitUntil([] { return platform::NoWaitMessagesIdle() && !testenv::Messages().empty(); }));
     EXPECT_EQ(testenv::Messages().back().text, "Memory Fail");
   }
-  // Without the lowered limit the everyday job prints.
+  // Without the lowered limit the everyday job prints: the first job the
+  // board hears of.
   ASSERT_TRUE(Push(Header(kZelk, 10, 4, 0) + Rows(40)));
-  ASSERT_TRUE(JobsDone(refused + 1));
+  ASSERT_TRUE(JobsDone(1));
+  EXPECT_EQ(board_->CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 1u);
   EXPECT_EQ(Zorn_PrnDataPrintedRows(), 40u);
 }
 
