@@ -47,7 +47,7 @@ class OversizedJob : public ::testing::Test {
   simboard::SimBoard& Board(const char* address) {
     board_ = std::make_unique<simboard::SimBoard>(address);
     EXPECT_TRUE(board_->Start());
-    UpdateIPAddr(address);
+    UpdateIPAddr(board_->Address().c_str());
     UpdateLocalIPAddr("127.0.0.1");
     return *board_;
   }
