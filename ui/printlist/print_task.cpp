@@ -142,6 +142,7 @@ PrintTask::PrintTask(MainDlg* owner, QObject* parent) : QThread(parent), m_owner
 PrintTask::~PrintTask() {
   requestStop();
   wait();
+  (void)m_runEnded.load(std::memory_order_acquire);
 }
 
 void PrintTask::SetRunHookForTests(RunHook hook) {
@@ -179,6 +180,7 @@ void PrintTask::run() {
   setCurrentItem(nullptr);
   notifyOwner();
   LogPrintf("****run() normal end g_isPrinting:%d\n", g_isPrinting.load());
+  m_runEnded.store(true, std::memory_order_release);
 }
 
 void PrintTask::runEntries() {
