@@ -23,6 +23,7 @@
 #include "engine/settings/log.h"
 #include "engine/settings/printing_flag.h"
 #include "engine/settings/settings_changes.h"
+#include "platform/hand_over.h"
 #include "platform/tick.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/mainwindow/print_progress.h"
@@ -461,9 +462,11 @@ PrintTaskItem* PrintTask::nextEntry(PrintTaskItem* current) {
     PrintTaskItem* next = nullptr;
   };
   auto answer = std::make_shared<Answer>();
+  platform::HandOver(answer.get());
   QMetaObject::invokeMethod(
       this,
       [this, current, answer] {
+        platform::TakeOver(answer.get());
         PrintTaskItem* next = findEntryBelow(current);
         std::lock_guard<std::mutex> guard(answer->mutex);
         answer->next = next;
