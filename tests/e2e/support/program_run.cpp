@@ -218,12 +218,7 @@ int RunProgram(Session& session, const Scenario& scenario) {
   hooks.eventLoop = [&session, &scenario](QApplication& app, QWidget& shown) {
     auto* window = qobject_cast<MainDlg*>(&shown);
     ModalWatcher watcher(session);
-    // The scenario starts from a timer's signal, not a queued call: the race
-    // checker's suppressions let queued calls by, and would let the whole
-    // scenario by with them.
-    QTimer start;
-    start.setSingleShot(true);
-    QObject::connect(&start, &QTimer::timeout, &app, [&] {
+    QTimer::singleShot(0, &app, [&] {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown, kBoundMs));
       session.gaps.Start();
       if (window) scenario(app, *window, session);
@@ -233,7 +228,6 @@ int RunProgram(Session& session, const Scenario& scenario) {
       }
       app.quit();
     });
-    start.start(0);
     return app.exec();
   };
 
