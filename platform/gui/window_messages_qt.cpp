@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "platform/hand_over.h"
+
 namespace platform {
 namespace {
 // A post on its way to the GUI thread, where the handle is resolved.
@@ -50,7 +52,9 @@ bool QtWindowMessageService::Post(WindowHandle window, uint32_t message, uintptr
     std::lock_guard<std::mutex> guard(mu_);
     if (std::find(live_.begin(), live_.end(), window) == live_.end()) return false;
   }
-  QCoreApplication::postEvent(this, new PostRequest(window, message, wParam, lParam));
+  auto* request = new PostRequest(window, message, wParam, lParam);
+  HandOver(request);
+  QCoreApplication::postEvent(this, request);
   return true;
 }
 
@@ -75,6 +79,7 @@ bool QtWindowMessageService::eventFilter(QObject* watched, QEvent* event) {
 bool QtWindowMessageService::event(QEvent* event) {
   if (event->type() == PostRequest::Type()) {
     auto* r = static_cast<PostRequest*>(event);
+    TakeOver(r);
     auto it = widgets_.find(r->window);
     if (it != widgets_.end() && it->second)
       QCoreApplication::postEvent(it->second, new WindowMessageEvent(r->message, r->wParam, r->lParam));

@@ -6,6 +6,11 @@
 #include <mutex>
 #include <poll.h>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -144,6 +149,45 @@ TEST(MessageTest, NoWaitFormNeverHoldsTheCallerAndCountsWhatComesWhileItsBoxIsOp
   EXPECT_EQ(logged, std::vector<std::string>{"Error|refused"});
   EXPECT_TRUE(platform::NoWaitMessagesIdle());
   platform::SetMessageLogSink(nullptr);
+}
+
+// A box that does not wait is shown on a thread of its own, which may
+// record it after the test that caused it is over, as the program ends. The
+// program's end must not tear down what that thread wrote (under
+// ThreadSanitizer a torn-down record is a race reported at the end, and
+// the program's status is no longer 0). The test runs itself as a program
+// of its own whose box thread has recorded its message and ended, with no
+// lock that thread took taken again before the end.
+TEST(MessageTest, ABoxThatDoesNotWaitMayBeRecordedAsTheProgramEnds) {
+  constexpr const char* kChild = "LUMORA_TEST_BOX_AT_PROGRAM_END";
+  auto threads = [] {
+    std::error_code ec;
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task", ec),
+                         std::filesystem::directory_iterator());
+  };
+  if (std::getenv(kChild)) {
+    std::thread([] {}).join();  // helper threads that a first thread start brings come now
+    const auto before = threads();
+    platform::ShowMessageNoWait("late", "Tip", "");
+    testenv::WaitUntil([&] { return threads() <= before; });
+    return;  // the program ends next
+  }
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  std::vector<std::string> env{std::string(kChild) + "=1"};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "GTEST_", 6) != 0) env.push_back(*e);  // the child runs this test whatever the shard
+  std::vector<char*> argv{const_cast<char*>(self.c_str()), filter.data(), nullptr};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(LanguageTest, LocaleNamesAndOverride) {

@@ -32,23 +32,29 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // Resident memory of this process, in bytes.
 uint64_t ResidentBytes();
 
+// Whether this build runs under ThreadSanitizer. Its shadow memory grows
+// with every page and allocator block the program touches and is counted in
+// the process's resident memory, so a bound on resident memory holds only
+// without it (as CPU-time bounds hold only without a sanitizer).
+constexpr bool ThreadSanitized() {
+#if defined(__SANITIZE_THREAD__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
 // How much slower this build runs than a plain one: 10 under
 // ThreadSanitizer, else 1. Tests that scale the design's waits down (reply
 // waits, whole-job bounds) multiply by it so the instrumented build keeps
 // the behaviour they check (no resend, job done in time).
-constexpr int SlowFactor() {
-#if defined(__SANITIZE_THREAD__)
-  return 10;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-  return 10;
-#else
-  return 1;
-#endif
-#else
-  return 1;
-#endif
-}
+constexpr int SlowFactor() { return ThreadSanitized() ? 10 : 1; }
 
 // How long a test waits for something that must happen before it calls it
 // a hang. Only a liveness bound: no test passes or fails on how fast a

@@ -21,7 +21,9 @@ namespace {
 std::string g_tempDir;
 std::string g_startDir;
 std::mutex g_messagesMutex;
-std::vector<Message> g_messages;
+// Never destroyed: the thread of a box that does not wait may still record
+// its message while the process ends.
+std::vector<Message>& g_messages = *new std::vector<Message>;
 }  // namespace
 
 const std::string& TempDir() { return g_tempDir; }

@@ -23,6 +23,7 @@
 #include "engine/settings/log.h"
 #include "engine/settings/printing_flag.h"
 #include "engine/settings/settings_changes.h"
+#include "platform/hand_over.h"
 #include "platform/tick.h"
 #include "ui/mainwindow/main_dlg.h"
 #include "ui/mainwindow/print_progress.h"
@@ -142,6 +143,7 @@ PrintTask::PrintTask(MainDlg* owner, QObject* parent) : QThread(parent), m_owner
 PrintTask::~PrintTask() {
   requestStop();
   wait();
+  (void)m_runEnded.load(std::memory_order_acquire);
 }
 
 void PrintTask::SetRunHookForTests(RunHook hook) {
@@ -179,6 +181,7 @@ void PrintTask::run() {
   setCurrentItem(nullptr);
   notifyOwner();
   LogPrintf("****run() normal end g_isPrinting:%d\n", g_isPrinting.load());
+  m_runEnded.store(true, std::memory_order_release);
 }
 
 void PrintTask::runEntries() {
@@ -461,9 +464,11 @@ PrintTaskItem* PrintTask::nextEntry(PrintTaskItem* current) {
     PrintTaskItem* next = nullptr;
   };
   auto answer = std::make_shared<Answer>();
+  platform::HandOver(answer.get());
   QMetaObject::invokeMethod(
       this,
       [this, current, answer] {
+        platform::TakeOver(answer.get());
         PrintTaskItem* next = findEntryBelow(current);
         std::lock_guard<std::mutex> guard(answer->mutex);
         answer->next = next;

@@ -73,6 +73,11 @@ uint64_t NearestIndex(double x, uint64_t last) {
 
 PrnToImage::PrnToImage() : QObject(nullptr), m_thread(new QThread) {
   moveToThread(m_thread);
+  // Set on the worker's thread as it ends, read once wait() has returned:
+  // wait() orders the thread's work before the delete through Qt's lock,
+  // which the race checker cannot see; this flag shows it the same order.
+  connect(m_thread, &QThread::finished, m_thread, [this] { m_threadEnded.store(true, std::memory_order_release); },
+          Qt::DirectConnection);
   m_thread->start(QThread::InheritPriority);
   connect(this, &PrnToImage::StartConvertToImage, this, &PrnToImage::ConvertToImage);
 }
@@ -81,6 +86,7 @@ PrnToImage::~PrnToImage() {
   m_quit = true;
   m_thread->quit();
   m_thread->wait();
+  (void)m_threadEnded.load(std::memory_order_acquire);
   delete m_thread;
 }
 

@@ -128,7 +128,9 @@ TEST(JobStartSpeed, AWideJobIsHandedOverAsSoonAsTheBoardHasPrintStart) {
     }
     // The job's buffers take hundreds of megabytes; the start makes next to
     // none of their pages (how soon it returns is measured in bench/).
-    EXPECT_LT(grown, uint64_t{128} << 20) << "the job start made " << (grown >> 20) << " MB of pages";
+    if (!testenv::ThreadSanitized()) {
+      EXPECT_LT(grown, uint64_t{128} << 20) << "the job start made " << (grown >> 20) << " MB of pages";
+    }
     if (job == 1) {
       firstStrips[0] = pSrc[0];
       firstStrips[1] = pSrc2[0];

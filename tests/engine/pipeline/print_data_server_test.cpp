@@ -814,7 +814,9 @@ TEST_F(PrintDataServer, OversizedJobIsRefusedBeforeItsBuffersExist) {
     });
     const long peak = StatusKb("VmHWM");
     ::unsetenv("LUMORA_MAX_JOB_MB");
-    EXPECT_LT(peak - before, 64 * 1024);
+    if (!testenv::ThreadSanitized()) {
+      EXPECT_LT(peak - before, 64 * 1024);
+    }
     ASSERT_TRUE(done);
     EXPECT_TRUE(Logged("print data refused: the job from 127.0.0.1:"));
     EXPECT_TRUE(Logged("more than the "));

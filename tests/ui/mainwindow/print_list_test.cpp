@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -295,11 +296,13 @@ TEST_F(PrintList, StartChecksComeInOrderAndAnEngineJobHoldsTheStart) {
   UiStatusFlags[2].store(0);
   gPatternRequest.busy.store(0);
   // Started on the selected entry; the run's end clears the flag.
-  PrintTaskItem* seen = nullptr;
-  PrintTask::SetRunHookForTests([&seen](PrintTask& task) { seen = task.currentItem(); });
+  // Atomic: wait() orders the hook before the check, but through Qt's own
+  // lock, which the race checker cannot see.
+  std::atomic<PrintTaskItem*> seen{nullptr};
+  PrintTask::SetRunHookForTests([&seen](PrintTask& task) { seen.store(task.currentItem()); });
   EXPECT_TRUE(start().isEmpty());
   ASSERT_TRUE(window->m_printTask->wait(kListBoundMs));
-  EXPECT_EQ(seen, Entry(1));
+  EXPECT_EQ(seen.load(), Entry(1));
   EXPECT_EQ(g_isPrinting.load(), 0);
   EXPECT_EQ(window->m_printTask->currentItem(), nullptr);
 }

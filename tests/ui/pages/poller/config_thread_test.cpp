@@ -9,6 +9,7 @@
 #include <QSharedMemory>
 #include <QSignalSpy>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -234,13 +235,19 @@ class Ending : public ConfigThreadTest, public ::testing::WithParamInterface<boo
 TEST_P(Ending, ARunningPollerEnds) {
   const bool byDestructor = GetParam();
   auto* poller = new ConfigThread(window.get());
-  QSignalSpy finished(poller, &QThread::finished);
+  // Counted on the poller's thread as it ends and read after wait(), which
+  // orders the two through Qt's own lock. The race checker sees neither that
+  // lock nor the connection's end, so the count is an atomic the slot
+  // reaches without a capture.
+  static std::atomic<int> finished;
+  finished.store(0);
+  QObject::connect(poller, &QThread::finished, [] { finished.fetch_add(1); });
   poller->start();
   ASSERT_TRUE(testenv::WaitUntil([&] { return poller->pollsForTests() >= 1; }));
   constexpr auto kBound = std::chrono::seconds(5 * testenv::SlowFactor());
   if (byDestructor) {
     EXPECT_TRUE(testenv::Returns([&] { delete poller; }, kBound));
-    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.load(), 1);
   } else {
     poller->requestInterruption();
     EXPECT_TRUE(poller->wait(QDeadlineTimer(kBound)));
