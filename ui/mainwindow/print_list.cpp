@@ -214,8 +214,17 @@ void MainDlg::on_startprintbtn_clicked() {
   m_printTask->start(QThread::InheritPriority);
 }
 
+namespace {
+// Whether the pause, continue and stop go to the running job rather than
+// to the board as command jobs: while a job of ours holds the link, even
+// with its socket closed as its transmit thread reconnects to a board that
+// has gone, a command job would be refused and the job would never hear of
+// the operator's stop.
+bool JobOwnsTheLink() { return Kq_IsLinkOpen(&g_sock) || gLinkHeldByJob.load() != 0; }
+}  // namespace
+
 void MainDlg::on_pauseprintbtn_clicked() {
-  if (Kq_IsLinkOpen(&g_sock)) {
+  if (JobOwnsTheLink()) {
     API_PausePrint();
     BuildNetCommand(&g_sock, NET_DEBUG_PAUSE);
   } else {
@@ -225,7 +234,7 @@ void MainDlg::on_pauseprintbtn_clicked() {
 }
 
 void MainDlg::on_continueprintbtn_clicked() {
-  if (Kq_IsLinkOpen(&g_sock)) {
+  if (JobOwnsTheLink()) {
     API_ContinuePrint();
     BuildNetCommand(&g_sock, NET_DEBUG_CONTINUE);
   } else {
@@ -237,7 +246,7 @@ void MainDlg::on_continueprintbtn_clicked() {
 void MainDlg::on_abortprintbtn_clicked() { abortPrint(); }
 
 void MainDlg::abortPrint() {
-  if (Kq_IsLinkOpen(&g_sock))
+  if (JobOwnsTheLink())
     API_AbortPrint();
   else
     RunBoardAction("UL_AbortPrint", [] { return UL_AbortPrint(); });

@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -717,6 +718,50 @@ TEST_F(PrintRunOnBoard, AnAbortInTheSecondOfFourCopiesLeavesOneCopyInTheEntryAnd
   ASSERT_EQ(history.size(), 1u);
   EXPECT_EQ(QFileInfo(history[0][1]).fileName(), "a.prn");
   EXPECT_EQ(history[0][2], "1/4（已取消）");
+}
+
+// The board goes away in the middle of a job (switched off: its address
+// refuses every connect), so the job's transmit thread reconnects with the
+// link's socket closed. Pause, continue and the close question's OK still
+// reach the job, not the board as command jobs that a job holding the link
+// refuses: the job ends cancelled and the window closes.
+TEST_F(PrintRunOnBoard, TheCloseWhileTheBoardIsGoneEndsTheJobAndTheWindow) {
+  StartBoard("127.84.5.25");
+  board->Script({NET_CMD_SWATH_CREATE}, simboard::Reply::Late(std::chrono::milliseconds(30)), -1);
+  Add("a.prn", JobFile(720, 720, 400, 1200, 1600, 6, 1200));  // about 60 swaths
+  window->show();
+  Start(0);
+  ASSERT_TRUE(testenv::WaitUntil([this] {
+    QApplication::processEvents();
+    return board->CountFrames(NET_CMD_SWATH_CREATE) >= 3;
+  }));
+  board->Stop();
+  ASSERT_TRUE(testenv::WaitUntil([] {
+    QApplication::processEvents();
+    return gLinkHeldByJob.load() == 1 && !Kq_IsLinkOpen(&g_sock);
+  })) << "the job's link never closed";
+
+  window->findChild<QPushButton*>("pauseprintbtn")->click();
+  EXPECT_EQ(Kq_PauseWord(&g_sock), 1);
+  window->findChild<QPushButton*>("continueprintbtn")->click();
+  EXPECT_EQ(Kq_PauseWord(&g_sock), 0);
+
+  // Were the stop lost, the close would wait for ever: this ends the job
+  // after the liveness bound and the test fails.
+  bool rescued = false;
+  QTimer::singleShot(testenv::kLiveness, [&rescued] {
+    rescued = true;
+    API_AbortPrint();
+  });
+  QTest::mouseClick(window->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+  EXPECT_FALSE(rescued) << "the stop never reached the job";
+  EXPECT_TRUE(window->m_printTask->isFinished());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(g_isPrinting.load(), 0);
+  EXPECT_EQ(RunState(0), PrintTaskItem::Cancelled);
+  EXPECT_EQ(boxes, QStringList{"当前正在打印,确定退出?"});
+  const std::string log = testenv::ReadFile(LogFilePath());
+  EXPECT_EQ(log.find("refused: a print job holds the link"), std::string::npos);
 }
 
 // A file shorter than its header says fails, fed as one job or copy by
