@@ -749,10 +749,13 @@ TEST_F(PrintRunOnBoard, TheCloseWhileTheBoardIsGoneEndsTheJobAndTheWindow) {
   // Were the stop lost, the close would wait for ever: this ends the job
   // after the liveness bound and the test fails.
   bool rescued = false;
-  QTimer::singleShot(testenv::kLiveness, [&rescued] {
+  QTimer rescue;  // goes with the test, so no later test meets it
+  rescue.setSingleShot(true);
+  QObject::connect(&rescue, &QTimer::timeout, [&rescued] {
     rescued = true;
     API_AbortPrint();
   });
+  rescue.start(testenv::kLiveness);
   QTest::mouseClick(window->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
   EXPECT_FALSE(rescued) << "the stop never reached the job";
   EXPECT_TRUE(window->m_printTask->isFinished());
