@@ -26,6 +26,7 @@
 #include "platform/net_query.h"
 #include "tests/support/gui/english.h"
 #include "tests/support/gui/modal_driver.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 
@@ -298,6 +299,8 @@ TEST_F(BoardActionOnBoard, AbandoningEndsTheRunningCommandJobAndStartsNoOther) {
   });
   abandon.start(5);
   int reads = 0;
+  InitLog();  // the log read below, in this test's folder
+  const size_t abandonedBefore = testenv::LoggedAbandonedCommandJobs();
   const auto start = std::chrono::steady_clock::now();
   const int result = RunBoardAction("reads", [&] {
     ++reads;
@@ -308,7 +311,7 @@ TEST_F(BoardActionOnBoard, AbandoningEndsTheRunningCommandJobAndStartsNoOther) {
   const auto took = std::chrono::steady_clock::now() - start;
   std::printf("[abandon] the action returned %lld ms after it started\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-  EXPECT_LT(took, testenv::kLiveness);
+  EXPECT_EQ(testenv::LoggedAbandonedCommandJobs(), abandonedBefore + 1) << "ended by the abandon, not by its own limit";
   EXPECT_EQ(result, kBoardActionRefused);
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(board->CountFrames(NET_CMD_GET_PARA), 0u) << "the read after the abandoned one never started";

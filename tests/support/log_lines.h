@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/settings/log.h"
+#include "tests/support/test_env.h"
 
 namespace testenv {
 
@@ -38,6 +39,20 @@ inline LoggedCount CountLogged(const std::string& log, const std::string& text) 
       count.times += at == std::string::npos ? 1 : std::strtoull(line.c_str() + at + kRepeated.size(), nullptr, 10);
     }
     start = end + 1;
+  }
+  return count;
+}
+
+// How many command jobs' waits the log says ended because the command jobs
+// were abandoned: the line such a wait writes, and no other end writes.
+inline size_t LoggedAbandonedCommandJobs() {
+  const std::string log = ReadFile(LogFilePath());
+  size_t count = 0;
+  for (size_t at = log.find("Kq_ExcuseCommand "); at != std::string::npos;
+       at = log.find("Kq_ExcuseCommand ", at + 1)) {
+    const size_t end = log.find('\n', at);
+    const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line.size() > 10 && line.compare(line.size() - 10, 10, " abandoned") == 0) ++count;
   }
   return count;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/link/reply_parser.h"
 #include "tests/engine/link/link_fixture.h"
+#include "tests/support/log_lines.h"
 
 namespace {
 
@@ -34,7 +35,13 @@ UISetupPara BoardRecord() {
   return s;
 }
 
-class CommandJobs : public LinkFixture {};
+class CommandJobs : public LinkFixture {
+ protected:
+  void SetUp() override {
+    InitLog();  // the log some tests read, before the fixture counts descriptors
+    LinkFixture::SetUp();
+  }
+};
 
 TEST_F(CommandJobs, GetParaFillsTheRecordInBothFormats) {
   auto& board = Board(31);
@@ -323,6 +330,7 @@ TEST_F(CommandJobs, AnAbandonedJobEndsAtOnceAndNoOtherStartsUntilAllowed) {
     ~AllowAgain() { UL_AllowCommandJobs(); }
   } allowAgain;
   const uint32_t unreadableBefore = UL_UnreadableCommandJobs();
+  const size_t abandonedBefore = testenv::LoggedAbandonedCommandJobs();
   int result = -1;
   std::thread job([&] { result = UL_UpdateParaMode(UPDATE_PARA_CARRIAGE_READ); });
   EXPECT_TRUE(board.WaitFor([](const std::vector<simboard::Frame>& fs) { return !fs.empty(); }, testenv::kLiveness));
@@ -332,7 +340,7 @@ TEST_F(CommandJobs, AnAbandonedJobEndsAtOnceAndNoOtherStartsUntilAllowed) {
   const auto took = std::chrono::steady_clock::now() - abandoned;
   std::printf("[abandon] the job ended %lld ms after it was abandoned\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-  EXPECT_LT(took, testenv::kLiveness) << "ended by the abandon, not by its own limit";
+  EXPECT_EQ(testenv::LoggedAbandonedCommandJobs(), abandonedBefore + 1) << "ended by the abandon, not by its own limit";
   EXPECT_EQ(result, 0);
   EXPECT_EQ(UL_UnreadableCommandJobs(), unreadableBefore) << "abandoned, not failed on its replies";
   EXPECT_TRUE(UL_CommandJobsAbandoned());

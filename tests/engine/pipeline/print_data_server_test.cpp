@@ -641,11 +641,13 @@ TEST_F(PrintDataServer, AHeaderCompletedAsTheSlotsFillIsServed) {
 }
 
 // A flood of refused connections from one host: each kind of refusal is
-// written when it first comes and then once a fold interval with its count,
-// so the lines grow with the time the flood lasts, not with the
-// connections, and the counts add up to every connection.
+// written when it first comes and then counted until its fold interval
+// ends, so the lines do not grow with the connections, and the counts add
+// up to every connection. The interval is as long as the liveness bound
+// here, so however slowly a loaded machine serves the flood it falls into
+// one interval: a first line and one count line.
 TEST_F(PrintDataServer, RefusalFloodIsFoldedIntoCountedLines) {
-  constexpr uint32_t kIntervalMs = 200;
+  constexpr auto kIntervalMs = static_cast<uint32_t>(std::chrono::milliseconds(testenv::kLiveness).count());
   const testenv::LogLimits limits(0, kIntervalMs);
   StartAt("127.84.8.25");
   constexpr size_t kPeers = 150;
@@ -658,16 +660,13 @@ TEST_F(PrintDataServer, RefusalFloodIsFoldedIntoCountedLines) {
        "print data refused: header of 20 bytes from 127.0.0.1"},
       {"an unknown magic", Header(0x1234, 10, 4, 0), "print data refused: the header from 127.0.0.1, connection closed"},
   };
-  std::vector<double> seconds;
   for (const auto& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
     for (size_t i = 0; i < kPeers; ++i) {
       Peers peer(port_);
       ASSERT_TRUE(peer.Add(1, c.bytes));
       ::shutdown(peer.fd(0), SHUT_WR);
       ASSERT_TRUE(WaitUntil([&] { return ClosedByServer(peer.fd(0)); }));
     }
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   StopServer();
   const std::string log = Log();
@@ -675,8 +674,7 @@ TEST_F(PrintDataServer, RefusalFloodIsFoldedIntoCountedLines) {
     SCOPED_TRACE(cases[i].name);
     const testenv::LoggedCount count = testenv::CountLogged(log, cases[i].line);
     EXPECT_EQ(count.times, kPeers);
-    // A first line and a count line for each interval the flood touched.
-    EXPECT_LE(count.lines, 2 * (static_cast<size_t>(seconds[i] * 1000 / kIntervalMs) + 1));
+    EXPECT_EQ(count.lines, 2u) << "the first refusal, then one line with the count of the others";
   }
   EXPECT_EQ(testenv::CountLogged(log, "print data refused: unknown magic 1234").times, kPeers);
 }

@@ -39,6 +39,7 @@
 #include "platform/command_runner.h"
 #include "platform/gui/window_messages_qt.h"
 #include "tests/support/gui/named_child.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/mainwindow/connect_env.h"
@@ -208,6 +209,8 @@ TEST_F(DemoSetup, TheStandaloneBoardOfGarbageHoldsTheConnectButNotTheCloseButton
   });
   window = std::make_unique<MainDlg>();
   window->show();
+  InitLog();  // the log read below, in this test's folder
+  const size_t abandonedBefore = testenv::LoggedAbandonedCommandJobs();
   // The board prints each frame it gets: once the first read is there,
   // the close button.
   QByteArray said;
@@ -224,7 +227,7 @@ TEST_F(DemoSetup, TheStandaloneBoardOfGarbageHoldsTheConnectButNotTheCloseButton
   testgui::NamedChild<QPushButton>(window.get(), "conncetbtn")->click();
   std::printf("the connect returned %lld ms after the close button\n", static_cast<long long>(sinceClose.elapsed()));
   EXPECT_TRUE(sinceClose.isValid()) << said.constData();
-  EXPECT_LT(sinceClose.elapsed(), kBoundMs);
+  EXPECT_EQ(testenv::LoggedAbandonedCommandJobs(), abandonedBefore + 1) << "the waiting read ended by the abandon";
   EXPECT_EQ(shown, QStringList{QString::fromUtf8("正在与主板通信,确定退出?")});
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(window->m_isConnected);

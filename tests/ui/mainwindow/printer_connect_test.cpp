@@ -37,6 +37,7 @@
 #include "platform/net_probe.h"
 #include "platform/net_query.h"
 #include "tests/support/gui/named_child.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/sim_second_channel.h"
 #include "tests/support/test_env.h"
@@ -318,6 +319,8 @@ TEST_F(Connect, LeavingDuringAConnectToABoardOfGarbageAsksAbandonsAndReadsNothin
     board->AnswerWithGarbage(true);
     MainDlg& w = Build();
     boxes.clear();
+    InitLog();  // the log read below, in this test's folder
+    const size_t abandonedBefore = testenv::LoggedAbandonedCommandJobs();
     int answers = 0;
     SetMessageBoxHookForTests([&](const QString& message, const QString&) {
       boxes << message;
@@ -352,7 +355,7 @@ TEST_F(Connect, LeavingDuringAConnectToABoardOfGarbageAsksAbandonsAndReadsNothin
     EXPECT_TRUE(stayedAfterCancel) << "Cancel keeps the window and the connect";
     EXPECT_EQ(boxes, (QStringList{question, question})) << "no warning, no word of the replies";
     EXPECT_FALSE(w.isVisible());
-    EXPECT_LT(took, testenv::kLiveness);
+    EXPECT_EQ(testenv::LoggedAbandonedCommandJobs(), abandonedBefore + 1) << "the waiting read ended by the abandon";
     // Only the probe and the first read (the carriage configuration) reached
     // the board.
     EXPECT_EQ(board->CountFrames(NET_CMD_GET_PARA), 1u);
