@@ -66,6 +66,9 @@ class MainDlg : public QDialog, public PageEventTarget {
  public:
   explicit MainDlg(QWidget* parent = nullptr);
   ~MainDlg() override;
+  // The close during a job: the entry being printed and the status bar
+  // say that the job is stopping.
+  void showStopping();
   MainDlg(const MainDlg&) = delete;
   MainDlg& operator=(const MainDlg&) = delete;
 
@@ -322,9 +325,6 @@ class MainDlg : public QDialog, public PageEventTarget {
   void saveLanguageChoice(int language);
   // The abort button's work; the close confirmation uses it too.
   void abortPrint();
-  // The close during a job: the entry being printed and the status bar
-  // say that the job is stopping.
-  void showStopping();
   // Waits, keeping the events flowing, until the print task has ended.
   void waitPrintTaskEnd();
   bool inTitleBar(const QPoint& windowPos) const;

@@ -52,6 +52,7 @@
 #include "app/password_lock.h"
 #include "app/startup.h"
 #include "app/style_sheets.h"
+#include "app/write_notice.h"
 #include "engine/settings/setup_record.h"
 #include "ui/device/about_dialogs.h"
 #include "tests/support/xlsx_writer.h"
@@ -67,6 +68,7 @@
 #include "ui/printlist/file_chooser.h"
 #include "ui/printlist/print_history_db.h"
 #include "ui/printlist/print_records.h"
+#include "ui/printlist/print_task.h"
 #include "ui/printlist/print_task_item.h"
 #include "ui/printlist/prn_previews.h"
 #include "tests/support/screenshot/device_windows.h"
@@ -418,6 +420,17 @@ const std::map<QString, Factory>& Windows() {
          page->findChild<QAbstractSpinBox*>("VertSpacingCBX_3")->setProperty("value", 3.0);  // an edit
          return page;
        }},
+      {"AlignScrollVertspacing.oneHead",
+       [] {
+         {
+           SetupRecordGuard guard;
+           UI_CurSetting.b1Rev2 = 200;
+           UI_CurSetting.headnum = 8;  // one head mounted
+         }
+         auto page = std::make_unique<AlignScrollVertspacing>();
+         page->RefreshPage(false);
+         return page;
+       }},
       {"addPrnFiles",
        [] {
          const QString folder = MakeSampleJobs();
@@ -485,6 +498,27 @@ const std::map<QString, Factory>& Windows() {
          return std::make_unique<MessageDlg>(SettingsResetMessage(reset),
                                              QCoreApplication::translate("LumoraMain", "提示"));
        }},
+      {"MessageDlg.boardAction",
+       [] {
+         // The close button while the window waits on the board.
+         return std::make_unique<MessageDlg>(QCoreApplication::translate("MainDlg", "正在与主板通信,确定退出?"), "");
+       }},
+      {"MessageDlg.unreadable",
+       [] {
+         // Told once when a board's replies could not be read.
+         return std::make_unique<MessageDlg>(
+             QCoreApplication::translate("BoardAction",
+                                         "主板的回复无法读取，与主板的通信没有完成。请检查主板和网络连接。"),
+             "");
+       }},
+      {"MessageDlg.writeNotice",
+       [] {
+         // A print list that could not be saved on a full disk.
+         return std::make_unique<MessageDlg>(
+             WriteFailureText(WriteNoticeKind::PrintList, "/home/operator/.local/share/lumora/work/printHistory2H.ini",
+                              "No space left on device"),
+             WriteNoticeBoxes::Title());
+       }},
       {"MessageDlg.history",
        [] {
          // What the operator is told of a history file that is no database.
@@ -511,6 +545,20 @@ const std::map<QString, Factory>& Windows() {
          return SettingsPage("baseSetBtn", false);
        }},
       {"MainDlg", [] { return SampleMainDlg(); }},
+      {"MainDlg.stopping",
+       [] {
+         // The close question's OK during a job that has not ended yet.
+         auto window = SampleMainDlg();
+         PrintTaskItem* entry =
+             static_cast<PrintListItem*>(window->findChild<QListWidget*>("printTaskListWidget")->item(0))->item();
+         entry->setVCount(3);
+         entry->setVCountChange(1);
+         entry->setProgress(57);
+         entry->setTaskState(PrintTaskItem::Printing);
+         window->m_printTask->setCurrentItem(entry);
+         window->showStopping();
+         return window;
+       }},
       {"MainDialog.0", [] { return PageDialogTab(0); }},
       {"MainDialog.1", [] { return PageDialogTab(1); }},
       {"MainDialog.2", [] { return PageDialogTab(2); }},
@@ -633,12 +681,26 @@ const std::map<QString, Factory>& Windows() {
        }},
       {"PrintTaskItem.failed",
        [] {
+         // Failed in the second of three copies: the bar shows the one
+         // copy that printed.
          auto item = std::make_unique<PrintTaskItem>();
          item->setFileName("poster_A1.prn");
          item->setSubmitTime("2026.12.14 16:30:05");
          item->setVCount(3);
-         item->setProgress(100);
+         item->setVCountChange(1);
+         item->setProgress(33);
          item->setTaskState(PrintTaskItem::Failed);
+         return item;
+       }},
+      {"PrintTaskItem.stopping",
+       [] {
+         auto item = std::make_unique<PrintTaskItem>();
+         item->setFileName("poster_A1.prn");
+         item->setSubmitTime("2026.12.14 16:30:05");
+         item->setVCount(3);
+         item->setProgress(42);
+         item->setTaskState(PrintTaskItem::Printing);
+         item->showStopping();
          return item;
        }},
       {"QIPLineEdit",
