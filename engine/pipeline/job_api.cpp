@@ -555,7 +555,9 @@ int32_t API_StartPrint(JobProp* job) {
   }
   // A job too large for the memory a job may take never reaches the board:
   // no JOB_CREATE, and nothing built for its shape while PRINT_START waits.
-  if (!JobBuffersFit(plan, job)) {
+  // A job the checks below refuse keeps their message (its buffers are
+  // never made).
+  if (plan.refusal == JobStartRefusal::None && Zorn_JobPassCountFits(plan.pass) && !JobBuffersFit(plan, job)) {
     ReleaseJobClaim();
     ShowStartMessage(StartMessage::Memory);
     return 0;

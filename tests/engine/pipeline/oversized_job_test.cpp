@@ -110,14 +110,33 @@ TEST_F(OversizedJob, IsRefusedBeforeTheBoardHearsOfIt) {
   EXPECT_TRUE(board.Frames().empty()) << "the board heard of the pushed job";
   EXPECT_EQ(testenv::Messages().back().text, "Memory Fail");
 
+  // A record the job start refuses for its channel count (eight planes on
+  // a plain two-head set-up), and too large as well (under a limit set below
+  // it): the operator is told of the channel count, as for any such record,
+  // and the size check never speaks for it.
+  testenv::ClearMessages();
+  const size_t before = Log().size();
+  JobProp eightPlanes = testjob::Job(720, 720, 1600, 400, 10, 8, 4);
+  ::setenv("LUMORA_MAX_JOB_MB", "1", 1);
+  API_InitPrinter();
+  EXPECT_EQ(API_StartPrint(&eightPlanes), 0);
+  ::unsetenv("LUMORA_MAX_JOB_MB");
+  EXPECT_EQ(Log().find("API_StartPrint refused: the job's buffers need ", before), std::string::npos);
+  ASSERT_EQ(testenv::Messages().size(), 1u);
+  EXPECT_NE(testenv::Messages()[0].text, "Memory Fail");
+
+  // (Refused as such records always are, once the board job has begun.)
+  EXPECT_EQ(board.CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 1u);
+  EXPECT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_END), 1u);
+
   // A job of everyday size prints.
   JobProp job = testjob::Job(720, 720, 1600, 400, 10, 4, 4);
   API_InitPrinter();
   ASSERT_EQ(API_StartPrint(&job), 1);
   EXPECT_EQ(API_EndPrint(), 1);
   EXPECT_EQ(API_ClosePrint(), 1);
-  EXPECT_EQ(board.CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 1u);
-  EXPECT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_END), 1u);
+  EXPECT_EQ(board.CountCommandsIgnoringResends(NET_CMD_JOB_CREATE), 2u);
+  EXPECT_EQ(board.CountCommandsIgnoringResends(NET_CMD_PRINT_END), 2u);
 }
 
 // The size the job start checks from the plan, before the board job exists,
