@@ -71,13 +71,21 @@ thread_local TxSession* t_session = nullptr;
 
 bool SessionOrphaned() { return t_session && t_session->orphaned.load(); }
 
-// Makes `s` the link's socket, unless the calling thread is a transmit
-// thread the close gave up on: the link is then another's.
-bool AdoptSocket(LinkRecord* link, int s) {
+// Runs `write` (a change to the link's shared state) unless the calling
+// thread is a transmit thread the close gave up on: the link is then
+// another's. Under the owner lock, so the close cannot give the thread up
+// between the look and the write. Returns whether it ran.
+template <typename Write>
+bool WhileLinkIsOurs(Write write) {
   std::lock_guard<std::mutex> own(g_linkOwnerLock);
   if (SessionOrphaned()) return false;
-  link->sock = s;
+  write();
   return true;
+}
+
+// Makes `s` the link's socket, unless the link is another's.
+bool AdoptSocket(LinkRecord* link, int s) {
+  return WhileLinkIsOurs([link, s] { link->sock = s; });
 }
 
 void CopyAddr(char* dst, const char* src) {
@@ -453,13 +461,10 @@ int Kq_ReConnectTCPIP(LinkRecord* link) {
   LinkSleep(LinkTimes().reconnectAfterClose);
   int result = 0;
   for (;;) {
-    if (Kq_TxThreadOrphaned(link)) {
-      LogPrintf("reconnect given up: the link was closed meanwhile\r\n");
-      return 0;  // the busy flag is the next link user's now
-    }
+    if (Kq_TxThreadOrphaned(link)) break;
     if (link->PrintEndFlag) break;
     if (Kq_CancelWord(link) == 1) {
-      link->PrintEndFlag = 1;
+      WhileLinkIsOurs([link] { link->PrintEndFlag = 1; });
       break;
     }
     if (Kq_OpenLink(link)) {
@@ -475,8 +480,12 @@ int Kq_ReConnectTCPIP(LinkRecord* link) {
     LinkSleep(LinkTimes().reconnectRetryPause);
   }
   // Cleared on every way out, so a later reconnect never waits on a
-  // given-up one.
-  gReconnectBusy = 0;
+  // given-up one; by a thread the close gave up on (also during a connect
+  // try) never: the flag and the record are the next link user's now.
+  if (!WhileLinkIsOurs([] { gReconnectBusy = 0; })) {
+    LogPrintf("reconnect given up: the link was closed meanwhile\r\n");
+    return 0;
+  }
   return result;
 }
 
