@@ -175,7 +175,10 @@ AppSettingsReset LoadAppSettings() {
     TellNotSaved(error);
   } else if (changed && !ReplaceFileAtomically(kAppSettingsFile, IndentedJson(root), &error)) {
     TellNotSaved(error);
-  } else if (!keptAs.isEmpty()) {
+  }
+  // Where the old file went, also when the defaults could not be written
+  // after it was moved aside.
+  if (!keptAs.isEmpty()) {
     reset.file = QFileInfo(kAppSettingsFile).absoluteFilePath();
     reset.backup = QFileInfo(keptAs).absoluteFilePath();
   }

@@ -121,4 +121,17 @@ TEST(AppFilesFullDisk, AFailedWriteLeavesEveryFileAndIsLogged) {
     EXPECT_NE(log.find(std::string(path) + ": Input/output error (write)"), std::string::npos) << path << "\n" << log;
 }
 
+// A settings file that cannot be read is moved aside before the defaults
+// replace it; when the defaults then cannot be written either, the
+// operator is still told where the old file went.
+TEST(AppFilesFullDisk, AMovedSettingsFileIsToldEvenWhenTheDefaultsCannotBeWritten) {
+  InitLog();
+  fs::create_directory("LumoraSetting.json");
+  platform::SetWriteFaultForTests({platform::WriteFaultForTests::Step::Write, 3, EIO, ""});
+  const AppSettingsReset reset = LoadAppSettings();
+  platform::ClearWriteFaultForTests();
+  EXPECT_TRUE(fs::is_directory("LumoraSetting.json.bak"));
+  EXPECT_EQ(reset.backup.toStdString(), fs::absolute("LumoraSetting.json.bak").string());
+}
+
 }  // namespace
