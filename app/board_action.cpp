@@ -102,13 +102,11 @@ BoardActionGroup::BoardActionGroup() : outer_(g_group) { g_group = this; }
 
 BoardActionGroup::~BoardActionGroup() { g_group = outer_; }
 
-void AbandonBoardActions() {
-  if (BoardActionsAbandoned()) return;
-  LogPrintf("board actions abandoned: the window closes\n");
-  UL_AbandonCommandJobs();
-}
+void AbandonBoardActions() { UL_AbandonCommandJobs(); }
 
 bool BoardActionsAbandoned() { return UL_CommandJobsAbandoned(); }
+
+bool LeftBoardAction(int result) { return result == kBoardActionRefused && BoardActionsAbandoned(); }
 
 void AllowBoardActionsForTests() { UL_AllowCommandJobs(); }
 

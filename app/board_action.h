@@ -45,6 +45,9 @@ class BoardActionGroup final {
 // action (nor command job) starts. GUI thread only.
 void AbandonBoardActions();
 bool BoardActionsAbandoned();
+// True when an action's `result` is the refusal of one the operator left
+// (the window closes): its caller tells nothing of it, no failure box.
+bool LeftBoardAction(int result);
 // Tests only: actions and command jobs run again.
 void AllowBoardActionsForTests();
 

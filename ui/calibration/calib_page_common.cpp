@@ -40,7 +40,7 @@ CalibSaveResult RunCalibSave(const char* name, const std::function<int()>& save)
   const int result = RunBoardAction(name, save);
   if (result == 1) return CalibSaveResult::Saved;
   LogPrintf("%s failed (%d)\n", name, result);
-  ShowCalibSaveFailed();
+  if (!LeftBoardAction(result)) ShowCalibSaveFailed();
   return CalibSaveResult::Failed;
 }
 

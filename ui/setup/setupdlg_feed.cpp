@@ -45,7 +45,7 @@ void SetupDlg::on_pushButton_clicked() {
     return DoPCKeyPadCmd(kKeyPadRegister, kLampPositionGroup, kSaveLeftLampStart, 0);
   });
   // The board answers nothing; only a command that never went out is told.
-  if (sent != 1) ShowMessageBox(tr("保存失败"), QString());
+  if (sent != 1 && !LeftBoardAction(sent)) ShowMessageBox(tr("保存失败"), QString());
 }
 
 void SetupDlg::on_pushButton_17_clicked() {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "app/board_action.h"
 #include "engine/link/command_jobs.h"
 #include "tests/ui/calibration/calib_fixture.h"
 #include "ui/calibration/calib_page_common.h"
@@ -101,6 +102,26 @@ TEST_F(CalibPageCommon, BoardSaveRunsOnAWorkerAndSaysWhenItFailed) {
       EXPECT_EQ(boxes[0], (ShownBox{"保存失败", ""}));
     }
   }
+}
+
+// The operator leaves (the window closes) while a save waits on a silent
+// board: the save ends, and no failure box follows the leave.
+TEST_F(CalibPageCommon, ASaveTheOperatorLeftTellsNothing) {
+  auto& board = Board("127.29.10.25");
+  board.Script({NET_CMD_UPDATE_PARA}, Reply::Silent(), -1);
+  struct AllowAgain {
+    ~AllowAgain() { AllowBoardActionsForTests(); }
+  } allowAgain;
+  QTimer leave;
+  QObject::connect(&leave, &QTimer::timeout, [&] {
+    if (board.Frames().empty()) return;
+    leave.stop();
+    AbandonBoardActions();
+  });
+  leave.start(5);
+  boxes.clear();
+  EXPECT_EQ(RunCalibSave("test save", [] { return SaveHeadPara(3); }), CalibSaveResult::Failed);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(CalibPageCommon, HeadGroupIsBackedUpOnlyWhenTheBoardTookIt) {
