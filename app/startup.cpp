@@ -73,11 +73,7 @@ void StopEngineThreads() {
 int LumoraMain(int argc, char** argv, const StartupHooks& hooks) {
   // A processor level the kernels cannot be held to is refused before
   // anything starts (the variable exists for trying older processors).
-  const std::string cpuLevelError = platform::CpuLevelSettingError();
-  if (!cpuLevelError.empty()) {
-    std::fprintf(stderr, "%s\n", cpuLevelError.c_str());
-    return 2;
-  }
+  if (platform::RefuseUnknownCpuLevel()) return 2;
   QLocale::setDefault(QLocale("zh_CN"));
   QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
   InitLog();

@@ -5,17 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <string>
-
 #include "platform/cpu_features.h"
 
 inline bool BenchCpuLevelAccepted() {
-  const std::string error = platform::CpuLevelSettingError();
-  if (!error.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
+  if (platform::RefuseUnknownCpuLevel()) return false;
   benchmark::AddCustomContext("cpu_level", platform::CpuLevelName(platform::ActiveCpuLevel()));
   return true;
 }

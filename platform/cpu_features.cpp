@@ -23,7 +23,6 @@ const Cap& TheCap() {
       c.level = CpuLevel::Sse2;
       c.error = std::string(kCpuLevelVariable) + "=\"" + value +
                 "\" names no processor level; use one of sse2, ssse3 (with POPCNT), avx2, avx512bw, native";
-      std::fprintf(stderr, "%s (the baseline sse2 is used)\n", c.error.c_str());
     }
     return c;
   }();
@@ -81,13 +80,26 @@ const CpuFeatureSet& ProcessorCpuFeatures() {
 }
 
 const CpuFeatureSet& ActiveCpuFeatures() {
-  static const CpuFeatureSet active = CapCpuFeatures(ProcessorCpuFeatures(), TheCap().level);
+  static const CpuFeatureSet active = [] {
+    const Cap& cap = TheCap();
+    // A process that runs on with an unknown value (the engine in a RIP's
+    // process; the programs refuse it first) says so once.
+    if (!cap.error.empty()) std::fprintf(stderr, "%s (the baseline sse2 is used)\n", cap.error.c_str());
+    return CapCpuFeatures(ProcessorCpuFeatures(), cap.level);
+  }();
   return active;
 }
 
 CpuLevel ActiveCpuLevel() { return TheCap().level; }
 
 std::string CpuLevelSettingError() { return TheCap().error; }
+
+bool RefuseUnknownCpuLevel() {
+  const std::string& error = TheCap().error;
+  if (error.empty()) return false;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return true;
+}
 
 bool CpuLevelBelowProcessor(CpuLevel level) {
   return CapCpuFeatures(ProcessorCpuFeatures(), level) != ProcessorCpuFeatures();

@@ -62,6 +62,9 @@ const CpuFeatureSet& ActiveCpuFeatures();
 CpuLevel ActiveCpuLevel();
 // Empty, or the message for a value of the variable that names no level.
 std::string CpuLevelSettingError();
+// For a program that refuses to start with such a value: true, and the
+// message on standard error, when the variable names no level.
+bool RefuseUnknownCpuLevel();
 // True when capping at `level` takes away a feature this processor has:
 // the level's kernels differ from the machine's own.
 bool CpuLevelBelowProcessor(CpuLevel level);

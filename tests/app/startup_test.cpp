@@ -39,6 +39,8 @@ TEST(StartUp, AnUnknownProcessorLevelIsRefusedBeforeAnythingStarts) {
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Has(r.err, "LUMORA_CPU_LEVEL=\"avx3\" names no processor level")) << r.err;
+  EXPECT_EQ(r.err.find("names no processor level"), r.err.rfind("names no processor level")) << "said once: " << r.err;
+  EXPECT_FALSE(Has(r.err, "baseline")) << "refused, not run at the baseline: " << r.err;
   EXPECT_FALSE(Has(r.out, "language dialog"));
   EXPECT_EQ(FilesIn(Dir()), (std::vector<std::string>{"lumora_startup_probe"}));
 

@@ -97,11 +97,7 @@ __attribute__((weak)) std::unique_ptr<QCoreApplication> CreateTestApplication(in
 // machine's own run: it is skipped (exit code 77, which CTest reports as a
 // skip).
 int CheckCpuLevel() {
-  const std::string error = platform::CpuLevelSettingError();
-  if (!error.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
+  if (platform::RefuseUnknownCpuLevel()) return 2;
   const platform::CpuLevel level = platform::ActiveCpuLevel();
   const char* below = std::getenv("LUMORA_CPU_LEVEL_BELOW");
   if (below && std::string(below) == "1" && !platform::CpuLevelBelowProcessor(level)) {
