@@ -114,13 +114,9 @@ void ReopenLocked() {
 // its text (cut so that the count always fits the line).
 void EndFoldLocked(Fold& f) {
   if (f.repeats > 0) {
-    char count[12];
-    char seconds[12];
-    IntToText(count, static_cast<int32_t>(f.repeats));
-    IntToText(seconds, static_cast<int32_t>((g_foldIntervalMs + 999) / 1000));
     char suffix[kLogLineMax + 1];
-    const LogArg args[] = {LogArg(static_cast<const char*>(count)), LogArg(static_cast<const char*>(seconds))};
-    const size_t suffixLength = LogFormat(suffix, " (repeated %s more times within %s s)\n", args, 2);
+    const LogArg args[] = {LogArg(f.repeats), LogArg((g_foldIntervalMs + 999) / 1000)};
+    const size_t suffixLength = LogFormat(suffix, " (repeated %d more times within %d s)\n", args, 2);
     size_t textLength = f.length;
     if (textLength > 0 && f.text[textLength - 1] == '\n') --textLength;
     textLength = std::min(textLength, kLogLineMax - suffixLength);
