@@ -245,10 +245,8 @@ RingCounts RingCountsOf(const JobPlan& plan, uint32_t ydpi) {
 }
 
 // The open job's ring counts, with their log lines.
-void SetRingCounts(uint32_t ydpi) {
-  const JobPlan& plan = Zorn_JobPlan();
+void SetRingCounts(const JobPlan& plan, const RingCounts& counts) {
   LogPrintf("zornZorn_GetChanConfig() = %d\n", plan.chanConfig);
-  const RingCounts counts = RingCountsOf(plan, ydpi);
   if (plan.chanConfig == 3) {
     LogPrintf("1423423 gMaxVertBufSizeY = %d\n", counts.ring[0]);
     LogPrintf("1423423 gMaxVertBufSizeLC = %d\n", counts.ring[4]);
@@ -654,6 +652,9 @@ namespace {
 // The sizes of every print buffer of the job being started, fixed before
 // the first of them is allocated.
 struct PrintBufferPlan {
+  RingCounts counts{};           // rows of each vertical ring
+  uint32_t tmpBytesPerLine = 0;  // a record line at 2 bits a dot, in 32-byte steps
+  uint32_t ringRowBytes = 0;     // a ring row
   uint32_t lineOutBytes = 0;  // OneLinePassOutBuf
   uint32_t rows = 0;          // strip rows
   uint32_t S = 0;             // one strip buffer
@@ -686,11 +687,11 @@ PrintBufferPlan PlanBuffersOf(const JobPlan& plan, const BufferShape& shape, uin
   PrintBufferPlan p;
   const uint32_t N = plan.nozzles;
   const uint32_t nydpi = std::max<uint32_t>(1, plan.nozzleYdpi);
-  const uint32_t tmpBytesPerLine = ((shape.width / 4 + 31) / 32) * 32;
-  const uint32_t ringRowBytes = std::max(shape.bytesPerLine, shape.lineBytes);
+  const uint32_t tmpBytesPerLine = p.tmpBytesPerLine = ((shape.width / 4 + 31) / 32) * 32;
+  const uint32_t ringRowBytes = p.ringRowBytes = std::max(shape.bytesPerLine, shape.lineBytes);
   p.colours = std::min<uint32_t>(8, std::max<uint32_t>(1, shape.colours));
   p.lineOutBytes = Blocks64K(((tmpBytesPerLine + 31 + shape.maxOffset / 4) / 32) * 32);
-  const RingCounts counts = RingCountsOf(plan, ydpi);
+  const RingCounts& counts = p.counts = RingCountsOf(plan, ydpi);
   // Strip rows of this job (the pass set-up, which runs later, takes the
   // same count); never the previous job's.
   p.rows = std::max<uint32_t>(1, static_cast<uint32_t>(uint64_t{ydpi} * N / nydpi));
@@ -732,12 +733,12 @@ uint64_t Zorn_PlanPrintBuffers(uint32_t xdpi, uint32_t ydpi, uint32_t width) {
   const JobPlan& plan = Zorn_JobPlan();
   const BufferShape shape{gJobProp.Width, gJobProp.BytesPerLine, gJobProp.Colors, gLineBytes, gMaxoffset,
                           gXdpiHalved != 0};
-  LogPrintf("Zorn_GetOutputNozzles:%d, tmpBytesPerLine%d\n", plan.nozzles, ((shape.width / 4 + 31) / 32) * 32);
-  g_ringRowBytes = std::max(shape.bytesPerLine, shape.lineBytes);
+  const PrintBufferPlan p = PlanBuffersOf(plan, shape, ydpi, width);
+  LogPrintf("Zorn_GetOutputNozzles:%d, tmpBytesPerLine%d\n", plan.nozzles, p.tmpBytesPerLine);
+  g_ringRowBytes = p.ringRowBytes;
   g_planeLen = shape.lineBytes;
   g_jobColours = std::max<uint32_t>(1, gPrintSwath.Colors);
-  SetRingCounts(ydpi);
-  const PrintBufferPlan p = PlanBuffersOf(plan, shape, ydpi, width);
+  SetRingCounts(plan, p.counts);
   LogPrintf("XDPI:%d YDPI:%d  width:%d Locate pSrc:%dk pass:%dk swath:%dk  total:%dk(%dM) ", xdpi, ydpi,
             width, p.S / 1024, static_cast<uint32_t>(4ull * p.F / 1024), static_cast<uint32_t>(6 * p.Q / 1024),
             static_cast<uint32_t>((p.main + 8ull * p.S) / 1024),
