@@ -143,7 +143,9 @@ PrintTask::PrintTask(MainDlg* owner, QObject* parent) : QThread(parent), m_owner
 PrintTask::~PrintTask() {
   requestStop();
   wait();
-  (void)m_runEnded.load(std::memory_order_acquire);
+  // wait() orders the run before this through Qt's own lock, which the race
+  // checker cannot see: the run's end hands the task over to it.
+  platform::TakeOver(this);
 }
 
 void PrintTask::SetRunHookForTests(RunHook hook) {
@@ -181,7 +183,7 @@ void PrintTask::run() {
   setCurrentItem(nullptr);
   notifyOwner();
   LogPrintf("****run() normal end g_isPrinting:%d\n", g_isPrinting.load());
-  m_runEnded.store(true, std::memory_order_release);
+  platform::HandOver(this);
 }
 
 void PrintTask::runEntries() {

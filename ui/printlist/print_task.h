@@ -121,10 +121,6 @@ class PrintTask : public QThread {
   QListWidget* m_printList = nullptr;
   std::atomic<PrintTaskItem*> m_curItem{nullptr};
   std::atomic<int> m_stopRequest{0};
-  // Set as a run ends, read once wait() has returned: wait() orders the run
-  // before the task's end through Qt's own lock, which the race checker
-  // cannot see; this flag shows it the same order.
-  std::atomic<bool> m_runEnded{false};
 };
 
 // The one job of an entry with step and repeat: the widened record, the gaps

@@ -13,6 +13,7 @@
 #include "engine/pipeline/prn_file.h"
 #include "engine/settings/log.h"
 #include "platform/checked_write.h"
+#include "platform/hand_over.h"
 #include "ui/mainwindow/main_dlg.h"
 
 namespace {
@@ -73,11 +74,10 @@ uint64_t NearestIndex(double x, uint64_t last) {
 
 PrnToImage::PrnToImage() : QObject(nullptr), m_thread(new QThread) {
   moveToThread(m_thread);
-  // Set on the worker's thread as it ends, read once wait() has returned:
-  // wait() orders the thread's work before the delete through Qt's lock,
-  // which the race checker cannot see; this flag shows it the same order.
-  connect(m_thread, &QThread::finished, m_thread, [this] { m_threadEnded.store(true, std::memory_order_release); },
-          Qt::DirectConnection);
+  // Handed over on the worker's thread as it ends, taken once wait() has
+  // returned: wait() orders the thread's work before the delete through
+  // Qt's lock, which the race checker cannot see.
+  connect(m_thread, &QThread::finished, m_thread, [this] { platform::HandOver(this); }, Qt::DirectConnection);
   m_thread->start(QThread::InheritPriority);
   connect(this, &PrnToImage::StartConvertToImage, this, &PrnToImage::ConvertToImage);
 }
@@ -86,7 +86,7 @@ PrnToImage::~PrnToImage() {
   m_quit = true;
   m_thread->quit();
   m_thread->wait();
-  (void)m_threadEnded.load(std::memory_order_acquire);
+  platform::TakeOver(this);
   delete m_thread;
 }
 

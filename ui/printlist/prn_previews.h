@@ -57,7 +57,6 @@ class PrnToImage : public QObject {
   QThread* m_thread;
   std::atomic<int> m_sizeLimit{10240};
   std::atomic<bool> m_quit{false};
-  std::atomic<bool> m_threadEnded{false};
   QMap<QString, QImage> m_images;
   QMap<QString, QDateTime> m_times;
 };
